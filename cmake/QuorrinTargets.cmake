@@ -1,0 +1,60 @@
+# Helpers that turn a folder of sources into a target, so that adding a file to a folder
+# needs no edit of the build files.
+
+# quorrin_library(NAME DIRS dir... [EXCLUDE file...] [DEPS target...])
+# A static library of every .cpp file directly inside the given folders; a folder group
+# that has only headers so far becomes an interface library.
+function(quorrin_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${excluded}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# quorrin_link_cycle(target...)
+# Lets every listed library use every other one. Only libraries that have sources take
+# part; header-only groups need nothing.
+function(quorrin_link_cycle)
+  foreach(user IN LISTS ARGN)
+    get_target_property(kind ${user} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      foreach(used IN LISTS ARGN)
+        if(NOT used STREQUAL user)
+          target_link_libraries(${user} PUBLIC ${used})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# quorrin_test(NAME DIR dir LIBS target...)
+# One GoogleTest program of every .cpp file below tests/<dir>; each test case becomes
+# its own CTest entry, run without a display or a sound card.
+function(quorrin_test name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,135 @@
+#include "support/Memory.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Vorn {
+
+void LinkBase::InsertBefore(LinkBase* position) {
+    next = position;
+    prev = position->prev;
+    prev->next = this;
+    position->prev = this;
+}
+
+void LinkBase::Unlink() {
+    prev->next = next;
+    next->prev = prev;
+    next = prev = this;
+}
+
+namespace Memory {
+
+Graph::Graph(const char* nameBegin, const char* nameEnd, Graph* parent) : parent(parent) {
+    size_t length = std::min<size_t>(static_cast<size_t>(nameEnd - nameBegin), MaxNameLength);
+    std::memcpy(name, nameBegin, length);
+    nameLength = static_cast<uint32_t>(length);
+    if (parent != nullptr) InsertBefore(&parent->children);
+}
+
+void Graph::Visit() {
+    for (LinkBase* child = children.next; child != &children; child = child->next)
+        static_cast<Graph*>(child)->Visit();
+}
+
+Graph::~Graph() {
+    while (!children.IsAlone()) {
+        auto* child = static_cast<Graph*>(children.next);
+        child->Unlink();
+        child->~Graph();
+    }
+}
+
+Statistics Graph::Counters() const {
+    return {totalAllocations.load(std::memory_order_relaxed), liveAllocations.load(std::memory_order_relaxed),
+            bytesInUse.load(std::memory_order_relaxed), peak.load(std::memory_order_relaxed)};
+}
+
+void Graph::SumStatistics(Statistics& record) const {
+    Statistics own = Counters();
+    record.totalAllocations += own.totalAllocations;
+    record.liveAllocations += own.liveAllocations;
+    record.bytesInUse += own.bytesInUse;
+    record.peak += own.peak;
+    for (const LinkBase* child = children.next; child != &children; child = child->next)
+        static_cast<const Graph*>(child)->SumStatistics(record);
+}
+
+void Heap::CountAllocation(size_t size) {
+    uint32_t inUse = bytesInUse.fetch_add(static_cast<uint32_t>(size), std::memory_order_relaxed) +
+                     static_cast<uint32_t>(size);
+    liveAllocations.fetch_add(1, std::memory_order_relaxed);
+    totalAllocations.fetch_add(1, std::memory_order_relaxed);
+    uint32_t oldPeak = peak.load(std::memory_order_relaxed);
+    while (inUse > oldPeak && !peak.compare_exchange_weak(oldPeak, inUse, std::memory_order_relaxed)) {
+    }
+}
+
+void Heap::CountDeallocation(size_t size) {
+    liveAllocations.fetch_sub(1, std::memory_order_relaxed);
+    bytesInUse.fetch_sub(static_cast<uint32_t>(size), std::memory_order_relaxed);
+}
+
+void* Heap::Allocate(size_t size) {
+    CountAllocation(size);
+    return std::malloc(size);
+}
+
+void Heap::Deallocate(void* pointer, size_t size) {
+    CountDeallocation(size);
+    std::free(pointer);
+}
+
+void Heap::PrintStatistics(uint32_t, void*, Statistics& record) { SumStatistics(record); }
+
+namespace {
+
+// The three nodes live in one static area built in place on first use, so that containers
+// constructed during static initialisation, and destroyed during exit, always find a heap.
+struct MemoryGraphStorage {
+    alignas(Root) unsigned char root[sizeof(Root)];
+    alignas(Heap) unsigned char staticHeap[sizeof(Heap)];
+    alignas(Heap) unsigned char globalHeap[sizeof(Heap)];
+};
+
+MemoryGraphStorage graphStorage;
+Root* rootNode = nullptr;
+
+Heap* BuildHeap(unsigned char* storage, const char* name, Graph* parent) {
+    return new (storage) Heap(name, name + std::strlen(name), parent);
+}
+
+}  // namespace
+
+void EnsureMemoryGraph() {
+    if (rootNode != nullptr) return;
+    static const char rootName[] = "Root";
+    rootNode = new (graphStorage.root) Root(rootName, rootName + 4);
+    BuildHeap(graphStorage.staticHeap, "Static", rootNode);
+    BuildHeap(graphStorage.globalHeap, "Global", rootNode);
+}
+
+Root* GetRoot() {
+    EnsureMemoryGraph();
+    return rootNode;
+}
+
+Heap* GetStaticHeap() {
+    EnsureMemoryGraph();
+    return std::launder(reinterpret_cast<Heap*>(graphStorage.staticHeap));
+}
+
+Heap* GetGlobalHeap() {
+    EnsureMemoryGraph();
+    return std::launder(reinterpret_cast<Heap*>(graphStorage.globalHeap));
+}
+
+void VisitMemoryGraph() {
+    EnsureMemoryGraph();
+    rootNode->Visit();
+}
+
+}  // namespace Memory
+}  // namespace Vorn

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace Vorn {
+
+// An intrusive list link. A node embeds it to live in a circular doubly linked list whose
+// sentinel is another LinkBase.
+struct LinkBase {
+    LinkBase* next = this;
+    LinkBase* prev = this;
+
+    bool IsAlone() const { return next == this; }
+    void InsertBefore(LinkBase* position);
+    void Unlink();
+};
+
+namespace Memory {
+
+// Counters of one node of the memory graph, or a sum of several nodes.
+struct Statistics {
+    uint32_t totalAllocations = 0;
+    uint32_t liveAllocations = 0;
+    uint32_t bytesInUse = 0;
+    uint32_t peak = 0;
+};
+
+// A named node of the memory graph. The graph only counts: blocks come from malloc and go
+// back to free. Nodes live in static storage and are never freed.
+class Graph : public LinkBase {
+public:
+    static constexpr uint32_t MaxNameLength = 31;
+
+    Graph(const char* nameBegin, const char* nameEnd, Graph* parent);
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+    virtual void Visit();
+    virtual ~Graph();
+
+    const char* Name() const { return name; }
+    uint32_t NameLength() const { return nameLength; }
+    Graph* Parent() const { return parent; }
+    Statistics Counters() const;
+
+    // Adds the counters of this node and of every descendant, depth first in children order.
+    void SumStatistics(Statistics& record) const;
+
+protected:
+    // Counted with relaxed atomics: the WebSocket threads allocate on the Global heap while
+    // the main thread does, and the totals only need to be exact once they are quiet.
+    std::atomic<uint32_t> totalAllocations{0};
+    std::atomic<uint32_t> liveAllocations{0};
+    std::atomic<uint32_t> bytesInUse{0};
+    std::atomic<uint32_t> peak{0};
+
+private:
+    char name[MaxNameLength + 1] = {};
+    uint32_t nameLength = 0;
+    Graph* parent;
+    LinkBase children;
+};
+
+class Root : public Graph {
+public:
+    Root(const char* nameBegin, const char* nameEnd) : Graph(nameBegin, nameEnd, nullptr) {}
+};
+
+class Heap : public Graph {
+public:
+    using Graph::Graph;
+
+    void* Allocate(size_t size);
+    void Deallocate(void* pointer, size_t size);
+
+    // The bookkeeping of Allocate and Deallocate without touching the allocator, for
+    // containers that move blocks with an allocator of their own.
+    void CountAllocation(size_t size);
+    void CountDeallocation(size_t size);
+
+    // Gathers the statistics of this heap's subtree into record; prints nothing.
+    virtual void PrintStatistics(uint32_t depth, void* context, Statistics& record);
+};
+
+// Builds the root, "Static" and "Global" on first use; later calls return at once.
+void EnsureMemoryGraph();
+Root* GetRoot();
+Heap* GetGlobalHeap();
+Heap* GetStaticHeap();
+
+// The walk that language shut-down makes over the graph; it changes nothing.
+void VisitMemoryGraph();
+
+}  // namespace Memory
+}  // namespace Vorn
