@@ -1,0 +1,30 @@
+#include "platform/os/Clock.hpp"
+
+#include <time.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Platform {
+namespace {
+
+constexpr int64_t NanosecondsPerSecond = 1000000000;
+constexpr int64_t NanosecondsPerMillisecond = 1000000;
+
+int64_t ReadNanoseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * NanosecondsPerSecond + now.tv_nsec;
+}
+
+}  // namespace
+
+int64_t PerformanceCounter() { return ReadNanoseconds(CLOCK_MONOTONIC); }
+
+int64_t PerformanceFrequency() { return NanosecondsPerSecond; }
+
+int64_t MonotonicMilliseconds() { return ReadNanoseconds(CLOCK_MONOTONIC_COARSE) / NanosecondsPerMillisecond; }
+
+void Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+}  // namespace Platform

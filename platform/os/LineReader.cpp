@@ -1,0 +1,54 @@
+#include "platform/os/LineReader.hpp"
+
+namespace Platform {
+namespace {
+
+// The next character of the file, with a CR LF pair read as one LF.
+int ReadCharacter(std::FILE* file) {
+    const int character = std::getc(file);
+    if (character != '\r') {
+        return character;
+    }
+    const int next = std::getc(file);
+    if (next == '\n') {
+        return next;
+    }
+    if (next != EOF) {
+        std::ungetc(next, file);
+    }
+    return character;
+}
+
+}  // namespace
+
+bool ReadLine(std::FILE* file, std::string& line) {
+    line.clear();
+    int character = ReadCharacter(file);
+    if (character == EOF) {
+        return false;
+    }
+    for (; character != EOF && character != '\n'; character = ReadCharacter(file)) {
+        line += static_cast<char>(character);
+    }
+    return true;
+}
+
+size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size) {
+    size_t count = 0;
+    while (count + 1 < size) {
+        const int character = ReadCharacter(file);
+        if (character == EOF) {
+            break;
+        }
+        buffer[count++] = static_cast<char>(character);
+        if (character == '\n') {
+            break;
+        }
+    }
+    if (size > 0) {
+        buffer[count] = '\0';
+    }
+    return count;
+}
+
+}  // namespace Platform

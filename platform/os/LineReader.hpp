@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace Platform {
+
+// Text readers for files that may have been saved with CR LF line ends: a CR directly before
+// an LF is dropped, so such files read exactly like LF files. A CR anywhere else is kept.
+
+// Like std::getline: reads the next line into line, without its line end. False, with line
+// empty, only at the end of the file; a last line without a line end is still a line.
+bool ReadLine(std::FILE* file, std::string& line);
+
+// Like std::fgets: reads at most size - 1 characters into buffer, up to and including the
+// next LF, and ends them with a NUL. Returns how many characters were read: 0 at the end of
+// the file or when size is below 2.
+size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size);
+
+}  // namespace Platform

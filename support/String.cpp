@@ -1,0 +1,182 @@
+#include "support/String.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Vorn {
+
+// The shared part of a String: a header followed by the bytes of the text and one NUL.
+// Only the count changes after the node is built.
+struct StringNode {
+    std::atomic<int32_t> count;
+    uint32_t length;
+    uint32_t hash;
+
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+};
+
+namespace {
+
+struct EmptyNode {
+    StringNode node;
+    char nul;
+};
+static_assert(offsetof(EmptyNode, nul) == sizeof(StringNode));
+
+// Its first reference is never released, so it is never freed.
+constinit EmptyNode emptyNode{{{1}, 0, 0}, '\0'};
+
+StringNode* Acquire(StringNode* node) {
+    node->count.fetch_add(1, std::memory_order_relaxed);
+    return node;
+}
+
+void Release(StringNode* node) {
+    if (node != nullptr && node->count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(node);
+}
+
+// Reads at most about 32 bytes whatever the length: longer texts are sampled with a wider step,
+// from the last byte towards the first.
+uint32_t HashText(const char* bytes, uint32_t length) {
+    uint32_t hash = length;
+    uint32_t step = length / 32 + 1;
+    for (uint32_t i = length; i >= step; i -= step)
+        hash ^= (hash << 5) + (hash >> 2) + static_cast<unsigned char>(bytes[i - 1]);
+    return hash;
+}
+
+// A node with room for capacity bytes of text, to be filled and then sealed.
+StringNode* AllocateNode(size_t capacity) {
+    void* memory = std::malloc(sizeof(StringNode) + capacity + 1);
+    return new (memory) StringNode{{1}, 0, 0};
+}
+
+// Fixes the node's text to its first length bytes.
+StringNode* SealNode(StringNode* node, uint32_t length) {
+    node->length = length;
+    node->Bytes()[length] = '\0';
+    node->hash = HashText(node->Bytes(), length);
+    return node;
+}
+
+StringNode* CopyText(const char* bytes, uint32_t length) {
+    StringNode* node = AllocateNode(length);
+    if (length != 0) std::memcpy(node->Bytes(), bytes, length);
+    return SealNode(node, length);
+}
+
+}  // namespace
+
+String::String() : node(Acquire(&emptyNode.node)) {}
+
+String::String(const char* text)
+    : node(text == nullptr ? Acquire(&emptyNode.node) : CopyText(text, static_cast<uint32_t>(std::strlen(text)))) {}
+
+String::String(const char* bytes, uint32_t length) : node(CopyText(bytes, length)) {}
+
+String::String(const String& other) : node(Acquire(other.node)) {}
+
+String::~String() { Release(node); }
+
+String& String::operator=(const String& other) {
+    if (node != other.node) {
+        StringNode* old = node;
+        node = Acquire(other.node);
+        Release(old);
+    }
+    return *this;
+}
+
+bool String::operator==(const String& other) const {
+    if (node == other.node) return true;
+    if (node->length != other.node->length || node->hash != other.node->hash) return false;
+    return std::strcmp(node->Bytes(), other.node->Bytes()) == 0;
+}
+
+const char* String::Data() const { return node->Bytes(); }
+
+uint32_t String::Size() const { return node->length; }
+
+uint32_t String::Hash() const { return node->hash; }
+
+int32_t String::ReferenceCount() const { return node->count.load(std::memory_order_relaxed); }
+
+StringRange String::All() const { return {Data(), Data() + Size()}; }
+
+StringRange String::SubString(int32_t start, int32_t count) const {
+    int64_t size = Size();
+    int64_t begin = std::clamp<int64_t>(start, 0, size);
+    int64_t end = std::clamp<int64_t>(begin + count, begin, size);
+    return {Data() + begin, Data() + end};
+}
+
+String String::CopyOrDefault(const FoundString& found, const String& defaultValue) {
+    return found.found == 1 ? found.value : defaultValue;
+}
+
+String String::Format(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    String text = FormatV(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+String String::FormatV(const char* format, va_list arguments) {
+    va_list counting;
+    va_copy(counting, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, counting);
+    va_end(counting);
+    if (length < 0) return String();
+
+    // Formatted straight into the node; a %c of 0 ends the text early, like a NUL-terminated copy.
+    StringNode* built = AllocateNode(static_cast<size_t>(length));
+    std::vsnprintf(built->Bytes(), static_cast<size_t>(length) + 1, format, arguments);
+    return String(*SealNode(built, static_cast<uint32_t>(std::strlen(built->Bytes()))));
+}
+
+String String::Concatenate(const StringRange* ranges, uint32_t count) {
+    size_t capacity = 0;
+    for (uint32_t i = 0; i < count; ++i) capacity += ranges[i].Size();
+
+    StringNode* built = AllocateNode(capacity);
+    char* out = built->Bytes();
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t size = ranges[i].Size();
+        if (size == 0) continue;
+        const void* nul = std::memchr(ranges[i].begin, '\0', size);
+        size_t kept = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - ranges[i].begin) : size;
+        std::memcpy(out, ranges[i].begin, kept);
+        out += kept;
+        if (nul != nullptr) break;
+    }
+    return String(*SealNode(built, static_cast<uint32_t>(out - built->Bytes())));
+}
+
+String String::Concatenate(StringRange first, StringRange second) {
+    const StringRange ranges[] = {first, second};
+    return Concatenate(ranges, 2);
+}
+
+String String::Concatenate(StringRange first, StringRange second, StringRange third) {
+    const StringRange ranges[] = {first, second, third};
+    return Concatenate(ranges, 3);
+}
+
+String String::Concatenate(StringRange first, StringRange second, StringRange third, StringRange fourth) {
+    const StringRange ranges[] = {first, second, third, fourth};
+    return Concatenate(ranges, 4);
+}
+
+String String::Concatenate(StringRange first, StringRange second, StringRange third, StringRange fourth,
+                           StringRange fifth) {
+    const StringRange ranges[] = {first, second, third, fourth, fifth};
+    return Concatenate(ranges, 5);
+}
+
+}  // namespace Vorn

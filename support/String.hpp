@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "support/StringRange.hpp"
+
+namespace Vorn {
+
+struct FoundString;
+struct StringNode;
+
+// Immutable byte text held in one shared, reference-counted node. Copying costs one atomic
+// increment; comparing usually costs one or two integer comparisons. The text may hold NUL
+// bytes when it was built from a pointer and a length; it is always followed by one NUL.
+class String {
+public:
+    // The empty String: every default-built String shares one static node.
+    String();
+    // A null text gives the empty String; any other text, even "", gets a node of its own.
+    explicit String(const char* text);
+    String(const char* bytes, uint32_t length);
+    String(const String& other);
+    ~String();
+    String& operator=(const String& other);
+
+    // Same node, or the same length, hash and bytes up to the first NUL met in both.
+    bool operator==(const String& other) const;
+    bool operator!=(const String& other) const { return !(*this == other); }
+
+    // The first byte of the NUL-terminated text.
+    const char* Data() const;
+    uint32_t Size() const;
+    // Computed once when the node was built; hash maps use it as the key's hash.
+    uint32_t Hash() const;
+    // The number of Strings sharing this node (the static empty node counts one extra).
+    int32_t ReferenceCount() const;
+
+    StringRange All() const;
+    // The bytes [start, start + count), both ends clamped into the text.
+    StringRange SubString(int32_t start, int32_t count) const;
+
+    static String CopyOrDefault(const FoundString& found, const String& defaultValue);
+
+    // printf-style formatting; a format the runtime cannot render gives the empty String.
+    static String Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static String FormatV(const char* format, va_list arguments);
+
+    // The ranges joined in order; the text ends at the first NUL byte of any piece.
+    static String Concatenate(const StringRange* ranges, uint32_t count);
+    static String Concatenate(StringRange first, StringRange second);
+    static String Concatenate(StringRange first, StringRange second, StringRange third);
+    static String Concatenate(StringRange first, StringRange second, StringRange third, StringRange fourth);
+    static String Concatenate(StringRange first, StringRange second, StringRange third, StringRange fourth,
+                              StringRange fifth);
+
+private:
+    explicit String(StringNode& built) : node(&built) {}
+
+    // Null only in zero-filled storage that was never constructed.
+    StringNode* node;
+};
+
+// The answer of a look-up that may have found a String: found is 1 when value holds it.
+struct FoundString {
+    uint32_t found = 0;
+    String value;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,57 @@
+#include "platform/os/MessageBox.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+};
+
+class MessageBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Platform::SetMessageBoxSink([this](const char* text, const char* caption) { shown.push_back({text, caption}); });
+    }
+    void TearDown() override { Platform::SetMessageBoxSink(nullptr); }
+
+    std::vector<ShownBox> shown;
+};
+
+TEST_F(MessageBoxTest, SinkReceivesTextAndCaptionAndTheBoxAnswersOk) {
+    EXPECT_EQ(Platform::MessageBox(nullptr, "Could not initialize the input object.", "Error", Platform::MB_OK), Platform::IDOK);
+    EXPECT_EQ(Platform::MessageBox(nullptr, "Failed to get object ID.", "default caption", Platform::MB_OK), Platform::IDOK);
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Could not initialize the input object.");
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[1].text, "Failed to get object ID.");
+    EXPECT_EQ(shown[1].caption, "default caption");
+}
+
+TEST_F(MessageBoxTest, NullCaptionShowsErrorAndNullTextShowsNothing) {
+    Platform::MessageBox(nullptr, "Factory given incorrect level name.", nullptr, Platform::MB_OK);
+    Platform::MessageBox(nullptr, nullptr, nullptr, Platform::MB_OK);
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[1].text, "");
+    EXPECT_EQ(shown[1].caption, "Error");
+}
+
+TEST(MessageBoxHeadless, GoesToStandardErrorWithoutWaiting) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    const int answer = Platform::MessageBox(nullptr, "ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n", nullptr, Platform::MB_OK);
+    const std::string written = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(answer, Platform::IDOK);
+    EXPECT_EQ(written, "Error: ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n\n");
+}
+
+}  // namespace
