@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "support/Array.hpp"
+#include "support/PagedBuffer.hpp"
+
+namespace Vorn {
+
+// Zero-filled blocks of at most 508 bytes from 512-byte pages, each known by its offset.
+// A block given with callbacks is recorded so that Clear can destroy what was placed there;
+// the copy callback is kept for the arena's users and never called by the arena.
+class PagedArena {
+public:
+    static constexpr uint32_t PageSize = 512;
+
+    using DestroyCallback = void (*)(void* block);
+    using CopyCallback = void (*)(void* destination, const void* source);
+
+    struct BlockRecord {
+        uint32_t offset;
+        DestroyCallback destroy;
+        CopyCallback copy;
+    };
+
+    PagedArena() = default;
+    PagedArena(const PagedArena&) = delete;
+    PagedArena& operator=(const PagedArena&) = delete;
+    ~PagedArena();
+
+    // A zero-filled block of size rounded up to a multiple of 4. A rounded size of PageSize
+    // or more is refused: null, offset 0, and the arena is left unchanged. The offset is
+    // written when offset is given.
+    void* Allocate(uint32_t size, DestroyCallback destroy = nullptr, CopyCallback copy = nullptr,
+                   uint32_t* offset = nullptr);
+
+    // Calls the destroy callbacks in allocation order, then frees every page. The record and
+    // page tables keep their storage.
+    void Clear();
+
+    unsigned char* At(uint32_t offset) const { return buffer.At(offset); }
+    uint32_t Total() const { return buffer.Total(); }
+    uint32_t PageCount() const { return buffer.PageCount(); }
+    const Array<BlockRecord>& Records() const { return records; }
+
+private:
+    Array<BlockRecord> records;
+    PagedBuffer<PageSize> buffer;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "support/Array.hpp"
+
+namespace Vorn {
+
+class PagedArena;
+
+// Hands out small blocks carved from fixed-size pages that never move, so a block is known
+// by its byte offset (page index * PageSize + position in the page) as well as by its
+// address, both valid until the pages are freed. Pages come from malloc and are not counted
+// on any heap; the page table is an Array counted on its heap. Built for page sizes 512
+// (the arena's) and 1024 (bytecode).
+template <uint32_t PageSize>
+class PagedBuffer {
+public:
+    struct PageEntry {
+        unsigned char* page;
+        uint32_t used;
+    };
+
+    PagedBuffer() = default;
+    PagedBuffer(const PagedBuffer&) = delete;
+    PagedBuffer& operator=(const PagedBuffer&) = delete;
+    ~PagedBuffer();
+
+    // Appends an empty page to the page table and returns its entry.
+    PageEntry* NewPage();
+
+    // A block of size bytes from the last page when size is strictly smaller than its free
+    // bytes, else from the start of a new page. A size of PageSize or more cannot fit any
+    // page: it gives null and offset 0. The offset is written when offset is given.
+    void* Allocate(uint32_t size, uint32_t* offset = nullptr);
+
+    // The address of the byte at offset.
+    unsigned char* At(uint32_t offset) const;
+
+    uint32_t PageCount() const { return pages.Size(); }
+    uint32_t Total() const { return total; }
+
+    // Frees every page; the page table keeps its storage.
+    void FreePages();
+
+private:
+    friend class PagedArena;
+
+    Array<PageEntry> pages;
+    // Bytes handed out through the owning PagedArena, which alone changes it.
+    uint32_t total = 0;
+};
+
+extern template class PagedBuffer<512>;
+extern template class PagedBuffer<1024>;
+
+}  // namespace Vorn
