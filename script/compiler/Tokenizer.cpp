@@ -1,0 +1,321 @@
+#include "script/compiler/Tokenizer.hpp"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/TokenSpellingTree.hpp"
+#include "support/StringBuilder.hpp"
+
+namespace Mivra {
+
+using Vorn::Array;
+using Vorn::String;
+
+namespace {
+
+constexpr TokenSpellingTree SpellingTree = TokenSpellingTree::Build();
+
+constexpr unsigned char CR = '\r';
+constexpr unsigned char LF = '\n';
+
+bool IsUpperLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLowerLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(unsigned char c) { return IsUpperLetter(c) || IsLowerLetter(c); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsIdentifierCharacter(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+bool IsWhitespace(unsigned char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
+bool IsLineEnd(unsigned char c) { return c == 0 || c == CR || c == LF; }
+
+bool IsValidEscape(unsigned char c) {
+    return c != 0 && std::strchr("\"0\\`abfnrtv", c) != nullptr;
+}
+
+char Unescaped(char c) {
+    switch (c) {
+    case '0': return 0;
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'v': return 11;
+    default: return c;
+    }
+}
+
+// The kind of a string piece by its opening and closing delimiter: [opens with backtick][closes with backtick].
+constexpr TokenId StringKinds[2][2] = {
+    {TokenId::StringLiteral, TokenId::BeginStringInterpolate},
+    {TokenId::EndStringInterpolate, TokenId::EndBeginStringInterpolate},
+};
+
+}  // namespace
+
+Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors) { EndToken.Id = TokenId::End; }
+
+bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Token>& comments) {
+    Location = CodeLocation();
+    Location.Origin = entry.Origin;
+    Location.CodeUserData = entry.UserData;
+    Location.Code = entry.Code;
+    Line = 1;
+    Character = 1;
+    Text = entry.Code;
+    // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
+    LastBreakWasCR = false;
+    RaisedError = false;
+    uint32_t expectedTokens = Text.Size() / 5;
+    if (tokens.Capacity() < expectedTokens) tokens.SetCapacity(expectedTokens);
+    Position = 0;
+    FurthestPosition = 0;
+    return ReadTokens(tokens, comments);
+}
+
+bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
+    Token token;
+    while (ReadToken(token)) {
+        switch (token.Id) {
+        case TokenId::CommentLine:
+            if (CommentDepth == 0) {
+                token.Text = ReadToEndOfLine();
+                comments.PushBack(token);
+            }
+            break;
+        case TokenId::CommentStart:
+            ++CommentDepth;
+            break;
+        case TokenId::CommentEnd:
+            if (CommentDepth > 0)
+                --CommentDepth;
+            else
+                RaiseError(ErrorCode::BlockCommentNotFound);
+            break;
+        default:
+            if (CommentDepth == 0) tokens.PushBack(token);
+            break;
+        }
+    }
+    if (Errors->WasError || RaisedError) return false;
+    if (CommentDepth > 0) {
+        RaiseError(ErrorCode::BlockCommentNotComplete);
+        return false;
+    }
+    return true;
+}
+
+bool Tokenizer::ReadToken(Token& token) {
+    uint32_t start = Position;
+    TokenId id = TokenId::Invalid;
+    for (;;) {
+        unsigned char c = ReadCharacter();
+        id = MatchSpelling(c);
+        if (id != TokenId::Invalid) break;
+        if (IsWhitespace(c)) {
+            StartAtNextCharacter(start);
+            continue;
+        }
+        Scan scan = ScanIdentifier(c, id);
+        if (scan == Scan::NotMine) scan = ScanNumber(c, id);
+        if (scan == Scan::NotMine) scan = ScanString(c, id);
+        if (scan == Scan::Accepted) break;
+        if (scan == Scan::Failed || c == 0 || Errors->WasError) return false;
+        // Inside a block comment any character may stand.
+        if (CommentDepth > 0) {
+            StartAtNextCharacter(start);
+            continue;
+        }
+        RaiseError(ErrorCode::UnidentifiedSymbol, start < Text.Size() ? Text.Data()[start] : '?');
+        return false;
+    }
+
+    uint32_t length = Position - start;
+    token.Id = id;
+    token.Start = static_cast<int32_t>(start);
+    token.Length = static_cast<int32_t>(length);
+    token.Text = String(Text.Data() + start, length);
+    token.Location = Location;
+    Location.StartLine = Location.EndLine;
+    Location.PrimaryLine = Location.EndLine;
+    Location.StartCharacter = Location.EndCharacter;
+    Location.PrimaryCharacter = Location.EndCharacter;
+    return true;
+}
+
+unsigned char Tokenizer::ReadCharacter() {
+    if (Position >= Text.Size()) {
+        ++Position;
+        return 0;
+    }
+    unsigned char c = static_cast<unsigned char>(Text.Data()[Position]);
+    ++Position;
+    if (FurthestPosition < Position) {
+        AdvanceLocation(c);
+        FurthestPosition = Position;
+    }
+    return c;
+}
+
+void Tokenizer::AdvanceLocation(unsigned char c) {
+    Location.EndCharacter = Character;
+    Location.EndLine = Line;
+    if (c == 0) return;
+    ++Character;
+    if (c == LF || c == CR) {
+        if (c == CR || !LastBreakWasCR) ++Line;
+        Character = 1;
+    }
+    LastBreakWasCR = c == CR;
+}
+
+void Tokenizer::StartAtNextCharacter(uint32_t& start) {
+    start = Position;
+    Location.StartLine = Line;
+    Location.PrimaryLine = Line;
+    Location.StartCharacter = Character;
+    Location.PrimaryCharacter = Character;
+}
+
+String Tokenizer::ReadToEndOfLine() {
+    uint32_t first = Position;
+    while (!IsLineEnd(ReadCharacter())) {
+    }
+    StepBack();
+    return String(Text.Data() + first, Position - first);
+}
+
+TokenId Tokenizer::MatchSpelling(unsigned char c) {
+    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, c);
+
+    // A word is the whole run of identifier characters; only a whole spelling is a keyword.
+    if (IsLowerLetter(c)) {
+        for (;;) {
+            unsigned char next = ReadCharacter();
+            if (!IsIdentifierCharacter(next)) break;
+            if (node != TokenSpellingTree::None) node = SpellingTree.Child(node, next);
+        }
+        StepBack();
+        TokenId id = node != TokenSpellingTree::None ? SpellingTree.IdAt(node) : TokenId::Invalid;
+        return id != TokenId::Invalid ? id : TokenId::LowerIdentifier;
+    }
+
+    // An operator is the longest spelling that the characters complete.
+    if (node == TokenSpellingTree::None) return TokenId::Invalid;
+    TokenId matched = SpellingTree.IdAt(node);
+    uint32_t end = Position;
+    for (;;) {
+        node = SpellingTree.Child(node, ReadCharacter());
+        if (node == TokenSpellingTree::None) break;
+        if (SpellingTree.IdAt(node) != TokenId::Invalid) {
+            matched = SpellingTree.IdAt(node);
+            end = Position;
+        }
+    }
+    Position = end;
+    return matched;
+}
+
+Tokenizer::Scan Tokenizer::ScanIdentifier(unsigned char c, TokenId& id) {
+    if (!IsLetter(c)) return Scan::NotMine;
+    while (IsIdentifierCharacter(ReadCharacter())) {
+    }
+    StepBack();
+    id = IsUpperLetter(c) ? TokenId::UpperIdentifier : TokenId::LowerIdentifier;
+    return Scan::Accepted;
+}
+
+Tokenizer::Scan Tokenizer::ScanNumber(unsigned char c, TokenId& id) {
+    if (!IsDigit(c)) return Scan::NotMine;
+    uint32_t first = Position - 1;
+    uint32_t end = Position;
+    bool seenPoint = false;
+    bool afterExponent = false;
+    bool isDouble = false;
+    // The end moves only past a digit and past the "d" suffix; whatever was read after it is unread.
+    for (;;) {
+        unsigned char next = ReadCharacter();
+        bool exponentSign = (next == '+' || next == '-') && afterExponent;
+        afterExponent = next == 'e';
+        if (IsDigit(next)) {
+            end = Position;
+        } else if (next == '.' && !seenPoint) {
+            seenPoint = true;
+        } else if (next != 'e' && !exponentSign) {
+            if (next == 'd') {
+                // The suffix ends the number; one more character is read like after any token.
+                end = Position;
+                isDouble = true;
+                ReadCharacter();
+            }
+            break;
+        }
+    }
+    Position = end;
+    bool isReal = std::memchr(Text.Data() + first, '.', end - first) != nullptr;
+    if (isDouble)
+        id = isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral;
+    else
+        id = isReal ? TokenId::RealLiteral : TokenId::IntegerLiteral;
+    return Scan::Accepted;
+}
+
+Tokenizer::Scan Tokenizer::ScanString(unsigned char c, TokenId& id) {
+    bool opensWithBacktick = c == '`';
+    if (c != '"' && !(opensWithBacktick && InterpolationEnabled)) return Scan::NotMine;
+    for (;;) {
+        unsigned char next = ReadCharacter();
+        if (next == '\\') {
+            next = ReadCharacter();
+            if (IsLineEnd(next)) break;
+            // Inside a block comment any escape is let through.
+            if (!IsValidEscape(next) && CommentDepth == 0) {
+                RaiseError(ErrorCode::InvalidEscapeInStringLiteral, next);
+                return Scan::Failed;
+            }
+            continue;
+        }
+        bool closesWithBacktick = next == '`' && InterpolationEnabled;
+        if (next == '"' || closesWithBacktick) {
+            id = StringKinds[opensWithBacktick][closesWithBacktick];
+            return Scan::Accepted;
+        }
+        if (IsLineEnd(next)) break;
+    }
+    RaiseError(ErrorCode::StringLiteralNotComplete);
+    return Scan::Failed;
+}
+
+void Tokenizer::RaiseError(ErrorCode code, ...) {
+    RaisedError = true;
+    va_list arguments;
+    va_start(arguments, code);
+    Errors->Raise(Location, code, arguments);
+    va_end(arguments);
+}
+
+String UnescapeString(const char* first, const char* last) {
+    Vorn::StringBuilder builder;
+    const char* run = first;
+    bool escaping = false;
+    for (const char* p = first; p != last; ++p) {
+        if (escaping) {
+            char decoded = Unescaped(*p);
+            builder.Append(&decoded, 1);
+            run = p + 1;
+            escaping = false;
+        } else if (*p == '\\') {
+            builder.Append(run, p);
+            escaping = true;
+        }
+    }
+    if (!escaping) builder.Append(run, last);
+    return builder.ToString();
+}
+
+String UnescapeLiteral(Vorn::StringRange text) {
+    if (text.Size() < 2) return String();
+    return UnescapeString(text.begin + 1, text.end - 1);
+}
+
+}  // namespace Mivra

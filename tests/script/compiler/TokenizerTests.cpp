@@ -1,0 +1,359 @@
+#include "script/compiler/Tokenizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ErrorRecorder.hpp"
+#include "script/compiler/KeywordTables.hpp"
+
+namespace Mivra {
+namespace {
+
+using Vorn::Array;
+
+struct Expected {
+    TokenId id;
+    std::string text;
+    int32_t line;
+    int32_t character;
+};
+
+struct TokenCase {
+    const char* title;
+    std::string code;
+    std::vector<Expected> tokens;
+};
+
+void PrintTo(const Expected& token, std::ostream* out) {
+    *out << Text(TokenNames::Get(token.id)) << " '" << token.text << "' at " << token.line << ":" << token.character;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+    return a.id == b.id && a.text == b.text && a.line == b.line && a.character == b.character;
+}
+
+std::vector<Expected> Read(const Array<Token>& tokens) {
+    std::vector<Expected> read;
+    for (const Token& token : tokens)
+        read.push_back({token.Id, Text(token.Text), token.Location.PrimaryLine, token.Location.PrimaryCharacter});
+    return read;
+}
+
+CodeEntry Entry(const std::string& code, const char* origin = "Test.mv", void* userData = nullptr) {
+    return CodeEntry{Vorn::String(code.data(), static_cast<uint32_t>(code.size())), Vorn::String(origin), userData};
+}
+
+class TokenizerTest : public testing::Test {
+protected:
+    bool Tokenize(const std::string& code) { return tokenizer.Tokenize(Entry(code), tokens, comments); }
+
+    CompilationErrors errors;
+    ErrorRecorder recorder{errors};
+    Tokenizer tokenizer{&errors};
+    Array<Token> tokens;
+    Array<Token> comments;
+};
+
+TEST_F(TokenizerTest, TokensOfEachClassWithTheirTextAndPosition) {
+    using enum TokenId;
+    const TokenCase cases[] = {
+        {"longest operator", "a<=b", {{LowerIdentifier, "a", 1, 1}, {LessThanOrEqualTo, "<=", 1, 2}, {LowerIdentifier, "b", 1, 4}}},
+        {"three-character operator", "a<<=b",
+         {{LowerIdentifier, "a", 1, 1}, {AssignmentLeftShift, "<<=", 1, 2}, {LowerIdentifier, "b", 1, 5}}},
+        {"operator that cannot grow", "x-->y",
+         {{LowerIdentifier, "x", 1, 1}, {Decrement, "--", 1, 2}, {GreaterThan, ">", 1, 4}, {LowerIdentifier, "y", 1, 5}}},
+        {"operator then word", "<<x", {{BitshiftLeft, "<<", 1, 1}, {LowerIdentifier, "x", 1, 3}}},
+        {"arrows", "a->b~>c=>d",
+         {{LowerIdentifier, "a", 1, 1}, {DynamicAccess, "->", 1, 2}, {LowerIdentifier, "b", 1, 4},
+          {NonVirtualAccess, "~>", 1, 5}, {LowerIdentifier, "c", 1, 7}, {RefersTo, "=>", 1, 8},
+          {LowerIdentifier, "d", 1, 10}}},
+        {"vertical bars and ampersands", "a||b|c|=d&&e",
+         {{LowerIdentifier, "a", 1, 1}, {LogicalOr, "||", 1, 2}, {LowerIdentifier, "b", 1, 4}, {BitwiseOr, "|", 1, 5},
+          {LowerIdentifier, "c", 1, 6}, {AssignmentBitwiseOr, "|=", 1, 7}, {LowerIdentifier, "d", 1, 9},
+          {LogicalAnd, "&&", 1, 10}, {LowerIdentifier, "e", 1, 12}}},
+        {"reserved word only as a whole word", "inc = 1",
+         {{LowerIdentifier, "inc", 1, 1}, {Assignment, "=", 1, 5}, {IntegerLiteral, "1", 1, 7}}},
+        {"keywords and near misses", "asse foreach2 foreach for in",
+         {{LowerIdentifier, "asse", 1, 1}, {LowerIdentifier, "foreach2", 1, 6}, {ForEach, "foreach", 1, 15},
+          {For, "for", 1, 23}, {In, "in", 1, 27}}},
+        {"case decides", "Class class classes class(",
+         {{UpperIdentifier, "Class", 1, 1}, {Class, "class", 1, 7}, {LowerIdentifier, "classes", 1, 13},
+          {Class, "class", 1, 21}, {BeginGroup, "(", 1, 26}}},
+        {"identifier characters", "Player_2 lives_left x9",
+         {{UpperIdentifier, "Player_2", 1, 1}, {LowerIdentifier, "lives_left", 1, 10}, {LowerIdentifier, "x9", 1, 21}}},
+        {"number kinds", "12 12d 1.5 1.5d 3e-2 1e5",
+         {{IntegerLiteral, "12", 1, 1}, {DoubleIntegerLiteral, "12d", 1, 4}, {RealLiteral, "1.5", 1, 8},
+          {DoubleRealLiteral, "1.5d", 1, 12}, {IntegerLiteral, "3e-2", 1, 17}, {IntegerLiteral, "1e5", 1, 22}}},
+        {"second point ends a number", "1.5.2", {{RealLiteral, "1.5", 1, 1}, {Access, ".", 1, 4}, {IntegerLiteral, "2", 1, 5}}},
+        // Characters that a number reads past its end have moved the counters already, so the
+        // tokens made of them start where the number's reading stopped.
+        {"point without digits", "1.x", {{IntegerLiteral, "1", 1, 1}, {Access, ".", 1, 3}, {LowerIdentifier, "x", 1, 3}}},
+        {"incomplete exponent", "1e+ x",
+         {{IntegerLiteral, "1", 1, 1}, {LowerIdentifier, "e", 1, 4}, {Positive, "+", 1, 4}, {LowerIdentifier, "x", 1, 5}}},
+        {"suffix ends a number", "7dx 1.5d)",
+         {{DoubleIntegerLiteral, "7d", 1, 1}, {LowerIdentifier, "x", 1, 3}, {DoubleRealLiteral, "1.5d", 1, 5},
+          {EndGroup, ")", 1, 9}}},
+        {"leading sign is an operator", "-3", {{Negative, "-", 1, 1}, {IntegerLiteral, "3", 1, 2}}},
+        {"string keeps delimiters and escapes", "\"a\\\\b\" x", {{StringLiteral, "\"a\\\\b\"", 1, 1}, {LowerIdentifier, "x", 1, 8}}},
+        // A string reads nothing past its closing delimiter, so a token right after it starts there.
+        {"token right after a string", "f(\"hi\");",
+         {{LowerIdentifier, "f", 1, 1}, {BeginFunctionCall, "(", 1, 2}, {StringLiteral, "\"hi\"", 1, 3},
+          {EndFunctionCall, ")", 1, 6}, {StatementSeparator, ";", 1, 8}}},
+        {"interpolated string", "\"a`b`c\"",
+         {{BeginStringInterpolate, "\"a`", 1, 1}, {LowerIdentifier, "b", 1, 3}, {EndStringInterpolate, "`c\"", 1, 5}}},
+        {"two interpolations", "\"x`a`y`b`z\"",
+         {{BeginStringInterpolate, "\"x`", 1, 1}, {LowerIdentifier, "a", 1, 3}, {EndBeginStringInterpolate, "`y`", 1, 5},
+          {LowerIdentifier, "b", 1, 7}, {EndStringInterpolate, "`z\"", 1, 9}}},
+        {"every valid escape", "\"\\\"\\0\\\\\\`\\a\\b\\f\\n\\r\\t\\v\"",
+         {{StringLiteral, "\"\\\"\\0\\\\\\`\\a\\b\\f\\n\\r\\t\\v\"", 1, 1}}},
+        {"whitespace kinds", "\ta\v\fb c",
+         {{LowerIdentifier, "a", 1, 2}, {LowerIdentifier, "b", 1, 5}, {LowerIdentifier, "c", 1, 7}}},
+        {"empty text", "", {}},
+    };
+    for (const TokenCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        tokens.Clear();
+        EXPECT_TRUE(Tokenize(c.code));
+        EXPECT_EQ(Read(tokens), c.tokens);
+    }
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+TEST_F(TokenizerTest, EverySpellingReadsAsItsOwnTokenAndWordsOnlyWhole) {
+    for (int32_t row = TokenRowOf(FirstReservedWord); row < TokenIdCount; ++row) {
+        TokenId id = static_cast<TokenId>(row - 1);
+        if (id == TokenId::CommentLine || id == TokenId::CommentStart || id == TokenId::CommentEnd) continue;
+        std::string spelling = TokenSpellingTexts[row];
+        SCOPED_TRACE(spelling);
+        tokens.Clear();
+        EXPECT_TRUE(Tokenize(spelling + " " + spelling));
+        EXPECT_EQ(Read(tokens), (std::vector<Expected>{{id, spelling, 1, 1},
+                                                      {id, spelling, 1, static_cast<int32_t>(spelling.size()) + 2}}));
+        if (id < FirstOperator) {
+            tokens.Clear();
+            EXPECT_TRUE(Tokenize(spelling + "_x " + spelling + "("));
+            ASSERT_EQ(tokens.Size(), 3u);
+            EXPECT_EQ(tokens[0]->Id, TokenId::LowerIdentifier);
+            EXPECT_EQ(tokens[1]->Id, id);
+            EXPECT_EQ(tokens[2]->Id, TokenId::BeginGroup);
+        }
+    }
+}
+
+TEST_F(TokenizerTest, BacktickIsAnOrdinaryCharacterWithoutInterpolation) {
+    tokenizer.InterpolationEnabled = false;
+    EXPECT_TRUE(Tokenize("\"a`b\""));
+    EXPECT_EQ(Read(tokens), (std::vector<Expected>{{TokenId::StringLiteral, "\"a`b\"", 1, 1}}));
+
+    EXPECT_FALSE(Tokenize("`a`"));
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0].message, "Invalid symbol or character '`' encountered.");
+}
+
+TEST_F(TokenizerTest, LineCountingForEachKindOfLineEnd) {
+    struct Case {
+        const char* title;
+        std::string code;
+        int32_t line;
+        int32_t character;
+    };
+    const Case cases[] = {
+        {"CR LF", "a\r\nb", 2, 1},
+        {"LF LF", "a\n\nb", 3, 1},
+        {"CR", "a\rb", 2, 1},
+        {"CR CR", "a\r\rb", 3, 1},
+        {"LF CR", "a\n\rb", 3, 1},
+        {"CR, text, LF", "a\rb\nc", 3, 1},
+        {"character restarts", "ab\r\n  c", 2, 3},
+        {"three CR LF", "a\r\n\r\n\r\n   b", 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        tokens.Clear();
+        EXPECT_TRUE(Tokenize(c.code));
+        ASSERT_GE(tokens.Size(), 2u);
+        EXPECT_EQ(tokens.Back()->Location.PrimaryLine, c.line);
+        EXPECT_EQ(tokens.Back()->Location.PrimaryCharacter, c.character);
+    }
+}
+
+TEST_F(TokenizerTest, TokenEndIsTheCharacterAfterItOrItsLastAtTheEndOfTheText) {
+    EXPECT_TRUE(Tokenize("ab  cd"));
+    ASSERT_EQ(tokens.Size(), 2u);
+    const Token& first = *tokens[0];
+    EXPECT_EQ(first.Start, 0);
+    EXPECT_EQ(first.Length, 2);
+    EXPECT_EQ(first.Location.StartCharacter, 1);
+    EXPECT_EQ(first.Location.EndCharacter, 3);
+    const Token& last = *tokens[1];
+    EXPECT_EQ(last.Start, 4);
+    EXPECT_EQ(last.Length, 2);
+    EXPECT_EQ(last.Location.StartCharacter, 5);
+    EXPECT_EQ(last.Location.EndCharacter, 6);
+    EXPECT_EQ(Text(last.Location.Code), "ab  cd");
+}
+
+TEST_F(TokenizerTest, BlockCommentsNestAndVanish) {
+    const TokenCase cases[] = {
+        {"nested", "/* x /* y */ z */d", {{TokenId::LowerIdentifier, "d", 1, 18}}},
+        {"line comment marker inside", "/* // */ x", {{TokenId::LowerIdentifier, "x", 1, 10}}},
+        {"closed on a line after a line comment marker", "/* a\n// b */ c", {{TokenId::LowerIdentifier, "c", 2, 9}}},
+        {"any character inside", "/* # ? ' \\ \xE9 */x", {{TokenId::LowerIdentifier, "x", 1, 16}}},
+        {"invalid escape inside", "/* \"a\\qb\" */ x", {{TokenId::LowerIdentifier, "x", 1, 14}}},
+        {"words inside", "/* class Player { } */", {}},
+    };
+    for (const TokenCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        tokens.Clear();
+        EXPECT_TRUE(Tokenize(c.code));
+        EXPECT_EQ(Read(tokens), c.tokens);
+    }
+    EXPECT_EQ(comments.Size(), 0u);
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+TEST_F(TokenizerTest, LineCommentsGoToTheCommentArray) {
+    EXPECT_TRUE(Tokenize("// note\r\nx = 1; // c1\n//c2"));
+    EXPECT_EQ(Read(tokens), (std::vector<Expected>{{TokenId::LowerIdentifier, "x", 2, 1},
+                                                    {TokenId::Assignment, "=", 2, 3},
+                                                    {TokenId::IntegerLiteral, "1", 2, 5},
+                                                    {TokenId::StatementSeparator, ";", 2, 6}}));
+    EXPECT_EQ(Read(comments), (std::vector<Expected>{{TokenId::CommentLine, " note", 1, 1},
+                                                      {TokenId::CommentLine, " c1", 2, 8},
+                                                      {TokenId::CommentLine, "c2", 3, 1}}));
+    EXPECT_EQ(comments[0]->Start, 0);
+    EXPECT_EQ(comments[0]->Length, 2);
+}
+
+TEST_F(TokenizerTest, LexicalErrorsWithTheirTextAndLocation) {
+    struct Case {
+        const char* title;
+        std::string code;
+        ErrorCode error;
+        std::string message;
+        int32_t line;
+        int32_t character;
+    };
+    auto symbol = [&](const std::string& c) { return "Invalid symbol or character '" + c + "' encountered."; };
+    const std::string unfinished = "A string literal was started, but never finished before hitting the end of the line or stream.";
+    const Case cases[] = {
+        {"underscore", "_x", ErrorCode::UnidentifiedSymbol, symbol("_"), 1, 1},
+        {"hash", "a #", ErrorCode::UnidentifiedSymbol, symbol("#"), 1, 3},
+        {"question mark on a later line", "a\n  ?", ErrorCode::UnidentifiedSymbol, symbol("?"), 2, 3},
+        {"apostrophe right after a word", "b'", ErrorCode::UnidentifiedSymbol, symbol("'"), 1, 2},
+        {"backslash", "\\", ErrorCode::UnidentifiedSymbol, symbol("\\"), 1, 1},
+        {"byte above 126", "a \xE9", ErrorCode::UnidentifiedSymbol, symbol("\xE9"), 1, 3},
+        {"invalid escape", "\"a\\qb\"", ErrorCode::InvalidEscapeInStringLiteral,
+         "An invalid escape sequence '\\q' was used in a string literal.", 1, 1},
+        {"string at the end of the text", "x = \"abc", ErrorCode::StringLiteralNotComplete, unfinished, 1, 5},
+        {"string across a line end", "\"ab\ncd\"", ErrorCode::StringLiteralNotComplete, unfinished, 1, 1},
+        {"string across an escaped line end", "\"ab\\\ncd\"", ErrorCode::StringLiteralNotComplete, unfinished, 1, 1},
+        {"string ending in a backslash", "\"ab\\", ErrorCode::StringLiteralNotComplete, unfinished, 1, 1},
+        {"string inside a block comment", "/* \"a */", ErrorCode::StringLiteralNotComplete, unfinished, 1, 4},
+        {"block comment end alone", "*/", ErrorCode::BlockCommentNotFound,
+         "A block comment end (*/) was found, but the beginning of the block comment (/*) was not found.", 1, 2},
+        {"block comment left open", "/* a", ErrorCode::BlockCommentNotComplete,
+         "A block comment started wasn't properly closed when we reached the end of the file.", 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CompilationErrors caseErrors;
+        ErrorRecorder caseRecorder(caseErrors);
+        Tokenizer caseTokenizer(&caseErrors);
+        Array<Token> caseTokens;
+        Array<Token> caseComments;
+        EXPECT_FALSE(caseTokenizer.Tokenize(Entry(c.code), caseTokens, caseComments));
+        EXPECT_TRUE(caseErrors.WasError);
+        ASSERT_EQ(caseRecorder.errors.size(), 1u);
+        EXPECT_EQ(caseRecorder.errors[0].code, c.error);
+        EXPECT_EQ(caseRecorder.errors[0].message, c.message);
+        EXPECT_EQ(caseRecorder.errors[0].line, c.line);
+        EXPECT_EQ(caseRecorder.errors[0].character, c.character);
+    }
+}
+
+TEST_F(TokenizerTest, TokensBeforeAnErrorStayAndAStrayCommentEndLetsReadingGoOn) {
+    EXPECT_FALSE(Tokenize("a b # c"));
+    EXPECT_EQ(tokens.Size(), 2u);
+
+    CompilationErrors otherErrors;
+    Tokenizer other(&otherErrors);
+    Array<Token> otherTokens;
+    EXPECT_FALSE(other.Tokenize(Entry("*/ x"), otherTokens, comments));
+    ASSERT_EQ(otherTokens.Size(), 1u);
+    EXPECT_EQ(Text(otherTokens[0]->Text), "x");
+}
+
+TEST_F(TokenizerTest, NulByteEndsTheEntrySilently) {
+    EXPECT_TRUE(Tokenize(std::string("a\0b", 3)));
+    EXPECT_EQ(Read(tokens), (std::vector<Expected>{{TokenId::LowerIdentifier, "a", 1, 1}}));
+    EXPECT_FALSE(Tokenize(std::string("\"a\0b\"", 5)));
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0].code, ErrorCode::StringLiteralNotComplete);
+}
+
+TEST_F(TokenizerTest, EntriesAppendToTheSameArraysWithTheirOwnOriginAndLines) {
+    int first = 1;
+    int second = 2;
+    // The CR that ends the first entry does not pair with the LF that starts the second.
+    EXPECT_TRUE(tokenizer.Tokenize(Entry("a\r", "One.mv", &first), tokens, comments));
+    EXPECT_TRUE(tokenizer.Tokenize(Entry("\nb", "Two.mv", &second), tokens, comments));
+    tokens.PushBack(tokenizer.EndToken);
+    ASSERT_EQ(tokens.Size(), 3u);
+    EXPECT_EQ(Text(tokens[0]->Location.Origin), "One.mv");
+    EXPECT_EQ(tokens[0]->Location.CodeUserData, &first);
+    EXPECT_EQ(Text(tokens[1]->Location.Origin), "Two.mv");
+    EXPECT_EQ(tokens[1]->Location.CodeUserData, &second);
+    EXPECT_EQ(tokens[1]->Location.PrimaryLine, 2);
+    EXPECT_EQ(tokens[1]->Location.PrimaryCharacter, 1);
+
+    const Token& end = *tokens[2];
+    EXPECT_EQ(end.Id, TokenId::End);
+    EXPECT_EQ(end.Text.Size(), 0u);
+    EXPECT_EQ(end.Location.Origin, CodeLocation::UnknownOrigin());
+    EXPECT_EQ(end.Start, 0);
+    EXPECT_EQ(end.Length, 0);
+}
+
+TEST_F(TokenizerTest, AfterAnErrorLaterEntriesStopSilentlyAtTheirFirstBadCharacter) {
+    EXPECT_FALSE(Tokenize("#"));
+    EXPECT_FALSE(Tokenize("a ? b"));
+    EXPECT_EQ(Read(tokens), (std::vector<Expected>{{TokenId::LowerIdentifier, "a", 1, 1}}));
+    EXPECT_EQ(recorder.errors.size(), 1u);
+}
+
+TEST_F(TokenizerTest, ALexicalErrorFailsTheEntryInTolerantModeToo) {
+    errors.TolerantMode = true;
+    EXPECT_FALSE(Tokenize("a # b"));
+    EXPECT_FALSE(errors.WasError);
+    EXPECT_EQ(recorder.errors.size(), 1u);
+    EXPECT_TRUE(Tokenize("b"));
+}
+
+TEST(UnescapeTest, DecodesEscapeSequences) {
+    struct Case {
+        std::string escaped;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"a\\\\b", "a\\b"},
+        {"\\0\\a\\b\\f\\n\\r\\t\\v", std::string("\0\a\b\f\n\r\t\v", 8)},
+        {"\\\"\\`\\q", "\"`q"},
+        {"plain", "plain"},
+        {"ends in \\", "ends in "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(Text(UnescapeString(c.escaped.data(), c.escaped.data() + c.escaped.size())), c.decoded);
+    }
+
+    const std::string literal = "\"a\\\\b\\n\"";
+    EXPECT_EQ(Text(UnescapeLiteral(Vorn::StringRange(literal.data(), literal.data() + literal.size()))), "a\\b\n");
+    EXPECT_EQ(Text(UnescapeLiteral(Vorn::StringRange("\""))), "");
+}
+
+}  // namespace
+}  // namespace Mivra
