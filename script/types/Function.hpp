@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/CodeLocation.hpp"
+#include "script/types/Member.hpp"
+#include "script/types/NativeVirtualInfo.hpp"
+#include "support/Array.hpp"
+#include "support/HashMap.hpp"
+#include "support/PagedArena.hpp"
+#include "support/PagedBuffer.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class Call;
+class DelegateType;
+class ExceptionReport;
+class Library;
+struct Variable;
+
+// A method, constructor, destructor or field initialiser, bound from native code or compiled
+// from script.
+class Function : public Member {
+public:
+    // What runs when the function is called.
+    using NativeCallback = void (*)(Call& call, ExceptionReport& report);
+    // Instruction records are written into pages of this size.
+    static constexpr uint32_t CodePageSize = 1024;
+
+    // Name and signature text, preceded by "[Static] " for a static function.
+    Vorn::String ToString() const override;
+    // The owner's name, ".", the name and the signature: how delegates and call stacks name
+    // the function.
+    Vorn::String ToSignatureString() const;
+    // The function's identity, from its this type, signature, owner and name.
+    uint64_t Hash() const;
+
+    // Free for the host: the engine's bindings keep the script class of an extension getter
+    // here, the generated field accessors keep their Field.
+    uintptr_t UserData = 0;
+    // Blocks of host data owned by the function.
+    Vorn::PagedArena ComplexUserData;
+    Vorn::String Name;
+    // The native binding of a bound function, the bytecode executor for a script function.
+    NativeCallback BoundFunction = nullptr;
+    // The this variable, the parameters and the locals that the function declares.
+    Vorn::Array<Variable*> Variables;
+    DelegateType* FunctionType = nullptr;
+    // Bytes of frame the function needs.
+    uint32_t RequiredStackSize = 0;
+    // Null exactly for a static function.
+    Variable* This = nullptr;
+    Library* SourceLibrary = nullptr;
+    NativeVirtualInfo NativeVirtual;
+    uint8_t IsVirtual = 0;
+    // The function's constant area.
+    Vorn::PagedArena ConstantPages;
+    // Instruction records while the function is being generated, and their total size: the
+    // offset of the next record.
+    Vorn::PagedBuffer<CodePageSize> CodePages;
+    uint32_t CodeSize = 0;
+    // The contiguous instructions that the executor runs, built when the library is created.
+    Vorn::Array<unsigned char> ExecutableCode;
+    // The offset of every emitted record, in emission order.
+    Vorn::Array<uint32_t> InstructionOffsets;
+    // Instruction offset to the source of the record.
+    Vorn::HashMap<uint32_t, CodeLocation> LocationMap;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,7 @@
+#include "script/types/Member.hpp"
+
+namespace Mivra {
+
+BoundType* Member::GetDerivedType() const { return nullptr; }
+
+}  // namespace Mivra

@@ -1,0 +1,100 @@
+#include "script/types/Type.hpp"
+
+#include "script/types/AnyType.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/DynamicCast.hpp"
+#include "script/types/IndirectionType.hpp"
+
+namespace Mivra {
+
+BoundType* Type::GetDerivedType() const { return nullptr; }
+
+Vorn::String Type::ToString() const { return GetTypeName(); }
+
+uint32_t Type::GetCopyableSize() const { return GetAllocatedSize(); }
+
+void* Type::GetValueMemory(void* value) const { return value; }
+
+Function* Type::FindFunctionByParameters(const Vorn::String&, const Vorn::Array<Type*>&, Type*, uint32_t) const {
+    return nullptr;
+}
+
+Function* Type::GetPreConstructor() const { return nullptr; }
+
+Function* Type::GetDestructor() const { return nullptr; }
+
+const Vorn::Array<Function*>* Type::GetOverloadedInstanceFunctions(const Vorn::String&) const { return nullptr; }
+
+const Vorn::Array<Function*>* Type::GetOverloadedStaticFunctions(const Vorn::String&) const { return nullptr; }
+
+const Vorn::Array<Function*>* Type::GetConstructors() const { return nullptr; }
+
+const Vorn::Array<Function*>* Type::GetInheritedConstructors() const { return nullptr; }
+
+Field* Type::GetInstanceField(const Vorn::String&) const { return nullptr; }
+
+Field* Type::GetStaticField(const Vorn::String&) const { return nullptr; }
+
+Property* Type::GetInstanceGetterSetter(const Vorn::String&) const { return nullptr; }
+
+Property* Type::GetStaticGetterSetter(const Vorn::String&) const { return nullptr; }
+
+std::span<SendsEvent* const> Type::GetSendsEvents() const { return {}; }
+
+bool Type::IsDerivedOrSame(const Type* a, const Type* b) {
+    if (auto* boundA = DynamicCast<const BoundType>(a)) return IsA(boundA, DynamicCast<const BoundType>(b));
+    if (auto* refA = DynamicCast<const IndirectionType>(a)) {
+        auto* refB = DynamicCast<const IndirectionType>(b);
+        return refB != nullptr && IsA(refA->ReferencedType, refB->ReferencedType);
+    }
+    return IsSame(a, b);
+}
+
+bool Type::IsAnyType(const Type* type) { return DynamicCast<const AnyType>(type) != nullptr; }
+
+bool Type::IsDelegateType(const Type* type) { return DynamicCast<const DelegateType>(type) != nullptr; }
+
+bool Type::IsEnumOrFlags(const Type* type) {
+    auto* bound = DynamicCast<const BoundType>(type);
+    return bound != nullptr && (bound->SpecialType == BoundType::Enum || bound->SpecialType == BoundType::Flags);
+}
+
+bool Type::IsHandleType(const Type* type) {
+    if (DynamicCast<const IndirectionType>(type) != nullptr) return true;
+    auto* bound = DynamicCast<const BoundType>(type);
+    return bound != nullptr && bound->CopyMode == BoundType::ReferenceType;
+}
+
+bool Type::IsValueType(const Type* type) {
+    auto* bound = DynamicCast<const BoundType>(type);
+    return bound != nullptr && bound->CopyMode == BoundType::ValueType;
+}
+
+BoundType* Type::GetHandleType(Type* type) {
+    if (auto* reference = DynamicCast<IndirectionType>(type)) return reference->ReferencedType;
+    auto* bound = DynamicCast<BoundType>(type);
+    return bound != nullptr && bound->CopyMode == BoundType::ReferenceType ? bound : nullptr;
+}
+
+bool IsA(const BoundType* type, const BoundType* base) {
+    if (base == nullptr) return false;
+    for (; type != nullptr; type = type->BaseType)
+        if (type == base || type->Name == base->Name) return true;
+    return false;
+}
+
+bool IsSame(const Type* a, const Type* b) {
+    if (a == b) return true;
+    return a != nullptr && b != nullptr && a->Hash() == b->Hash();
+}
+
+uint32_t ByteHash(const void* bytes, uint32_t n) {
+    const auto* text = static_cast<const unsigned char*>(bytes);
+    uint32_t hash = n;
+    uint32_t step = n / 32 + 1;
+    for (uint32_t i = n; i >= step; i -= step) hash ^= (hash << 5) + (hash >> 2) + text[i - 1];
+    return hash;
+}
+
+}  // namespace Mivra

@@ -1,0 +1,84 @@
+#include "script/vm/Any.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "script/types/Type.hpp"
+
+namespace Mivra {
+
+Any::Any(const Any& other) {
+    if (other.StoredType == nullptr) return;
+    other.StoredType->CopyConstructValue(Reserve(other.StoredType), other.GetData());
+}
+
+Any::Any(const void* data, Type* type) { type->CopyConstructValue(Reserve(type), data); }
+
+Any::~Any() { Destroy(); }
+
+Any& Any::operator=(const Any& other) {
+    if (this == &other) return *this;
+    Destroy();
+    if (other.StoredType != nullptr) other.StoredType->CopyConstructValue(Reserve(other.StoredType), other.GetData());
+    return *this;
+}
+
+void Any::Assign(const void* data, Type* type) {
+    if (StoredType != nullptr && data == GetData()) return;
+    Destroy();
+    type->CopyConstructValue(Reserve(type), data);
+}
+
+void Any::DefaultConstruct(Type* type) {
+    Destroy();
+    type->DefaultConstructValue(Reserve(type));
+}
+
+bool Any::IsInline(const Type* type) { return type->GetCopyableSize() <= InlineCapacity; }
+
+void* Any::GetData() { return const_cast<void*>(static_cast<const Any*>(this)->GetData()); }
+
+const void* Any::GetData() const {
+    if (StoredType == nullptr || IsInline(StoredType)) return Storage;
+    void* block;
+    std::memcpy(&block, Storage, sizeof(block));
+    return block;
+}
+
+void* Any::Reserve(Type* type) {
+    StoredType = type;
+    if (IsInline(type)) return Storage;
+    void* block = std::malloc(type->GetCopyableSize());
+    std::memcpy(Storage, &block, sizeof(block));
+    return block;
+}
+
+void Any::Destroy() {
+    if (StoredType == nullptr) return;
+    void* data = GetData();
+    StoredType->DestructValue(data);
+    if (data != Storage) std::free(data);
+    std::memset(Storage, 0, sizeof(Storage));
+    StoredType = nullptr;
+}
+
+Vorn::String Any::ToString() const {
+    if (StoredType == nullptr) return Vorn::String("<empty>");
+    return StoredType->ValueToString(GetData());
+}
+
+bool Any::operator==(const Any& other) const {
+    if (StoredType != other.StoredType) return false;
+    return StoredType == nullptr || StoredType->ValuesEqual(GetData(), other.GetData());
+}
+
+}  // namespace Mivra
+
+namespace Vorn {
+
+uint32_t KeyTraits<Mivra::Any>::Hash(const Mivra::Any& key) {
+    const Mivra::Type* type = key.GetStoredType();
+    return type != nullptr ? type->HashValue(key.GetData()) : 0;
+}
+
+}  // namespace Vorn

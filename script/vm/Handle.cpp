@@ -1,0 +1,82 @@
+#include "script/vm/Handle.hpp"
+
+#include "script/types/BoundType.hpp"
+#include "script/vm/HandleManager.hpp"
+#include "script/vm/HeapManager.hpp"
+
+namespace Mivra {
+
+Handle::Handle(const Handle& other)
+    : StoredType(other.StoredType), Manager(other.Manager), Offset(other.Offset), Flags(other.Flags) {
+    std::memcpy(Data, other.Data, sizeof(Data));
+    AddReference();
+}
+
+Handle& Handle::operator=(const Handle& other) {
+    if (this == &other) return *this;
+    Release();
+    StoredType = other.StoredType;
+    Manager = other.Manager;
+    Offset = other.Offset;
+    Flags = other.Flags;
+    std::memcpy(Data, other.Data, sizeof(Data));
+    AddReference();
+    return *this;
+}
+
+Handle::~Handle() { Release(); }
+
+void Handle::AddReference() {
+    if (Manager != nullptr && (Flags & NotCounted) == 0) Manager->AddReference(*this);
+}
+
+void Handle::Release() {
+    if ((Flags & NotCounted) != 0 || Dereference() == nullptr) return;
+    if (Manager->ReleaseReference(*this) == 0) DestructAndDelete();
+}
+
+void* Handle::Dereference() const {
+    if (Manager == nullptr || StoredType == nullptr) return nullptr;
+    void* object = Manager->HandleToObject(*this);
+    return object != nullptr ? static_cast<unsigned char*>(object) + Offset : nullptr;
+}
+
+bool Handle::operator==(const Handle& other) const {
+    void* object = Dereference();
+    void* otherObject = other.Dereference();
+    if (object == nullptr || otherObject == nullptr) return object == otherObject;
+    if (Manager == other.Manager) return Manager->IsEqual(*this, other, object, otherObject);
+    return object == otherObject;
+}
+
+bool Handle::Delete() {
+    if (Dereference() == nullptr) return true;
+    if (Offset != 0) return false;
+    Handle doomed(*this);
+    if (!Manager->CanDelete(doomed)) return false;
+    *this = Handle();
+    doomed.DestructAndDelete();
+    return true;
+}
+
+void Handle::DestructAndDelete() {
+    if (Manager == nullptr) return;
+    Flags |= NotCounted;
+    BoundType* type = StoredType;
+    void* object = Dereference();
+    // A handle into a member of a heap object can hold the object's last reference; the
+    // object is then released as what it was allocated as, from its start.
+    if (object != nullptr && dynamic_cast<HeapManager*>(Manager) != nullptr) {
+        object = Manager->HandleToObject(*this);
+        type = HeapManager::GetBlockType(object);
+    }
+    if (Manager->GetOwner() != nullptr) {
+        for (; type != nullptr; type = type->BaseType) {
+            if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
+            if (type->IsNative) break;
+        }
+    }
+    Manager->Delete(*this);
+}
+
+}  // namespace Mivra

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace Mivra {
+
+class BoundType;
+class HandleManager;
+
+// A reference to a script-visible object: the object's type, the manager that knows how to
+// find, count, compare and free it, an offset into the object and bytes that belong to the
+// manager. All-zero bytes are a null handle, so zero-filled script memory holds null handles.
+// The same layout is the script stack slot of every reference-typed value.
+class Handle {
+public:
+    // Flag bit 0: copies and releases never touch a reference count.
+    static constexpr uint8_t NotCounted = 1;
+    static constexpr size_t DataWordCount = 2;
+
+    Handle() = default;
+    // Copies every field, then adds a reference unless the handle is not counted.
+    Handle(const Handle& other);
+    // Releases the old reference, copies, then adds a reference as the copy does.
+    Handle& operator=(const Handle& other);
+    // Releases one reference; the object is destroyed and freed when it was the last.
+    ~Handle();
+
+    // The object's address plus the offset; null without manager or stored type, or when the
+    // manager no longer knows the object.
+    void* Dereference() const;
+    bool IsNull() const { return Dereference() == nullptr; }
+    BoundType* GetStoredType() const { return StoredType; }
+
+    // Both null, or the same manager says so, or (for different managers) the same address.
+    bool operator==(const Handle& other) const;
+    bool operator!=(const Handle& other) const { return !(*this == other); }
+
+    // Deletes the object when its manager allows it and clears this handle. True for a null
+    // handle and after a deletion; false for a handle into a member of another object or an
+    // object whose manager does not allow deletion.
+    bool Delete();
+    // Runs the object's release steps from its most derived type towards its bases, then lets
+    // the manager free it. The handle is marked not counted first.
+    void DestructAndDelete();
+
+    // The manager's data words; a manager that keeps a value of its own in the data (the
+    // String manager) places it at the start of Data.
+    uintptr_t GetDataWord(size_t index) const {
+        uintptr_t word;
+        std::memcpy(&word, Data + index * sizeof(uintptr_t), sizeof(word));
+        return word;
+    }
+    void SetDataWord(size_t index, uintptr_t word) {
+        std::memcpy(Data + index * sizeof(uintptr_t), &word, sizeof(word));
+    }
+
+    // The type of the referenced object; null in a null handle.
+    BoundType* StoredType = nullptr;
+    // Null in a null handle.
+    HandleManager* Manager = nullptr;
+    // Added to the manager's object address; not zero for a handle to a value inside another object.
+    int32_t Offset = 0;
+    uint8_t Flags = 0;
+    alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
+
+private:
+    void AddReference();
+    void Release();
+};
+
+}  // namespace Mivra

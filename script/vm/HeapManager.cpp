@@ -1,0 +1,109 @@
+#include "script/vm/HeapManager.hpp"
+
+#include <cstdlib>
+
+#include "script/types/BoundType.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/HandleManagerRegistry.hpp"
+
+namespace Mivra {
+
+namespace {
+
+HeapBlockHeader* HeaderOf(const void* object) {
+    return reinterpret_cast<HeapBlockHeader*>(static_cast<unsigned char*>(const_cast<void*>(object)) -
+                                              sizeof(HeapBlockHeader));
+}
+
+}  // namespace
+
+const int32_t HeapManager::Id = HandleManagerRegistry::GetInstance().NewId();
+
+HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner) {
+    slots.SetCapacity(SlotCount);
+    slots.Resize(SlotCount);
+    for (uint32_t i = 0; i + 1 < SlotCount; ++i) slots[i]->NextFree = slots[i + 1];
+    firstFree = slots[0];
+}
+
+HeapManager::~HeapManager() {
+    for (HeapSlot& slot : slots) std::free(slot.Memory);
+}
+
+Vorn::String HeapManager::GetName() const {
+    static const Vorn::String name("Heap Object");
+    return name;
+}
+
+void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags) {
+    if (firstFree == nullptr) {
+        handle.Manager = nullptr;
+        return;
+    }
+    HeapSlot* slot = firstFree;
+    firstFree = slot->NextFree;
+
+    void* block = std::calloc(1, type->GetAllocatedSize() + BlockOverhead);
+    *static_cast<HeapBlockHeader*>(block) = {slot, type};
+
+    *slot = {block, nextUniqueId, 1, customFlags, nullptr};
+    ++nextUniqueId;
+    ++liveCount;
+
+    if (customFlags == 1) handle.Flags |= Handle::NotCounted;
+    handle.SetDataWord(0, static_cast<uint32_t>(slot->UniqueId));
+    handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
+}
+
+void HeapManager::ObjectToHandle(void* object, Handle& handle) {
+    HeapSlot* slot = HeaderOf(object)->Slot;
+    if (slot->CustomFlags == 1)
+        handle.Flags |= Handle::NotCounted;
+    else
+        ++slot->ReferenceCount;
+    handle.SetDataWord(0, static_cast<uint32_t>(slot->UniqueId));
+    handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
+}
+
+HeapSlot* HeapManager::FindLiveSlot(const Handle& handle) const {
+    auto* slot = reinterpret_cast<HeapSlot*>(handle.GetDataWord(1));
+    if (slot == nullptr || slot->Memory == nullptr) return nullptr;
+    if (static_cast<uint32_t>(slot->UniqueId) != handle.GetDataWord(0)) return nullptr;
+    return slot;
+}
+
+void* HeapManager::HandleToObject(const Handle& handle) const {
+    HeapSlot* slot = FindLiveSlot(handle);
+    return slot != nullptr ? static_cast<unsigned char*>(slot->Memory) + sizeof(HeapBlockHeader) : nullptr;
+}
+
+// Counting through a handle whose object is gone would count for whatever object now holds
+// the slot, which could then never be freed.
+void HeapManager::AddReference(Handle& handle) {
+    if (HeapSlot* slot = FindLiveSlot(handle)) ++slot->ReferenceCount;
+}
+
+int32_t HeapManager::ReleaseReference(Handle& handle) {
+    HeapSlot* slot = FindLiveSlot(handle);
+    if (slot == nullptr) return 1;
+    return --slot->ReferenceCount == 0 ? 0 : 1;
+}
+
+// A handle whose object is already gone frees nothing: the slot may hold another object now.
+void HeapManager::Delete(Handle& handle) {
+    HeapSlot* slot = FindLiveSlot(handle);
+    if (slot == nullptr) return;
+    std::free(slot->Memory);
+    slot->Memory = nullptr;
+    slot->NextFree = firstFree;
+    firstFree = slot;
+    --liveCount;
+}
+
+bool HeapManager::CanDelete(const Handle&) const { return true; }
+
+BoundType* HeapManager::GetBlockType(const void* object) { return HeaderOf(object)->StoredType; }
+
+HandleManager* CreateHeapManager(ExecutableState* state) { return new HeapManager(state); }
+
+}  // namespace Mivra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "script/vm/HandleManager.hpp"
+
+namespace Mivra {
+
+// Handles to native objects reached through a raw pointer. They are never counted and script
+// cannot delete their objects; one manager serves every state.
+class PointerManager : public HandleManager {
+public:
+    // The manager kind's id in the handle-manager registry.
+    static const int32_t Id;
+
+    PointerManager() : HandleManager(nullptr) {}
+
+    Vorn::String GetName() const override;
+    // Does nothing: the caller stores the address.
+    void Allocate(BoundType* type, Handle& handle, int32_t customFlags) override;
+    // Stores the address and marks the handle not counted.
+    void ObjectToHandle(void* object, Handle& handle) override;
+    void* HandleToObject(const Handle& handle) const override;
+};
+
+}  // namespace Mivra
