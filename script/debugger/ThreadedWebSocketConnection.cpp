@@ -1,0 +1,152 @@
+#include "script/debugger/ThreadedWebSocketConnection.hpp"
+
+namespace Mivra {
+
+ThreadedWebSocketConnection::ThreadedWebSocketConnection() {
+    sendEvent.Create();
+}
+
+ThreadedWebSocketConnection::~ThreadedWebSocketConnection() {
+    Close();
+}
+
+void ThreadedWebSocketConnection::StartThreads() {
+    receiveThread.Initialize(ReceiveThread, this, "WebSocketReceive");
+    sendThread.Initialize(SendThread, this, "WebSocketSend");
+    sendThread.Resume();
+    receiveThread.Resume();
+}
+
+uint32_t ThreadedWebSocketConnection::ReceiveThread(void* parameter) {
+    auto& self = *static_cast<ThreadedWebSocketConnection*>(parameter);
+    for (;;) {
+        WebSocketEvent event;
+        event.Connection = &self;
+        event.PacketType = self.connection.ReadPacket(event.Status, event.Data);
+        self.incoming.Append(event);
+        if (event.PacketType == WebSocketPacketType::None) {
+            return 0;
+        }
+    }
+}
+
+uint32_t ThreadedWebSocketConnection::SendThread(void* parameter) {
+    auto& self = *static_cast<ThreadedWebSocketConnection*>(parameter);
+    Vorn::Array<WebSocketEvent> taken;
+    for (;;) {
+        self.sendEvent.Wait();
+        self.outgoingLock.Enter();
+        if (self.closing) {
+            self.outgoingLock.Leave();
+            return 0;
+        }
+        for (const WebSocketEvent& packet : self.outgoing) {
+            taken.PushBack(packet);
+        }
+        self.outgoing.Clear();
+        self.outgoingLock.Leave();
+
+        for (const WebSocketEvent& packet : taken) {
+            WebSocketEvent result;
+            result.Connection = &self;
+            self.connection.WritePacket(result.Status, packet.Data.Data(), packet.Data.Size(), packet.PacketType);
+            if (result.Status.failed) {
+                self.incoming.Append(result);
+                return 0;
+            }
+            if (packet.PacketType == WebSocketPacketType::Close) {
+                return 0;
+            }
+        }
+        taken.Clear();
+    }
+}
+
+void ThreadedWebSocketConnection::SendPacket(const Vorn::String& data, WebSocketPacketType packetType) {
+    WebSocketEvent packet;
+    packet.Data = data;
+    packet.PacketType = packetType;
+    outgoingLock.Enter();
+    outgoing.PushBack(packet);
+    // Signalling under the lock keeps a signal from outliving the packets it announced.
+    sendEvent.Signal();
+    outgoingLock.Leave();
+}
+
+void ThreadedWebSocketConnection::Update() {
+    // Tested before the queue is taken, so that what a thread queued before it ended is
+    // raised before the connection closes.
+    bool threadEnded = !receiveThread.IsActive() || !sendThread.IsActive();
+
+    Vorn::Array<WebSocketEvent> taken;
+    incoming.TakeAll(taken);
+    for (WebSocketEvent& event : taken) {
+        if (event.Status.failed) {
+            if (!IsLostConnectionError(event.Status.errorCode)) {
+                EventSend(this, WebSocketEventName::Error(), &event);
+            }
+            continue;
+        }
+        switch (event.PacketType) {
+            case WebSocketPacketType::Text:
+            case WebSocketPacketType::Binary:
+                EventSend(this, WebSocketEventName::ReceivedData(), &event);
+                break;
+            case WebSocketPacketType::Close:
+                SendPacket(event.Data, WebSocketPacketType::Close);
+                break;
+            case WebSocketPacketType::Ping:
+                SendPacket(event.Data, WebSocketPacketType::Pong);
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (threadEnded) {
+        Close();
+    }
+}
+
+void ThreadedWebSocketConnection::Close() {
+    if (!IsOpen()) {
+        return;
+    }
+    Vorn::Socket& socket = connection.GetSocket();
+    Vorn::Status shutdownStatus;
+    socket.Shutdown(shutdownStatus);
+    if (IsLostConnectionError(shutdownStatus.errorCode)) {
+        // A peer that has already gone leaves nothing to shut down.
+        shutdownStatus = Vorn::Status();
+    }
+
+    outgoingLock.Enter();
+    outgoing.Clear();
+    closing = true;
+    sendEvent.Signal();
+    outgoingLock.Leave();
+
+    // The shutdown has woken the receive thread's read; the socket is closed only once no
+    // thread can use it any more.
+    sendThread.WaitForCompletion();
+    receiveThread.WaitForCompletion();
+    Vorn::Status closeStatus;
+    socket.Close(closeStatus);
+
+    RaiseError(shutdownStatus);
+    RaiseError(closeStatus);
+    WebSocketEvent disconnected;
+    disconnected.Connection = this;
+    EventSend(this, WebSocketEventName::Disconnected(), &disconnected);
+}
+
+void ThreadedWebSocketConnection::RaiseError(const Vorn::Status& status) {
+    if (status.failed) {
+        WebSocketEvent error;
+        error.Connection = this;
+        error.Status = status;
+        EventSend(this, WebSocketEventName::Error(), &error);
+    }
+}
+
+}  // namespace Mivra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/debugger/BlockingWebSocketConnection.hpp"
+#include "script/debugger/WebSocketEvent.hpp"
+#include "script/debugger/WebSocketEventQueue.hpp"
+#include "support/Array.hpp"
+#include "support/CriticalSection.hpp"
+#include "support/EventHandler.hpp"
+#include "support/OsEvent.hpp"
+#include "support/String.hpp"
+#include "support/Thread.hpp"
+
+namespace Mivra {
+
+// A client connection of the WebSocket server. A receive thread reads frames and a send thread
+// writes queued packets; everything they produce waits in a queue until the owner's thread
+// pumps the connection with Update, which raises "WebSocketReceivedData", "WebSocketError"
+// and "WebSocketDisconnected" on it. Made by the accept thread, then owned by the server.
+class ThreadedWebSocketConnection : public EventHandler {
+public:
+    ThreadedWebSocketConnection();
+    // Closes the connection first, so both threads have ended before anything is freed.
+    ~ThreadedWebSocketConnection() override;
+
+    // Starts the send thread, then the receive thread. Called once, after the handshake.
+    void StartThreads();
+
+    static uint32_t ReceiveThread(void* connection);
+    static uint32_t SendThread(void* connection);
+
+    // Queues one packet for the send thread.
+    void SendPacket(const Vorn::String& data, WebSocketPacketType packetType);
+
+    // The pump: raises the events the threads have produced, answers pings and close frames,
+    // and closes the connection once either thread has ended.
+    void Update();
+
+    // When the socket is open: ends both directions, drops the queued packets, waits for both
+    // threads, closes the socket, then raises "WebSocketError" for each failure on the way and
+    // "WebSocketDisconnected". Does nothing on a closed connection.
+    void Close();
+
+    bool IsOpen() const { return connection.GetSocket().IsOpen(); }
+    BlockingWebSocketConnection& Blocking() { return connection; }
+
+private:
+    void RaiseError(const Vorn::Status& status);
+
+    Vorn::Thread receiveThread;
+    // Filled by both threads: received packets, and the failure that ends the send thread.
+    WebSocketEventQueue incoming;
+    Vorn::Thread sendThread;
+    // Guards outgoing and closing.
+    Vorn::CriticalSection outgoingLock;
+    // Packets waiting for the send thread, each its payload and packet type.
+    Vorn::Array<WebSocketEvent> outgoing;
+    // Set by Close; the send thread ends when it wakes to find it set.
+    bool closing = false;
+    // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.
+    Vorn::OsEvent sendEvent;
+    BlockingWebSocketConnection connection;
+};
+
+}  // namespace Mivra

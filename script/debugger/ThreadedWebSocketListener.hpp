@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/debugger/BlockingWebSocketListener.hpp"
+#include "script/debugger/WebSocketEvent.hpp"
+#include "script/debugger/WebSocketEventQueue.hpp"
+#include "support/CriticalSection.hpp"
+#include "support/EventHandler.hpp"
+#include "support/Socket.hpp"
+#include "support/Thread.hpp"
+
+namespace Mivra {
+
+class ThreadedWebSocketConnection;
+
+// The accepting side of the WebSocket server. Its owner opens the listening socket and starts
+// the accept thread, which accepts clients and performs their handshakes; each connection
+// made, and a failure that ends the thread, waits in a queue until the owner's thread pumps
+// the listener with Update, which raises "WebSocketAcceptedConnection" or "WebSocketError".
+class ThreadedWebSocketListener : public EventHandler {
+public:
+    ThreadedWebSocketListener() = default;
+    // Closes the listener and waits for the accept thread.
+    ~ThreadedWebSocketListener() override;
+
+    // Opened by the owner with Socket::Listen before the accept thread starts.
+    Vorn::Socket& ListeningSocket() { return listener.GetSocket(); }
+    // Creates the accept thread, "WebSocketAccept", and lets it run. With no listening socket
+    // open it ends at once.
+    void StartAcceptThread();
+
+    static uint32_t AcceptThread(void* listener);
+
+    // The pump: raises the queued events in order, and closes the listener once the accept
+    // thread has ended.
+    void Update();
+
+    // When the listening socket is open: stops the accept thread, also in the middle of a
+    // handshake, waits for it, closes the socket, deletes the connections it made that were
+    // never pumped, and raises "WebSocketError" for each failure on the way.
+    void Close();
+
+private:
+    // Accepts one client and queues what came of it; answers false when the thread must end.
+    bool AcceptConnection();
+    // Makes connection the pending one; answers false, leaving nothing pending, once the
+    // listener is closing.
+    bool SetPendingConnection(ThreadedWebSocketConnection* connection);
+    bool IsClosing();
+
+    // The connection whose handshake runs, so that Close can wake it; null otherwise.
+    ThreadedWebSocketConnection* pendingConnection = nullptr;
+    // Guards pendingConnection and closing, and the accept loop's test of the socket.
+    Vorn::CriticalSection connectionLock;
+    // Set by Close: the accept thread ends, and what it accepts from then on is dropped.
+    bool closing = false;
+    WebSocketEventQueue events;
+    Vorn::Thread acceptThread;
+    BlockingWebSocketListener listener;
+};
+
+}  // namespace Mivra

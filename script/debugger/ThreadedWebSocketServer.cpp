@@ -1,0 +1,58 @@
+#include "script/debugger/ThreadedWebSocketServer.hpp"
+
+#include "script/debugger/ThreadedWebSocketConnection.hpp"
+
+namespace Mivra {
+
+ThreadedWebSocketServer::ThreadedWebSocketServer(uint32_t maximumConnections)
+    : maximumConnections(maximumConnections) {
+    ConnectMemberFunction(&listener, WebSocketEventName::AcceptedConnection(),
+                          &ThreadedWebSocketServer::OnAcceptedConnection, this);
+    EventForward(&listener, WebSocketEventName::Error(), this);
+}
+
+ThreadedWebSocketServer::~ThreadedWebSocketServer() {
+    for (ThreadedWebSocketConnection* connection : connections) {
+        delete connection;
+    }
+    connections.Clear();
+}
+
+void ThreadedWebSocketServer::Update() {
+    listener.Update();
+    uint32_t index = 0;
+    while (index < connections.Size()) {
+        ThreadedWebSocketConnection* connection = *connections[index];
+        connection->Update();
+        if (connection->IsOpen()) {
+            ++index;
+            continue;
+        }
+        // The last connection takes the closed one's place and is updated next.
+        *connections[index] = *connections.Back();
+        connections.PopBack();
+        delete connection;
+    }
+}
+
+void ThreadedWebSocketServer::SendPacketToAll(const Vorn::String& data, WebSocketPacketType packetType) {
+    for (ThreadedWebSocketConnection* connection : connections) {
+        connection->SendPacket(data, packetType);
+    }
+}
+
+void ThreadedWebSocketServer::OnAcceptedConnection(WebSocketEvent* event) {
+    ThreadedWebSocketConnection* connection = event->Connection;
+    if (connections.Size() >= maximumConnections) {
+        delete connection;
+        event->Connection = nullptr;
+        return;
+    }
+    connections.PushBack(connection);
+    EventSend(this, WebSocketEventName::AcceptedConnection(), event);
+    EventForward(connection, WebSocketEventName::Error(), this);
+    EventForward(connection, WebSocketEventName::Disconnected(), this);
+    EventForward(connection, WebSocketEventName::ReceivedData(), this);
+}
+
+}  // namespace Mivra

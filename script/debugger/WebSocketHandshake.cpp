@@ -1,0 +1,143 @@
+#include "script/debugger/WebSocketHandshake.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "script/debugger/Base64.hpp"
+#include "script/debugger/Sha1.hpp"
+#include "support/StringUtilities.hpp"
+
+namespace Mivra {
+
+namespace {
+
+constexpr char RequestLine[] = "GET / HTTP/1.1";
+constexpr char KeyHeaderName[] = "Sec-WebSocket-Key";
+// The GUID that RFC 6455 appends to every key before hashing it.
+constexpr char KeyGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+constexpr char ReplyHead[] =
+    "HTTP/1.1 101 Switching Protocols\r\n"
+    "Upgrade: websocket\r\n"
+    "Connection: Upgrade\r\n"
+    "Sec-WebSocket-Accept: ";
+constexpr char ReplyEnd[] = "\r\n\r\n";
+// A header's value starts this far after its colon, past the blank that should follow it.
+constexpr ptrdiff_t ValueOffset = 2;
+
+bool SameByte(char expected, char actual) {
+    return expected == actual;
+}
+
+}  // namespace
+
+void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers) {
+    WebSocketHandshake handshake(headers);
+    char received[ReadSize];
+    bool complete = false;
+    while (!complete) {
+        uint32_t count = socket.Receive(status, received, ReadSize);
+        if (status.failed) {
+            return;
+        }
+        if (count == 0) {
+            Refuse(status, Vorn::String("The client closed the connection before its request was complete"));
+            return;
+        }
+        complete = handshake.Consume(status, received, count);
+        if (status.failed) {
+            return;
+        }
+    }
+
+    const WebSocketHeaders::PairType* key = headers.FindPair(Vorn::String(KeyHeaderName));
+    if (key == nullptr) {
+        Refuse(status, Vorn::String("We did not receive the 'Sec-WebSocket-Key' parameter, and therefore the "
+                                    "connection was not a valid web socket connection"));
+        return;
+    }
+
+    char reply[sizeof ReplyHead - 1 + AcceptValueSize + sizeof ReplyEnd - 1];
+    char accept[AcceptValueSize];
+    ComputeAcceptValue(key->value, accept);
+    std::memcpy(reply, ReplyHead, sizeof ReplyHead - 1);
+    std::memcpy(reply + sizeof ReplyHead - 1, accept, AcceptValueSize);
+    std::memcpy(reply + sizeof ReplyHead - 1 + AcceptValueSize, ReplyEnd, sizeof ReplyEnd - 1);
+    socket.Send(status, reply, sizeof reply);
+}
+
+bool WebSocketHandshake::Consume(Vorn::Status& status, const char* bytes, uint32_t count) {
+    receivedSize += count;
+    const char* end = bytes + count;
+    const char* lineStart = bytes;
+    for (const char* lineFeed = std::find(bytes, end, '\n'); lineFeed != end;
+         lineFeed = std::find(lineStart, end, '\n')) {
+        bool blockEnded;
+        if (partialLine.Size() == 0) {
+            blockEnded = HandleLine(status, lineStart, lineFeed);
+        } else {
+            partialLine.InsertRange(partialLine.end(), lineStart, lineFeed);
+            blockEnded = HandleLine(status, partialLine.begin(), partialLine.end());
+            partialLine.Clear();
+        }
+        if (status.failed) {
+            return false;
+        }
+        if (blockEnded) {
+            return true;
+        }
+        lineStart = lineFeed + 1;
+    }
+
+    partialLine.InsertRange(partialLine.end(), lineStart, end);
+    if (receivedSize > MaximumRequestSize) {
+        Refuse(status, Vorn::String::Format("The http header request is longer than %u bytes", MaximumRequestSize));
+    }
+    return false;
+}
+
+bool WebSocketHandshake::HandleLine(Vorn::Status& status, const char* begin, const char* end) {
+    if (!requestLineRead) {
+        if (!Vorn::StartsWith(begin, end, RequestLine, RequestLine + sizeof RequestLine - 1, SameByte)) {
+            Refuse(status, Vorn::String("Not a valid HTTP 1.1 client request"));
+            return false;
+        }
+        requestLineRead = true;
+        return false;
+    }
+
+    if (std::all_of(begin, end, [](char byte) { return byte == '\r'; })) {
+        return true;
+    }
+
+    const char* colon = std::find(begin, end, ':');
+    if (colon == end) {
+        Refuse(status, Vorn::String::Concatenate(Vorn::StringRange("Invalid line found in the http header request: "),
+                                                 Vorn::StringRange(begin, end)));
+        return false;
+    }
+    const char* valueEnd = end[-1] == '\r' ? end - 1 : end;
+    const char* valueBegin = valueEnd - colon >= ValueOffset ? colon + ValueOffset : valueEnd;
+    headers.Insert(Vorn::String(begin, static_cast<uint32_t>(colon - begin)),
+                   Vorn::String(valueBegin, static_cast<uint32_t>(valueEnd - valueBegin)));
+    return false;
+}
+
+void WebSocketHandshake::ComputeAcceptValue(const Vorn::String& key, char (&accept)[AcceptValueSize]) {
+    Sha1 sha1;
+    sha1.Update(reinterpret_cast<const uint8_t*>(key.Data()), key.Size());
+    sha1.Update(reinterpret_cast<const uint8_t*>(KeyGuid), sizeof KeyGuid - 1);
+    uint8_t digest[Sha1::DigestSize];
+    sha1.Final(digest);
+
+    Base64 base64;
+    uint32_t written = base64.EncodeBlock(digest, sizeof digest, accept);
+    base64.EncodeEnd(accept + written);
+}
+
+void WebSocketHandshake::Refuse(Vorn::Status& status, const Vorn::String& message) {
+    status.failed = true;
+    status.message = message;
+    status.errorCode = 0;
+}
+
+}  // namespace Mivra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "support/Array.hpp"
+#include "support/HashMap.hpp"
+#include "support/Socket.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+// The header fields of a client's upgrade request, by their exact names.
+using WebSocketHeaders = Vorn::HashMap<Vorn::String, Vorn::String>;
+
+// The server's half of the upgrade handshake: reads a client's HTTP request line by line,
+// keeps its header fields, and answers with the accept value of the client's key. A request
+// the server cannot take is refused with a failed status of code 0.
+class WebSocketHandshake {
+public:
+    static constexpr uint32_t ReadSize = 4096;
+    // A request that has not ended after this many bytes is refused.
+    static constexpr uint32_t MaximumRequestSize = 16384;
+    // Base64 of a 20-byte digest: 28 characters, the last one "=". Not NUL-terminated.
+    static constexpr uint32_t AcceptValueSize = 28;
+
+    explicit WebSocketHandshake(WebSocketHeaders& headers) : headers(headers) {}
+
+    // Reads the request from socket into headers and sends the reply. A failed read or send
+    // fails the status with the socket's error.
+    static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers);
+
+    // Takes the next received bytes of the request and handles the lines they complete.
+    // Answers true once the header block has ended; bytes after it are dropped. A malformed
+    // request fails the status.
+    bool Consume(Vorn::Status& status, const char* bytes, uint32_t count);
+
+    // The accept value of a key: Base64 of the SHA-1 digest of the key followed by the
+    // protocol's fixed GUID.
+    static void ComputeAcceptValue(const Vorn::String& key, char (&accept)[AcceptValueSize]);
+
+    // Fails the status with the message and code 0, the code of a refused handshake.
+    static void Refuse(Vorn::Status& status, const Vorn::String& message);
+
+private:
+    // Handles one line without its line feed; answers true when it ends the header block.
+    bool HandleLine(Vorn::Status& status, const char* begin, const char* end);
+
+    WebSocketHeaders& headers;
+    // Received bytes of a line not yet complete.
+    Vorn::Array<char> partialLine;
+    uint32_t receivedSize = 0;
+    bool requestLineRead = false;
+};
+
+}  // namespace Mivra

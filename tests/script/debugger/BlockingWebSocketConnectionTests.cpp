@@ -1,0 +1,157 @@
+#include "script/debugger/BlockingWebSocketConnection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "WebSocketServerHarness.hpp"
+#include "WebSocketTestClient.hpp"
+#include "script/debugger/BlockingWebSocketListener.hpp"
+
+namespace Mivra {
+namespace {
+
+// A connection accepted from a raw client, before any handshake: frames go straight over it.
+struct AcceptedConnection {
+    AcceptedConnection() {
+        Vorn::Status status;
+        listener.GetSocket().Listen(status, 0);
+        EXPECT_FALSE(status.failed) << status.message.Data();
+        client = std::make_unique<WebSocketTestClient>(BoundPort(listener.GetSocket().Handle()));
+        EXPECT_TRUE(client->IsConnected());
+        listener.Accept(status, connection);
+        EXPECT_FALSE(status.failed) << status.message.Data();
+    }
+
+    // Reads one packet; answers its type and sets data and status.
+    WebSocketPacketType Read(std::string& data, Vorn::Status& status) {
+        Vorn::String received;
+        WebSocketPacketType type = connection.ReadPacket(status, received);
+        data = TextOf(received);
+        return type;
+    }
+
+    BlockingWebSocketListener listener;
+    BlockingWebSocketConnection connection;
+    std::unique_ptr<WebSocketTestClient> client;
+};
+
+class BlockingWebSocketConnectionTest : public testing::Test, protected AcceptedConnection {};
+
+TEST_F(BlockingWebSocketConnectionTest, FramesOfOneSegmentAreReturnedOneByOneWithoutReadingAgain) {
+    client->Send(WebSocketTestClient::MaskedFrame(1, "first") + WebSocketTestClient::MaskedFrame(2, "second") +
+                 WebSocketTestClient::MaskedFrame(9, ""));
+    // Ended at once: a read of the socket before the last frame is returned would find no frame.
+    client->EndSending();
+
+    std::string data;
+    Vorn::Status status;
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Text);
+    EXPECT_EQ(data, "first");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Binary);
+    EXPECT_EQ(data, "second");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Ping);
+    EXPECT_EQ(data, "");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::None);
+    EXPECT_FALSE(status.failed);
+}
+
+TEST_F(BlockingWebSocketConnectionTest, AssemblesAFrameArrivingOneByteAtATime) {
+    // 126 bytes: the 7-bit code 126 announces a 16-bit length of 126.
+    std::string payload;
+    for (int i = 0; i < 126; ++i) {
+        payload += static_cast<char>('a' + i % 26);
+    }
+    std::string frame = WebSocketTestClient::MaskedFrame(1, payload);
+    std::thread sender([&] {
+        for (char byte : frame) {
+            client->Send(std::string(1, byte));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::string data;
+    Vorn::Status status;
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Text);
+    sender.join();
+    EXPECT_EQ(data, payload);
+    EXPECT_FALSE(status.failed);
+}
+
+TEST_F(BlockingWebSocketConnectionTest, AStreamEndingMidFrameGivesNoPacketAndNoFailure) {
+    std::string frame = WebSocketTestClient::MaskedFrame(1, "cut short");
+    client->Send(frame.substr(0, 9));
+    client->Close();
+
+    std::string data;
+    Vorn::Status status;
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::None);
+    EXPECT_EQ(data, "");
+    EXPECT_FALSE(status.failed);
+}
+
+TEST_F(BlockingWebSocketConnectionTest, AResetGivesNoPacketAndTheResetError) {
+    client->Reset();
+    std::string data;
+    Vorn::Status status;
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::None);
+    EXPECT_TRUE(status.failed);
+    EXPECT_EQ(status.errorCode, ECONNRESET);
+}
+
+TEST(BlockingWebSocketConnectionLimitTest, AFrameLongerThanTheMaximumFailsWithoutWaitingForIt) {
+    // Lengths of 2^32 + 5 (whose low 32 bits alone would say 5) and of one byte over the maximum.
+    const std::string headers[] = {
+        std::string("\x81\xFF\x00\x00\x00\x01\x00\x00\x00\x05", 10),
+        std::string("\x82\xFF\x00\x00\x00\x00\x01\x00\x00\x01", 10),
+    };
+    for (const std::string& header : headers) {
+        AcceptedConnection accepted;
+        accepted.client->Send(header + "mask");
+        std::string data;
+        Vorn::Status status;
+        EXPECT_EQ(accepted.Read(data, status), WebSocketPacketType::None);
+        EXPECT_TRUE(status.failed);
+        EXPECT_EQ(status.errorCode, 0);
+        EXPECT_EQ(TextOf(status.message), "The client sent a frame longer than 16777216 bytes");
+    }
+}
+
+TEST_F(BlockingWebSocketConnectionTest, WritesWholeUnmaskedFramesOfEveryLength) {
+    for (uint32_t length : {0u, 125u, 126u, 65535u, 65536u, 200000u}) {
+        std::string payload(length, 'p');
+        Vorn::Status status;
+        // The client reads meanwhile: a large frame does not fit the socket's buffers.
+        std::thread reader([&] {
+            std::optional<WebSocketTestClient::Frame> frame = client->ReceiveFrame();
+            ASSERT_TRUE(frame.has_value()) << length;
+            EXPECT_EQ(frame->opcode, 1);
+            EXPECT_EQ(frame->payload, payload);
+        });
+        connection.WritePacket(status, payload.data(), length, WebSocketPacketType::Text);
+        reader.join();
+        EXPECT_FALSE(status.failed);
+    }
+}
+
+TEST_F(BlockingWebSocketConnectionTest, WritingToAClientThatHasGoneFailsQuietly) {
+    client->Reset();
+    // Once the reset has arrived the first write fails; a further one would raise SIGPIPE if
+    // the socket let it.
+    Vorn::Status status;
+    for (int attempt = 0; attempt < 100 && !status.failed; ++attempt) {
+        connection.WritePacket(status, "x", 1, WebSocketPacketType::Text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(status.failed);
+    Vorn::Status again;
+    connection.WritePacket(again, "x", 1, WebSocketPacketType::Text);
+    EXPECT_TRUE(again.failed);
+    EXPECT_TRUE(IsLostConnectionError(again.errorCode)) << again.errorCode;
+}
+
+}  // namespace
+}  // namespace Mivra

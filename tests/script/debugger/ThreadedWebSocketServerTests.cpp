@@ -1,0 +1,225 @@
+#include "script/debugger/ThreadedWebSocketServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WebSocketServerHarness.hpp"
+#include "WebSocketTestClient.hpp"
+#include "script/debugger/ThreadedWebSocketConnection.hpp"
+
+namespace Mivra {
+namespace {
+
+const std::string Accepted = "WebSocketAcceptedConnection";
+const std::string Disconnected = "WebSocketDisconnected";
+const std::string Error = "WebSocketError";
+const std::string Received = "WebSocketReceivedData";
+
+const std::string SampleReply =
+    "HTTP/1.1 101 Switching Protocols\r\n"
+    "Upgrade: websocket\r\n"
+    "Connection: Upgrade\r\n"
+    "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"
+    "\r\n";
+
+class ThreadedWebSocketServerTest : public testing::Test {
+protected:
+    // Connects a client, completes its handshake and pumps until the server has raised its
+    // acceptance.
+    std::unique_ptr<WebSocketTestClient> ConnectClient() {
+        auto client = std::make_unique<WebSocketTestClient>(port);
+        EXPECT_TRUE(client->IsConnected());
+        EXPECT_EQ(client->Handshake(), SampleReply);
+        size_t accepted = recorder.Count(Accepted) + 1;
+        EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == accepted; }));
+        return client;
+    }
+
+    bool PumpUntilCount(const std::string& name, size_t count) {
+        return PumpUntil(server, [&] { return recorder.Count(name) >= count; });
+    }
+
+    ThreadedWebSocketServer server{1};
+    WebSocketEventRecorder recorder{server};
+    uint16_t port = StartListening(server);
+};
+
+TEST_F(ThreadedWebSocketServerTest, ExchangesTextFramesAnswersPingsAndEchoesTheClose) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    ThreadedWebSocketConnection* connection = recorder.events[0].connection;
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(TextOf(connection->Blocking().RequestHeaders().FindPair(Vorn::String("Host"))->value), "127.0.0.1");
+
+    client->SendFrame(1, "hello server");
+    ASSERT_TRUE(PumpUntilCount(Received, 1));
+    EXPECT_EQ(recorder.events[1].connection, connection);
+    EXPECT_EQ(recorder.events[1].packetType, WebSocketPacketType::Text);
+    EXPECT_EQ(recorder.events[1].data, "hello server");
+
+    server.SendPacketToAll(Vorn::String("hello client"), WebSocketPacketType::Text);
+    std::optional<WebSocketTestClient::Frame> frame = client->ReceiveFrame();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->opcode, 1);
+    EXPECT_EQ(frame->payload, "hello client");
+
+    client->SendFrame(9, "are you there");
+    frame = PumpDuring(server, [&] { return client->ReceiveFrame(); });
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->opcode, 10);
+    EXPECT_EQ(frame->payload, "are you there");
+
+    const std::string closePayload("\x03\xE8" "bye", 5);
+    client->SendFrame(8, closePayload);
+    frame = PumpDuring(server, [&] { return client->ReceiveFrame(); });
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->opcode, 8);
+    EXPECT_EQ(frame->payload, closePayload);
+    EXPECT_TRUE(PumpDuring(server, [&] { return client->WaitForEndOfStream(); }));
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+
+    EXPECT_EQ(recorder.events.back().name, Disconnected);
+    EXPECT_EQ(recorder.events.back().connection, connection);
+    EXPECT_EQ(recorder.Count(Error), 0u);
+    EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"hello server"});
+}
+
+TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedAfterItsHandshake) {
+    std::unique_ptr<WebSocketTestClient> first = ConnectClient();
+
+    WebSocketTestClient second(port);
+    EXPECT_EQ(second.Handshake(), SampleReply);
+    EXPECT_TRUE(PumpDuring(server, [&] { return second.WaitForEndOfStream(); }));
+
+    first->SendFrame(1, "still here");
+    ASSERT_TRUE(PumpUntilCount(Received, 1));
+    EXPECT_EQ(recorder.Count(Accepted), 1u);
+    EXPECT_EQ(recorder.Count(Disconnected), 0u);
+    EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"still here"});
+}
+
+TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoesOn) {
+    const std::string requests[] = {
+        "GET /debugger HTTP/1.1\r\nSec-WebSocket-Key: a\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nNot a header line\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+        "GET / HTTP/1.1\r\nsec-websocket-key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+        "GET / HTTP/1.1\r\nX-Endless: " + std::string(20000, 'a'),
+        // Ends its side before the request is complete: a port scan, not a client.
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n",
+    };
+    for (const std::string& request : requests) {
+        WebSocketTestClient client(port);
+        client.Send(request);
+        client.EndSending();
+        std::string reply;
+        EXPECT_TRUE(client.ReceiveUntilEnd(reply)) << request.substr(0, 40);
+        EXPECT_EQ(reply, "") << request.substr(0, 40);
+    }
+
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, Accepted);
+}
+
+TEST_F(ThreadedWebSocketServerTest, AnAbruptResetDisconnectsWithoutAnError) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    client->Reset();
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+    EXPECT_EQ(recorder.Count(Error), 0u);
+}
+
+TEST_F(ThreadedWebSocketServerTest, AClientThatDisconnectsMidFrameIsDisconnectedWithoutAnError) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    std::string frame = WebSocketTestClient::MaskedFrame(1, "never finished");
+    client->Send(frame.substr(0, frame.size() - 3));
+    client->Close();
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+    EXPECT_EQ(recorder.Count(Error), 0u);
+    EXPECT_EQ(recorder.Count(Received), 0u);
+}
+
+TEST_F(ThreadedWebSocketServerTest, AnOversizedFrameClosesOnlyThatConnectionWithAnError) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    client->Send(std::string("\x81\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF" "mask", 14));
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+    ASSERT_EQ(recorder.Count(Error), 1u);
+    const RecordedWebSocketEvent& error = recorder.events[1];
+    EXPECT_EQ(error.name, Error);
+    EXPECT_TRUE(error.failed);
+    EXPECT_EQ(error.errorCode, 0);
+    EXPECT_EQ(error.message, "The client sent a frame longer than 16777216 bytes");
+    EXPECT_TRUE(client->WaitForEndOfStream());
+
+    std::unique_ptr<WebSocketTestClient> next = ConnectClient();
+    next->SendFrame(1, "served");
+    EXPECT_TRUE(PumpUntilCount(Received, 1));
+}
+
+TEST_F(ThreadedWebSocketServerTest, ContinuationAndPongFramesAreIgnored) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    client->Send(WebSocketTestClient::MaskedFrame(1, "first part") + WebSocketTestClient::MaskedFrame(0, "second part") +
+                 WebSocketTestClient::MaskedFrame(10, "unasked pong") + WebSocketTestClient::MaskedFrame(2, "binary"));
+    ASSERT_TRUE(PumpUntilCount(Received, 2));
+    EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"first part", "binary"}));
+    EXPECT_EQ(recorder.events.back().packetType, WebSocketPacketType::Binary);
+}
+
+TEST_F(ThreadedWebSocketServerTest, EverythingWaitsInTheQueuesUntilThePump) {
+    WebSocketTestClient client(port);
+    EXPECT_EQ(client.Handshake(), SampleReply);
+    client.Send(WebSocketTestClient::MaskedFrame(1, "one") + WebSocketTestClient::MaskedFrame(1, "two"));
+    client.SendFrame(1, "three");
+    client.Close();
+
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+    std::vector<std::string> names;
+    for (const RecordedWebSocketEvent& event : recorder.events) {
+        names.push_back(event.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{Accepted, Received, Received, Received, Disconnected}));
+    EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(ThreadedWebSocketServerLifetimeTest, DestructionJoinsEveryThreadWhateverTheyAreDoing) {
+    auto server = std::make_unique<ThreadedWebSocketServer>(1);
+    WebSocketEventRecorder recorder(*server);
+    uint16_t port = StartListening(*server);
+
+    WebSocketTestClient connected(port);
+    EXPECT_EQ(connected.Handshake(), SampleReply);
+    ASSERT_TRUE(PumpUntil(*server, [&] { return recorder.Count(Accepted) == 1; }));
+    connected.SendFrame(1, "never pumped");
+    // Blocks the accept thread inside a handshake.
+    WebSocketTestClient halfway(port);
+    halfway.Send("GET / HTTP/1.1\r\n");
+
+    server.reset();
+    EXPECT_TRUE(connected.WaitForEndOfStream());
+    std::string reply;
+    EXPECT_TRUE(halfway.ReceiveUntilEnd(reply));
+    EXPECT_EQ(reply, "");
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.back().name, Disconnected);
+}
+
+TEST(ThreadedWebSocketServerLifetimeTest, AFailedListenLetsTheAcceptThreadEndAtOnce) {
+    ThreadedWebSocketServer first(1);
+    uint16_t port = StartListening(first);
+
+    ThreadedWebSocketServer second(1);
+    WebSocketEventRecorder recorder(second);
+    Vorn::Status status;
+    second.Listener().ListeningSocket().Listen(status, port);
+    EXPECT_TRUE(status.failed);
+    second.Listener().StartAcceptThread();
+    // Nothing to wait for: the pump finds the thread ended and the listener already closed.
+    PumpUntil(second, [] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+}  // namespace
+}  // namespace Mivra

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Mivra {
+
+// A raw TCP client on 127.0.0.1 that speaks WebSocket by hand, so tests can send anything,
+// well-formed or not. Every read gives up after ReadTimeoutSeconds.
+class WebSocketTestClient {
+public:
+    static constexpr int ReadTimeoutSeconds = 5;
+    // The key of RFC 6455's sample handshake.
+    static constexpr const char* SampleKey = "dGhlIHNhbXBsZSBub25jZQ==";
+
+    struct Frame {
+        int opcode = -1;
+        std::string payload;
+    };
+
+    explicit WebSocketTestClient(uint16_t port);
+    WebSocketTestClient(const WebSocketTestClient&) = delete;
+    WebSocketTestClient& operator=(const WebSocketTestClient&) = delete;
+    ~WebSocketTestClient() { Close(); }
+
+    bool IsConnected() const { return descriptor >= 0; }
+
+    void Send(std::string_view bytes);
+    // Reads until the server's reply ends with an empty line; what came, or "" when the stream
+    // ends or the read times out first.
+    std::string ReceiveHandshakeReply();
+    // Sends a valid upgrade request with SampleKey and answers the reply.
+    std::string Handshake();
+
+    // A masked client frame with FIN set.
+    static std::string MaskedFrame(int opcode, std::string_view payload);
+    void SendFrame(int opcode, std::string_view payload) { Send(MaskedFrame(opcode, payload)); }
+    // The next server frame; nothing when the stream ends or the read times out first.
+    std::optional<Frame> ReceiveFrame();
+    // Reads until the server ends the stream or resets it, and answers whether it did before the
+    // time-out; received holds what came until then.
+    bool ReceiveUntilEnd(std::string& received);
+    // True when the server ends the stream, with no more bytes, before the time-out.
+    bool WaitForEndOfStream();
+    // Ends the client's sending direction, as a client does that has nothing more to say.
+    void EndSending();
+
+    // Closes abruptly: the server's next read fails with "connection reset".
+    void Reset();
+    void Close();
+
+private:
+    bool ReceiveExactly(char* bytes, size_t count);
+
+    int descriptor = -1;
+};
+
+// The port a listening socket is bound to.
+uint16_t BoundPort(int socketHandle);
+
+}  // namespace Mivra

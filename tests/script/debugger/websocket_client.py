@@ -1,0 +1,50 @@
+"""A real WebSocket client for the server tests: talks to the server on 127.0.0.1 at the port
+given as the only argument and prints one line per thing it saw. Every wait is bounded."""
+
+import asyncio
+import sys
+
+import websockets
+
+STEP_SECONDS = 5
+TOTAL_SECONDS = 30
+
+
+async def receive(connection):
+    return await asyncio.wait_for(connection.recv(), STEP_SECONDS)
+
+
+async def talk(port):
+    uri = f"ws://127.0.0.1:{port}/"
+    first = await websockets.connect(uri, open_timeout=STEP_SECONDS, close_timeout=STEP_SECONDS,
+                                     ping_interval=None)
+    print("greeting", await receive(first))
+    await first.send("hello")
+    print("reply", await receive(first))
+
+    # The pong must carry the ping's payload, or this wait is never answered.
+    pong = await first.ping(b"ping payload")
+    await asyncio.wait_for(pong, STEP_SECONDS)
+    print("pong")
+
+    second = await websockets.connect(uri, open_timeout=STEP_SECONDS, close_timeout=STEP_SECONDS,
+                                      ping_interval=None)
+    print("second open")
+    try:
+        await receive(second)
+        print("second received")
+    except websockets.ConnectionClosed:
+        print("second closed")
+
+    await first.send("still here")
+    print("reply", await receive(first))
+    await first.close(code=1000, reason="done")
+    print("closed", first.close_code, first.close_reason)
+
+
+def main():
+    asyncio.run(asyncio.wait_for(talk(int(sys.argv[1])), TOTAL_SECONDS))
+
+
+if __name__ == "__main__":
+    main()
