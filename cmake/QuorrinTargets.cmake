@@ -27,11 +27,15 @@ endfunction()
 
 # quorrin_link_cycle(target...)
 # Lets every listed library use every other one. Only libraries that have sources take
-# part; header-only groups need nothing.
+# part; header-only groups need nothing. The linker reads each archive of the cycle once per
+# repetition, so the cycle is repeated as often as it has members: a symbol first needed by
+# the last archive is then still found in the first.
 function(quorrin_link_cycle)
+  list(LENGTH ARGN members)
   foreach(user IN LISTS ARGN)
     get_target_property(kind ${user} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
+      set_property(TARGET ${user} PROPERTY LINK_INTERFACE_MULTIPLICITY ${members})
       foreach(used IN LISTS ARGN)
         if(NOT used STREQUAL user)
           target_link_libraries(${user} PUBLIC ${used})
