@@ -1,0 +1,61 @@
+#include "script/types/CoreLibraryTypes.hpp"
+
+#include "script/types/AnyType.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/IndirectionType.hpp"
+#include "script/types/Property.hpp"
+#include "support/EventData.hpp"
+#include "support/EventHandler.hpp"
+#include "support/String.hpp"
+#include "support/StringBuilder.hpp"
+
+namespace Mivra {
+
+namespace {
+
+constexpr uint32_t ValueType = BoundType::ValueType;
+constexpr uint32_t ReferenceType = BoundType::ReferenceType;
+
+StaticLibrary& CoreOwner() { return Core::GetInstance(); }
+
+// The description of a bound native base; void stands for no base.
+template <typename Base>
+NativeType* BaseOf() {
+    return &NativeTypeOf<Base>();
+}
+
+template <>
+NativeType* BaseOf<void>() {
+    return nullptr;
+}
+
+// An EventHandler object is its own event handler, and so is every object of a derived class.
+EventHandler* ObjectAsEventHandler(BoundType*, void* object) { return static_cast<EventHandler*>(object); }
+
+void BindEventHandler(LibraryBuilder&, BoundType* type) { type->EventHandlerHook = ObjectAsEventHandler; }
+
+}  // namespace
+
+#define MIVRA_DEFINE_CORE_NATIVE_TYPE(native, name, size, copyMode, base, binder)                               \
+    template <>                                                                                                 \
+    NativeType& NativeTypeOf<native>() {                                                                        \
+        static NativeType type{#name, static_cast<int32_t>(size), copyMode, BaseOf<base>(), CoreOwner, binder}; \
+        return type;                                                                                            \
+    }
+MIVRA_CORE_NATIVE_TYPE_LIST(MIVRA_DEFINE_CORE_NATIVE_TYPE)
+#undef MIVRA_DEFINE_CORE_NATIVE_TYPE
+
+std::span<const StaticLibrary::SetupFunction> GetCoreSetupFunctions() {
+    static const StaticLibrary::SetupFunction functions[] = {
+#define MIVRA_CORE_SETUP_FUNCTION(native, name, size, copyMode, base, binder) SetupType<native>,
+        MIVRA_CORE_NATIVE_TYPE_LIST(MIVRA_CORE_SETUP_FUNCTION)
+#undef MIVRA_CORE_SETUP_FUNCTION
+    };
+    return functions;
+}
+
+}  // namespace Mivra

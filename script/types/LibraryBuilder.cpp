@@ -1,0 +1,354 @@
+#include "script/types/LibraryBuilder.hpp"
+
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreTypes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/GlobalNames.hpp"
+#include "script/types/IndirectionType.hpp"
+#include "script/types/Property.hpp"
+#include "script/types/Variable.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/ValueLayout.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+using Vorn::StringRange;
+
+namespace {
+
+constexpr NativeVirtualInfo NotNativeVirtual{};
+
+// Values that hold pointers (handles, delegates, any) sit at multiples of the pointer alignment
+// in frames and objects, so that they can be used in place; every other value at a multiple of
+// 4 bytes. On a 32-bit target both are 4.
+constexpr uint32_t PointerSlotAlignment = alignof(Handle);
+static_assert(alignof(Delegate) == PointerSlotAlignment && alignof(Any) == PointerSlotAlignment);
+
+uint32_t RoundUp(uint32_t size, uint32_t alignment) { return (size + alignment - 1) & ~(alignment - 1); }
+
+uint32_t RoundUpTo4(uint32_t size) { return RoundUp(size, 4); }
+
+// The offset at which a value of the type goes when the next free byte is at offset.
+uint32_t SlotOffset(const Type* type, uint32_t offset) {
+    return RoundUp(offset, type->IsNotValueType() ? PointerSlotAlignment : 4);
+}
+
+bool IsMadeHere(LibraryBuilder::NativeCallback native) { return native != nullptr && native != AccessorMadeLater; }
+
+// A native virtual function names both the slot it replaces and the routine that goes there.
+bool HoldsTogether(const NativeVirtualInfo& info) {
+    if (info.Index == -1) return info.Thunk == nullptr;
+    return info.Thunk != nullptr && info.Guid != NotNativeVirtual.Guid;
+}
+
+LibraryBuilder::Parameters ValueParameter(Type* type) {
+    LibraryBuilder::Parameters parameters;
+    *parameters.PushBack() = {GlobalNames::Value(), type, 0};
+    return parameters;
+}
+
+// A generated accessor keeps its field and is filed in the field's owner.
+void FileFieldAccessor(Field* field, Function* accessor) {
+    if (accessor == nullptr) return;
+    accessor->IsHidden = 1;
+    accessor->UserData = reinterpret_cast<uintptr_t>(field);
+    static_cast<BoundType*>(field->Owner)->AddFunction(accessor);
+}
+
+// The object that the this handle in the accessor's frame refers to.
+unsigned char* ThisObject(const Function& accessor, unsigned char* frame) {
+    const auto* thisHandle = reinterpret_cast<const Handle*>(frame + accessor.FunctionType->ThisStackOffset);
+    return static_cast<unsigned char*>(thisHandle->Dereference());
+}
+
+}  // namespace
+
+bool DelegateTypeEqual(const DelegateType& a, const DelegateType& b) {
+    if (a.Parameters.Size() != b.Parameters.Size() || a.Return != b.Return) return false;
+    for (uint32_t i = 0; i < a.Parameters.Size(); ++i) {
+        const DelegateParameter& parameterA = *a.Parameters[i];
+        const DelegateParameter& parameterB = *b.Parameters[i];
+        if (parameterA.ParameterType != parameterB.ParameterType || parameterA.Name != parameterB.Name) return false;
+    }
+    return true;
+}
+
+uint32_t DelegateTypeKeyTraits::Hash(const DelegateType* type) { return static_cast<uint32_t>(type->Hash()); }
+
+LibraryBuilder::LibraryBuilder(const String& name) : BuiltLibrary(new Library()) { BuiltLibrary->Name = name; }
+
+LibraryRef LibraryBuilder::CreateLibrary() {
+    LibraryRef reference = BuiltLibrary;
+    Library* library = reference.Get();
+    GenerateFieldAccessors();
+    for (Function* function : library->OwnedFunctions) function->SourceLibrary = library;
+    for (const auto& entry : TypesByName) {
+        library->TypesByName.InsertNoOverwrite(entry.key, entry.value);
+        entry.value->SourceLibrary = library;
+    }
+    ComputeFunctionSizes();
+    BuiltLibrary.Reset();
+    return reference;
+}
+
+void LibraryBuilder::AddType(BoundType* type) {
+    GetLibrary()->OwnedTypes.PushBack(type);
+    TypesByName.InsertNoOverwrite(type->Name, type);
+}
+
+BoundType* LibraryBuilder::CreateBoundType(const String& name, uint32_t copyMode, int32_t size,
+                                           uint32_t nativeVirtualCount) {
+    auto* type = new BoundType(name, copyMode, size, nativeVirtualCount);
+    AddType(type);
+    return type;
+}
+
+DelegateType* LibraryBuilder::GetDelegateType(const Parameters& parameters, Type* returnType) {
+    auto* type = new DelegateType();
+    type->Parameters = parameters;
+    type->Return = returnType;
+    type->SourceLibrary = GetLibrary();
+    if (auto* held = DelegateTypes.FindPair(type)) {
+        delete type;
+        return held->key;
+    }
+    GetLibrary()->OwnedTypes.PushBack(type);
+    DelegateTypes.InsertNoOverwrite(type, {});
+    return type;
+}
+
+IndirectionType* LibraryBuilder::GetIndirectionType(BoundType* type) {
+    if (type->CopyMode == BoundType::ReferenceType) return nullptr;
+    if (auto* held = IndirectionTypes.FindPair(type)) return held->value;
+    auto* indirection = new IndirectionType();
+    GetLibrary()->OwnedTypes.PushBack(indirection);
+    indirection->ReferencedType = type;
+    indirection->UserData = type->UserData;
+    indirection->SourceLibrary = GetLibrary();
+    IndirectionTypes.Insert(type, indirection);
+    return indirection;
+}
+
+Function* LibraryBuilder::CreateRawFunction(BoundType* owner, const String& name, NativeCallback native,
+                                            const Parameters& parameters, Type* returnType, uint32_t options,
+                                            const NativeVirtualInfo& info) {
+    if (owner == nullptr || !HoldsTogether(info)) return nullptr;
+    auto* function = new Function();
+    function->Name = name;
+    function->BoundFunction = native;
+    function->Owner = owner;
+    function->NativeVirtual = info;
+    if (info.Index != -1) options |= VirtualOption;
+    if ((options & VirtualOption) != 0) function->IsVirtual = 1;
+    function->FunctionType = GetDelegateType(parameters, returnType);
+    if ((options & StaticOption) == 0) {
+        function->This = CreateVariable(function, GlobalNames::This());
+        function->This->ResultType = owner->CopyMode == BoundType::ReferenceType
+                                         ? static_cast<Type*>(owner)
+                                         : static_cast<Type*>(GetIndirectionType(owner));
+    }
+    GetLibrary()->OwnedFunctions.PushBack(function);
+    return function;
+}
+
+Function* LibraryBuilder::CreateConstructor(BoundType* owner, NativeCallback native, const Parameters& parameters) {
+    return CreateRawFunction(owner, GlobalNames::Constructor(), native, parameters, GetCoreTypes().Void, 0,
+                             NotNativeVirtual);
+}
+
+Function* LibraryBuilder::CreateDestructor(BoundType* owner, NativeCallback native) {
+    return CreateRawFunction(owner, GlobalNames::Destructor(), native, Parameters(), GetCoreTypes().Void, 0,
+                             NotNativeVirtual);
+}
+
+Field* LibraryBuilder::CreateField(BoundType* owner, const String& name, Type* type, int32_t offset,
+                                   uint32_t options) {
+    auto* field = new Field();
+    field->Owner = owner;
+    field->Name = name;
+    field->PropertyType = type;
+    field->Offset = offset;
+    field->IsStatic = (options & StaticOption) != 0 ? 1 : 0;
+    GetLibrary()->OwnedProperties.PushBack(field);
+    return field;
+}
+
+Property* LibraryBuilder::CreateGetterSetter(BoundType* owner, const String& name, Type* type, NativeCallback setter,
+                                             NativeCallback getter, uint32_t options) {
+    auto* property = new Property();
+    property->Owner = owner;
+    GetLibrary()->OwnedProperties.PushBack(property);
+    property->Name = name;
+    property->PropertyType = type;
+    property->IsStatic = (options & StaticOption) != 0 ? 1 : 0;
+    uint32_t accessorOptions = options & StaticOption;
+    if (IsMadeHere(getter)) {
+        property->Get = CreateRawFunction(owner, BuildGetterName(name.All()), getter, Parameters(), type,
+                                          accessorOptions, NotNativeVirtual);
+        if (property->Get != nullptr) property->Get->IsHidden = 1;
+    }
+    if (IsMadeHere(setter)) {
+        property->Set = CreateRawFunction(owner, BuildSetterName(name.All()), setter, ValueParameter(type),
+                                          GetCoreTypes().Void, accessorOptions, NotNativeVirtual);
+        if (property->Set != nullptr) property->Set->IsHidden = 1;
+    }
+    return property;
+}
+
+Variable* LibraryBuilder::CreateVariable(Function* function, const String& name) {
+    auto* variable = new Variable();
+    variable->Name = name;
+    GetLibrary()->OwnedVariables.PushBack(variable);
+    function->Variables.PushBack(variable);
+    return variable;
+}
+
+Function* LibraryBuilder::AddBoundFunction(BoundType* owner, const String& name, NativeCallback native,
+                                           const Parameters& parameters, Type* returnType, uint32_t options,
+                                           const NativeVirtualInfo& info) {
+    Function* function = CreateRawFunction(owner, name, native, parameters, returnType, options, info);
+    if (function != nullptr) owner->AddFunction(function);
+    return function;
+}
+
+Function* LibraryBuilder::AddBoundConstructor(BoundType* owner, NativeCallback native, const Parameters& parameters) {
+    Function* constructor = CreateConstructor(owner, native, parameters);
+    if (constructor != nullptr) owner->Constructors.PushBack(constructor);
+    return constructor;
+}
+
+Function* LibraryBuilder::AddBoundDefaultConstructor(BoundType* owner, NativeCallback native) {
+    return AddBoundConstructor(owner, native, Parameters());
+}
+
+Function* LibraryBuilder::AddBoundDestructor(BoundType* owner, NativeCallback native) {
+    Function* destructor = CreateDestructor(owner, native);
+    if (destructor != nullptr) owner->Destructor = destructor;
+    return destructor;
+}
+
+Field* LibraryBuilder::AddBoundField(BoundType* owner, const String& name, Type* type, int32_t offset,
+                                     uint32_t options) {
+    Field* field = CreateField(owner, name, type, offset, options);
+    owner->AddField(field);
+    return field;
+}
+
+Property* LibraryBuilder::AddBoundGetterSetter(BoundType* owner, const String& name, Type* type,
+                                               NativeCallback setter, NativeCallback getter, uint32_t options) {
+    Property* property = CreateGetterSetter(owner, name, type, setter, getter, options);
+    owner->AddGetterSetter(property);
+    if (property->Get != nullptr) owner->AddFunction(property->Get);
+    if (property->Set != nullptr) owner->AddFunction(property->Set);
+    return property;
+}
+
+Property* LibraryBuilder::AddExtensionGetterSetter(BoundType* extendedType, const String& name, Type* type,
+                                                   NativeCallback setter, NativeCallback getter, uint32_t options) {
+    Property* property = CreateGetterSetter(extendedType, name, type, setter, getter, options);
+    uint64_t key = extendedType->Hash();
+    bool isStatic = (options & StaticOption) != 0;
+    Library* library = GetLibrary();
+    auto& properties = (isStatic ? library->StaticExtensionProperties : library->InstanceExtensionProperties)[key];
+    auto& functions = (isStatic ? library->StaticExtensionFunctions : library->InstanceExtensionFunctions)[key];
+    properties.InsertNoOverwrite(name, property);
+    for (Function* accessor : {property->Get, property->Set})
+        if (accessor != nullptr) functions[accessor->Name].PushBack(accessor);
+    return property;
+}
+
+void LibraryBuilder::AddTemplateInstantiator(const String& name, TemplateInstantiator::InstantiateRoutine callback,
+                                             const Vorn::Array<String>& parameterNames, uintptr_t userData) {
+    GetLibrary()->TemplateInstantiators.InsertNoOverwrite(name, {callback, userData, parameterNames, name});
+}
+
+void LibraryBuilder::GenerateFieldAccessors() {
+    Library* library = GetLibrary();
+    for (uint32_t i = 0; i < library->OwnedProperties.Size(); ++i) {
+        auto* field = dynamic_cast<Field*>(*library->OwnedProperties[i]);
+        if (field == nullptr) continue;
+        auto* owner = static_cast<BoundType*>(field->Owner);
+        uint32_t options = field->IsStatic != 0 ? StaticOption : 0;
+        if (field->Get == nullptr) {
+            field->Get = CreateRawFunction(owner, BuildGetterName(field->Name.All()), nullptr, Parameters(),
+                                           field->PropertyType, options, NotNativeVirtual);
+            FileFieldAccessor(field, field->Get);
+        }
+        if (field->Set == nullptr) {
+            field->Set = CreateRawFunction(owner, BuildSetterName(field->Name.All()), nullptr,
+                                           ValueParameter(field->PropertyType), GetCoreTypes().Void, options,
+                                           NotNativeVirtual);
+            FileFieldAccessor(field, field->Set);
+        }
+    }
+}
+
+void LibraryBuilder::ComputeFunctionSizes() {
+    if (SizesComputed != 0) return;
+    SizesComputed = 1;
+    for (const auto& entry : DelegateTypes) {
+        DelegateType* type = entry.key;
+        type->ReturnStackOffset = 0;
+        uint32_t offset = RoundUpTo4(type->Return->GetCopyableSize());
+        for (DelegateParameter& parameter : type->Parameters) {
+            offset = SlotOffset(parameter.ParameterType, offset);
+            parameter.StackOffset = static_cast<int32_t>(offset);
+            offset += RoundUpTo4(parameter.ParameterType->GetCopyableSize());
+        }
+        // The this handle of an instance function follows the parameters.
+        offset = RoundUp(offset, PointerSlotAlignment);
+        type->ThisStackOffset = static_cast<int32_t>(offset);
+        type->TotalStackSize = static_cast<int32_t>(offset);
+    }
+    for (Function* function : GetLibrary()->OwnedFunctions) {
+        function->RequiredStackSize = static_cast<uint32_t>(function->FunctionType->TotalStackSize);
+        if (function->This == nullptr) continue;
+        function->This->StackOffset = function->FunctionType->ThisStackOffset;
+        function->RequiredStackSize += function->This->ResultType->GetCopyableSize();
+    }
+}
+
+String BuildGetterName(StringRange name) { return String::Concatenate(StringRange("[Get"), name, StringRange("]")); }
+
+String BuildSetterName(StringRange name) { return String::Concatenate(StringRange("[Set"), name, StringRange("]")); }
+
+void ComputeTypeLayout(BoundType* type) {
+    if (type->Size != -1) return;
+    uint32_t size = 0;
+    type->Size = 0;
+    if (type->BaseType != nullptr) {
+        ComputeTypeLayout(type->BaseType);
+        size = RoundUpTo4(type->BaseType->GetAllocatedSize());
+    }
+    for (const auto& entry : type->InstanceFields) {
+        Field* field = entry.value;
+        Type* fieldType = field->PropertyType;
+        size = SlotOffset(fieldType, size);
+        field->Offset = static_cast<int32_t>(size);
+        if (Type::IsValueType(fieldType))
+            ComputeTypeLayout(static_cast<BoundType*>(fieldType));
+        else if (Type::IsHandleType(fieldType))
+            type->HandleFieldOffsets.PushBack(static_cast<int32_t>(size));
+        else if (Type::IsDelegateType(fieldType))
+            type->DelegateFieldOffsets.PushBack(static_cast<int32_t>(size));
+        size += RoundUpTo4(fieldType->GetCopyableSize());
+    }
+    type->Size = static_cast<int32_t>(size);
+}
+
+void CopyFieldToFrame(const Function& getter, unsigned char* frame) {
+    const auto* field = reinterpret_cast<const Field*>(getter.UserData);
+    unsigned char* object = ThisObject(getter, frame);
+    field->PropertyType->CopyConstructValue(frame, object + field->Offset);
+}
+
+void CopyFrameToField(const Function& setter, unsigned char* frame) {
+    const auto* field = reinterpret_cast<const Field*>(setter.UserData);
+    unsigned char* value = ThisObject(setter, frame) + field->Offset;
+    field->PropertyType->DestructValue(value);
+    field->PropertyType->CopyConstructValue(value, frame + setter.FunctionType->Parameters[0]->StackOffset);
+}
+
+}  // namespace Mivra

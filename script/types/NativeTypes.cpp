@@ -1,0 +1,93 @@
+#include "script/types/NativeTypes.hpp"
+
+#include <initializer_list>
+#include <new>
+
+#include "script/compiler/CodeEntry.hpp"
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/Token.hpp"
+#include "script/compiler/Tokenizer.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/HandleManager.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+ParameterList MakeParameters(std::initializer_list<DelegateParameter> parameters) {
+    ParameterList list;
+    list.SetCapacity(static_cast<uint32_t>(parameters.size()));
+    for (const DelegateParameter& parameter : parameters) list.PushBack(parameter);
+    return list;
+}
+
+}  // namespace
+
+ParameterList OneParameter(Type* type) { return MakeParameters({{String(), type}}); }
+
+ParameterList OneParameter(Type* type, const String& name) { return MakeParameters({{name, type}}); }
+
+ParameterList TwoParameters(Type* type1, Type* type2) { return MakeParameters({{String(), type1}, {String(), type2}}); }
+
+ParameterList TwoParameters(Type* type) { return TwoParameters(type, type); }
+
+ParameterList TwoParameters(Type* type1, const String& name1, Type* type2, const String& name2) {
+    return MakeParameters({{name1, type1}, {name2, type2}});
+}
+
+ParameterList TwoParameters(Type* type, const String& name1, const String& name2) {
+    return MakeParameters({{name1, type}, {name2, type}});
+}
+
+ParameterList ThreeParameters(Type* type1, const String& name1, Type* type2, const String& name2, Type* type3,
+                              const String& name3) {
+    return MakeParameters({{name1, type1}, {name2, type2}, {name3, type3}});
+}
+
+ParameterList ThreeParameters(Type* type, const String& name1, const String& name2, const String& name3) {
+    return MakeParameters({{name1, type}, {name2, type}, {name3, type}});
+}
+
+ParameterList FourParameters(Type* type, const String& name1, const String& name2, const String& name3,
+                             const String& name4) {
+    return MakeParameters({{name1, type}, {name2, type}, {name3, type}, {name4, type}});
+}
+
+ParameterList FiveParameters(Type* type, const String& name1, const String& name2, const String& name3,
+                             const String& name4, const String& name5) {
+    return MakeParameters({{name1, type}, {name2, type}, {name3, type}, {name4, type}, {name5, type}});
+}
+
+void SetParameterNames(ParameterList& parameters, const char* first, const char* last) {
+    if (first == last) return;
+    // A sink without listeners: no error of the scan reaches anybody.
+    CompilationErrors errors;
+    Tokenizer tokenizer(&errors);
+    CodeEntry entry{String(first, static_cast<uint32_t>(last - first)), String(), nullptr};
+    Vorn::Array<Token> tokens;
+    Vorn::Array<Token> comments;
+    tokenizer.Tokenize(entry, tokens, comments);
+    uint32_t index = 0;
+    for (const Token& token : tokens) {
+        if (token.Id != TokenId::LowerIdentifier || index == parameters.Size()) continue;
+        parameters[index]->Name = token.Text;
+        ++index;
+    }
+}
+
+String GetHandleString(const Handle& handle) {
+    const auto* value = static_cast<const String*>(handle.Dereference());
+    return value != nullptr ? *value : String();
+}
+
+void PlaceStringHandle(const String& value, void* slot, HandleManager& stringManager) {
+    auto* handle = new (slot) Handle();
+    handle->Manager = &stringManager;
+    handle->StoredType = TypeId<String>();
+    stringManager.ObjectToHandle(const_cast<String*>(&value), *handle);
+}
+
+}  // namespace Mivra

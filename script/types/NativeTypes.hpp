@@ -1,0 +1,48 @@
+#pragma once
+
+#include "script/types/DelegateParameter.hpp"
+#include "support/Array.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class Handle;
+class HandleManager;
+class Type;
+
+// Helpers with which native bindings describe the parameters of their bound functions. Each
+// builder returns a new parameter list in parameter order; an unnamed parameter has the empty
+// name, and stack offsets are assigned when the library's function sizes are computed.
+using ParameterList = Vorn::Array<DelegateParameter>;
+
+ParameterList OneParameter(Type* type);
+ParameterList OneParameter(Type* type, const Vorn::String& name);
+ParameterList TwoParameters(Type* type1, Type* type2);
+// Two unnamed parameters of the same type.
+ParameterList TwoParameters(Type* type);
+ParameterList TwoParameters(Type* type1, const Vorn::String& name1, Type* type2, const Vorn::String& name2);
+ParameterList TwoParameters(Type* type, const Vorn::String& name1, const Vorn::String& name2);
+ParameterList ThreeParameters(Type* type1, const Vorn::String& name1, Type* type2, const Vorn::String& name2,
+                              Type* type3, const Vorn::String& name3);
+ParameterList ThreeParameters(Type* type, const Vorn::String& name1, const Vorn::String& name2,
+                              const Vorn::String& name3);
+ParameterList FourParameters(Type* type, const Vorn::String& name1, const Vorn::String& name2,
+                             const Vorn::String& name3, const Vorn::String& name4);
+ParameterList FiveParameters(Type* type, const Vorn::String& name1, const Vorn::String& name2,
+                             const Vorn::String& name3, const Vorn::String& name4, const Vorn::String& name5);
+
+// Names the parameters from a binding's list of names such as "start, end, t": the script
+// tokenizer reads the text, and each identifier that begins with a lower-case letter names
+// the next parameter. Everything else (commas, blanks, upper-case identifiers, keywords,
+// reserved words, numbers, errors) names nothing. Names beyond the last parameter are ignored.
+void SetParameterNames(ParameterList& parameters, const char* first, const char* last);
+
+// Strings cross the boundary between natives and scripts as String handles, which carry the
+// String itself. A String argument is a new reference to the String that its handle carries;
+// a null String, which a script may pass, arrives as the empty String.
+Vorn::String GetHandleString(const Handle& handle);
+// Builds a String handle of the String manager in the raw slot; it holds one more reference
+// to the value's node.
+void PlaceStringHandle(const Vorn::String& value, void* slot, HandleManager& stringManager);
+
+}  // namespace Mivra

@@ -1,0 +1,19 @@
+#include "script/types/StaticRegistration.hpp"
+
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/SyntaxLibrary.hpp"
+
+namespace Mivra {
+
+void RegisterLanguageLibraries() {
+    Core::GetInstance();
+    Syntax::GetInstance();
+}
+
+namespace {
+
+const bool languageLibrariesRegistered = (RegisterLanguageLibraries(), true);
+
+}  // namespace
+
+}  // namespace Mivra

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "script/types/AnyType.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
+#include "script/types/CoreTypes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/IndirectionType.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/Property.hpp"
+#include "script/vm/StringManager.hpp"
+#include "script/vm/ValueLayout.hpp"
+#include "support/EventData.hpp"
+#include "support/EventHandler.hpp"
+#include "support/StringBuilder.hpp"
+
+namespace Mivra {
+namespace {
+
+using Vorn::String;
+
+class CoreLibraryTest : public testing::Test {
+protected:
+    LibraryRef core = Core::GetInstance().GetLibrary();
+};
+
+TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndBases) {
+    constexpr uint32_t V = BoundType::ValueType;
+    constexpr uint32_t R = BoundType::ReferenceType;
+    struct Expected {
+        const char* name;
+        int32_t size;
+        uint32_t copyMode;
+        const char* base;
+    };
+    // The value types first, then the special types, then String and the setup functions' types in
+    // their registration order.
+    const Expected expected[] = {
+        {"DoubleInteger", 8, V, nullptr},
+        {"DoubleReal", 8, V, nullptr},
+        {"Boolean", 1, V, nullptr},
+        {"Boolean2", 2, V, nullptr},
+        {"Boolean3", 3, V, nullptr},
+        {"Boolean4", 4, V, nullptr},
+        {"Integer", 4, V, nullptr},
+        {"Integer2", 8, V, nullptr},
+        {"Integer3", 12, V, nullptr},
+        {"Integer4", 16, V, nullptr},
+        {"Real", 4, V, nullptr},
+        {"Real2", 8, V, nullptr},
+        {"Real3", 12, V, nullptr},
+        {"Real4", 16, V, nullptr},
+        {"Quaternion", 16, V, nullptr},
+        {"AnyHandle", 0, R, nullptr},
+        {"Null", 0, R, nullptr},
+        {"Void", 0, V, nullptr},
+        {"[ErrorType]", 0, V, nullptr},
+        {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
+        {"String", sizeof(String), R, nullptr},
+        {"Console", 1, R, nullptr},
+        {"EventHandler", sizeof(EventHandler), R, nullptr},
+        {"Events", 1, R, nullptr},
+        {"EventData", sizeof(EventData), R, nullptr},
+        {"Function", sizeof(Function), R, nullptr},
+        {"Property", sizeof(Property), R, nullptr},
+        {"Field", sizeof(Field), R, "Property"},
+        {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
+        {"Rune", 4, V, nullptr},
+        {"Type", sizeof(Type), R, nullptr},
+        {"AnyType", sizeof(AnyType), R, "Type"},
+        {"IndirectionType", sizeof(IndirectionType), R, "Type"},
+        {"DelegateType", sizeof(DelegateType), R, "Type"},
+        {"BoundType", sizeof(BoundType), R, "Type"},
+    };
+
+    std::vector<BoundType*> bound;
+    for (Type* type : core->OwnedTypes)
+        if (auto* boundType = dynamic_cast<BoundType*>(type)) bound.push_back(boundType);
+    ASSERT_EQ(bound.size(), std::size(expected));
+    for (size_t i = 0; i < bound.size(); ++i) {
+        const Expected& e = expected[i];
+        BoundType* type = bound[i];
+        EXPECT_EQ(type->Name, String(e.name)) << i;
+        EXPECT_EQ(type->Size, e.size) << e.name;
+        EXPECT_EQ(type->CopyMode, e.copyMode) << e.name;
+        EXPECT_EQ(type->BaseType != nullptr ? std::string(type->BaseType->Name.Data()) : "", e.base ? e.base : "")
+            << e.name;
+        EXPECT_EQ(core->TypesByName.FindValue(type->Name, nullptr), type) << e.name;
+        EXPECT_EQ(type->SourceLibrary, core.Get()) << e.name;
+    }
+}
+
+TEST_F(CoreLibraryTest, NativeTypesAnswerTheCoreTypesAndStringsAreHeldByTheStringManager) {
+    Core& instance = Core::GetInstance();
+    EXPECT_EQ(TypeId<float>(), instance.RealType);
+    EXPECT_EQ(TypeId<Real3>(), TypeId<Real3>());
+    EXPECT_EQ(TypeId<Real3>()->Name, String("Real3"));
+    BoundType* string = TypeId<String>();
+    EXPECT_EQ(string->GetCopyableSize(), HandleSize);
+    EXPECT_EQ(string->HandleManagerId, StringManager::Id);
+
+    const std::vector<BoundType*> reals = {instance.RealType, instance.Real2Type, instance.Real3Type, instance.Real4Type};
+    ASSERT_EQ(instance.RealFamilyList.Size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*instance.RealFamilyList[i], reals[i]);
+    EXPECT_EQ(*instance.BooleanFamilyList[3], TypeId<Boolean4>());
+    EXPECT_EQ(*instance.IntegerFamilyList[0], TypeId<int32_t>());
+}
+
+TEST_F(CoreLibraryTest, TheSpecialTypesAreReachableWithoutTheirNames) {
+    EXPECT_EQ(Core::GetVoidType()->Name, String("Void"));
+    EXPECT_EQ(Core::GetNullType()->Name, String("Null"));
+    EXPECT_EQ(GetCoreTypes().Void, Core::GetVoidType());
+    EXPECT_EQ(GetCoreTypes().ErrorType->GetTypeName(), String("[ErrorType]"));
+
+    AnyType* any = Core::GetAnyType();
+    ASSERT_NE(any, nullptr);
+    EXPECT_NE(core->OwnedTypes.FindIndex(any), -1);
+    EXPECT_EQ(core->TypesByName.FindValue(String("any"), nullptr), nullptr);
+
+    DelegateType* defaultDelegate = Core::GetInstance().DefaultDelegateType;
+    EXPECT_EQ(defaultDelegate->GetTypeName(), String("delegate ()"));
+    EXPECT_EQ(core->OwnedTypes.FindIndex(defaultDelegate), -1);
+}
+
+TEST_F(CoreLibraryTest, AnEventHandlerObjectIsItsOwnEventHandler) {
+    EventHandler handler;
+    BoundType* type = TypeId<EventHandler>();
+    ASSERT_NE(type->EventHandlerHook, nullptr);
+    EXPECT_EQ(type->EventHandlerHook(type, &handler), &handler);
+    EXPECT_EQ(TypeId<EventData>()->EventHandlerHook, nullptr);
+}
+
+}  // namespace
+}  // namespace Mivra
