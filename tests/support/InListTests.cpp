@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace Vorn {
@@ -42,6 +44,10 @@ struct SwapCase {
     std::vector<int> b;
 };
 
+void PrintTo(const SwapCase& swapCase, std::ostream* out) {
+    *out << swapCase.a.size() << " and " << swapCase.b.size() << " elements";
+}
+
 class InListSwapTest : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(InListSwapTest, ExchangesElementsAndRelinksThemToTheirNewHead) {
@@ -71,7 +77,11 @@ TEST_P(InListSwapTest, ExchangesElementsAndRelinksThemToTheirNewHead) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, InListSwapTest,
                          ::testing::Values(SwapCase{{}, {}}, SwapCase{{}, {1, 2}}, SwapCase{{1, 2, 3}, {}},
-                                           SwapCase{{1}, {2}}, SwapCase{{1, 2}, {3, 4, 5}}));
+                                           SwapCase{{1}, {2}}, SwapCase{{1, 2}, {3, 4, 5}}),
+                         [](const ::testing::TestParamInfo<SwapCase>& info) {
+                             return "Sizes" + std::to_string(info.param.a.size()) + "And" +
+                                    std::to_string(info.param.b.size());
+                         });
 
 }  // namespace
 }  // namespace Vorn
