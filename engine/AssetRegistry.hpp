@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/FlashTrack.hpp"
+#include "engine/SpriteDefinition.hpp"
+
+class DynamicElement;
+class Sprite;
+
+namespace Platform {
+class GraphicsDevice;
+}
+
+// Everything the master list names besides the levels, loaded once at start-up and handed out
+// for the whole run: sprite definitions by sprite id (the n-th "sprites" entry has id n) or
+// texture name, and body-part animation tracks by animation and part name.
+class AssetRegistry {
+public:
+    AssetRegistry() = default;
+    AssetRegistry(const AssetRegistry&) = delete;
+    AssetRegistry& operator=(const AssetRegistry&) = delete;
+
+    // The device that makes the textures of sprite definitions; without one they have none.
+    void SetDevice(Platform::GraphicsDevice* graphicsDevice);
+    // Reads every asset of the master list; later calls do nothing.
+    void LoadAll();
+
+    // A new sprite of the definition with the id, owned by the caller. Ids 0 and 1, and ids
+    // outside the definitions, give the first definition; null when there is none.
+    Sprite* GetSprite(int32_t spriteId) const;
+    // The id registered for the texture name; an unknown name is entered with id 0.
+    int32_t GetSpriteId(const std::string& textureName);
+    // The track under animation name + "_" + part name, or null.
+    FlashTrack* FindFlashAnimation(const std::string& key);
+
+private:
+    void LoadSpriteDefinition(const std::string& path, int32_t& spriteCount);
+    void LoadFlashAnimation(const std::string& path, const std::string& animationName);
+    // Reads the keyframes of one part object of a body-part animation file into track.
+    static void ReadBodyPart(DynamicElement& part, FlashTrack& track, std::string& partName);
+
+    Platform::GraphicsDevice* device = nullptr;
+    // In master-list order: the definition with sprite id n is element n - 1.
+    std::vector<SpriteDefinition> spriteDefinitions;
+    std::unordered_map<std::string, int32_t> spriteIds;
+    // Animation name + "_" + part name to track.
+    std::unordered_map<std::string, FlashTrack> flashTracks;
+    bool loaded = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+// One value of a JSON file read by JSONLoader: an object, a float, a bool, a string, an int or
+// an array of ints. An object maps member names to children and may also hold unnamed children
+// (the objects of an array of objects). An element owns its value but never its children: the
+// loader that made them frees them all at once.
+class DynamicElement {
+public:
+    // The kind numbers are those of the variant's alternatives below.
+    enum class Kind : int32_t { None = 0, Object = 1, Float = 2, Bool = 3, String = 4, Int = 5, IntArray = 6 };
+
+    using IntArray = std::vector<int32_t>;
+
+    DynamicElement() = default;
+    DynamicElement(const DynamicElement&) = delete;
+    DynamicElement& operator=(const DynamicElement&) = delete;
+    DynamicElement(DynamicElement&&) = default;
+    DynamicElement& operator=(DynamicElement&&) = default;
+
+    Kind GetKind() const { return static_cast<Kind>(value.index()); }
+
+    // Makes the element an empty object; an object stays as it is.
+    void SetObject();
+    void SetBool(bool boolean);
+    void SetFloat(float real);
+    void SetInt(int32_t integer);
+    void SetString(const char* text);
+    void SetIntArray(IntArray integers);
+    // Drops the value and makes the element kind None; the unnamed children stay.
+    void FreeValue();
+
+    // False unless the element is an object. A null name appends to the unnamed children;
+    // otherwise the child is entered under the name, replacing an entry of the same name.
+    bool AddChild(DynamicElement* child, const char* name);
+
+    // False unless the element is an object. With a name: the member of that exact name, or
+    // false. With null: the next unnamed child, each returned once, in the order they were added.
+    bool GetChild(const char* name, DynamicElement*& child);
+
+    // Each copies the value out and returns true when the element is of that kind; otherwise
+    // false with the out value untouched. No kind converts into another.
+    bool GetBool(bool& boolean) const;
+    bool GetFloat(float& real) const;
+    bool GetInt(int32_t& integer) const;
+    bool GetString(std::string& text) const;
+
+    // False unless the element is an int array. Without merge, integers is set to the element's
+    // own array (still owned by the element). With merge, integers names the caller's array:
+    // each of its cells that holds 0 takes the element's non-zero value at the same index, as
+    // far as both arrays reach.
+    bool GetIntArray(IntArray*& integers, bool merge);
+
+private:
+    using NameTable = std::unordered_map<std::string, DynamicElement*>;
+
+    std::variant<std::monostate, NameTable, float, bool, std::string, int32_t, IntArray> value;
+    std::vector<DynamicElement*> unnamedChildren;
+    // Index of the unnamed child that the next nameless GetChild returns; it only advances.
+    uint32_t cursor = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/Vec3.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FactoryManager;
+class GraphicsManager;
+class IEntity;
+class Sprite;
+struct FlashTrack;
+struct LevelGrid;
+
+namespace Platform {
+class GraphicsDevice;
+}
+
+namespace Vorn {
+class String;
+}
+
+// The front door through which components, screens, menus and scripts reach the factory: the
+// live objects, sprites and sprite objects, the level grid, the grab targets, destruction and
+// the level's loading.
+class FactoryAccess {
+public:
+    // The one front end, made by the factory; the engine deletes it at shut-down.
+    static FactoryAccess* Instance;
+
+    // Becomes the process-wide front end.
+    explicit FactoryAccess(FactoryManager* factory);
+    FactoryAccess(const FactoryAccess&) = delete;
+    FactoryAccess& operator=(const FactoryAccess&) = delete;
+
+    void AddObject(IEntity* object);
+    // Also the id the next object gets.
+    int GetObjectCount() const;
+    // Indexed by object id; destroyed objects leave null entries.
+    std::vector<IEntity*>& GetObjects();
+    // Queues the object for destruction after the frame's system updates.
+    void DestroyObject(int id);
+
+    // A new object of the factory showing the sprite of textureName in colour (packed ARGB),
+    // not yet initialised. An overlay is drawn after everything else, uncut by the culling
+    // window, at z -9 whatever z was given. Null when no object could be made.
+    IEntity* CreateSpriteObject(const std::string& name, const std::string& textureName, float x, float y, float z, uint32_t colour,
+                                bool overlay);
+    // The same for scripts: red, green and blue on 0-255, alpha on 0-1.
+    IEntity* CreateGameObject(const Vorn::String& name, const Vorn::String& textureName, float x, float y, float z, float red,
+                              float green, float blue, float alpha, bool overlay);
+    // A tile object showing the sprite of textureName in cell cellIndex of a grid rowWidth
+    // cells wide; the new object's id.
+    int CreateTile(const std::string& textureName, int cellIndex, int rowWidth);
+    // A new sprite of the texture name, owned by the caller; a name no sprite file declared gives
+    // the first sprite definition.
+    Sprite* GetSprite(const std::string& textureName);
+    Sprite* CreateSprite(const Vorn::String& textureName);
+    // The track under animation name + "_" + part name, or null.
+    FlashTrack* GetFlashAnimation(const std::string& key);
+
+    void AddGrabTarget(IEntity* target);
+    // Nulls the target's first entry; the list keeps its length.
+    void RemoveGrabTarget(IEntity* target);
+    // The first unclaimed target in list order less than 1 unit away in x and y, which is then
+    // claimed; null when there is none. z is ignored.
+    IEntity* ClaimNearestGrabTarget(float x, float y, float z);
+    // The last target in list order within range, claimed or not; null when there is none.
+    IEntity* FindLastGrabTargetInRange(float x, float y, float z);
+
+    Platform::GraphicsDevice* GetDevice() const { return device; }
+    GraphicsManager* GetGraphicsManager();
+    LevelGrid* GetLevelGrid();
+
+    // Initialises every live object.
+    void InitializeObjects();
+    void LoadLevel(const std::string& name);
+    void UnloadLevel();
+    // Requests a level change without changing the next level's name: the current level loads
+    // again.
+    void ReloadLevel();
+
+    // Where the level ends; set by scripts. The chasing wall stops past it.
+    Vec3 LevelEndPoint;
+
+private:
+    FactoryManager* factory;
+    Platform::GraphicsDevice* device;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/AssetRegistry.hpp"
+#include "engine/ISystem.hpp"
+#include "engine/LevelGrid.hpp"
+#include "engine/LevelList.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ComponentCreator;
+class DynamicElement;
+class GraphicsManager;
+class IEntity;
+class LevelObject;
+class ScriptComponentFactory;
+class SpriteRenderer;
+
+namespace Platform {
+class GraphicsDevice;
+}
+
+// The engine system "Factory": owns every live game object, keeps the component creators by
+// name, builds levels from their level files, updates the objects once per frame, destroys them
+// late through a queue flushed at the end of the frame or at level unload, and finds them by
+// name. FactoryAccess is its front end for components and scripts.
+class FactoryManager : public ISystem {
+public:
+    // Reads the level list and the assets of the master list, registers the component creators
+    // and makes the factory's front end, FactoryAccess. Without a graphics system there are no
+    // render lists and no textures.
+    explicit FactoryManager(GraphicsManager* graphics);
+    ~FactoryManager() override;
+
+    // Initialises every object in id order, also those created while the pass runs; false at
+    // the first that fails. Runs when a level starts.
+    bool Initialize() override;
+    void Update(float dt) override;
+    void Shutdown() override;
+
+    // The object's id must be its index-to-be, GetObjectCount(). An object named exactly
+    // "Camera" becomes the camera object.
+    void AddObject(IEntity* object);
+    // The length of the live-object list, destroyed objects' null entries included.
+    int GetObjectCount() const { return static_cast<int>(objects.size()); }
+    std::vector<IEntity*>& GetObjects() { return objects; }
+    // "camera" gives the camera object; any other name the first live object of exactly that
+    // name. Null when there is none.
+    IEntity* FindObjectByName(const std::string& name);
+
+    // Ids may be queued more than once; the last queued is destroyed first.
+    void QueueDestroy(int id);
+    void FlushDestroyQueue();
+
+    // Unloads the current level, opens the named level file and builds the level from it.
+    void LoadLevel(const std::string& name);
+    // Fills the level grid from the open level file's root and creates the level's tiles and
+    // placed objects; false, after a message, when the file lacks what a level needs.
+    bool LoadLevelData(DynamicElement* root);
+    // One tile object of sprite id tileId in cell cellIndex of a grid rowWidth cells wide.
+    void CreateTile(int32_t tileId, int32_t cellIndex, int32_t rowWidth);
+    // One game object from a placed object of the level file's "Objects" layer.
+    void CreateLevelObject(DynamicElement& placed);
+    // Destroys every object of the level and closes its level file. Objects made during the
+    // unload survive it and are reported as a possible leak.
+    void UnloadLevel();
+
+    // The creator registered under name; null when the name is not in the creator table or its
+    // component class is not part of the game (IsCreatorName tells the two apart).
+    ComponentCreator* FindCreator(const std::string& name) const;
+    bool IsCreatorName(const std::string& name) const { return creators.contains(name); }
+
+    // Makes script components of the ".data" component names that no creator answers to; null
+    // until the script system sets it.
+    ScriptComponentFactory* GetScriptComponentFactory() const { return scriptComponents; }
+    void SetScriptComponentFactory(ScriptComponentFactory* factory) { scriptComponents = factory; }
+
+    // A sprite renderer for object in a block of pool 1, in state "idle" with no sprite, not yet
+    // in the object's component table nor in a render list; null when the pool has no block.
+    SpriteRenderer* CreateSpriteRenderer(IEntity& object, uint32_t colour);
+
+    LevelGrid& GetLevelGrid() { return levelGrid; }
+    AssetRegistry& GetAssetRegistry() { return assetRegistry; }
+    GraphicsManager* GetGraphics() const { return graphics; }
+    Platform::GraphicsDevice* GetDevice() const { return device; }
+    // The objects that the grabbing hand and the wall can seize; removed ones leave null.
+    std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
+
+private:
+    void DestroyObject(int id);
+    // The renderer of a placed object and its sprites: "gid", then those of "AdditionalSprites".
+    void AddPlacedSprites(LevelObject& level, DynamicElement& placed);
+
+    LevelGrid levelGrid;
+    std::vector<IEntity*> grabTargets;
+    std::unordered_map<std::string, std::unique_ptr<ComponentCreator>> creators;
+    std::vector<IEntity*> objects;  // indexed by object id; destroyed objects leave null
+    std::deque<int32_t> destroyQueue;
+    GraphicsManager* graphics;
+    Platform::GraphicsDevice* device;  // the graphics system's, for textures and new sprites
+    // Objects added since the last complete unload, destroyed since then, and alive now.
+    int32_t created = 0;
+    int32_t destroyed = 0;
+    int32_t live = 0;
+    IEntity* cameraObject = nullptr;  // the object named "Camera", or null
+    AssetRegistry assetRegistry;
+    LevelList levelList;  // also holds the open level file
+    ScriptComponentFactory* scriptComponents = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/EventHandler.hpp"
+
+#include <cstdint>
+#include <string>
+
+class DataNode;
+class DynamicElement;
+class IEntity;
+
+// The base of every native component of a game object.
+class IComponent : public Mivra::EventHandler {
+public:
+    // Every component passes enabled = true.
+    IComponent(int typeId, IEntity* owner, const char* name, bool enabled) : enabled(enabled), typeId(typeId), name(name), owner(owner) {}
+    ~IComponent() override = default;
+
+    // The base fails, so every concrete component overrides it.
+    virtual bool Initialize() { return false; }
+    // Reads the component's settings from a level object's properties or a ".data" node.
+    virtual void Serialize(DynamicElement* element, DataNode* node);
+    virtual void Update(float dt);
+    // Undoes what Initialize registered elsewhere. Destroying the owner does not call it.
+    virtual void Release();
+
+    int GetTypeId() const { return typeId; }
+    const std::string& GetName() const { return name; }
+    IEntity* GetOwner() const { return owner; }
+
+    // The graphics and physics systems skip disabled renderers and bodies; gameplay switches it.
+    bool enabled;
+
+private:
+    int32_t typeId;
+    std::string name;  // "Transform" for the Transform, "component" for every other component
+    IEntity* owner;
+};

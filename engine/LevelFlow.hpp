@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The name of the level that LoadNextLevel loads next.
+extern std::string NextLevelName;
+
+// Requests a level: GameState := state, Paused := false, NextLevelName := name.
+void SetNextLevel(int state, const std::string& name);
+
+// The game state a level runs in: the menu state for the splash, menu, credits and player-select
+// levels (names compared exactly), the gameplay state for any other name.
+int StateOfLevel(const std::string& name);
+
+// Sets GameState from the next level's name and loads that level.
+void LoadNextLevel();
+// Initialises the loaded level's objects, starts the pads' playback or recording for it and
+// brings the wall's image to the front of the overlays.
+void StartLevel();
+// Stops playback and recording, unloads the level, empties the physics lists, frees every
+// registered listener and drops the level's camera and particle emitters from the graphics.
+void EndLevel();

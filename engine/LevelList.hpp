@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/JSONLoader.hpp"
+
+// The levels of the master list by name, and the one level file that is open.
+class LevelList {
+public:
+    // Reads the "levels" list of the master list; a later entry of the same name replaces the
+    // path of an earlier one.
+    LevelList();
+    LevelList(const LevelList&) = delete;
+    LevelList& operator=(const LevelList&) = delete;
+    ~LevelList();
+
+    // Closes the open level file and opens the file of the named level; its root, or null when
+    // it cannot be opened (an unknown name has an empty path).
+    DynamicElement* Open(const std::string& levelName);
+    bool IsOpen() const { return levelFile.IsOpen(); }
+    void Close();
+
+private:
+    JSONLoader levelFile;
+    // Level name to level file.
+    std::unordered_map<std::string, std::string> levels;
+};

@@ -1,0 +1,147 @@
+#include "engine/LevelObject.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/DataFileComponents.hpp"
+#include "engine/DebugText.hpp"
+#include "engine/DynamicElement.hpp"
+#include "engine/FactoryManager.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/JSONNumber.hpp"
+#include "engine/Transform.hpp"
+#include "presentation/graphics/Camera.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/graphics/Window.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr uint32_t LevelCameraClearColour = 0xFFADD8E6;
+
+constexpr const char* MainMenuBackgroundTexture = "MainMenuBackground.png";
+constexpr const char* MainMenuBackgroundState = "mainmenubg";
+// The background is stretched to the menu's picture: wider first, then larger as a whole.
+constexpr float MainMenuBackgroundWidening = 2.06f;
+constexpr float MainMenuBackgroundScale = 13.0f;
+
+void MultiplyEach(Vec3& scale, float factor) {
+    scale.x *= factor;
+    scale.y *= factor;
+    scale.z *= factor;
+}
+
+void MultiplyScale(LevelObject& level) { MultiplyEach(level.object.GetTransform()->Scale, TextToFloat(level.Text("Scale").c_str())); }
+
+// The level's camera, shown by the graphics system in place of its default camera.
+void AddMainCamera(LevelObject& level) {
+    auto* camera = new Camera(&level.object);
+    GraphicsManager* graphics = level.factory.GetGraphics();
+    if (graphics != nullptr) {
+        // The screen's size when fullscreen, the window's otherwise.
+        Window& window = graphics->GetWindow();
+        camera->SetDimensions(static_cast<float>(window.GetWidth()), static_cast<float>(window.GetHeight()));
+    }
+    camera->SetClearColor(LevelCameraClearColour);
+    if (!level.object.AddComponent(ComponentType::Camera, camera)) {
+        delete camera;
+        return;
+    }
+    if (graphics != nullptr) {
+        graphics->SetMainCamera(camera);
+    }
+    if (level.Has("CameraIsOnWall")) {
+        camera->SetFollowPlayers();
+    }
+}
+
+void ShowMainMenuBackground(LevelObject& level) {
+    // An object without a renderer ("nosprite") only takes the scale.
+    if (auto* renderer = static_cast<SpriteRenderer*>(level.object.GetComponent(ComponentType::SpriteRenderer))) {
+        AssetRegistry& registry = level.factory.GetAssetRegistry();
+        renderer->AddSprite(registry.GetSprite(registry.GetSpriteId(MainMenuBackgroundTexture)));
+        renderer->ChangeSprite(MainMenuBackgroundState);
+    }
+    Vec3& scale = level.object.GetTransform()->Scale;
+    scale.x *= MainMenuBackgroundWidening;
+    MultiplyEach(scale, MainMenuBackgroundScale);
+}
+
+void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
+
+// One row of the property table: the property names that apply it (any one present is
+// enough) and what it does. A row without an action names components that are not part of the
+// game; it is recognised and skipped.
+struct PropertyRow {
+    std::array<const char*, 4> names;
+    void (*apply)(LevelObject& level);
+};
+
+const PropertyRow PropertyTable[] = {
+    {{"RigidBody"}, nullptr},
+    {{"TileMapCollision"}, nullptr},
+    {{"Scale"}, &MultiplyScale},
+    {{"PlayerHead"}, nullptr},
+    {{"PlayerController"}, nullptr},
+    {{"MainCamera"}, &AddMainCamera},
+    {{"ActionTest"}, nullptr},
+    {{"Wall"}, nullptr},
+    {{"PlatformController"}, nullptr},
+    {{"Door"}, nullptr},
+    {{"HeavyDoor"}, nullptr},
+    {{"OnCollideTurnOnWall"}, nullptr},
+    {{"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"}, nullptr},
+    {{"MenuController"}, nullptr},
+    {{"MenuButton"}, nullptr},
+    {{"OnCollideGoToLevel"}, nullptr},
+    {{"Checkpoint"}, nullptr},
+    {{"HalcornLogoFade"}, nullptr},
+    {{"TeamLogoFade"}, nullptr},
+    {{"CreditsDisplay"}, nullptr},
+    {{"MainMenuBackground"}, &ShowMainMenuBackground},
+    {{"KillPlayer"}, nullptr},
+    {{"SoundEmitter"}, nullptr},
+    {{"DestroyOnActivate"}, nullptr},
+    {{"Background"}, nullptr},
+    {{"DataFile"}, &AddComponentsFromDataFile},
+};
+
+// The first of the row's names that the placed object has, or null.
+const char* PresentName(const LevelObject& level, const PropertyRow& row) {
+    const auto found =
+        std::find_if(row.names.begin(), row.names.end(), [&level](const char* name) { return name != nullptr && level.Has(name); });
+    return found != row.names.end() ? *found : nullptr;
+}
+
+}  // namespace
+
+bool LevelObject::Has(const char* property) const {
+    DynamicElement* value = nullptr;
+    return properties != nullptr && properties->GetChild(property, value);
+}
+
+std::string LevelObject::Text(const char* property) const {
+    DynamicElement* value = nullptr;
+    std::string text;
+    if (properties != nullptr && properties->GetChild(property, value)) {
+        value->GetString(text);
+    }
+    return text;
+}
+
+void LevelObject::ApplyProperties() {
+    for (const PropertyRow& row : PropertyTable) {
+        const char* present = PresentName(*this, row);
+        if (present == nullptr) {
+            continue;
+        }
+        if (row.apply != nullptr) {
+            row.apply(*this);
+        } else {
+            Note(std::string("property \"") + present + "\" skipped, its components are not part of the game.");
+        }
+    }
+}
+
+void LevelObject::Note(const std::string& text) const { SendDebugText(("Level object \"" + object.Name + "\": " + text).c_str()); }

@@ -1,0 +1,145 @@
+#include "platform/window/NativeWindow.hpp"
+
+#include "platform/os/Path.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace Platform {
+namespace {
+
+constexpr const char* HeadlessVideoDriver = "dummy";
+
+// The OpenGL context the graphics device asks for: version 2.1 with a depth and stencil buffer.
+struct GLAttribute {
+    SDL_GLattr attribute;
+    int value;
+};
+constexpr GLAttribute OpenGLAttributes[] = {
+    {SDL_GL_CONTEXT_MAJOR_VERSION, 2},
+    {SDL_GL_CONTEXT_MINOR_VERSION, 1},
+    {SDL_GL_DOUBLEBUFFER, 1},
+    {SDL_GL_DEPTH_SIZE, 24},
+    {SDL_GL_STENCIL_SIZE, 8},
+};
+
+// The procedure of the open game window; null while no window is open.
+WindowProcedure openWindowProcedure = nullptr;
+
+}  // namespace
+
+NativeWindow::~NativeWindow() { Destroy(); }
+
+bool NativeWindow::Create(const std::string& title, int width, int height, bool fullscreen, WindowProcedure procedure) {
+    Destroy();
+    if (!StartVideo()) {
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (HasDisplay()) {
+        for (const GLAttribute& attribute : OpenGLAttributes) {
+            SDL_GL_SetAttribute(attribute.attribute, attribute.value);
+        }
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window == nullptr) {
+        StopVideo();
+        return false;
+    }
+    openWindowProcedure = procedure;
+    return true;
+}
+
+void NativeWindow::Destroy() {
+    if (window == nullptr) {
+        return;
+    }
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    openWindowProcedure = nullptr;
+    StopVideo();
+}
+
+bool NativeWindow::SetIcon(const std::string& path) {
+    if (window == nullptr) {
+        return false;
+    }
+    SDL_Surface* icon = IMG_Load(NormalisePath(path).c_str());
+    if (icon == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void NativeWindow::Show() {
+    if (window != nullptr) {
+        SDL_ShowWindow(window);
+    }
+}
+
+void NativeWindow::Minimise() {
+    if (window != nullptr) {
+        SDL_MinimizeWindow(window);
+    }
+}
+
+void NativeWindow::SetMode(bool fullscreen, int width, int height) {
+    if (window == nullptr) {
+        return;
+    }
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(window);
+}
+
+void NativeWindow::LeaveFullscreen() {
+    if (window != nullptr) {
+        SDL_SetWindowFullscreen(window, 0);
+    }
+}
+
+bool NativeWindow::StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
+void NativeWindow::StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+void NativeWindow::GetDesktopSize(int& width, int& height) {
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        width = 0;
+        height = 0;
+        return;
+    }
+    width = mode.w;
+    height = mode.h;
+}
+
+// Before video starts, the driver SDL will use is its video driver hint, which also reads the
+// environment; afterwards it is the running one.
+bool NativeWindow::HasDisplay() {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver == nullptr || std::strcmp(driver, HeadlessVideoDriver) != 0;
+}
+
+void DispatchWindowEvent(const WindowEvent& event) {
+    if (openWindowProcedure != nullptr) {
+        openWindowProcedure(event);
+    }
+}
+
+void ShowCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,77 @@
+#include "presentation/graphics/Camera.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/Settings.hpp"
+#include "engine/Transform.hpp"
+#include "presentation/graphics/NumberConversion.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float HeightBelowOwner = 4.0f;
+constexpr float DistanceInFrontOfOwner = 35.0f;
+constexpr float FollowLead = 16.0f;
+constexpr float RadiansPerDegree = 0.017453292f;
+// The virtual screen the projection shows, whatever the resolution.
+constexpr float ScreenWidth = 1920.0f;
+constexpr float ScreenHeight = 1080.0f;
+
+float SnapToPixel(float value, float pixelsPerUnit) { return static_cast<float>(TruncateToInt(value * pixelsPerUnit)) / pixelsPerUnit; }
+
+}  // namespace
+
+Camera::Camera(IEntity* owner) : IComponent(ComponentType::Camera, owner, "component", true) {
+    if (owner != nullptr && owner->GetTransform() != nullptr) {
+        const Transform& transform = *owner->GetTransform();
+        position = {transform.Translation.x, transform.Translation.y - HeightBelowOwner, transform.Translation.z - DistanceInFrontOfOwner};
+        rotation = transform.Rotation;
+    }
+}
+
+bool Camera::Initialize() {
+    if (GlobalSettings != nullptr) {
+        GlobalSettings->GetFloat("Camera Zoom Factor", zoom);
+        GlobalSettings->GetFloat("Pixels Per Unit", pixelsPerUnit);
+    }
+    return true;
+}
+
+void Camera::BuildView(Platform::Matrix& out) {
+    IEntity* owner = GetOwner();
+    if (owner != nullptr && owner->GetTransform() != nullptr) {
+        const Transform& transform = *owner->GetTransform();
+        position.x = transform.Translation.x;
+        rotation = transform.Rotation;
+        if (followPlayers) {
+            position.x += FollowLead;
+        }
+    }
+    SnapToNearestPixel();
+    const float angle = rotation.y * RadiansPerDegree;
+    const Platform::Vector3 eye{position.x, position.y, position.z};
+    const Platform::Vector3 target{position.x + std::sin(angle), position.y, position.z + std::cos(angle)};
+    view = Platform::MatrixLookAtLH(eye, target, {0.0f, 1.0f, 0.0f});
+    out = view;
+}
+
+void Camera::BuildProjection(Platform::Matrix& out) {
+    projection = Platform::MatrixOrthoLH(ScreenWidth, ScreenHeight, nearPlane, farPlane);
+    projection.m[0][0] *= *zoom;
+    projection.m[1][1] *= *zoom;
+    out = projection;
+}
+
+void Camera::AddPlayerPosition(Transform* player) {
+    const auto freePlace = std::find(playerPositions.begin(), playerPositions.end(), nullptr);
+    if (freePlace != playerPositions.end()) {
+        *freePlace = player;
+    }
+}
+
+void Camera::SnapToNearestPixel() {
+    position.x = SnapToPixel(position.x, *pixelsPerUnit);
+    position.y = SnapToPixel(position.y, *pixelsPerUnit);
+}

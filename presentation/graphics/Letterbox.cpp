@@ -1,0 +1,21 @@
+#include "presentation/graphics/Letterbox.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+Platform::Viewport LetterboxViewport(const Resolution& resolution, unsigned screenWidth, unsigned screenHeight, bool fullscreen) {
+    Platform::Viewport viewport;
+    if (!fullscreen) {
+        viewport.width = std::min(screenWidth, static_cast<unsigned>(resolution.width));
+        viewport.height = std::min(screenHeight, static_cast<unsigned>(resolution.height));
+        return viewport;
+    }
+    const float aspect = resolution.aspectX / resolution.aspectY;
+    const float screenW = static_cast<float>(screenWidth);
+    const float screenH = static_cast<float>(screenHeight);
+    viewport.width = std::min(static_cast<unsigned>(aspect * screenH), screenWidth);
+    viewport.height = std::min(static_cast<unsigned>((resolution.aspectY / resolution.aspectX) * screenW), screenHeight);
+    viewport.x = static_cast<unsigned>(std::fabs(screenW - static_cast<float>(viewport.width)) * 0.5f);
+    viewport.y = static_cast<unsigned>(std::fabs(screenH - static_cast<float>(viewport.height)) * 0.5f);
+    return viewport;
+}

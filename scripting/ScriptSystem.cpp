@@ -1,0 +1,29 @@
+#include "scripting/ScriptSystem.hpp"
+
+#include "engine/ConsoleColor.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Green = 2;
+
+}  // namespace
+
+ScriptSystem* ScriptSystem::Instance = nullptr;
+
+ScriptSystem::ScriptSystem() : ISystem("Mivra", ScriptSystemId) { Instance = this; }
+
+bool ScriptSystem::Initialize() {
+    SetConsoleColor(Green);
+    std::fputs("========= Initializing Mivra ==========\n", stdout);
+    std::fputs("Mivra Initialized\n", stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+void ScriptSystem::Update(float) {}
+
+void ScriptSystem::Shutdown() {}
+
+std::string ScriptSystem::GetName() const { return "ScriptSystem"; }

@@ -1,0 +1,184 @@
+#include "AssetFileTestSupport.hpp"
+#include "GameObjectTestSupport.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/FactoryAccess.hpp"
+#include "engine/FactoryManager.hpp"
+#include "engine/FrameClock.hpp"
+#include "engine/GameState.hpp"
+#include "engine/LevelFlow.hpp"
+#include "platform/window/WindowEvent.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(LevelFlow, SetNextLevelStoresTheRequestAndUnpauses) {
+    Paused = true;
+    SetNextLevel(LevelChangeState, "Level_2");
+
+    EXPECT_EQ(GameState, LevelChangeState);
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(NextLevelName, "Level_2");
+    GameState = MenuState;
+}
+
+TEST(LevelFlow, TheLevelNameDecidesBetweenMenuAndGameplayState) {
+    const struct {
+        const char* name;
+        int32_t state;
+    } cases[] = {
+        {"Halcorn_Splash_Screen", MenuState}, {"TeamLogo_Splash_Screen", MenuState}, {"Level_Menu", MenuState},
+        {"Credits", MenuState},               {"PlayerSelectLevel", MenuState},      {"level_menu", GameplayState},
+        {"Credits ", GameplayState},          {"Level_1", GameplayState},            {"", GameplayState},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(StateOfLevel(test.name), test.state) << '"' << test.name << '"';
+    }
+}
+
+TEST(LevelFlow, WithoutAFactoryFrontEndNothingIsLoaded) {
+    SetNextLevel(LevelChangeState, "Level_1");
+
+    LoadNextLevel();
+    EXPECT_EQ(GameState, LevelChangeState);
+    GameState = MenuState;
+}
+
+// A counter of a million counts per second whose frames last 1 ms each; at the end of each
+// frame it hands the frame's number to the test.
+class FrameStepper : public FrameClock {
+public:
+    int64_t Frequency() override { return 1000000; }
+    int64_t Counter() override {
+        if (started) {
+            now += 1000;
+            onFrameEnd(++frames);
+        }
+        started = true;
+        return now;
+    }
+    void Sleep(uint32_t) override {}
+
+    std::function<void(int frame)> onFrameEnd;
+
+private:
+    bool started = false;
+    int frames = 0;
+    int64_t now = 0;
+};
+
+// The game as it starts, over the repository's own assets, run frame by frame.
+class LevelFlowGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine = new Engine("Quorrin", 0, false, nullptr);
+        engine->SetClock(clock);
+        ASSERT_TRUE(engine->Initialize());
+    }
+
+    void TearDown() override {
+        engine->Shutdown();
+        delete engine;
+        GameState = MenuState;
+        Paused = false;
+    }
+
+    FactoryManager& Factory() { return *engine->factory; }
+
+    // Gives the named object a component that logs its destruction.
+    void WatchObject(const std::string& name) {
+        IEntity* object = Factory().FindObjectByName(name);
+        ASSERT_NE(object, nullptr) << name;
+        object->AddComponent(16, new RecordingComponent(16, object, log, name));
+    }
+
+    Engine* engine = nullptr;
+    FrameStepper clock;
+    std::vector<std::string> log;
+    AssetFileTest::MessageCapture messages;
+};
+
+TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesItsObjects) {
+    int splashObjects = 0;
+    int gameplayObjects = 0;
+    clock.onFrameEnd = [&](int frame) {
+        if (frame == 1) {
+            EXPECT_EQ(GameState, MenuState);
+            EXPECT_EQ(Factory().GetLevelGrid().width, 25);
+            splashObjects = Factory().GetObjectCount();
+            WatchObject("HalcornLogo");
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+        if (frame == 2) {
+            EXPECT_EQ(GameState, GameplayState);
+            EXPECT_EQ(Factory().FindObjectByName("HalcornLogo"), nullptr);
+            EXPECT_NE(Factory().FindObjectByName("Player"), nullptr);
+            gameplayObjects = Factory().GetObjectCount();
+            Platform::PostQuitEvent();
+        }
+    };
+
+    engine->MainLoop();
+
+    // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 3
+    // placed objects.
+    EXPECT_EQ(splashObjects, 31);
+    EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
+    EXPECT_EQ(gameplayObjects, 90);
+    EXPECT_EQ(GameState, QuitState);
+    EXPECT_EQ(Factory().GetObjectCount(), 0);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LevelFlowGameTest, AReloadBuildsTheSameLevelAfresh) {
+    int objectsAfterReload = 0;
+    clock.onFrameEnd = [&](int frame) {
+        if (frame == 1) {
+            WatchObject("HalcornLogo");
+            FactoryAccess::Instance->ReloadLevel();
+        }
+        if (frame == 2) {
+            EXPECT_EQ(GameState, MenuState);
+            objectsAfterReload = Factory().GetObjectCount();
+            Platform::PostQuitEvent();
+        }
+    };
+
+    engine->MainLoop();
+
+    EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
+    EXPECT_EQ(objectsAfterReload, 31);
+}
+
+TEST_F(LevelFlowGameTest, AnUnknownLevelIsAGameplayLevelWhoseObjectsStillGoWithIt) {
+    clock.onFrameEnd = [&](int frame) {
+        if (frame == 1) {
+            SetNextLevel(LevelChangeState, "Level_Nowhere");
+        }
+        if (frame == 2) {
+            EXPECT_EQ(GameState, GameplayState);
+            EXPECT_EQ(Factory().GetObjectCount(), 0);
+            // As a gameplay level's pause menu is made with no level file open.
+            IEntity* menu = new (AllocateEntity()) IEntity(0, {}, {}, {1.0f, 1.0f, 1.0f}, "default", "Pause menu", true);
+            Factory().AddObject(menu);
+            WatchObject("Pause menu");
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+        if (frame == 3) {
+            EXPECT_EQ(Factory().FindObjectByName("Pause menu"), nullptr);
+            Platform::PostQuitEvent();
+        }
+    };
+
+    engine->MainLoop();
+
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Factory given incorrect level name."});
+    EXPECT_EQ(log, std::vector<std::string>{"Pause menu destroyed"});
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/ComponentType.hpp"
+#include "engine/GameState.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/PoolRegistry.hpp"
+#include "engine/Transform.hpp"
+#include "platform/graphics/RecordingDevice.hpp"
+#include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+// A 4 x 4 sheet whose 16 cells are one pixel each.
+inline constexpr const char* SheetPath = "tests/presentation/graphics/fixtures/Sheet.png";
+
+// Pools for objects, transforms and renderers as the engine makes them, the game state of a
+// running menu, and message boxes caught in a list.
+class GraphicsObjectsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CreatePool(ComponentType::Transform, sizeof(Transform));
+        CreatePool(ComponentType::SpriteRenderer, sizeof(SpriteRenderer));
+        CreateEntityPool(sizeof(IEntity));
+        GameState = MenuState;
+        Paused = false;
+        Platform::SetMessageBoxSink([this](const char* text, const char*) { messages.push_back(text); });
+    }
+
+    void TearDown() override {
+        for (IEntity* object : objects) {
+            object->~IEntity();
+            FreeEntity(object);
+        }
+        DestroyPools();
+        Platform::SetMessageBoxSink(nullptr);
+        Paused = false;
+        GameState = MenuState;
+    }
+
+    // An object at translation; it is initialised so that its transform's world values are set.
+    IEntity* MakeObject(const std::string& name, Vec3 translation = {}) {
+        IEntity* object = new (AllocateEntity()) IEntity(static_cast<int>(objects.size()), translation, {}, {1.0f, 1.0f, 1.0f}, "Untagged", name, true);
+        object->GetTransform()->UpdateWorld();
+        objects.push_back(object);
+        return object;
+    }
+
+    // A renderer from pool 1 in the object's slot 1.
+    static SpriteRenderer* AddRenderer(IEntity* object, Platform::GraphicsDevice* device, const std::string& state = "idle") {
+        auto* renderer = new (AllocateFromPool(ComponentType::SpriteRenderer)) SpriteRenderer(object, device, 0xFFFFFFFF, state);
+        object->AddComponent(ComponentType::SpriteRenderer, renderer);
+        return renderer;
+    }
+
+    std::vector<std::string> messages;
+    std::vector<IEntity*> objects;
+};
