@@ -2,7 +2,11 @@
 
 #include <system_error>
 
+#include "script/debugger/WebSocketsLibrary.hpp"
+
 namespace Mivra {
+
+BoundType* WebSocketEvent::GetDerivedType() const { return TypeId<WebSocketEvent>(); }
 
 namespace WebSocketEventName {
 

@@ -16,6 +16,9 @@ class ThreadedWebSocketConnection;
 // so a copy may be handed to another thread.
 class WebSocketEvent : public EventData {
 public:
+    // The bound type "WebSocketEvent" of the WebSockets library.
+    BoundType* GetDerivedType() const override;
+
     // The connection the event concerns; null for failures of the listener.
     ThreadedWebSocketConnection* Connection = nullptr;
     WebSocketPacketType PacketType = WebSocketPacketType::None;

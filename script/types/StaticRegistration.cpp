@@ -1,5 +1,6 @@
 #include "script/types/StaticRegistration.hpp"
 
+#include "script/debugger/WebSocketsLibrary.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/SyntaxLibrary.hpp"
 
@@ -8,6 +9,7 @@ namespace Mivra {
 void RegisterLanguageLibraries() {
     Core::GetInstance();
     Syntax::GetInstance();
+    WebSockets::GetInstance();
 }
 
 namespace {
