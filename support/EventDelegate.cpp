@@ -10,6 +10,9 @@ EventDelegate::~EventDelegate() {
     static_cast<SenderLink*>(this)->Unlink();
 }
 
+ForwardingEventDelegate::ForwardingEventDelegate(EventHandler* target)
+    : EventDelegate(EventData::CoreBoundType), target(target) {}
+
 int ForwardingEventDelegate::Invoke(EventData* event) {
     if (event == nullptr) return 0;
     return EventSend(target, event->EventName, event);

@@ -62,7 +62,8 @@ class MemberFunctionEventDelegate final : public EventDelegate {
 public:
     using Function = void (Receiver::*)(EventClass*);
 
-    MemberFunctionEventDelegate(Function function, Receiver* receiver) : function(function), receiver(receiver) {}
+    MemberFunctionEventDelegate(Function function, Receiver* receiver, BoundType* eventType)
+        : EventDelegate(eventType), function(function), receiver(receiver) {}
 
     int Invoke(EventData* event) override {
         (receiver->*function)(static_cast<EventClass*>(event));
@@ -82,7 +83,7 @@ class StaticFunctionEventDelegate final : public EventDelegate {
 public:
     using Function = void (*)(EventClass*);
 
-    explicit StaticFunctionEventDelegate(Function function) : function(function) {}
+    StaticFunctionEventDelegate(Function function, BoundType* eventType) : EventDelegate(eventType), function(function) {}
 
     int Invoke(EventData* event) override {
         function(static_cast<EventClass*>(event));
@@ -98,7 +99,8 @@ private:
 // Sends the event again on another handler, under the name it is being sent with.
 class ForwardingEventDelegate final : public EventDelegate {
 public:
-    explicit ForwardingEventDelegate(EventHandler* target) : target(target) {}
+    // Records the core event type.
+    explicit ForwardingEventDelegate(EventHandler* target);
 
     // The number of the target's handlers that handled the event; 0 for a null event or when
     // nothing is connected on the target under the event's name.

@@ -12,7 +12,7 @@ EventHandler::~EventHandler() {
     delegateLists.DeleteValuesAndClear();
 }
 
-BoundType* EventHandler::GetDerivedType() const { return nullptr; }
+BoundType* EventHandler::GetDerivedType() const { return CoreBoundType; }
 
 EventDelegateList* EventHandler::GetOrCreateDelegateList(const Vorn::String& name) {
     EventDelegateList*& list = delegateLists[name];

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "support/EventData.hpp"
 #include "support/EventDelegate.hpp"
 #include "support/HashMap.hpp"
 #include "support/IMivraObject.hpp"
@@ -26,7 +27,11 @@ public:
     // then every delegate connected on it, and gives its name map back to the heap.
     ~EventHandler() override;
 
-    // The bound type of EventHandler, which the script type model creates; null before it exists.
+    // The script type model's bound type of EventHandler. Support code cannot ask the type
+    // model, so the Core library's set-up stores the type here and its destruction clears it;
+    // null outside that time.
+    static inline BoundType* CoreBoundType = nullptr;
+
     BoundType* GetDerivedType() const override;
 
     // The list of the delegates connected under name; an empty one is made on first use.
@@ -50,20 +55,26 @@ EventHandler& GlobalEventReceiver();
 // name. Connecting the same thing twice gives two deliveries.
 void EventConnect(EventHandler* sender, const Vorn::String& eventName, EventDelegate* delegate, EventHandler* receiver);
 
-// Connects a member function of the receiver to the sender's event name.
+// Connects a member function of the receiver to the sender's event name. The connection
+// records the bound type of the event class, the core event type unless another is given.
 template <typename Receiver, typename EventClass>
 void ConnectMemberFunction(EventHandler* sender, const Vorn::String& eventName, void (Receiver::*function)(EventClass*),
-                           std::type_identity_t<Receiver>* receiver) {
-    EventConnect(sender, eventName, new MemberFunctionEventDelegate<Receiver, EventClass>(function, receiver), receiver);
+                           std::type_identity_t<Receiver>* receiver, BoundType* eventType = EventData::CoreBoundType) {
+    EventConnect(sender, eventName, new MemberFunctionEventDelegate<Receiver, EventClass>(function, receiver, eventType),
+                 receiver);
 }
 
 // Connects a free function to the sender's event name; GlobalEventReceiver is its receiver.
+// The connection records the event type as ConnectMemberFunction does.
 template <typename EventClass>
-void ConnectStaticFunction(EventHandler* sender, const Vorn::String& eventName, void (*function)(EventClass*)) {
-    EventConnect(sender, eventName, new StaticFunctionEventDelegate<EventClass>(function), &GlobalEventReceiver());
+void ConnectStaticFunction(EventHandler* sender, const Vorn::String& eventName, void (*function)(EventClass*),
+                           BoundType* eventType = EventData::CoreBoundType) {
+    EventConnect(sender, eventName, new StaticFunctionEventDelegate<EventClass>(function, eventType),
+                 &GlobalEventReceiver());
 }
 
 // Every event sent on the sender under the name is sent again on the target under that name.
+// The connection records the core event type.
 void EventForward(EventHandler* sender, const Vorn::String& eventName, EventHandler* target);
 
 // Sends the event on the handler's list for the name (EventDelegateList::Send) and answers the

@@ -1,13 +1,14 @@
 #include "script/debugger/ThreadedWebSocketServer.hpp"
 
 #include "script/debugger/ThreadedWebSocketConnection.hpp"
+#include "script/debugger/WebSocketsLibrary.hpp"
 
 namespace Mivra {
 
 ThreadedWebSocketServer::ThreadedWebSocketServer(uint32_t maximumConnections)
     : maximumConnections(maximumConnections) {
     ConnectMemberFunction(&listener, WebSocketEventName::AcceptedConnection(),
-                          &ThreadedWebSocketServer::OnAcceptedConnection, this);
+                          &ThreadedWebSocketServer::OnAcceptedConnection, this, TypeId<WebSocketEvent>());
     EventForward(&listener, WebSocketEventName::Error(), this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/vm/Any.hpp"
 #include "script/vm/ValueLayout.hpp"
 
@@ -14,6 +15,8 @@ constexpr uint64_t Identity = 0x0A9B9A06BE5B6E65;
 const Any& AnyAt(const void* value) { return *static_cast<const Any*>(value); }
 
 }  // namespace
+
+BoundType* AnyType::GetDerivedType() const { return TypeId<AnyType>(); }
 
 uint64_t AnyType::Hash() const { return Identity; }
 

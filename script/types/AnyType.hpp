@@ -10,6 +10,7 @@ namespace Mivra {
 // library holds the only instance.
 class AnyType : public Type {
 public:
+    BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     Vorn::String GetTypeName() const override;
     bool IsNotValueType() const override;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
@@ -26,6 +27,8 @@ BoundType::BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, 
       HandleManagerId(HeapManager::Id),
       NativeVirtualCount(nativeVirtualCount),
       ToStringHook(DefaultTypeToString) {}
+
+BoundType* BoundType::GetDerivedType() const { return TypeId<BoundType>(); }
 
 uint64_t BoundType::Hash() const { return Name.Hash(); }
 

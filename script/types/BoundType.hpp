@@ -37,6 +37,7 @@ public:
 
     BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount);
 
+    BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     Vorn::String GetTypeName() const override;
     bool IsNotValueType() const override;

@@ -9,6 +9,8 @@
 #include "script/types/DelegateType.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/vm/StringManager.hpp"
+#include "support/EventData.hpp"
+#include "support/EventHandler.hpp"
 
 namespace Mivra {
 
@@ -36,7 +38,11 @@ BoundType* Core::GetNullType() { return GetInstance().NullType; }
 
 AnyType* Core::GetAnyType() { return GetInstance().AnyTypeInstance; }
 
-Core::~Core() { delete DefaultDelegateType; }
+Core::~Core() {
+    delete DefaultDelegateType;
+    EventData::CoreBoundType = nullptr;
+    EventHandler::CoreBoundType = nullptr;
+}
 
 void Core::SetupBinding(LibraryBuilder& builder) {
     // The value types come first, so that everything below finds them.
@@ -75,6 +81,11 @@ void Core::SetupBinding(LibraryBuilder& builder) {
     builder.GetLibrary()->OwnedTypes.PushBack(AnyTypeInstance);
 
     TypeId<Vorn::String>()->HandleManagerId = StringManager::Id;
+}
+
+void Core::PostSetup(LibraryBuilder&) {
+    EventData::CoreBoundType = TypeId<EventData>();
+    EventHandler::CoreBoundType = TypeId<EventHandler>();
 }
 
 }  // namespace Mivra

@@ -22,10 +22,14 @@ public:
     static BoundType* GetNullType();
     static AnyType* GetAnyType();
 
-    // Deletes the default delegate type, which belongs to no library.
+    // Deletes the default delegate type, which belongs to no library, and takes the bound types
+    // of EventData and EventHandler back from the support library.
     ~Core() override;
 
     void SetupBinding(LibraryBuilder& builder) override;
+    // Hands the bound types of EventData and EventHandler to the support library, whose
+    // objects answer them as their derived types.
+    void PostSetup(LibraryBuilder& builder) override;
 
     BoundType* BooleanType = nullptr;
     BoundType* Boolean2Type = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/CoreTypes.hpp"
 #include "script/types/Function.hpp"
 #include "script/vm/Delegate.hpp"
@@ -24,6 +25,8 @@ void Append(Vorn::StringBuilder& builder, const char* text) {
 void Append(Vorn::StringBuilder& builder, const Vorn::String& text) { builder.Append(text.Data(), text.Size()); }
 
 }  // namespace
+
+BoundType* DelegateType::GetDerivedType() const { return TypeId<DelegateType>(); }
 
 // Parameter names take part, so signatures that differ only in a name are different types.
 uint64_t DelegateType::Hash() const {

@@ -13,6 +13,7 @@ namespace Mivra {
 // together with the object it is to be called on.
 class DelegateType : public Type {
 public:
+    BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     // "delegate" and the signature text.
     Vorn::String GetTypeName() const override;

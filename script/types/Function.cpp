@@ -1,9 +1,12 @@
 #include "script/types/Function.hpp"
 
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Variable.hpp"
 
 namespace Mivra {
+
+BoundType* Function::GetDerivedType() const { return TypeId<Function>(); }
 
 Vorn::String Function::ToString() const {
     Vorn::String signature = FunctionType->GetSignatureText();

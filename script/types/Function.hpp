@@ -28,6 +28,7 @@ public:
     // Instruction records are written into pages of this size.
     static constexpr uint32_t CodePageSize = 1024;
 
+    BoundType* GetDerivedType() const override;
     // Name and signature text, preceded by "[Static] " for a static function.
     Vorn::String ToString() const override;
     // The owner's name, ".", the name and the signature: how delegates and call stacks name

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/ValueLayout.hpp"
@@ -16,6 +17,8 @@ constexpr uint64_t IdentityMask = 0x01A4E01A76E5A4A7;
 const Handle& HandleAt(const void* value) { return *static_cast<const Handle*>(value); }
 
 }  // namespace
+
+BoundType* IndirectionType::GetDerivedType() const { return TypeId<IndirectionType>(); }
 
 uint64_t IndirectionType::Hash() const { return ReferencedType->Hash() ^ IdentityMask; }
 

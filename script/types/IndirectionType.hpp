@@ -9,6 +9,7 @@ namespace Mivra {
 // The type "ref T" of a reference to a value of the value type T; its values are handles.
 class IndirectionType : public Type {
 public:
+    BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     // "ref" and the referenced type's name.
     Vorn::String GetTypeName() const override;

@@ -10,7 +10,7 @@ class Type;
 // type that lists them.
 class Member : public DocumentedObject {
 public:
-    // The identity of the member's own class; null until the language set-up has created it.
+    // Null: Member has no bound type of its own; Function, Property and Field answer theirs.
     BoundType* GetDerivedType() const override;
 
     // The type the member belongs to.

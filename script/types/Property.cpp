@@ -1,8 +1,11 @@
 #include "script/types/Property.hpp"
 
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/Type.hpp"
 
 namespace Mivra {
+
+BoundType* Property::GetDerivedType() const { return TypeId<Property>(); }
 
 Vorn::String Property::ToString() const {
     Vorn::String typeName = PropertyType->GetTypeName();

@@ -13,6 +13,7 @@ class Function;
 // A value reached through a getter and a setter.
 class Property : public Member {
 public:
+    BoundType* GetDerivedType() const override;
     // Name + " : " + the property's type name, preceded by "[Static] " for a static property.
     Vorn::String ToString() const override;
 

@@ -2,13 +2,14 @@
 
 #include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/DynamicCast.hpp"
 #include "script/types/IndirectionType.hpp"
 
 namespace Mivra {
 
-BoundType* Type::GetDerivedType() const { return nullptr; }
+BoundType* Type::GetDerivedType() const { return TypeId<Type>(); }
 
 Vorn::String Type::ToString() const { return GetTypeName(); }
 
