@@ -7,7 +7,6 @@
 #include "engine/IComponent.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/LevelObject.hpp"
-#include "engine/PoolRegistry.hpp"
 #include "engine/ScriptComponentFactory.hpp"
 
 namespace {
@@ -62,17 +61,6 @@ struct Shortcuts {
     SoundEmitter* soundEmitter;
 };
 
-// Frees a component that its object refused, the way the object would have released it.
-void ReleaseRefused(IComponent* component) {
-    const int typeId = component->GetTypeId();
-    if (ComponentType::IsPooled(typeId)) {
-        component->~IComponent();
-        FreeToPool(typeId, component);
-    } else {
-        delete component;
-    }
-}
-
 void AddComponent(LevelObject& level, const DataNode& node, const std::string& dataName) {
     const std::string& name = node.GetName();
     if (!level.factory.IsCreatorName(name)) {
@@ -95,7 +83,7 @@ void AddComponent(LevelObject& level, const DataNode& node, const std::string& d
     component->Serialize(level.properties, node.GetFirstChild());
     if (!level.object.AddComponent(component->GetTypeId(), component)) {
         shortcuts.RestoreTo(level.object);
-        ReleaseRefused(component);
+        DestroyComponent(component);
     }
 }
 

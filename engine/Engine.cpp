@@ -7,8 +7,8 @@
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/LevelFlow.hpp"
-#include "engine/MenuMessage.hpp"
 #include "engine/MessageDispatcher.hpp"
+#include "engine/PauseMenuRequest.hpp"
 #include "engine/PerformanceClock.hpp"
 #include "engine/PoolRegistry.hpp"
 #include "engine/ResolutionTable.hpp"
@@ -247,18 +247,7 @@ void Engine::PumpEvents() {
     }
 }
 
-void Engine::OpenPauseMenu() {
-    const Vec3& position = graphics->GetMainCamera()->GetPosition();
-    MenuMessage moveTo;
-    moveTo.subtype = MenuMessage::MoveTo;
-    moveTo.x = position.x;
-    moveTo.y = position.y;
-    moveTo.z = position.z;
-    Send(moveTo);
-    MenuMessage open;
-    open.subtype = MenuMessage::Open;
-    Send(open);
-}
+void Engine::OpenPauseMenu() { RequestPauseMenu(graphics->GetMainCamera()->GetPosition()); }
 
 bool Engine::StartSystem(ISystem* system, const char* failureText) {
     if (system->Initialize()) {

@@ -36,3 +36,7 @@ private:
     std::string name;  // "Transform" for the Transform, "component" for every other component
     IEntity* owner;
 };
+
+// Runs the component's destructor and gives its memory back where it came from: the pooled
+// kinds to their pool, every other kind to the heap.
+void DestroyComponent(IComponent* component);

@@ -183,13 +183,7 @@ void IEntity::ReleaseComponents() {
         if (MessageDispatcher::Instance != nullptr) {
             MessageDispatcher::Instance->ReleaseListenersOf(component);
         }
-        const int typeId = component->GetTypeId();
-        if (ComponentType::IsPooled(typeId)) {
-            component->~IComponent();
-            FreeToPool(typeId, component);
-        } else {
-            delete component;
-        }
+        DestroyComponent(component);
         component = nullptr;
     }
 }

@@ -3,8 +3,7 @@
 #include "engine/Engine.hpp"
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "engine/PauseMenuRequest.hpp"
 #include "engine/ResolutionTable.hpp"
 #include "engine/Transform.hpp"
 #include "platform/graphics/GraphicsAdapter.hpp"
@@ -43,12 +42,6 @@ void RemoveFirst(std::vector<Item*>& list, Item* item) {
 }
 
 SoundManager* Sound() { return Engine::Instance != nullptr ? Engine::Instance->sound : nullptr; }
-
-void Send(const Message& message) {
-    if (MessageDispatcher::Instance != nullptr) {
-        MessageDispatcher::Instance->Send(&message);
-    }
-}
 
 Platform::Matrix DebugWorld(const Vec3& scale, const Vec3& rotation, const Vec3& translation) {
     Platform::Matrix world = Platform::MatrixMultiply(Platform::MatrixScaling(scale.x, scale.y, scale.z), Platform::MatrixRotationX(rotation.x));
@@ -291,16 +284,7 @@ void GraphicsManager::OnLostDevice() {
         text->OnLostDevice();
     }
     if (GameState == GameplayState && !Paused) {
-        const Vec3& position = GetMainCamera()->GetPosition();
-        MenuMessage moveTo;
-        moveTo.subtype = MenuMessage::MoveTo;
-        moveTo.x = position.x;
-        moveTo.y = position.y;
-        moveTo.z = position.z;
-        Send(moveTo);
-        MenuMessage open;
-        open.subtype = MenuMessage::Open;
-        Send(open);
+        RequestPauseMenu(GetMainCamera()->GetPosition());
         Paused = true;
         if (SoundManager* sound = Sound()) {
             sound->PauseAll();
