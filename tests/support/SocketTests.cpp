@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "LoopbackClient.hpp"
+#include "common/LoopbackClient.hpp"
 #include "support/Thread.hpp"
 
 namespace Vorn {

@@ -1,43 +1,16 @@
 #include "WebSocketTestClient.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 namespace Mivra {
 
-WebSocketTestClient::WebSocketTestClient(uint16_t port) {
-    descriptor = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    timeval timeout{ReadTimeoutSeconds, 0};
-    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        Close();
-    }
-}
-
-void WebSocketTestClient::Send(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t sent = send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-}
-
 std::string WebSocketTestClient::ReceiveHandshakeReply() {
     std::string reply;
     char byte;
     while (reply.size() < 4 || reply.compare(reply.size() - 4, 4, "\r\n\r\n") != 0) {
-        if (recv(descriptor, &byte, 1, 0) != 1) {
+        if (recv(Descriptor(), &byte, 1, 0) != 1) {
             return "";
         }
         reply += byte;
@@ -77,26 +50,26 @@ std::string WebSocketTestClient::MaskedFrame(int opcode, std::string_view payloa
 }
 
 std::optional<WebSocketTestClient::Frame> WebSocketTestClient::ReceiveFrame() {
-    unsigned char head[2];
-    if (!ReceiveExactly(reinterpret_cast<char*>(head), 2)) {
+    const std::string head = Receive(2);
+    if (head.size() != 2) {
         return std::nullopt;
     }
-    uint64_t length = head[1] & 0x7F;
+    uint64_t length = static_cast<unsigned char>(head[1]) & 0x7F;
     if (length >= 126) {
-        unsigned char extended[8];
-        size_t size = length == 126 ? 2 : 8;
-        if (!ReceiveExactly(reinterpret_cast<char*>(extended), size)) {
+        const size_t size = length == 126 ? 2 : 8;
+        const std::string extended = Receive(size);
+        if (extended.size() != size) {
             return std::nullopt;
         }
         length = 0;
-        for (size_t i = 0; i < size; ++i) {
-            length = (length << 8) | extended[i];
+        for (unsigned char byte : extended) {
+            length = (length << 8) | byte;
         }
     }
     Frame frame;
-    frame.opcode = head[0] & 0x0F;
-    frame.payload.resize(length);
-    if (!ReceiveExactly(frame.payload.data(), length)) {
+    frame.opcode = static_cast<unsigned char>(head[0]) & 0x0F;
+    frame.payload = Receive(length);
+    if (frame.payload.size() != length) {
         return std::nullopt;
     }
     return frame;
@@ -106,7 +79,7 @@ bool WebSocketTestClient::ReceiveUntilEnd(std::string& received) {
     constexpr size_t MaximumReceived = 1 << 20;
     char bytes[4096];
     while (received.size() < MaximumReceived) {
-        ssize_t count = recv(descriptor, bytes, sizeof bytes, 0);
+        ssize_t count = recv(Descriptor(), bytes, sizeof bytes, 0);
         if (count > 0) {
             received.append(bytes, static_cast<size_t>(count));
         } else {
@@ -118,43 +91,7 @@ bool WebSocketTestClient::ReceiveUntilEnd(std::string& received) {
 
 bool WebSocketTestClient::WaitForEndOfStream() {
     char byte;
-    return recv(descriptor, &byte, 1, 0) == 0;
-}
-
-bool WebSocketTestClient::ReceiveExactly(char* bytes, size_t count) {
-    size_t filled = 0;
-    while (filled < count) {
-        ssize_t received = recv(descriptor, bytes + filled, count - filled, 0);
-        if (received <= 0) {
-            return false;
-        }
-        filled += static_cast<size_t>(received);
-    }
-    return true;
-}
-
-void WebSocketTestClient::EndSending() {
-    shutdown(descriptor, SHUT_WR);
-}
-
-void WebSocketTestClient::Reset() {
-    linger abortive{1, 0};
-    setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
-    Close();
-}
-
-void WebSocketTestClient::Close() {
-    if (descriptor >= 0) {
-        close(descriptor);
-        descriptor = -1;
-    }
-}
-
-uint16_t BoundPort(int socketHandle) {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
+    return recv(Descriptor(), &byte, 1, 0) == 0;
 }
 
 }  // namespace Mivra

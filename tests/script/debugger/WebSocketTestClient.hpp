@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/LoopbackClient.hpp"
+
 namespace Mivra {
+
+using Vorn::BoundPort;
 
 // A raw TCP client on 127.0.0.1 that speaks WebSocket by hand, so tests can send anything,
 // well-formed or not. Every read gives up after ReadTimeoutSeconds.
-class WebSocketTestClient {
+class WebSocketTestClient : public Vorn::LoopbackClient {
 public:
     static constexpr int ReadTimeoutSeconds = 5;
     // The key of RFC 6455's sample handshake.
@@ -20,14 +24,8 @@ public:
         std::string payload;
     };
 
-    explicit WebSocketTestClient(uint16_t port);
-    WebSocketTestClient(const WebSocketTestClient&) = delete;
-    WebSocketTestClient& operator=(const WebSocketTestClient&) = delete;
-    ~WebSocketTestClient() { Close(); }
+    explicit WebSocketTestClient(uint16_t port) : LoopbackClient(port, ReadTimeoutSeconds) {}
 
-    bool IsConnected() const { return descriptor >= 0; }
-
-    void Send(std::string_view bytes);
     // Reads until the server's reply ends with an empty line; what came, or "" when the stream
     // ends or the read times out first.
     std::string ReceiveHandshakeReply();
@@ -44,20 +42,6 @@ public:
     bool ReceiveUntilEnd(std::string& received);
     // True when the server ends the stream, with no more bytes, before the time-out.
     bool WaitForEndOfStream();
-    // Ends the client's sending direction, as a client does that has nothing more to say.
-    void EndSending();
-
-    // Closes abruptly: the server's next read fails with "connection reset".
-    void Reset();
-    void Close();
-
-private:
-    bool ReceiveExactly(char* bytes, size_t count);
-
-    int descriptor = -1;
 };
-
-// The port a listening socket is bound to.
-uint16_t BoundPort(int socketHandle);
 
 }  // namespace Mivra

@@ -1,15 +1,20 @@
-#include "LoopbackClient.hpp"
+#include "common/LoopbackClient.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace Vorn {
 
-LoopbackClient::LoopbackClient(uint16_t port) {
+LoopbackClient::LoopbackClient(uint16_t port, int readTimeoutSeconds) {
     descriptor = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (readTimeoutSeconds > 0) {
+        timeval timeout{readTimeoutSeconds, 0};
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -41,6 +46,14 @@ std::string LoopbackClient::Receive(size_t count) {
     }
     bytes.resize(filled);
     return bytes;
+}
+
+void LoopbackClient::EndSending() { shutdown(descriptor, SHUT_WR); }
+
+void LoopbackClient::Reset() {
+    linger abortive{1, 0};
+    setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    Close();
 }
 
 void LoopbackClient::Close() {
