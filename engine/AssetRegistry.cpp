@@ -1,12 +1,14 @@
 #include "engine/AssetRegistry.hpp"
 
 #include <cstdio>
+#include <variant>
 
 #include "engine/JSONLoader.hpp"
 #include "engine/JSONNumber.hpp"
 #include "engine/MasterList.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/Sprite.hpp"
 
 namespace {
@@ -28,6 +30,80 @@ bool ReadFloat(DynamicElement& element, const char* name, float& real) {
     return element.GetChild(name, member) && member->GetFloat(real);
 }
 
+bool ReadBool(DynamicElement& element, const char* name, bool& boolean) {
+    DynamicElement* member = nullptr;
+    return element.GetChild(name, member) && member->GetBool(boolean);
+}
+
+// One channel of one of the emitter's two colours.
+struct ColourChannel {
+    Vec4 EmitterSettings::*colour;
+    float Vec4::*channel;
+};
+
+// The members of an emitter file, in the order they are read; each is read as the kind of its
+// setting, and one that is absent (or of another kind) is reported with its message.
+struct EmitterMember {
+    const char* name;
+    std::variant<int32_t EmitterSettings::*, float EmitterSettings::*, bool EmitterSettings::*, std::string EmitterSettings::*, ColourChannel>
+        setting;
+    const char* absentMessage;
+};
+
+const EmitterMember EmitterMembers[] = {
+    {"emit_type", &EmitterSettings::emitType, "Error getting emitter type of particle emitter."},
+    {"blend_type", &EmitterSettings::blendType, "Error getting blend type of particle emitter."},
+    {"particle_count", &EmitterSettings::particleCount, "Error getting particle count of particle emitter."},
+    {"texture_name", &EmitterSettings::textureName, "Error getting texture name of particle emitter."},
+    {"my_color_r", ColourChannel{&EmitterSettings::startColour, &Vec4::x}, "Error getting start color of particle emitter."},
+    {"my_color_g", ColourChannel{&EmitterSettings::startColour, &Vec4::y}, "Error getting start color of particle emitter."},
+    {"my_color_b", ColourChannel{&EmitterSettings::startColour, &Vec4::z}, "Error getting start color of particle emitter."},
+    {"my_color_a", ColourChannel{&EmitterSettings::startColour, &Vec4::w}, "Error getting start color of particle emitter."},
+    {"my_color_end_r", ColourChannel{&EmitterSettings::endColour, &Vec4::x}, "Error getting end color of particle emitter."},
+    {"my_color_end_g", ColourChannel{&EmitterSettings::endColour, &Vec4::y}, "Error getting end color of particle emitter."},
+    {"my_color_end_b", ColourChannel{&EmitterSettings::endColour, &Vec4::z}, "Error getting end color of particle emitter."},
+    {"my_color_end_a", ColourChannel{&EmitterSettings::endColour, &Vec4::w}, "Error getting end color of particle emitter."},
+    {"scale", &EmitterSettings::scale, "Error getting scale of particle emitter."},
+    {"end_scale", &EmitterSettings::endScale, "Error getting end scale of particle emitter."},
+    {"angle_1", &EmitterSettings::angle1, "Error getting angle 1 of particle emitter."},
+    {"angle_2", &EmitterSettings::angle2, "Error getting angle 2 of particle emitter."},
+    {"speed_1", &EmitterSettings::speed1, "Error getting speed 1 of particle emitter."},
+    {"speed_2", &EmitterSettings::speed2, "Error getting speed 2 of particle emitter."},
+    {"acceleration_1", &EmitterSettings::acceleration1, "Error getting acceleration 1 of particle emitter."},
+    {"acceleration_2", &EmitterSettings::acceleration2, "Error getting acceleration 2 of particle emitter."},
+    {"PE_lifespan", &EmitterSettings::lifespan, "Error getting lifespan of particle emitter."},
+    {"start_delay", &EmitterSettings::startDelay, "Error getting start delay of particle emitter."},
+    {"particle_lifetime", &EmitterSettings::particleLifetime, "Error getting particle lifetime of particle emitter."},
+    {"lifetime_invariant", &EmitterSettings::lifetimeVariance, "Error getting lifetime invariant of particle emitter."},
+    {"spin", &EmitterSettings::spin, "Error getting spin of particle emitter."},
+    {"spin_variance", &EmitterSettings::spinVariance, "Error getting spin variance of particle emitter."},
+    {"gravity", &EmitterSettings::gravity, "Error getting gravity of particle emitter."},
+    {"blend_colors", &EmitterSettings::blendColours, "Error getting blend_colors of particle emitter."},
+    {"x_diff_from_owner", &EmitterSettings::xOffset, "Error getting x offset of particle emitter."},
+    {"y_diff_from_owner", &EmitterSettings::yOffset, "Error getting y offset of particle emitter."},
+    {"source_factor", &EmitterSettings::sourceFactor, "Error getting source factor of particle emitter."},
+    {"dest_factor", &EmitterSettings::destinationFactor, "Error getting dest factor of particle emitter."},
+    {"width", &EmitterSettings::width, "Error getting width of particle emitter."},
+    {"height", &EmitterSettings::height, "Error getting height of particle emitter."},
+    {"radius", &EmitterSettings::radius, "Error getting radius of particle emitter."},
+};
+
+// Reads the member into its setting; false when it is absent or of another kind.
+bool ReadEmitterMember(DynamicElement& root, const EmitterMember& member, EmitterSettings& settings) {
+    struct Reader {
+        bool operator()(int32_t EmitterSettings::*field) const { return ReadInt(root, name, settings.*field); }
+        bool operator()(float EmitterSettings::*field) const { return ReadFloat(root, name, settings.*field); }
+        bool operator()(bool EmitterSettings::*field) const { return ReadBool(root, name, settings.*field); }
+        bool operator()(std::string EmitterSettings::*field) const { return ReadString(root, name, settings.*field); }
+        bool operator()(ColourChannel field) const { return ReadFloat(root, name, (settings.*field.colour).*field.channel); }
+
+        DynamicElement& root;
+        const char* name;
+        EmitterSettings& settings;
+    };
+    return std::visit(Reader{root, member.name, settings}, member.setting);
+}
+
 // The members of a keyframe object, each a string holding a decimal number.
 struct KeyframeMember {
     const char* name;
@@ -44,6 +120,10 @@ constexpr KeyframeMember KeyframeMembers[] = {
 
 }  // namespace
 
+AssetRegistry::AssetRegistry() = default;
+
+AssetRegistry::~AssetRegistry() = default;
+
 void AssetRegistry::SetDevice(Platform::GraphicsDevice* graphicsDevice) { device = graphicsDevice; }
 
 void AssetRegistry::LoadAll() {
@@ -57,6 +137,9 @@ void AssetRegistry::LoadAll() {
     masterList.ForEachEntry(SpritesSection,
                             [&](const std::string&, const std::string& path) { LoadSpriteDefinition(path, spriteCount); });
     std::puts("take a long time");
+    int32_t templateCount = 0;
+    masterList.ForEachEntry(ParticleEmittersSection,
+                            [&](const std::string& name, const std::string& path) { LoadEmitterTemplate(path, templateCount, name); });
     masterList.ForEachEntry(FlashAnimationsSection,
                             [&](const std::string& name, const std::string& path) { LoadFlashAnimation(path, name); });
 }
@@ -73,6 +156,11 @@ Sprite* AssetRegistry::GetSprite(int32_t spriteId) const {
 }
 
 int32_t AssetRegistry::GetSpriteId(const std::string& textureName) { return spriteIds[textureName]; }
+
+ParticleEmitter* AssetRegistry::GetEmitterTemplate(const std::string& emitterName) {
+    const size_t index = static_cast<size_t>(emitterIndices.try_emplace(emitterName, 0).first->second);
+    return index < emitterTemplates.size() ? emitterTemplates[index].get() : nullptr;
+}
 
 FlashTrack* AssetRegistry::FindFlashAnimation(const std::string& key) {
     const auto found = flashTracks.find(key);
@@ -113,6 +201,21 @@ void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& sprit
     }
     loader.Close();
     spriteDefinitions.push_back(std::move(definition));
+}
+
+void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templateCount, const std::string& name) {
+    JSONLoader loader;
+    loader.Open(path.c_str());
+    ParticleEmitter& emitter = *emitterTemplates.emplace_back(std::make_unique<ParticleEmitter>());
+    emitterIndices[name] = templateCount;
+    ++templateCount;
+    for (const EmitterMember& member : EmitterMembers) {
+        if (!ReadEmitterMember(*loader.GetRoot(), member, emitter.settings)) {
+            ShowMessage(member.absentMessage);
+        }
+    }
+    emitter.Initialize();
+    loader.Close();
 }
 
 void AssetRegistry::LoadFlashAnimation(const std::string& path, const std::string& animationName) {

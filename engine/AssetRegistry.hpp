@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/SpriteDefinition.hpp"
 
 class DynamicElement;
+class ParticleEmitter;
 class Sprite;
 
 namespace Platform {
@@ -17,10 +19,12 @@ class GraphicsDevice;
 
 // Everything the master list names besides the levels, loaded once at start-up and handed out
 // for the whole run: sprite definitions by sprite id (the n-th "sprites" entry has id n) or
-// texture name, and body-part animation tracks by animation and part name.
+// texture name, particle-emitter templates by name, and body-part animation tracks by animation
+// and part name.
 class AssetRegistry {
 public:
-    AssetRegistry() = default;
+    AssetRegistry();
+    ~AssetRegistry();
     AssetRegistry(const AssetRegistry&) = delete;
     AssetRegistry& operator=(const AssetRegistry&) = delete;
 
@@ -34,11 +38,17 @@ public:
     Sprite* GetSprite(int32_t spriteId) const;
     // The id registered for the texture name; an unknown name is entered with id 0.
     int32_t GetSpriteId(const std::string& textureName);
+    // The template registered under the name, kept by the registry. An unknown name is entered
+    // with the first template's index and gives the first template; null when there is none.
+    ParticleEmitter* GetEmitterTemplate(const std::string& emitterName);
     // The track under animation name + "_" + part name, or null.
     FlashTrack* FindFlashAnimation(const std::string& key);
 
 private:
     void LoadSpriteDefinition(const std::string& path, int32_t& spriteCount);
+    // Builds a template from an emitter file and registers it under name at index templateCount,
+    // which then grows.
+    void LoadEmitterTemplate(const std::string& path, int32_t& templateCount, const std::string& name);
     void LoadFlashAnimation(const std::string& path, const std::string& animationName);
     // Reads the keyframes of one part object of a body-part animation file into track.
     static void ReadBodyPart(DynamicElement& part, FlashTrack& track, std::string& partName);
@@ -47,6 +57,10 @@ private:
     // In master-list order: the definition with sprite id n is element n - 1.
     std::vector<SpriteDefinition> spriteDefinitions;
     std::unordered_map<std::string, int32_t> spriteIds;
+    // In master-list order.
+    std::vector<std::unique_ptr<ParticleEmitter>> emitterTemplates;
+    // Emitter name to index into the templates.
+    std::unordered_map<std::string, int32_t> emitterIndices;
     // Animation name + "_" + part name to track.
     std::unordered_map<std::string, FlashTrack> flashTracks;
     bool loaded = false;

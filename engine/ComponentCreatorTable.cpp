@@ -1,6 +1,16 @@
 #include "engine/ComponentCreatorTable.hpp"
 
+#include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
+#include "presentation/graphics/ParticleEmitter.hpp"
+
+// A ".data" emitter is the factory's copy of the template "Emitter" on its owner: it lives in
+// a block of pool 3 and in both emitter lists, so that it is drawn and released like every
+// emitter. Its Serialize then adjusts it.
+template <>
+IComponent* ComponentCreatorType<ParticleEmitter>::Create(IEntity* owner) {
+    return FactoryAccess::Instance != nullptr ? FactoryAccess::Instance->CreateParticleEmitter("Emitter", owner) : nullptr;
+}
 
 namespace {
 
@@ -15,7 +25,7 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"ActionTest", nullptr},
     {"Transform", &Make<Transform>},
     {"ChaseComponent", nullptr},
-    {"ParticleEmitter", nullptr},
+    {"ParticleEmitter", &Make<ParticleEmitter>},
     {"CollisionActivate", nullptr},
     {"DestroyOnActivate", nullptr},
     {"DoorComponent", nullptr},

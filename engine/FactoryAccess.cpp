@@ -109,6 +109,16 @@ Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) { return Ge
 
 FlashTrack* FactoryAccess::GetFlashAnimation(const std::string& key) { return factory->GetAssetRegistry().FindFlashAnimation(key); }
 
+ParticleEmitter* FactoryAccess::CreateParticleEmitter(const std::string& templateName, const Vec3& position) {
+    return factory->CreateParticleEmitter(templateName, nullptr, position);
+}
+
+ParticleEmitter* FactoryAccess::CreateParticleEmitter(const std::string& templateName, IEntity* owner) {
+    return factory->CreateParticleEmitter(templateName, owner, {});
+}
+
+void FactoryAccess::RemoveParticleEmitter(ParticleEmitter* emitter) { factory->RemoveParticleEmitter(emitter); }
+
 void FactoryAccess::AddGrabTarget(IEntity* target) { factory->GetGrabTargets().push_back(target); }
 
 void FactoryAccess::RemoveGrabTarget(IEntity* target) {

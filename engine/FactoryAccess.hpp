@@ -9,6 +9,7 @@
 class FactoryManager;
 class GraphicsManager;
 class IEntity;
+class ParticleEmitter;
 class Sprite;
 struct FlashTrack;
 struct LevelGrid;
@@ -59,6 +60,13 @@ public:
     Sprite* CreateSprite(const Vorn::String& textureName);
     // The track under animation name + "_" + part name, or null.
     FlashTrack* GetFlashAnimation(const std::string& key);
+
+    // A running copy of the named emitter template, placed at the position or following the
+    // owner; null when there is no template or no block for it.
+    ParticleEmitter* CreateParticleEmitter(const std::string& templateName, const Vec3& position);
+    ParticleEmitter* CreateParticleEmitter(const std::string& templateName, IEntity* owner);
+    // Takes the emitter out of the factory's emitter list; it leaves a null entry.
+    void RemoveParticleEmitter(ParticleEmitter* emitter);
 
     void AddGrabTarget(IEntity* target);
     // Nulls the target's first entry; the list keeps its length.

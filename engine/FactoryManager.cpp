@@ -9,6 +9,7 @@
 #include "engine/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
 #include <algorithm>
@@ -118,6 +119,16 @@ void FactoryManager::Update(float dt) {
     for (size_t id = 0; id < objects.size(); ++id) {
         if (objects[id] != nullptr) {
             objects[id]->Update(dt);
+        }
+    }
+    for (size_t index = 0; index < particleEmitters.size(); ++index) {
+        ParticleEmitter* emitter = particleEmitters[index];
+        if (emitter == nullptr) {
+            continue;
+        }
+        emitter->Update(dt);
+        if (!emitter->Active) {
+            RetireParticleEmitter(emitter);
         }
     }
 }
@@ -314,19 +325,27 @@ void FactoryManager::CreateLevelObject(DynamicElement& placed) {
 void FactoryManager::UnloadLevel() {
     // A level whose file could not be opened may still have objects (a gameplay level's pause
     // menu, objects made by scripts): they go with it all the same.
-    if (!levelList.IsOpen() && objects.empty()) {
+    if (!levelList.IsOpen() && objects.empty() && particleEmitters.empty()) {
         return;
     }
     levelList.Close();
     levelGrid = LevelGrid{};
 
-    // Objects made while the level's objects are destroyed are not part of this unload.
+    // The objects go first and take the emitters that follow them along, so that an emitter in
+    // an object's component table is destroyed once. Objects made while the level's objects are
+    // destroyed are not part of this unload.
     const size_t levelObjectCount = objects.size();
     for (size_t id = 0; id < levelObjectCount; ++id) {
         if (objects[id] != nullptr) {
             DestroyObject(static_cast<int>(id));
         }
     }
+    for (ParticleEmitter* emitter : particleEmitters) {
+        if (emitter != nullptr) {
+            DestroyParticleEmitter(emitter);
+        }
+    }
+    particleEmitters.clear();
     if (destroyed != created) {
         ShowMessage("There are still live game objects after level unload. Possible memory leak.");
         return;
@@ -378,8 +397,58 @@ void FactoryManager::AddPlacedSprites(LevelObject& level, DynamicElement& placed
     level.object.AddComponent(ComponentType::SpriteRenderer, renderer);
 }
 
+ParticleEmitter* FactoryManager::CreateParticleEmitter(const std::string& templateName, IEntity* owner, Vec3 position) {
+    const ParticleEmitter* source = assetRegistry.GetEmitterTemplate(templateName);
+    void* block = source != nullptr ? AllocateFromPool(ComponentType::ParticleEmitter) : nullptr;
+    if (block == nullptr) {
+        return nullptr;
+    }
+    ParticleEmitter* emitter = owner != nullptr ? new (block) ParticleEmitter(owner, *source) : new (block) ParticleEmitter(position, *source);
+    particleEmitters.push_back(emitter);
+    if (graphics != nullptr) {
+        graphics->AddParticleEmitter(emitter);
+    }
+    emitter->Initialize();
+    return emitter;
+}
+
+void FactoryManager::RemoveParticleEmitter(ParticleEmitter* emitter) {
+    const auto found = std::find(particleEmitters.begin(), particleEmitters.end(), emitter);
+    if (found != particleEmitters.end()) {
+        *found = nullptr;
+    }
+}
+
+void FactoryManager::RetireParticleEmitter(ParticleEmitter* emitter) {
+    IEntity* owner = emitter->GetOwner();
+    if (owner != nullptr && owner->GetComponent(ComponentType::ParticleEmitter) == emitter) {
+        RemoveParticleEmitter(emitter);
+        if (graphics != nullptr) {
+            graphics->RemoveParticleEmitter(emitter);
+        }
+    } else {
+        DestroyParticleEmitter(emitter);
+    }
+}
+
+void FactoryManager::DestroyParticleEmitter(ParticleEmitter* emitter) {
+    RemoveParticleEmitter(emitter);
+    if (graphics != nullptr) {
+        graphics->RemoveParticleEmitter(emitter);
+    }
+    emitter->~ParticleEmitter();
+    FreeToPool(ComponentType::ParticleEmitter, emitter);
+}
+
 void FactoryManager::DestroyObject(int id) {
     IEntity* object = objects[id];
+    // Emitters following the object go with it; the one in its component table goes with its
+    // components.
+    for (ParticleEmitter* emitter : particleEmitters) {
+        if (emitter != nullptr && emitter->GetOwner() == object) {
+            RetireParticleEmitter(emitter);
+        }
+    }
     // Nothing may find the object once it is gone.
     std::replace(grabTargets.begin(), grabTargets.end(), object, static_cast<IEntity*>(nullptr));
     if (cameraObject == object) {

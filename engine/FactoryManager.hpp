@@ -4,6 +4,7 @@
 #include "engine/ISystem.hpp"
 #include "engine/LevelGrid.hpp"
 #include "engine/LevelList.hpp"
+#include "engine/Vec3.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -17,6 +18,7 @@ class DynamicElement;
 class GraphicsManager;
 class IEntity;
 class LevelObject;
+class ParticleEmitter;
 class ScriptComponentFactory;
 class SpriteRenderer;
 
@@ -24,10 +26,11 @@ namespace Platform {
 class GraphicsDevice;
 }
 
-// The engine system "Factory": owns every live game object, keeps the component creators by
-// name, builds levels from their level files, updates the objects once per frame, destroys them
-// late through a queue flushed at the end of the frame or at level unload, and finds them by
-// name. FactoryAccess is its front end for components and scripts.
+// The engine system "Factory": owns every live game object and every particle emitter it made,
+// keeps the component creators by name, builds levels from their level files, updates the
+// objects and emitters once per frame, destroys objects late through a queue flushed at the end
+// of the frame or at level unload, and finds them by name. FactoryAccess is its front end for
+// components and scripts.
 class FactoryManager : public ISystem {
 public:
     // Reads the level list and the assets of the master list, registers the component creators
@@ -65,9 +68,19 @@ public:
     void CreateTile(int32_t tileId, int32_t cellIndex, int32_t rowWidth);
     // One game object from a placed object of the level file's "Objects" layer.
     void CreateLevelObject(DynamicElement& placed);
-    // Destroys every object of the level and closes its level file. Objects made during the
-    // unload survive it and are reported as a possible leak.
+    // Destroys every object and emitter of the level and closes its level file. Objects made
+    // during the unload survive it and are reported as a possible leak.
     void UnloadLevel();
+
+    // A copy of the named emitter template in a block of pool 3, following the owner when there
+    // is one and otherwise placed at position; listed here and in the graphics system's emitter
+    // list, and initialised. It does not enter the owner's component table. Null when there is
+    // no template or no block.
+    ParticleEmitter* CreateParticleEmitter(const std::string& templateName, IEntity* owner, Vec3 position);
+    // Nulls the emitter's first entry in the emitter list; nothing when it is not listed.
+    void RemoveParticleEmitter(ParticleEmitter* emitter);
+    // The emitters made by CreateParticleEmitter; removed and destroyed ones leave null.
+    const std::vector<ParticleEmitter*>& GetParticleEmitters() const { return particleEmitters; }
 
     // The creator registered under name; null when the name is not in the creator table or its
     // component class is not part of the game (IsCreatorName tells the two apart).
@@ -92,6 +105,10 @@ public:
 
 private:
     void DestroyObject(int id);
+    // Takes the emitter out of both emitter lists and destroys it, unless it sits in its owner's
+    // component table: the owner destroys it with its components then.
+    void RetireParticleEmitter(ParticleEmitter* emitter);
+    void DestroyParticleEmitter(ParticleEmitter* emitter);
     // The renderer of a placed object and its sprites: "gid", then those of "AdditionalSprites".
     void AddPlacedSprites(LevelObject& level, DynamicElement& placed);
 
@@ -99,6 +116,8 @@ private:
     std::vector<IEntity*> grabTargets;
     std::unordered_map<std::string, std::unique_ptr<ComponentCreator>> creators;
     std::vector<IEntity*> objects;  // indexed by object id; destroyed objects leave null
+    // Declared before the asset registry, whose templates leave this list when they are destroyed.
+    std::vector<ParticleEmitter*> particleEmitters;
     std::deque<int32_t> destroyQueue;
     GraphicsManager* graphics;
     Platform::GraphicsDevice* device;  // the graphics system's, for textures and new sprites

@@ -16,6 +16,9 @@ struct MasterListSection {
 inline constexpr MasterListSection LevelsSection{"levels", "One of the levels in master.json had no name given.",
                                                  "One of the levels in master.json had no path given."};
 inline constexpr MasterListSection SpritesSection{"sprites", nullptr, "One of the sprites in master.json had no path given."};
+inline constexpr MasterListSection ParticleEmittersSection{"particle emitters",
+                                                           "One of the particle emitters in master.json had no name given.",
+                                                           "One of the particle emitters in master.json had no path given."};
 inline constexpr MasterListSection FlashAnimationsSection{"flash animations",
                                                           "One of the flash animations in master.json had no name given.",
                                                           "One of the flash animations in master.json had no path given."};

@@ -241,7 +241,7 @@ void GraphicsManager::DrawParticleEmitters() {
             continue;
         }
         // An emitter on an object is drawn wherever it is.
-        const Vec3& position = emitter->Position;
+        const Vec3& position = emitter->position;
         if (emitter->GetOwner() != nullptr || IsInBoundsVec(position.x, position.y, position.z)) {
             emitter->UpdateAndDraw(*device);
         }

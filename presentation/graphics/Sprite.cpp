@@ -1,6 +1,7 @@
 #include "presentation/graphics/Sprite.hpp"
 
 #include "platform/graphics/GraphicsDevice.hpp"
+#include "presentation/graphics/TextureModulation.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,12 +96,7 @@ void Sprite::Draw(Platform::GraphicsDevice& device, const Platform::Matrix& worl
     device.SetVertexFormat(Platform::TexturedVertexFormat);
     device.SetTransform(Platform::TransformState::World, world);
     if (texture != nullptr) {
-        device.SetTextureStageState(Platform::TextureStageState::ColourArgument1, Platform::ArgumentTexture);
-        device.SetTextureStageState(Platform::TextureStageState::ColourArgument2, Platform::ArgumentDiffuse);
-        device.SetTextureStageState(Platform::TextureStageState::ColourOperation, Platform::OperationModulate);
-        device.SetTextureStageState(Platform::TextureStageState::AlphaArgument1, Platform::ArgumentTexture);
-        device.SetTextureStageState(Platform::TextureStageState::AlphaArgument2, Platform::ArgumentDiffuse);
-        device.SetTextureStageState(Platform::TextureStageState::AlphaOperation, Platform::OperationModulate);
+        SetTextureModulatesVertexColour(device);
     }
     device.SetTexture(texture);
     device.SetSamplerState(Platform::SamplerState::AddressU, Platform::AddressClamp);

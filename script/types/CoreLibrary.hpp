@@ -56,6 +56,8 @@ public:
     BoundType* OverloadedMethodsType = nullptr;
     // A handle to an object of any reference type.
     BoundType* AnyHandleType = nullptr;
+    // The type of the exceptions that the virtual machine raises from a message.
+    BoundType* ExceptionType = nullptr;
     // Each family's scalar type and its 2-, 3- and 4-component vectors.
     Vorn::Array<BoundType*> RealFamilyList;
     Vorn::Array<BoundType*> IntegerFamilyList;

@@ -8,10 +8,17 @@
 #include "script/types/Function.hpp"
 #include "script/types/IndirectionType.hpp"
 #include "script/types/Property.hpp"
+#include "script/library/DefaultConstructor.hpp"
+#include "script/library/Exception.hpp"
+#include "script/library/Random.hpp"
+#include "script/library/RuneIterator.hpp"
+#include "script/library/StringRange.hpp"
+#include "script/library/StringSplitRange.hpp"
 #include "support/EventData.hpp"
 #include "support/EventHandler.hpp"
 #include "support/String.hpp"
 #include "support/StringBuilder.hpp"
+#include "support/StringRange.hpp"
 
 namespace Mivra {
 
@@ -36,7 +43,24 @@ NativeType* BaseOf<void>() {
 // An EventHandler object is its own event handler, and so is every object of a derived class.
 EventHandler* ObjectAsEventHandler(BoundType*, void* object) { return static_cast<EventHandler*>(object); }
 
-void BindEventHandler(LibraryBuilder&, BoundType* type) { type->EventHandlerHook = ObjectAsEventHandler; }
+void BindEventHandler(LibraryBuilder& builder, BoundType* type) {
+    BindDefaultConstructor<EventHandler>(builder, type, "");
+    builder.AddBoundDestructor(type, VirtualDestructorThunk<EventHandler>);
+    type->EventHandlerHook = ObjectAsEventHandler;
+}
+
+void GetBoundTypeName(Call& call, ExceptionReport&) {
+    call.Set(Call::ReturnIndex, call.Get<BoundType*>(Call::ThisIndex)->Name);
+}
+
+void BindBoundType(LibraryBuilder& builder, BoundType* type) {
+    builder.AddBoundGetterSetter(type, Vorn::String("Name"), TypeId<Vorn::String>(), nullptr, GetBoundTypeName, 0);
+}
+
+void BindEventData(LibraryBuilder& builder, BoundType* type) {
+    BindDefaultConstructor<EventData>(builder, type, "");
+    builder.AddBoundDestructor(type, VirtualDestructorThunk<EventData>);
+}
 
 }  // namespace
 
@@ -48,6 +72,11 @@ void BindEventHandler(LibraryBuilder&, BoundType* type) { type->EventHandlerHook
     }
 MIVRA_CORE_NATIVE_TYPE_LIST(MIVRA_DEFINE_CORE_NATIVE_TYPE)
 #undef MIVRA_DEFINE_CORE_NATIVE_TYPE
+
+template <>
+NativeType& NativeTypeOf<Vorn::StringRange>() {
+    return NativeTypeOf<StringRange>();
+}
 
 std::span<const StaticLibrary::SetupFunction> GetCoreSetupFunctions() {
     static const StaticLibrary::SetupFunction functions[] = {

@@ -9,6 +9,7 @@
 namespace Vorn {
 class String;
 class StringBuilder;
+struct StringRange;
 }  // namespace Vorn
 
 namespace Mivra {
@@ -37,6 +38,13 @@ struct Real3;
 struct Real4;
 struct Quaternion;
 struct Rune;
+// The core library's objects of text iteration and random numbers.
+struct Random;
+struct RuneIterator;
+struct StringRange;
+struct StringSplitRange;
+// The object of every script exception.
+class Exception;
 // Holders of the static members of the console and of the script side of events.
 class Console;
 class Events;
@@ -64,25 +72,34 @@ class Events;
     X(double, DoubleReal, 8, ValueType, void, nullptr) \
     X(int64_t, DoubleInteger, 8, ValueType, void, nullptr) \
     X(Console, Console, 1, ReferenceType, void, nullptr) \
+    X(Exception, Exception, sizeof(Exception), ReferenceType, void, BindException) \
     X(EventHandler, EventHandler, sizeof(EventHandler), ReferenceType, void, BindEventHandler) \
     X(Events, Events, 1, ReferenceType, void, nullptr) \
-    X(EventData, EventData, sizeof(EventData), ReferenceType, void, nullptr) \
+    X(EventData, EventData, sizeof(EventData), ReferenceType, void, BindEventData) \
     X(Function, Function, sizeof(Function), ReferenceType, void, nullptr) \
     X(Property, Property, sizeof(Property), ReferenceType, void, nullptr) \
     X(Field, Field, sizeof(Field), ReferenceType, Property, nullptr) \
+    X(Random, Random, sizeof(Random), ReferenceType, void, nullptr) \
     X(Vorn::StringBuilder, StringBuilder, sizeof(Vorn::StringBuilder), ReferenceType, void, nullptr) \
     X(Rune, Rune, 4, ValueType, void, nullptr) \
+    X(RuneIterator, RuneIterator, sizeof(RuneIterator), ReferenceType, void, nullptr) \
+    X(StringRange, StringRange, sizeof(StringRange), ReferenceType, void, nullptr) \
+    X(StringSplitRange, StringSplitRange, sizeof(StringSplitRange), ReferenceType, void, nullptr) \
     X(Type, Type, sizeof(Type), ReferenceType, void, nullptr) \
     X(AnyType, AnyType, sizeof(AnyType), ReferenceType, Type, nullptr) \
     X(IndirectionType, IndirectionType, sizeof(IndirectionType), ReferenceType, Type, nullptr) \
     X(DelegateType, DelegateType, sizeof(DelegateType), ReferenceType, Type, nullptr) \
-    X(BoundType, BoundType, sizeof(BoundType), ReferenceType, Type, nullptr)
+    X(BoundType, BoundType, sizeof(BoundType), ReferenceType, Type, BindBoundType)
 
 #define MIVRA_DECLARE_CORE_NATIVE_TYPE(native, name, size, copyMode, base, binder) \
     template <>                                       \
     NativeType& NativeTypeOf<native>();
 MIVRA_CORE_NATIVE_TYPE_LIST(MIVRA_DECLARE_CORE_NATIVE_TYPE)
 #undef MIVRA_DECLARE_CORE_NATIVE_TYPE
+
+// The support library's view of text shares the script type of the core library's ranges.
+template <>
+NativeType& NativeTypeOf<Vorn::StringRange>();
 
 // The setup functions of the Core library's types, in the order the library runs them.
 std::span<const StaticLibrary::SetupFunction> GetCoreSetupFunctions();

@@ -20,6 +20,12 @@ Vorn::String Function::ToSignatureString() const {
     return Vorn::String::Concatenate(ownerName.All(), Vorn::StringRange("."), Name.All(), signature.All());
 }
 
+const CodeLocation* Function::GetCodeLocation(int32_t programCounter) const {
+    if (programCounter < 0) return nullptr;
+    const auto* found = LocationMap.FindPair(static_cast<uint32_t>(programCounter));
+    return found != nullptr ? &found->value : nullptr;
+}
+
 uint64_t Function::Hash() const {
     uint64_t thisHash = This != nullptr ? This->ResultType->Hash() : 0;
     uint32_t nameHash = Name.Hash() * 13u;

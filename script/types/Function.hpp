@@ -35,6 +35,9 @@ public:
     // the function.
     Vorn::String ToSignatureString() const;
     // The function's identity, from its this type, signature, owner and name.
+    // The source of the instruction at the program counter; null before the function started
+    // (-1), while a native runs (-2) and for an offset without a location.
+    const CodeLocation* GetCodeLocation(int32_t programCounter) const;
     uint64_t Hash() const;
 
     // Free for the host: the engine's bindings keep the script class of an extension getter

@@ -8,6 +8,7 @@
 #include "script/types/IndirectionType.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/Call.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ValueLayout.hpp"
 
@@ -272,12 +273,12 @@ void LibraryBuilder::GenerateFieldAccessors() {
         auto* owner = static_cast<BoundType*>(field->Owner);
         uint32_t options = field->IsStatic != 0 ? StaticOption : 0;
         if (field->Get == nullptr) {
-            field->Get = CreateRawFunction(owner, BuildGetterName(field->Name.All()), nullptr, Parameters(),
+            field->Get = CreateRawFunction(owner, BuildGetterName(field->Name.All()), FieldGetter, Parameters(),
                                            field->PropertyType, options, NotNativeVirtual);
             FileFieldAccessor(field, field->Get);
         }
         if (field->Set == nullptr) {
-            field->Set = CreateRawFunction(owner, BuildSetterName(field->Name.All()), nullptr,
+            field->Set = CreateRawFunction(owner, BuildSetterName(field->Name.All()), FieldSetter,
                                            ValueParameter(field->PropertyType), GetCoreTypes().Void, options,
                                            NotNativeVirtual);
             FileFieldAccessor(field, field->Set);
@@ -338,14 +339,18 @@ void ComputeTypeLayout(BoundType* type) {
     type->Size = static_cast<int32_t>(size);
 }
 
-void CopyFieldToFrame(const Function& getter, unsigned char* frame) {
+void FieldGetter(Call& call, ExceptionReport&) {
+    const Function& getter = *call.GetFunction();
     const auto* field = reinterpret_cast<const Field*>(getter.UserData);
-    unsigned char* object = ThisObject(getter, frame);
-    field->PropertyType->CopyConstructValue(frame, object + field->Offset);
+    unsigned char* frame = call.GetFrameBase();
+    call.DisableReturnChecks();
+    field->PropertyType->CopyConstructValue(frame, ThisObject(getter, frame) + field->Offset);
 }
 
-void CopyFrameToField(const Function& setter, unsigned char* frame) {
+void FieldSetter(Call& call, ExceptionReport&) {
+    const Function& setter = *call.GetFunction();
     const auto* field = reinterpret_cast<const Field*>(setter.UserData);
+    unsigned char* frame = call.GetFrameBase();
     unsigned char* value = ThisObject(setter, frame) + field->Offset;
     field->PropertyType->DestructValue(value);
     field->PropertyType->CopyConstructValue(value, frame + setter.FunctionType->Parameters[0]->StackOffset);

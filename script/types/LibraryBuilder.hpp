@@ -132,10 +132,10 @@ Vorn::String BuildSetterName(Vorn::StringRange name);
 // hold handles and delegates.
 void ComputeTypeLayout(BoundType* type);
 
-// The work of a generated field accessor on the frame of its call: the getter copies the field
-// of the object that the frame's this handle refers to into the return slot; the setter
-// destroys the field's value and copies the frame's first argument into it.
-void CopyFieldToFrame(const Function& getter, unsigned char* frame);
-void CopyFrameToField(const Function& setter, unsigned char* frame);
+// The natives of generated field accessors. The getter copies the field of the object that the
+// call's this refers to into the return slot; the setter destroys the field's value and copies
+// the call's one argument into it. The accessor keeps its field in its UserData.
+void FieldGetter(Call& call, ExceptionReport& report);
+void FieldSetter(Call& call, ExceptionReport& report);
 
 }  // namespace Mivra

@@ -7,7 +7,10 @@
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
 #include "script/compiler/Tokenizer.hpp"
+#include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 
@@ -78,16 +81,21 @@ void SetParameterNames(ParameterList& parameters, const char* first, const char*
     }
 }
 
-String GetHandleString(const Handle& handle) {
-    const auto* value = static_cast<const String*>(handle.Dereference());
+String GetStringArgument(Call& call, int32_t index) {
+    auto* handle = static_cast<Handle*>(call.GetArgumentPointer(index, sizeof(Handle), TypeId<String>(), 0, 0));
+    const auto* value = static_cast<const String*>(handle->Dereference());
     return value != nullptr ? *value : String();
 }
 
-void PlaceStringHandle(const String& value, void* slot, HandleManager& stringManager) {
+void ToHandle(const String* value, void* slot, ExecutableState* state) {
+    ToHandle(const_cast<String*>(value), TypeId<String>(), slot, state);
+}
+
+void ToHandle(void* object, BoundType* type, void* slot, ExecutableState* state) {
     auto* handle = new (slot) Handle();
-    handle->Manager = &stringManager;
-    handle->StoredType = TypeId<String>();
-    stringManager.ObjectToHandle(const_cast<String*>(&value), *handle);
+    handle->Manager = state->GetHandleManager(type->HandleManagerId);
+    handle->StoredType = type;
+    handle->Manager->ObjectToHandle(object, *handle);
 }
 
 }  // namespace Mivra

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "script/types/DelegateParameter.hpp"
 #include "support/Array.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
 
-class Handle;
-class HandleManager;
+class BoundType;
+class Call;
+class ExecutableState;
 class Type;
 
 // Helpers with which native bindings describe the parameters of their bound functions. Each
@@ -38,11 +41,14 @@ ParameterList FiveParameters(Type* type, const Vorn::String& name1, const Vorn::
 void SetParameterNames(ParameterList& parameters, const char* first, const char* last);
 
 // Strings cross the boundary between natives and scripts as String handles, which carry the
-// String itself. A String argument is a new reference to the String that its handle carries;
-// a null String, which a script may pass, arrives as the empty String.
-Vorn::String GetHandleString(const Handle& handle);
-// Builds a String handle of the String manager in the raw slot; it holds one more reference
-// to the value's node.
-void PlaceStringHandle(const Vorn::String& value, void* slot, HandleManager& stringManager);
+// String itself. The String argument at the index: a new reference to the String that its
+// handle carries; a null handle, which a script may pass, gives the empty String.
+Vorn::String GetStringArgument(Call& call, int32_t index);
+// Builds a String handle in the slot (raw memory) with the state's manager for Strings; the
+// handle holds one more reference to the value's node.
+void ToHandle(const Vorn::String* value, void* slot, ExecutableState* state);
+// Builds a handle to the native object in the slot (raw memory) with the state's manager for
+// the type's objects; type is the handle's stored type.
+void ToHandle(void* object, BoundType* type, void* slot, ExecutableState* state);
 
 }  // namespace Mivra

@@ -1,6 +1,11 @@
 #include "script/vm/Handle.hpp"
 
+#include <new>
+
 #include "script/types/BoundType.hpp"
+#include "script/types/Function.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExceptionReport.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapManager.hpp"
 
@@ -66,17 +71,31 @@ void Handle::DestructAndDelete() {
     void* object = Dereference();
     // A handle into a member of a heap object can hold the object's last reference; the
     // object is then released as what it was allocated as, from its start.
+    Handle whole(*this);
     if (object != nullptr && dynamic_cast<HeapManager*>(Manager) != nullptr) {
         object = Manager->HandleToObject(*this);
         type = HeapManager::GetBlockType(object);
+        whole.StoredType = type;
+        whole.Offset = 0;
     }
-    if (Manager->GetOwner() != nullptr) {
+    ExecutableState* state = Manager->GetOwner();
+    if (state != nullptr) {
         for (; type != nullptr; type = type->BaseType) {
+            if (Function* destructor = type->GetDestructor()) RunDestructor(destructor, whole, state);
             if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
             if (type->IsNative) break;
         }
     }
     Manager->Delete(*this);
+}
+
+// The handle is not counted, so neither storing it in the this slot nor the call's release
+// of that slot touches the count. What the destructor raises is discarded.
+void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state) {
+    ExceptionReport report;
+    Call call(destructor, state);
+    new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
+    call.Invoke(report);
 }
 
 }  // namespace Mivra

@@ -7,6 +7,8 @@
 namespace Mivra {
 
 class BoundType;
+class ExecutableState;
+class Function;
 class HandleManager;
 
 // A reference to a script-visible object: the object's type, the manager that knows how to
@@ -41,8 +43,9 @@ public:
     // handle and after a deletion; false for a handle into a member of another object or an
     // object whose manager does not allow deletion.
     bool Delete();
-    // Runs the object's release steps from its most derived type towards its bases, then lets
-    // the manager free it. The handle is marked not counted first.
+    // Runs the object's destructors and release steps from its most derived type towards its
+    // bases, then lets the manager free it. The handle is marked not counted first. Only a
+    // manager that belongs to a state runs destructors and release steps.
     void DestructAndDelete();
 
     // The manager's data words; a manager that keeps a value of its own in the data (the
@@ -68,6 +71,7 @@ public:
 private:
     void AddReference();
     void Release();
+    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state);
 };
 
 }  // namespace Mivra

@@ -119,17 +119,20 @@ TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesIt
             EXPECT_EQ(Factory().FindObjectByName("HalcornLogo"), nullptr);
             EXPECT_NE(Factory().FindObjectByName("Player"), nullptr);
             gameplayObjects = Factory().GetObjectCount();
+            IEntity* campfire = Factory().FindObjectByName("Campfire");
+            ASSERT_NE(campfire, nullptr);
+            EXPECT_NE(campfire->particleEmitter, nullptr);
             Platform::PostQuitEvent();
         }
     };
 
     engine->MainLoop();
 
-    // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 3
-    // placed objects.
+    // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 4
+    // placed objects, one of them with a particle emitter from the level's ".data" file.
     EXPECT_EQ(splashObjects, 31);
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(gameplayObjects, 90);
+    EXPECT_EQ(gameplayObjects, 91);
     EXPECT_EQ(GameState, QuitState);
     EXPECT_EQ(Factory().GetObjectCount(), 0);
     EXPECT_TRUE(messages.texts.empty());

@@ -15,6 +15,11 @@
 #include "script/types/IndirectionType.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/Property.hpp"
+#include "script/library/Exception.hpp"
+#include "script/library/Random.hpp"
+#include "script/library/RuneIterator.hpp"
+#include "script/library/StringRange.hpp"
+#include "script/library/StringSplitRange.hpp"
 #include "script/vm/StringManager.hpp"
 #include "script/vm/ValueLayout.hpp"
 #include "support/EventData.hpp"
@@ -65,14 +70,19 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
         {"String", sizeof(String), R, nullptr},
         {"Console", 1, R, nullptr},
+        {"Exception", sizeof(Exception), R, nullptr},
         {"EventHandler", sizeof(EventHandler), R, nullptr},
         {"Events", 1, R, nullptr},
         {"EventData", sizeof(EventData), R, nullptr},
         {"Function", sizeof(Function), R, nullptr},
         {"Property", sizeof(Property), R, nullptr},
         {"Field", sizeof(Field), R, "Property"},
+        {"Random", sizeof(Random), R, nullptr},
         {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
         {"Rune", 4, V, nullptr},
+        {"RuneIterator", sizeof(RuneIterator), R, nullptr},
+        {"StringRange", sizeof(StringRange), R, nullptr},
+        {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Type", sizeof(Type), R, nullptr},
         {"AnyType", sizeof(AnyType), R, "Type"},
         {"IndirectionType", sizeof(IndirectionType), R, "Type"},
@@ -102,6 +112,7 @@ TEST_F(CoreLibraryTest, NativeTypesAnswerTheCoreTypesAndStringsAreHeldByTheStrin
     EXPECT_EQ(TypeId<float>(), instance.RealType);
     EXPECT_EQ(TypeId<Real3>(), TypeId<Real3>());
     EXPECT_EQ(TypeId<Real3>()->Name, String("Real3"));
+    EXPECT_EQ(TypeId<Vorn::StringRange>(), TypeId<StringRange>());
     BoundType* string = TypeId<String>();
     EXPECT_EQ(string->GetCopyableSize(), HandleSize);
     EXPECT_EQ(string->HandleManagerId, StringManager::Id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "script/types/NativeTypes.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/PointerManager.hpp"
 #include "script/vm/StringManager.hpp"
@@ -293,7 +297,7 @@ TEST(LibraryBuilderLifetimeTest, ABuilderDestroyedBeforeItsLibraryWasCreatedTake
     builder.GenerateFieldAccessors();
 }
 
-// The generated accessors work on the frame of their call: this handle, return slot, argument.
+// The generated accessors are natives called like any other: this handle, return slot, argument.
 class FieldAccessorTest : public LibraryBuilderTest {
 protected:
     struct Object {
@@ -311,14 +315,15 @@ protected:
 
     void TearDown() override { reinterpret_cast<Handle*>(object.label)->~Handle(); }
 
-    // A frame of the accessor whose this handle refers to the object.
-    std::vector<unsigned char> FrameFor(const Function& accessor) {
-        std::vector<unsigned char> frame(accessor.RequiredStackSize);
-        auto* thisHandle = new (frame.data() + accessor.FunctionType->ThisStackOffset) Handle();
-        thisHandle->StoredType = sprite;
-        thisHandle->Manager = &pointers;
-        pointers.ObjectToHandle(&object, *thisHandle);
-        return frame;
+    // A call of the accessor whose this handle refers to the object.
+    std::unique_ptr<Call> CallOf(Function* accessor) {
+        auto call = std::make_unique<Call>(accessor, &state);
+        Handle self;
+        self.StoredType = sprite;
+        self.Manager = &pointers;
+        pointers.ObjectToHandle(&object, self);
+        call->SetHandle(Call::ThisIndex, self);
+        return call;
     }
 
     Handle StringHandle(const String& text) {
@@ -331,6 +336,7 @@ protected:
 
     PointerManager pointers;
     StringManager strings;
+    ExecutableState state;
     Field* frames = nullptr;
     Field* label = nullptr;
     LibraryRef library;
@@ -339,11 +345,11 @@ protected:
 
 TEST_F(FieldAccessorTest, TheGetterCopiesTheFieldIntoTheReturnSlot) {
     object.frames = 42;
-    std::vector<unsigned char> frame = FrameFor(*frames->Get);
-    CopyFieldToFrame(*frames->Get, frame.data());
-    int32_t result;
-    std::memcpy(&result, frame.data(), sizeof(result));
-    EXPECT_EQ(result, 42);
+    std::unique_ptr<Call> call = CallOf(frames->Get);
+    ExceptionReport report;
+    call->Invoke(report);
+    EXPECT_FALSE(report.HasPendingException());
+    EXPECT_EQ(call->Get<int32_t>(Call::ReturnIndex), 42);
 }
 
 TEST_F(FieldAccessorTest, TheSetterReleasesTheOldValueAndKeepsACopyOfTheArgument) {
@@ -351,12 +357,13 @@ TEST_F(FieldAccessorTest, TheSetterReleasesTheOldValueAndKeepsACopyOfTheArgument
     String newText("new");
     *reinterpret_cast<Handle*>(object.label) = StringHandle(oldText);
     EXPECT_EQ(oldText.ReferenceCount(), 2);
-
-    std::vector<unsigned char> frame = FrameFor(*label->Set);
-    auto* argument = new (frame.data() + label->Set->FunctionType->Parameters[0]->StackOffset) Handle(StringHandle(newText));
-    CopyFrameToField(*label->Set, frame.data());
-    argument->~Handle();
-
+    {
+        std::unique_ptr<Call> call = CallOf(label->Set);
+        call->Set(0, newText);
+        ExceptionReport report;
+        call->Invoke(report);
+        EXPECT_FALSE(report.HasPendingException());
+    }
     EXPECT_EQ(oldText.ReferenceCount(), 1);
     EXPECT_EQ(newText.ReferenceCount(), 2);
     EXPECT_EQ(*static_cast<String*>(reinterpret_cast<Handle*>(object.label)->Dereference()), newText);

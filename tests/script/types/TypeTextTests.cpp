@@ -13,8 +13,14 @@ std::string Text(const Vorn::String& text) { return std::string(text.Data(), tex
 
 class TypeTextTest : public testing::Test {
 protected:
-    void SetUp() override { GetCoreTypes().Void = voidType; }
-    void TearDown() override { GetCoreTypes().Void = nullptr; }
+    // The store's Void stands in for the language's own while the test runs.
+    void SetUp() override {
+        languageVoid = GetCoreTypes().Void;
+        GetCoreTypes().Void = voidType;
+    }
+    void TearDown() override { GetCoreTypes().Void = languageVoid; }
+
+    Type* languageVoid = nullptr;
 
     LiveObjectCheck live;
     TypeStore store;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "script/vm/StackTrace.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class BoundType;
+class LibraryBuilder;
+
+// The object of every script exception, made by a script or raised by the virtual machine
+// from a message. Scripts see its Message; the stack trace is filled when it is raised.
+class Exception {
+public:
+    Vorn::String Message;
+    StackTrace Trace;
+};
+
+// Records the type as the Core library's ExceptionType and adds its constructors, destructor
+// and the Message property.
+void BindException(LibraryBuilder& builder, BoundType* type);
+
+}  // namespace Mivra

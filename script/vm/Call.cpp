@@ -1,0 +1,178 @@
+#include "script/vm/Call.hpp"
+
+#include <cstdlib>
+#include <new>
+
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreTypes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Type.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
+#include "script/vm/FatalErrorEvent.hpp"
+#include "script/vm/OpcodeEvent.hpp"
+#include "script/vm/ScopeRecord.hpp"
+#include "script/vm/StackTrace.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+uint32_t RoundUpToFrameAlignment(uint32_t size) {
+    constexpr uint32_t mask = ExecutableState::FrameAlignment - 1;
+    return (size + mask) & ~mask;
+}
+
+[[noreturn]] void EndProcess(ExecutableState* state) {
+    FatalErrorEvent event;
+    event.ErrorCode = FatalErrorEvent::HardStackLimit;
+    static const String eventName("FatalError");
+    EventSend(state, eventName, &event);
+    std::abort();
+}
+
+}  // namespace
+
+Call::Call(Function* function, ExecutableState* state) { Push(function, state); }
+
+Call::Call(const Delegate& delegate, ExecutableState* state) {
+    Push(delegate.CalledFunction, state);
+    if (frame->CalledFunction->This != nullptr) SetHandle(ThisIndex, delegate.This);
+}
+
+void Call::Push(Function* function, ExecutableState* state) {
+    unsigned char* base = (*state->Frames.Back())->StackTop;
+    if (Function* redirected = state->FunctionRedirection.FindValue(function, nullptr)) function = redirected;
+    frame = state->AcquireCallFrame();
+    frame->ErrorStatus = CallFrame::NoStackError;
+
+    uint32_t frameCount = state->Frames.Size();
+    if (frameCount >= state->RecursionLimit) frame->ErrorStatus = CallFrame::RecursionTooDeep;
+    size_t end = static_cast<size_t>(base - state->GetStackStart()) + RoundUpToFrameAlignment(function->RequiredStackSize);
+    if (end >= state->SoftStackLimit) frame->ErrorStatus = CallFrame::StackOutOfSpace;
+    if (end >= size_t{state->SoftStackLimit} + state->HardStackMargin || frameCount >= 2 * state->RecursionLimit)
+        EndProcess(state);
+
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    frame->TimeoutCount = 0;
+    if (state->DefaultTimeout != 0 && frameCount == 1) state->PushTimeout(*frame, state->DefaultTimeout);
+    state->Frames.PushBack(frame);
+    frame->StackBase = base;
+    frame->StackTop = state->GetStackStart() + end;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
+    frame->Scopes.PushBack(state->AcquireScopeRecord());
+}
+
+Call::~Call() {
+    ExecutableState* state = frame->State;
+    const Function* function = frame->CalledFunction;
+    const DelegateType* signature = function->FunctionType;
+    unsigned char* base = frame->StackBase;
+    uint32_t flags = frame->Flags;
+    if ((flags & CallFrame::KeepParameters) == 0)
+        for (const DelegateParameter& parameter : signature->Parameters)
+            parameter.ParameterType->DestructValue(base + parameter.StackOffset);
+    if ((flags & CallFrame::KeepThis) == 0 && function->This != nullptr)
+        reinterpret_cast<Handle*>(base + signature->ThisStackOffset)->~Handle();
+    if ((flags & CallFrame::KeepReturn) == 0 && signature->Return != GetCoreTypes().Void)
+        signature->Return->DestructValue(base);
+    if ((flags & CallFrame::Entered) != 0 && state->DebugEvents) {
+        static const String exitFunction("ExitFunction");
+        SendFrameEvent(exitFunction, frame->ProgramCounter);
+    }
+
+    // Frames left above this one by an interrupted call go with it. Each stays on the chain
+    // while its values are released, so that destructors called meanwhile stack above it.
+    for (CallFrame* popped = nullptr; popped != frame;) {
+        popped = *state->Frames.Back();
+        for (; popped->TimeoutCount > 0; --popped->TimeoutCount) {
+            ExceptionReport* report = popped->Report;
+            if (report != nullptr && !report->HasPendingException()) state->CheckTimeout(*report);
+            state->Timeouts.PopBack();
+        }
+        for (ScopeRecord* scope : popped->Scopes) {
+            scope->Cleanup();
+            state->ScopePool.PushBack(scope);
+        }
+        popped->Scopes.Clear();
+        state->Frames.PopBack();
+        state->FramePool.PushBack(popped);
+        if (state->StackErrorRaised && state->IsIdle()) state->StackErrorRaised = false;
+    }
+    frame = nullptr;
+}
+
+void Call::Invoke(ExceptionReport& report) {
+    if (frame->RaiseStackError(report)) return;
+    frame->Report = &report;
+    ExecutableState* state = frame->State;
+    Function* function = frame->CalledFunction;
+    if (function->This != nullptr && GetHandlePointer(ThisIndex)->IsNull()) {
+        state->ThrowNullReferenceException(report, String("Attempted to call a member function on a null object"));
+        frame->Flags |= CallFrame::KeepReturn;
+        return;
+    }
+    if (state->DebugEvents) {
+        static const String enterFunction("EnterFunction");
+        // A frame that has not started shows the location of the function's first instruction.
+        int32_t pc = frame->ProgramCounter;
+        SendFrameEvent(enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
+    }
+    frame->Flags |= CallFrame::Entered;
+    if (function->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
+
+    ExecutableState* previous = ExecutableState::ThreadRunningState;
+    ExecutableState::ThreadRunningState = state;
+    function->BoundFunction(*this, report);
+    if (report.HasPendingException() && (frame->Flags & CallFrame::ReturnWritten) == 0)
+        frame->Flags |= CallFrame::KeepReturn;
+    ExecutableState::ThreadRunningState = previous;
+}
+
+void Call::SendFrameEvent(const String& name, int32_t locationCounter) {
+    ExecutableState* state = frame->State;
+    OpcodeEvent event;
+    event.State = state;
+    event.CalledFunction = frame->CalledFunction;
+    event.ProgramCounter = frame->ProgramCounter;
+    event.FrameStackOffset = static_cast<uint32_t>(frame->StackBase - state->GetStackStart());
+    event.Location = frame->CalledFunction->GetCodeLocation(locationCounter);
+    EventSend(state, name, &event);
+}
+
+void* Call::GetArgumentPointer(int32_t index, uint32_t, Type*, int32_t, int32_t mark) {
+    const DelegateType* signature = frame->CalledFunction->FunctionType;
+    switch (index) {
+    case ThisIndex:
+        if (mark == 1) frame->Flags |= CallFrame::ThisWritten;
+        return frame->StackBase + signature->ThisStackOffset;
+    case ReturnIndex:
+        if (mark == 1) frame->Flags |= CallFrame::ReturnWritten;
+        return frame->StackBase;
+    default:
+        if (mark == 1 && static_cast<uint32_t>(index) < CallFrame::ParameterFlagCount) frame->Flags |= 1u << index;
+        return frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset;
+    }
+}
+
+void Call::SetHandle(int32_t index, const Handle& handle) {
+    new (GetArgumentPointer(index, HandleSize, handle.StoredType, 0, 1)) Handle(handle);
+}
+
+void Call::SetHandleUnchecked(int32_t index, const Handle& handle) {
+    const DelegateType* signature = frame->CalledFunction->FunctionType;
+    new (frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset) Handle(handle);
+}
+
+void Call::SetDelegateUnchecked(int32_t index, const Delegate& delegate) {
+    const DelegateType* signature = frame->CalledFunction->FunctionType;
+    new (frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset) Delegate(delegate);
+}
+
+}  // namespace Mivra

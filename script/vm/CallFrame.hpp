@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+class Any;
+class Delegate;
+class ExceptionReport;
+class ExecutableState;
+class Function;
+class Handle;
+class ScopeRecord;
+
+// One function invocation on a state: its area of the script stack, where it stands, the
+// scopes that hold its counted values and what its caller wrote into it. Records are recycled
+// through the state's frame pool.
+class CallFrame {
+public:
+    // Flag bits 0 to ParameterFlagCount - 1 mark parameters written; parameters beyond have none.
+    static constexpr uint32_t ParameterFlagCount = 22;
+    static constexpr uint32_t ReturnWritten = 1u << 22;
+    static constexpr uint32_t ThisWritten = 1u << 23;
+    // The call was entered.
+    static constexpr uint32_t Entered = 1u << 24;
+    static constexpr uint32_t ReturnUnchecked = 1u << 25;
+    static constexpr uint32_t KeepReturn = 1u << 26;
+    static constexpr uint32_t ParametersUnchecked = 1u << 27;
+    static constexpr uint32_t KeepParameters = 1u << 28;
+    static constexpr uint32_t ThisUnchecked = 1u << 29;
+    static constexpr uint32_t KeepThis = 1u << 30;
+    // What a caller that manages the callee's slots itself sets at once.
+    static constexpr uint32_t CallerManagesSlots = KeepReturn | ParametersUnchecked | KeepParameters | ThisUnchecked | KeepThis;
+
+    // Program counters that are not instruction offsets.
+    static constexpr int32_t NotStarted = -1;
+    static constexpr int32_t NativeCode = -2;
+
+    // Error statuses, recorded when the frame is pushed and raised when it is invoked.
+    static constexpr int32_t NoStackError = 0;
+    static constexpr int32_t StackOutOfSpace = 1;
+    static constexpr int32_t RecursionTooDeep = 2;
+
+    explicit CallFrame(ExecutableState* state) : State(state) {}
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    // Register a slot of this frame in its innermost scope, which releases whatever the slot
+    // holds when it ends.
+    void TrackHandle(Handle* slot);
+    void TrackDelegate(Delegate* slot);
+    void TrackAny(Any* slot);
+
+    // Raises the stack error that the push recorded, unless the state raised one already since
+    // it was last idle. True when it raised.
+    bool RaiseStackError(ExceptionReport& report);
+
+    // Start of the frame: the return value lies here.
+    unsigned char* StackBase = nullptr;
+    // Where the next frame starts.
+    unsigned char* StackTop = nullptr;
+    ExecutableState* State;
+    // NotStarted, NativeCode, or the byte offset of the current instruction.
+    int32_t ProgramCounter = NotStarted;
+    Function* CalledFunction = nullptr;
+    // Innermost last; the first is pushed with the frame.
+    Vorn::Array<ScopeRecord*> Scopes;
+    uint32_t Flags = 0;
+    // The report of the invocation that runs the frame; set by Call::Invoke.
+    ExceptionReport* Report = nullptr;
+    // Time-outs pushed while this frame was the newest.
+    uint32_t TimeoutCount = 0;
+    int32_t ErrorStatus = NoStackError;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,10 @@
+#include "script/vm/ExceptionReport.hpp"
+
+namespace Mivra {
+
+void ExceptionReport::Add(const Handle& handle, Exception* object) {
+    Handles.PushBack(handle);
+    Objects.PushBack(object);
+}
+
+}  // namespace Mivra

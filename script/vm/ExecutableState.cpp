@@ -1,0 +1,252 @@
+#include "script/vm/ExecutableState.hpp"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "script/library/Exception.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Library.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/CallFrame.hpp"
+#include "script/vm/ExceptionEvent.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/HandleManagerRegistry.hpp"
+#include "script/vm/HeapManager.hpp"
+#include "script/vm/PointerManager.hpp"
+#include "script/vm/ScopeRecord.hpp"
+#include "script/vm/StackManager.hpp"
+#include "script/vm/StackTrace.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+constexpr const char NullReferenceMessage[] = "Attempted to access a member of a null handle";
+
+// The Exception object that a new handle refers to, constructed in its zero-filled memory.
+Exception* ConstructException(const Handle& handle) {
+    void* object = handle.Dereference();
+    return object != nullptr ? new (object) Exception() : nullptr;
+}
+
+}  // namespace
+
+ExecutableState::ExecutableState() : Name("ExecutableState") {
+    Frames.SetCapacity(PoolCapacity);
+    FramePool.SetCapacity(PoolCapacity);
+    ScopePool.SetCapacity(PoolCapacity);
+    HeapObjects = GetHandleManager(HeapManager::Id);
+    StackObjects = GetHandleManager(StackManager::Id);
+    GlobalPointers = GetHandleManager(PointerManager::Id);
+
+    stack = static_cast<unsigned char*>(std::aligned_alloc(FrameAlignment, StackSize));
+    std::memset(stack, StackFill, StackSize);
+    CallFrame* base = new CallFrame(this);
+    placeholder = new Function();
+    base->CalledFunction = placeholder;
+    base->StackBase = stack;
+    base->StackTop = stack;
+    Frames.PushBack(base);
+
+    if (BoundType* exceptionType = Core::GetInstance().ExceptionType) {
+        ExceptionReport report;
+        fallbackException = AllocateHeapObject(exceptionType, report, 1);
+        ConstructException(fallbackException);
+    }
+}
+
+ExecutableState::~ExecutableState() {
+    fallbackException.Delete();
+    std::free(stack);
+    delete placeholder;
+    for (CallFrame* frame : Frames) delete frame;
+    ownedManagers.DeleteValuesAndClear();
+    for (ScopeRecord* scope : ScopePool) delete scope;
+    for (CallFrame* frame : FramePool) delete frame;
+}
+
+HandleManager* ExecutableState::GetHandleManager(int32_t id) {
+    if (HandleManager* owned = ownedManagers.FindValue(id, nullptr)) return owned;
+    HandleManagerRegistry& registry = HandleManagerRegistry::GetInstance();
+    if (HandleManager* shared = registry.FindShared(id)) return shared;
+    HandleManagerRegistry::Factory factory = registry.FindFactory(id);
+    if (factory == nullptr) return nullptr;
+    HandleManager* made = factory(this);
+    ownedManagers.Insert(id, made);
+    return made;
+}
+
+void ExecutableState::InitializeStackHandle(Handle& handle, void* address, BoundType* type) {
+    handle.StoredType = type;
+    handle.Manager = StackObjects;
+    handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
+}
+
+CallFrame* ExecutableState::AcquireCallFrame() {
+    if (FramePool.Size() == 0) return new CallFrame(this);
+    CallFrame* frame = *FramePool.Back();
+    FramePool.PopBack();
+    return frame;
+}
+
+ScopeRecord* ExecutableState::AcquireScopeRecord() {
+    if (ScopePool.Size() == 0) return new ScopeRecord();
+    ScopeRecord* scope = *ScopePool.Back();
+    ScopePool.PopBack();
+    return scope;
+}
+
+Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {
+    Handle handle;
+    handle.StoredType = type;
+    handle.Manager = HeapObjects;
+    HeapObjects->Allocate(type, handle, customFlags);
+    RunPreConstructors(handle, report);
+    return handle;
+}
+
+Handle ExecutableState::AllocateDefaultConstructedHeapObject(BoundType* type, ExceptionReport& report,
+                                                             int32_t customFlags) {
+    const Vorn::Array<Function*>* constructors = type->GetInheritedConstructors();
+    if (constructors == nullptr || constructors->Size() == 0) {
+        if (type->IsNative) return Handle();
+        return AllocateHeapObject(type, report, customFlags);
+    }
+    Function* constructor = GetDefaultConstructor(constructors);
+    if (constructor == nullptr) return Handle();
+    Handle object = AllocateHeapObject(type, report, customFlags);
+    if (report.HasPendingException()) return Handle();
+    {
+        Call call(constructor, this);
+        call.SetHandle(-2, object);
+        call.Invoke(report);
+    }
+    return report.HasPendingException() ? Handle() : object;
+}
+
+Handle ExecutableState::AllocateStackObject(void* address, BoundType* type, ExceptionReport& report) {
+    std::memset(address, 0, static_cast<size_t>(type->Size));
+    Handle handle;
+    InitializeStackHandle(handle, address, type);
+    RunPreConstructors(handle, report);
+    return handle;
+}
+
+void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report) {
+    for (BoundType* type = handle.StoredType; type != nullptr; type = type->BaseType) {
+        Function* preConstructor = type->GetPreConstructor();
+        if (preConstructor == nullptr) continue;
+        Call call(preConstructor, this);
+        call.SetHandle(-2, handle);
+        call.Invoke(report);
+        if (report.HasPendingException()) {
+            handle = Handle();
+            return;
+        }
+    }
+}
+
+void ExecutableState::PatchNativeVirtualTable(void*, BoundType* nativeType, BoundType*) {
+    assert(nativeType->NativeVirtualCount == 0 && "no bound type declares a native virtual table");
+    (void)nativeType;
+}
+
+bool ExecutableState::CheckTimeout(ExceptionReport& report) {
+    // Time that passes while no time-out runs is never charged, so the clock is read only
+    // while one runs; PushTimeout restarts the measurement when the first one begins.
+    if (Timeouts.Size() == 0) return false;
+    int64_t elapsed = Timer.Update();
+    Timer.ClearAccumulated();
+    TimeoutRecord* innermost = Timeouts.Back();
+    innermost->Elapsed += elapsed;
+    if (innermost->Elapsed <= innermost->Limit) return false;
+    ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "
+                                          "statement to increase allowed time",
+                                          static_cast<long long>(innermost->Limit / 1000)));
+    return true;
+}
+
+bool ExecutableState::PushTimeout(CallFrame& frame, int32_t seconds) {
+    if (Timeouts.Size() == 0)
+        Timer.Restart();
+    else if (frame.Report != nullptr && CheckTimeout(*frame.Report))
+        return true;
+    TimeoutRecord* record = Timeouts.PushBack();
+    record->Limit = static_cast<int64_t>(uint64_t{static_cast<uint32_t>(seconds)} * 1000u);
+    ++frame.TimeoutCount;
+    return false;
+}
+
+bool ExecutableState::PopTimeout(CallFrame& frame) {
+    bool raised = false;
+    if (frame.Report != nullptr && !frame.Report->HasPendingException()) raised = CheckTimeout(*frame.Report);
+    Timeouts.PopBack();
+    --frame.TimeoutCount;
+    return raised;
+}
+
+void ExecutableState::ThrowException(ExceptionReport& report, const String& message) {
+    ExceptionReport allocationReport;
+    Handle exception;
+    if (BoundType* type = Core::GetInstance().ExceptionType) exception = AllocateHeapObject(type, allocationReport, 0);
+    Exception* object = ConstructException(exception);
+    if (object == nullptr) {
+        exception = fallbackException;
+        object = static_cast<Exception*>(exception.Dereference());
+    }
+    if (object != nullptr) object->Message = message;
+    ThrowException(report, exception);
+}
+
+void ExecutableState::ThrowException(ExceptionReport& report, const Handle& exception) {
+    auto* object = static_cast<Exception*>(exception.Dereference());
+    if (object != nullptr) {
+        object->Trace.Entries.Clear();
+        GetStackTrace(object->Trace);
+        ExceptionEvent event;
+        event.State = this;
+        event.RaisedException = object;
+        static const String eventName("UnhandledException");
+        EventSend(this, eventName, &event);
+    }
+    report.Add(exception, object);
+}
+
+void ExecutableState::ThrowNullReferenceException(ExceptionReport& report) {
+    ThrowException(report, String(NullReferenceMessage));
+}
+
+void ExecutableState::ThrowNullReferenceException(ExceptionReport& report, const String& detail) {
+    ThrowException(report, String::Format("%s: %s", NullReferenceMessage, detail.Data()));
+}
+
+void ExecutableState::GetStackTrace(StackTrace& trace) const {
+    for (uint32_t i = 1; i < Frames.Size(); ++i) {
+        const CallFrame& frame = **Frames[i];
+        bool newest = i + 1 == Frames.Size();
+        if (frame.ProgramCounter == CallFrame::NotStarted && !(newest && trace.Entries.Size() == 0)) continue;
+        StackTraceEntry* entry = trace.Entries.PushBack();
+        Function* function = frame.CalledFunction;
+        entry->CalledFunction = function;
+        if (frame.ProgramCounter >= 0) {
+            if (const CodeLocation* location = function->GetCodeLocation(frame.ProgramCounter))
+                entry->Location = *location;
+            continue;
+        }
+        CodeLocation& location = entry->Location;
+        String libraryName = function->SourceLibrary != nullptr ? function->SourceLibrary->Name : String();
+        location.Origin = libraryName;
+        location.LibraryName = libraryName;
+        location.ClassName = function->Owner != nullptr ? function->Owner->GetTypeName() : String();
+        location.FunctionName = function->Name;
+        location.IsNative = true;
+    }
+}
+
+}  // namespace Mivra

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/types/Module.hpp"
+#include "script/vm/ElapsedTimer.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/TimeoutRecord.hpp"
+#include "support/Array.hpp"
+#include "support/EventHandler.hpp"
+#include "support/HashMap.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class BoundType;
+class CallFrame;
+class ExceptionReport;
+class Function;
+class HandleManager;
+class ScopeRecord;
+class StackTrace;
+class Type;
+struct CodeEntry;
+
+// One running instance of a linked script program: the script stack, the chain of call frames
+// with the pools that recycle frame and scope records, the state's handle managers, the limits
+// on stack use and recursion, the time-out stack, and the map from code to its source. Every
+// Call is made on a state and every script object is allocated through one. Listeners connect
+// to its events by name. A state is used from one thread at a time.
+class ExecutableState : public EventHandler {
+public:
+    static constexpr uint32_t StackSize = 4 * 1024 * 1024;
+    static constexpr uint32_t DefaultSoftStackLimit = 2 * 1024 * 1024;
+    static constexpr uint32_t DefaultHardStackMargin = 2 * 1024 * 1024;
+    static constexpr uint32_t DefaultRecursionLimit = 40;
+    // Every byte of a new script stack.
+    static constexpr unsigned char StackFill = 0xCD;
+    // Frames start at multiples of this, so that the handles in them are aligned.
+    static constexpr uint32_t FrameAlignment = alignof(Handle);
+    static constexpr uint32_t PoolCapacity = 128;
+
+    // The state whose function is being invoked on this thread; null outside invocations.
+    static inline thread_local ExecutableState* ThreadRunningState = nullptr;
+
+    ExecutableState();
+    ExecutableState(const ExecutableState&) = delete;
+    ExecutableState& operator=(const ExecutableState&) = delete;
+    // Frees the script stack, the frames, the pools and the state's own managers; heap objects
+    // still held go with their manager without their destructors.
+    ~ExecutableState() override;
+
+    // The state's manager for the id, else the shared one, else a new one from the registry's
+    // factory, which the state then owns. Null for an unknown id.
+    HandleManager* GetHandleManager(int32_t id);
+    // Makes handle refer to the value at address on the script stack; its offset and flags stay.
+    void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
+
+    // A recycled record, or a new one.
+    CallFrame* AcquireCallFrame();
+    ScopeRecord* AcquireScopeRecord();
+
+    // A new zero-filled heap object of the type after its pre-constructors; a null handle when
+    // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
+    // reference counting never frees.
+    Handle AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags);
+    // As AllocateHeapObject, then the type's parameterless constructor. A null handle, with
+    // nothing thrown, for a type that has constructors but no parameterless one and for a
+    // native type without constructors; a null handle when a constructor raised.
+    Handle AllocateDefaultConstructedHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags);
+    // Zero-fills the type's size at address, makes a stack handle to it and runs the
+    // pre-constructors.
+    Handle AllocateStackObject(void* address, BoundType* type, ExceptionReport& report);
+    // Runs the pre-constructor of the handle's stored type and of each base type that has one,
+    // most derived first; at the first exception the handle is made null and the rest skipped.
+    void RunPreConstructors(Handle& handle, ExceptionReport& report);
+    // No type this system binds has a native virtual table of its own (every one is registered
+    // with a table size of 0), so no object's table is ever replaced.
+    void PatchNativeVirtualTable(void* object, BoundType* nativeType, BoundType* scriptType);
+
+    // Charges the time since the last check to the innermost time-out and raises the time-out
+    // exception when it is over its limit. True when it raised.
+    bool CheckTimeout(ExceptionReport& report);
+    // Pushes a time-out of the seconds for the frame, unless the check of the enclosing one
+    // raised (true then, and nothing is pushed).
+    bool PushTimeout(CallFrame& frame, int32_t seconds);
+    // A last check unless an exception is pending, then pops the innermost time-out. True when
+    // the check raised.
+    bool PopTimeout(CallFrame& frame);
+
+    // Makes an Exception with the message and raises it.
+    void ThrowException(ExceptionReport& report, const Vorn::String& message);
+    // Fills the exception's stack trace, sends "UnhandledException" and records it in the report.
+    void ThrowException(ExceptionReport& report, const Handle& exception);
+    void ThrowNullReferenceException(ExceptionReport& report);
+    // The null-reference message followed by ": " and the detail.
+    void ThrowNullReferenceException(ExceptionReport& report, const Vorn::String& detail);
+
+    // Appends one entry per frame above the base frame, oldest first; a frame that has not
+    // started is left out unless it is the newest and nothing was appended before it.
+    void GetStackTrace(StackTrace& trace) const;
+
+    // The start of the script stack.
+    unsigned char* GetStackStart() const { return stack; }
+    // Only the base frame is on the chain.
+    bool IsIdle() const { return Frames.Size() == 1; }
+
+    // While true, calls send "EnterFunction" and "ExitFunction" and the executor sends its
+    // per-instruction events.
+    bool DebugEvents = false;
+    // Every call of a key function runs the mapped function instead.
+    Vorn::HashMap<Function*, Function*> FunctionRedirection;
+    // A frame ending at or beyond stack start + this records the stack error.
+    uint32_t SoftStackLimit = DefaultSoftStackLimit;
+    // A frame ending at or beyond stack start + soft limit + this ends the process.
+    uint32_t HardStackMargin = DefaultHardStackMargin;
+    // A call made while this many frames exist records the recursion error; at twice as many
+    // the process ends.
+    uint32_t RecursionLimit = DefaultRecursionLimit;
+    Vorn::String Name;
+    // The linked libraries, Core first.
+    Module Libraries;
+    HandleManager* HeapObjects = nullptr;
+    HandleManager* StackObjects = nullptr;
+    HandleManager* GlobalPointers = nullptr;
+    // Code hash to the code entry inside its library: how the debugger finds the source.
+    Vorn::HashMap<uint32_t, const CodeEntry*> CodeMap;
+    // The call chain, oldest first; the base frame stays at the bottom.
+    Vorn::Array<CallFrame*> Frames;
+    Vorn::Array<CallFrame*> FramePool;
+    Vorn::Array<ScopeRecord*> ScopePool;
+    // Running budgets, innermost last.
+    Vorn::Array<TimeoutRecord> Timeouts;
+    // Measures the time that the time-outs are charged with; a test may give it another clock.
+    ElapsedTimer Timer;
+    // When not 0, pushed as a time-out for the first call on an idle state.
+    int32_t DefaultTimeout = 0;
+    // Set when a stack or recursion error is raised; cleared when the state is idle again.
+    bool StackErrorRaised = false;
+
+private:
+    unsigned char* stack;
+    // The function of the base frame.
+    Function* placeholder;
+    // Per-state managers made from registry factories, by id.
+    Vorn::HashMap<int32_t, HandleManager*> ownedManagers;
+    // Raised in place of a new exception when the heap has no free slot, so that a raise always
+    // leaves the report non-empty. Never freed by reference counting.
+    Handle fallbackException;
+};
+
+}  // namespace Mivra

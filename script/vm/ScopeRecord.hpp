@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+class Any;
+class Delegate;
+class Handle;
+
+// The counted values that one open scope of a frame registered: slots on the script stack that
+// the scope releases when it ends. Records are recycled through the state's scope pool.
+class ScopeRecord {
+public:
+    // Releases every registered handle, the this handle of every registered delegate and the
+    // value of every registered Any, leaving each slot null or empty, then forgets the slots
+    // (the arrays keep their storage for the record's next use).
+    void Cleanup();
+
+    Vorn::Array<Any*> Anys;
+    Vorn::Array<Handle*> Handles;
+    Vorn::Array<Delegate*> Delegates;
+};
+
+}  // namespace Mivra
