@@ -1,5 +1,6 @@
 #include "script/vm/Call.hpp"
 
+#include <cassert>
 #include <cstdlib>
 #include <new>
 
@@ -156,6 +157,7 @@ void* Call::GetArgumentPointer(int32_t index, uint32_t, Type*, int32_t, int32_t 
         if (mark == 1) frame->Flags |= CallFrame::ReturnWritten;
         return frame->StackBase;
     default:
+        assert(static_cast<uint32_t>(index) < signature->Parameters.Size() && "the function has no such parameter");
         if (mark == 1 && static_cast<uint32_t>(index) < CallFrame::ParameterFlagCount) frame->Flags |= 1u << index;
         return frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset;
     }

@@ -154,4 +154,45 @@ TEST_F(GLDeviceTest, ClearFillsOnlyTheViewport) {
     ExpectPixel(100, 60, {0, 0, 0});
 }
 
+// Particles are drawn as triangle strips whose blending comes from their emitter's data: here
+// source colour times itself plus or minus destination colour times itself.
+TEST_F(GLDeviceTest, DrawsTriangleStripsWithTheBlendFactorsAndOperationGiven) {
+    device->SetRenderState(RenderState::Lighting, 0);
+    device->SetRenderState(RenderState::CullMode, CullNone);
+    device->SetRenderState(RenderState::ZEnable, 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SourceBlend, BlendSourceColour);
+    device->SetRenderState(RenderState::DestinationBlend, BlendDestinationColour);
+    device->SetTransform(TransformState::View, MatrixLookAtLH({0, 0, -35}, {0, 0, -34}, {0, 1, 0}));
+    device->SetTransform(TransformState::Projection, MatrixOrthoLH(Width, Height, -10.0f, 5000.0f));
+    device->SetTexture(nullptr);
+    device->SetStreamSource(&quad, sizeof(TexturedVertex));
+    device->SetVertexFormat(TexturedVertexFormat);
+    FillQuad(0xFF808080, 1.0f);
+
+    device->BeginScene();
+    device->Clear(ClearTarget | ClearZBuffer, Background, 1.0f, 0);
+    const struct {
+        uint32_t operation;
+        float x;
+    } strips[] = {{BlendOperationAdd, -80}, {BlendOperationSubtract, 80}};
+    for (const auto& strip : strips) {
+        device->SetRenderState(RenderState::BlendOperation, strip.operation);
+        device->SetTransform(TransformState::World, MatrixMultiply(MatrixScaling(20, 20, 1), MatrixTranslation(strip.x, 0, 0)));
+        device->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    }
+    device->SetRenderState(RenderState::BlendOperation, BlendOperationAdd);
+    device->EndScene();
+
+    // Each channel: 128/255 squared, and the background's channel squared.
+    const auto blend = [](int background, int sign) {
+        const double source = 128.0 / 255.0;
+        const double destination = background / 255.0;
+        return static_cast<int>(std::clamp(sign * destination * destination + source * source, 0.0, 1.0) * 255.0 + 0.5);
+    };
+    ExpectPixel(80, 120, {blend(0x20, 1), blend(0x40, 1), blend(0x60, 1)});
+    ExpectPixel(240, 120, {blend(0x20, -1), blend(0x40, -1), blend(0x60, -1)});
+    ExpectPixel(160, 120, {0x20, 0x40, 0x60});
+}
+
 }  // namespace
