@@ -2,13 +2,14 @@
 # needs no edit of the build files.
 
 # quorrin_library(NAME DIRS dir... [EXCLUDE file...] [DEPS target...])
-# A static library of every .cpp file directly inside the given folders; a folder group
-# that has only headers so far becomes an interface library.
+# A static library of every .cpp file inside the given folders and their sub-folders (a
+# folder that grows is split by stage into sub-folders); a folder group that has only
+# headers so far becomes an interface library.
 function(quorrin_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB dir_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${dir_sources})
   endforeach()
   foreach(excluded IN LISTS ARG_EXCLUDE)
