@@ -2,6 +2,7 @@
 
 #include "script/compiler/ErrorCatalogue.hpp"
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/operators/OperatorTables.hpp"
 #include "script/types/StaticLibraryRegistry.hpp"
 #include "script/types/StaticRegistration.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
@@ -35,6 +36,7 @@ void SetupLanguage() {
     RegisterHandleManagers();
     RegisterLanguageLibraries();
     GetStaticLibraryRegistry().BuildAll();
+    OperatorTables::GetInstance();
 }
 
 void ShutdownLanguage() {
