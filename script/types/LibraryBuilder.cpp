@@ -6,6 +6,7 @@
 #include "script/types/Field.hpp"
 #include "script/types/GlobalNames.hpp"
 #include "script/types/IndirectionType.hpp"
+#include "script/types/Module.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
 #include "script/vm/Call.hpp"
@@ -263,6 +264,26 @@ Property* LibraryBuilder::AddExtensionGetterSetter(BoundType* extendedType, cons
 void LibraryBuilder::AddTemplateInstantiator(const String& name, TemplateInstantiator::InstantiateRoutine callback,
                                              const Vorn::Array<String>& parameterNames, uintptr_t userData) {
     GetLibrary()->TemplateInstantiators.InsertNoOverwrite(name, {callback, userData, parameterNames, name});
+}
+
+TemplateInstanceResult LibraryBuilder::InstantiateTemplate(const String& name, const Vorn::Array<Type*>& arguments,
+                                                           const Module& module) {
+    for (const LibraryRef& library : module) {
+        const auto* offered = library->TemplateInstantiators.FindPair(name);
+        if (offered == nullptr) continue;
+        const TemplateInstantiator& instantiator = offered->value;
+        uint32_t parameterCount = instantiator.TemplateParameters.Size();
+        if (parameterCount != arguments.Size())
+            return {nullptr, static_cast<int32_t>(parameterCount), TemplateInstanceStatus::WrongArgumentCount};
+
+        String instanceName = BuildTemplateInstanceName(instantiator, arguments);
+        if (BoundType* made = TypesByName.FindValue(instanceName, nullptr))
+            return {made, 0, TemplateInstanceStatus::Instantiated};
+        BoundType* instance = instantiator.Callback(*this, name, instanceName, arguments, instantiator.UserData);
+        if (instance == nullptr) return {nullptr, 0, TemplateInstanceStatus::Refused};
+        return {instance, 0, TemplateInstanceStatus::Instantiated};
+    }
+    return {};
 }
 
 void LibraryBuilder::GenerateFieldAccessors() {

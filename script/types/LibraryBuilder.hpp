@@ -7,6 +7,7 @@
 #include "script/types/Library.hpp"
 #include "script/types/LibraryRef.hpp"
 #include "script/types/NativeVirtualInfo.hpp"
+#include "script/types/TemplateInstance.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/HashSet.hpp"
@@ -20,6 +21,7 @@ class BoundType;
 class DelegateType;
 class Field;
 class IndirectionType;
+class Module;
 class Property;
 class Type;
 struct Variable;
@@ -102,6 +104,11 @@ public:
     // The first template of a name keeps it.
     void AddTemplateInstantiator(const Vorn::String& name, TemplateInstantiator::InstantiateRoutine callback,
                                  const Vorn::Array<Vorn::String>& parameterNames, uintptr_t userData);
+    // The instance of the template for the arguments, made once per library being built: the
+    // first library of the module that offers the template decides, and an instance this builder
+    // holds already is found by its name. Instances made in other libraries are not looked at.
+    TemplateInstanceResult InstantiateTemplate(const Vorn::String& name, const Vorn::Array<Type*>& arguments,
+                                               const Module& module);
 
     // Gives every field of the library the getter and setter it lacks.
     void GenerateFieldAccessors();
