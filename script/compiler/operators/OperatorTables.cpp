@@ -205,13 +205,12 @@ void OperatorTables::AddFamilyRows() {
     };
     for (int32_t family = 0; family < FamilyCount; ++family) {
         for (int32_t which = 0; which < FamilyOperatorCount; ++which) {
-            OperatorInfo& row = familyRows[family][which];
             bool isAssignment = which == FamilyAssignment;
-            row.IsValid = true;
-            row.ResultType = isAssignment ? core.VoidType : core.BooleanType;
-            row.Token = tokens[which];
-            row.Opcode = OpcodeOf(opcodes[family][which]);
-            row.Io = isAssignment ? Write : Read;
+            familyRows[family][which] = {.IsValid = true,
+                                         .ResultType = isAssignment ? core.VoidType : core.BooleanType,
+                                         .Token = tokens[which],
+                                         .Opcode = OpcodeOf(opcodes[family][which]),
+                                         .Io = isAssignment ? Write : Read};
         }
     }
 }
@@ -324,35 +323,22 @@ void OperatorTables::AddBinarySameType(Type* type, Type* result, TokenId token, 
 
 void OperatorTables::AddBinaryOrdered(Type* left, Type* right, Type* result, TokenId token, int32_t opcode,
                                       int32_t io) {
-    OperatorInfo row;
-    row.IsValid = true;
-    row.LeftType = left;
-    row.RightType = right;
-    row.ResultType = result;
-    row.Token = token;
-    row.Opcode = opcode;
-    row.Io = io;
+    OperatorInfo row{.IsValid = true, .LeftType = left, .RightType = right, .ResultType = result, .Token = token,
+                     .Opcode = opcode, .Io = io};
     binaryOperators.InsertNoOverwrite({left, right, token}, row);
 }
 
 void OperatorTables::AddBinary(Type* left, Type* right, Type* result, TokenId token, int32_t opcode, int32_t io) {
     AddBinaryOrdered(left, right, result, token, opcode, io);
     if (IsSame(left, right)) return;
-    OperatorInfo mirror = binaryOperators.FindPair({left, right, token})->value;
-    mirror.LeftType = right;
-    mirror.RightType = left;
-    mirror.OperandsSwapped = true;
+    OperatorInfo mirror{.IsValid = true, .LeftType = right, .RightType = left, .ResultType = result, .Token = token,
+                        .Opcode = opcode, .OperandsSwapped = true, .Io = io};
     binaryOperators.InsertNoOverwrite({right, left, token}, mirror);
 }
 
 void OperatorTables::AddUnary(Type* operand, Type* result, TokenId token, int32_t opcode, int32_t io) {
-    UnaryOperatorInfo row;
-    row.IsValid = true;
-    row.OperandType = operand;
-    row.ResultType = result;
-    row.Token = token;
-    row.Opcode = opcode;
-    row.Io = io;
+    UnaryOperatorInfo row{.IsValid = true, .OperandType = operand, .ResultType = result, .Token = token,
+                          .Opcode = opcode, .Io = io};
     unaryOperators.InsertNoOverwrite({operand, token}, row);
 }
 
