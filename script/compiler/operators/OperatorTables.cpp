@@ -150,12 +150,7 @@ constexpr PrecedenceRow PrecedenceRows[] = {
 constexpr uint32_t InitialPrecedenceLevels = 32;
 
 CastOperatorInfo MakeCast(CastKind kind, bool canBeImplicit, bool requiresCode) {
-    CastOperatorInfo cast;
-    cast.IsValid = true;
-    cast.Kind = kind;
-    cast.CanBeImplicit = canBeImplicit;
-    cast.RequiresCode = requiresCode;
-    return cast;
+    return {.IsValid = true, .Kind = kind, .CanBeImplicit = canBeImplicit, .RequiresCode = requiresCode};
 }
 
 // A conversion that may happen unwritten and reuses the value's bits.
