@@ -10,25 +10,14 @@ namespace {
 
 StaticLibrary& SyntaxOwner() { return Syntax::GetInstance(); }
 
-// The description of a bound native base; void stands for no base.
-template <typename Base>
-NativeType* BaseOf() {
-    return &NativeTypeOf<Base>();
-}
-
-template <>
-NativeType* BaseOf<void>() {
-    return nullptr;
-}
-
 }  // namespace
 
-#define MIVRA_DEFINE_SYNTAX_NATIVE_TYPE(name, base, role)                                     \
-    template <>                                                                               \
-    NativeType& NativeTypeOf<name>() {                                                        \
+#define MIVRA_DEFINE_SYNTAX_NATIVE_TYPE(name, base, role)                                           \
+    template <>                                                                                     \
+    NativeType& NativeTypeOf<name>() {                                                              \
         static NativeType type{#name, static_cast<int32_t>(sizeof(name)), BoundType::ReferenceType, \
-                               BaseOf<base>(), SyntaxOwner, nullptr};                         \
-        return type;                                                                          \
+                               NativeBaseOf<base>(), SyntaxOwner, nullptr};                         \
+        return type;                                                                                \
     }
 MIVRA_SYNTAX_CLASS_LIST(MIVRA_DEFINE_SYNTAX_NATIVE_TYPE)
 #undef MIVRA_DEFINE_SYNTAX_NATIVE_TYPE
@@ -36,10 +25,10 @@ MIVRA_SYNTAX_CLASS_LIST(MIVRA_DEFINE_SYNTAX_NATIVE_TYPE)
 // The identity and the copy step of every class that is created.
 #define MIVRA_SYNTAX_MEMBERS_Abstract(name)
 #define MIVRA_SYNTAX_MEMBERS_SizeOnly(name)
-#define MIVRA_SYNTAX_MEMBERS_Node(name)                                    \
+#define MIVRA_SYNTAX_MEMBERS_Node(name)                                \
     BoundType* name::GetDerivedType() const { return TypeId<name>(); } \
     SyntaxNode* name::Copy() const { return new name(*this); }
-#define MIVRA_SYNTAX_MEMBERS_Type(name)                                    \
+#define MIVRA_SYNTAX_MEMBERS_Type(name)                                \
     BoundType* name::GetDerivedType() const { return TypeId<name>(); } \
     SyntaxType* name::Copy() const { return new name(*this); }
 #define MIVRA_DEFINE_SYNTAX_MEMBERS(name, base, role) MIVRA_SYNTAX_MEMBERS_##role(name)

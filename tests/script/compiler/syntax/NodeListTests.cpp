@@ -32,7 +32,6 @@ TEST_F(NodeListTest, EntriesKeepTheirAddressesWhileTheListGrowsPageByPage) {
     ValueNode* last = Literal("65");
     EXPECT_EQ(scope->Statements.PushBack(last), last);
     EXPECT_EQ(scope->Statements.Size(), 65u);
-    EXPECT_EQ(scope->Statements.Slot(64), scope->Statements.Slot(64));
     for (uint32_t i = 0; i < 64; ++i) EXPECT_EQ(scope->Statements.Slot(i), slots[i]);
     EXPECT_EQ(scope->Statements[64], last);
 

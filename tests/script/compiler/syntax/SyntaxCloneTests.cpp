@@ -186,6 +186,17 @@ TEST_F(SyntaxCloneTest, ALocalVariableOwnsItsAttributes) {
     delete copy;
 }
 
+TEST_F(SyntaxCloneTest, FixingParentPointersLinksTheChildrenThatWalkersVisit) {
+    for (const char* text : {"RootNode", "ForEachNode"}) {
+        SyntaxNode* root = MakeSample(text);
+        ScopeNode holder;
+        FixParentPointers(root, &holder);
+        EXPECT_EQ(root->Parent, &holder);
+        ExpectLinkedBelow(root);
+        delete root;
+    }
+}
+
 TEST_F(SyntaxCloneTest, ATreeFreesEveryNodeWithItsRoot) {
     SyntaxTree tree;
     tree.Root->Classes.PushBack(static_cast<ClassNode*>(MakeSample("Class Player")));
