@@ -45,6 +45,7 @@ void Action::Start(const ActionProperty& definition) {
     const int size = ValueSize(kind);
     duration = definition.Duration;
     end = definition.End;
+    integerEnd = definition.IntegerEnd;
     curve = SampleCurve(definition.Ease);
     if (IsPointerTween(kind)) {
         target = definition.Target;
@@ -113,7 +114,7 @@ void Action::StepTween(float dt) {
         elapsed = duration;
         running = false;
         done = true;
-        Store(end);
+        StoreEnd();
         return;
     }
     Values value{};
@@ -132,13 +133,13 @@ void Action::StepTween(float dt) {
         elapsed = duration;
         running = false;
         done = true;
-        Store(end);
+        StoreEnd();
     }
 }
 
 bool Action::DiffersFromEnd(const Values& values) const {
     if (kind == ActionKind::PropertyInteger) {
-        return TruncateToInt(values[0]) != TruncateToInt(end[0]);
+        return TruncateToInt(values[0]) != integerEnd;
     }
     for (int i = 0; i < ValueSize(kind); ++i) {
         // A NaN differs from everything.
@@ -149,11 +150,15 @@ bool Action::DiffersFromEnd(const Values& values) const {
     return false;
 }
 
-void Action::Store(const Values& values) {
+void Action::Store(const Values& values) { Write(values, TruncateToInt(values[0])); }
+
+void Action::StoreEnd() { Write(end, integerEnd); }
+
+void Action::Write(const Values& reals, int32_t integer) {
     const int size = ValueSize(kind);
     if (IsPointerTween(kind)) {
         for (int i = 0; i < size; ++i) {
-            target[i] = values[i];
+            target[i] = reals[i];
         }
         return;
     }
@@ -165,8 +170,8 @@ void Action::Store(const Values& values) {
     // the call works on its own copy.
     const Mivra::Any setter = property;
     if (kind == ActionKind::PropertyInteger) {
-        calls->SetInteger(setter, TruncateToInt(values[0]));
+        calls->SetInteger(setter, integer);
     } else {
-        calls->SetReals(setter, values.data(), size);
+        calls->SetReals(setter, reals.data(), size);
     }
 }

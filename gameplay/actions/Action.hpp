@@ -76,9 +76,12 @@ private:
     void StepDelay(float dt);
     void StepGroup(float dt);
     void StepTween(float dt);
-    // Writes the value through the target, or passes it to the property's setter (an Integer
-    // truncated toward zero).
+    // Writes an eased value through the target, or passes it to the property's setter (an
+    // Integer truncated toward zero).
     void Store(const Values& values);
+    // The same with the end value (an Integer's exact end).
+    void StoreEnd();
+    void Write(const Values& reals, int32_t integer);
     // The value differs from the end value, as the target or setter would receive them.
     bool DiffersFromEnd(const Values& values) const;
 
@@ -92,6 +95,8 @@ private:
     bool done = false;
     Values start{};
     Values end{};
+    // Integer tweens: the exact end value.
+    int32_t integerEnd = 0;
     // Group steps: the running group, kept alive while this step refers to it.
     std::shared_ptr<ActionGroup> group;
     float duration = 0.0f;

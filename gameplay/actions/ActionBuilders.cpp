@@ -47,6 +47,12 @@ std::shared_ptr<ActionProperty> MakePropertyTween(ActionKind kind, const Mivra::
     return definition;
 }
 
+std::shared_ptr<ActionProperty> MakeIntegerTween(const Mivra::Any& property, int32_t end, float duration, int ease) {
+    std::shared_ptr<ActionProperty> definition = MakePropertyTween(ActionKind::PropertyInteger, property, {static_cast<float>(end)}, duration, ease);
+    definition->IntegerEnd = end;
+    return definition;
+}
+
 // Null when the Any holds no delegate.
 std::shared_ptr<ActionProperty> MakeCall(const Mivra::Any& callback) {
     if (!Mivra::Type::IsDelegateType(callback.GetStoredType())) {
@@ -125,7 +131,7 @@ void Action::Call(ActionGroup* group, const Mivra::Any& callback) {
 }
 
 void Action::Property(ActionSequence* sequence, const Mivra::Any& property, int32_t end, float duration, int ease) {
-    AddTo(sequence, MakePropertyTween(ActionKind::PropertyInteger, property, {static_cast<float>(end)}, duration, ease));
+    AddTo(sequence, MakeIntegerTween(property, end, duration, ease));
 }
 void Action::Property(ActionSequence* sequence, const Mivra::Any& property, float end, float duration, int ease) {
     AddTo(sequence, MakePropertyTween(ActionKind::PropertyReal, property, {end}, duration, ease));
@@ -140,7 +146,7 @@ void Action::Property(ActionSequence* sequence, const Mivra::Any& property, Vec4
     AddTo(sequence, MakePropertyTween(ActionKind::PropertyReal4, property, {end.x, end.y, end.z, end.w}, duration, ease));
 }
 void Action::Property(ActionGroup* group, const Mivra::Any& property, int32_t end, float duration, int ease) {
-    AddTo(group, MakePropertyTween(ActionKind::PropertyInteger, property, {static_cast<float>(end)}, duration, ease));
+    AddTo(group, MakeIntegerTween(property, end, duration, ease));
 }
 void Action::Property(ActionGroup* group, const Mivra::Any& property, float end, float duration, int ease) {
     AddTo(group, MakePropertyTween(ActionKind::PropertyReal, property, {end}, duration, ease));

@@ -49,6 +49,8 @@ struct ActionProperty {
     Mivra::Any Property;
     // The first ValueSize floats are used; an Integer end is stored converted to float.
     std::array<float, 4> End{};
+    // Integer tweens: the end value itself, which a float cannot always hold.
+    int32_t IntegerEnd = 0;
     // Seconds; a Delay's length.
     float Duration = 0.0f;
     // The SampleCurve kind.

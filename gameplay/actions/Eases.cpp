@@ -21,11 +21,23 @@ float EaseIn(float t, float start, float end, float duration, int n) {
     return TimesPower(end - start, x, n) + start;
 }
 
-// The first half of every in-out shape: the in-shape over half the duration and half the change.
-bool InFirstHalf(float t, float duration, float& x) {
-    x = t / (duration * 0.5f);
-    return x < 1.0f;
+// The in-out shapes: the in-shape of power n over the first half of the duration and half the
+// change, then the family's own second half, given x = t / (duration / 2) and the half change.
+template <int n, float (*secondHalf)(float x, float half, float start)>
+float EaseInOut(float t, float start, float end, float duration) {
+    const float half = (end - start) * 0.5f;
+    const float x = t / (duration * 0.5f);
+    return x < 1.0f ? TimesPower(half, x, n) + start : secondHalf(x, half, start);
 }
+
+float QuadSecondHalf(float x, float half, float start) {
+    const float y = x - 1.0f;
+    return start - half * (y * (y - 2.0f) - 1.0f);
+}
+
+float CubicSecondHalf(float x, float half, float start) { return half * (Power(x - 2.0f, 3) + 2.0f) + start; }
+float QuartSecondHalf(float x, float half, float start) { return start - half * (Power(x - 2.0f, 4) - 2.0f); }
+float QuintSecondHalf(float x, float half, float start) { return half * (Power(x - 2.0f, 5) + 2.0f) + start; }
 
 }  // namespace
 
@@ -56,42 +68,7 @@ float EaseQuintOut(float t, float start, float end, float duration) {
     return (Power(x, 5) + 1.0f) * (end - start) + start;
 }
 
-float EaseQuadInOut(float t, float start, float end, float duration) {
-    const float half = (end - start) * 0.5f;
-    float x;
-    if (InFirstHalf(t, duration, x)) {
-        return TimesPower(half, x, 2) + start;
-    }
-    const float y = x - 1.0f;
-    return start - half * (y * (y - 2.0f) - 1.0f);
-}
-
-float EaseCubicInOut(float t, float start, float end, float duration) {
-    const float half = (end - start) * 0.5f;
-    float x;
-    if (InFirstHalf(t, duration, x)) {
-        return TimesPower(half, x, 3) + start;
-    }
-    const float y = x - 2.0f;
-    return half * (Power(y, 3) + 2.0f) + start;
-}
-
-float EaseQuartInOut(float t, float start, float end, float duration) {
-    const float half = (end - start) * 0.5f;
-    float x;
-    if (InFirstHalf(t, duration, x)) {
-        return TimesPower(half, x, 4) + start;
-    }
-    const float y = x - 2.0f;
-    return start - half * (Power(y, 4) - 2.0f);
-}
-
-float EaseQuintInOut(float t, float start, float end, float duration) {
-    const float half = (end - start) * 0.5f;
-    float x;
-    if (InFirstHalf(t, duration, x)) {
-        return TimesPower(half, x, 5) + start;
-    }
-    const float y = x - 2.0f;
-    return half * (Power(y, 5) + 2.0f) + start;
-}
+float EaseQuadInOut(float t, float start, float end, float duration) { return EaseInOut<2, QuadSecondHalf>(t, start, end, duration); }
+float EaseCubicInOut(float t, float start, float end, float duration) { return EaseInOut<3, CubicSecondHalf>(t, start, end, duration); }
+float EaseQuartInOut(float t, float start, float end, float duration) { return EaseInOut<4, QuartSecondHalf>(t, start, end, duration); }
+float EaseQuintInOut(float t, float start, float end, float duration) { return EaseInOut<5, QuintSecondHalf>(t, start, end, duration); }

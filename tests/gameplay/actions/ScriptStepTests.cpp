@@ -57,6 +57,14 @@ TEST_F(ScriptStepTest, VectorAndIntegerTweensStartFromTheGetterAndPassTheirOwnVa
                                "set position 2.5 2 1.5", "set position 3 2 1", "set count 2", "set count 3"}));
 }
 
+TEST_F(ScriptStepTest, AnIntegerTweenEndsAtItsExactEndEvenWhereAFloatCannotHoldIt) {
+    const Mivra::Any score = script.NewProperty("score", {16777200});
+    ActionSequence sequence;
+    Action::Property(&sequence, score, 16777217, 1, 0);
+    UpdateTimes(sequence, 2, 0.5f);
+    EXPECT_EQ(script.log, (Log{"get score", "set score 16777200", "set score 16777208", "set score 16777217"}));
+}
+
 TEST_F(ScriptStepTest, AZeroDurationTweenCallsTheSetterOnceWithItsEndValue) {
     const Mivra::Any count = script.NewProperty("count", {7});
     ActionSequence sequence;
