@@ -1,11 +1,176 @@
 #include "gameplay/physics/PhysicsManager.hpp"
 
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/Settings.hpp"
+#include "engine/Transform.hpp"
+#include "gameplay/physics/OverlapTests.hpp"
+#include "gameplay/physics/Primitive.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
 PhysicsManager* PhysicsManager::Instance = nullptr;
 
-PhysicsManager::PhysicsManager() : ISystem("Physics", PhysicsSystemId) {}
+namespace {
+
+// Each step applies the contact impulses this many times, with no early exit.
+constexpr int ImpulseIterations = 10;
+
+template <class T>
+void RemoveFirst(std::vector<T*>& entries, T* entry) {
+    const auto found = std::find(entries.begin(), entries.end(), entry);
+    if (found != entries.end()) {
+        entries.erase(found);
+    }
+}
+
+bool HasPlayerController(const RigidBody& body) {
+    const IEntity* owner = body.GetOwner();
+    return owner != nullptr && owner->GetComponent(ComponentType::PlayerController) != nullptr;
+}
+
+// Tells the owner's rigid body, when it has one, that other's collider overlaps its own.
+void Notify(IEntity& owner, IEntity& other) {
+    if (auto* body = static_cast<RigidBody*>(owner.GetComponent(ComponentType::RigidBody))) {
+        body->OnCollision(&other);
+    }
+}
+
+void TestTriggerPair(Primitive& first, Primitive& second) {
+    IEntity& firstOwner = *first.GetOwner();
+    IEntity& secondOwner = *second.GetOwner();
+    const Vec3 firstPosition = firstOwner.GetTransform()->WorldTranslation;
+    const Vec3 secondPosition = secondOwner.GetTransform()->WorldTranslation;
+    // Only box pairs notify anyone; the other pairs leave a diagnostic word on standard output.
+    switch (first.Kind * 2 + second.Kind) {
+    case CircleShape * 2 + CircleShape:
+        if (OverlapCircleCircle(first, firstPosition, second, secondPosition)) {
+            std::fputs("Circle", stdout);
+        }
+        break;
+    case CircleShape * 2 + BoxShape:
+        if (OverlapCircleAABB(first, firstPosition, second, secondPosition)) {
+            std::fputs("Circle to AABB", stdout);
+        }
+        break;
+    case BoxShape * 2 + CircleShape:
+        if (OverlapAABBCircle(first, firstPosition, second, secondPosition)) {
+            std::fputs("AABB to Circle", stdout);
+        }
+        break;
+    case BoxShape * 2 + BoxShape:
+        if (OverlapAABBAABB(first, firstPosition, second, secondPosition)) {
+            Notify(firstOwner, secondOwner);
+            Notify(secondOwner, firstOwner);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+PhysicsManager::PhysicsManager() : ISystem("Physics", PhysicsSystemId) {
+    if (GlobalSettings != nullptr) {
+        float* caption = nullptr;
+        GlobalSettings->GetFloat("___ PHYSICS SETTINGS ___", caption);
+        GlobalSettings->GetFloat("Gravity", gravity);
+    }
+}
+
+PhysicsManager::~PhysicsManager() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
 
 bool PhysicsManager::Initialize() { return true; }
 
-void PhysicsManager::Update(float) {}
+void PhysicsManager::Update(float dt) { Step(dt); }
 
-void PhysicsManager::Shutdown() {}
+void PhysicsManager::Shutdown() {
+    bodies.clear();
+    primitives.clear();
+}
+
+void PhysicsManager::RemoveBody(RigidBody* body) { RemoveFirst(bodies, body); }
+
+void PhysicsManager::RemovePrimitive(Primitive* primitive) { RemoveFirst(primitives, primitive); }
+
+void PhysicsManager::Step(float dt) {
+    CheckTriggers();
+    contacts.clear();
+    DetectContacts();
+    for (RigidBody* body : bodies) {
+        if (!body->Static) {
+            HalfStepVelocity(*body, dt);
+        }
+    }
+    for (int iteration = 0; iteration < ImpulseIterations; ++iteration) {
+        for (ContactManifold& contact : contacts) {
+            contact.ApplyImpulse();
+        }
+    }
+    for (RigidBody* body : bodies) {
+        if (body->Static) {
+            continue;
+        }
+        body->Position += body->Velocity * dt;
+        body->Orientation += body->AngularVelocity * dt;
+        HalfStepVelocity(*body, dt);
+    }
+    for (ContactManifold& contact : contacts) {
+        contact.PositionalCorrection();
+    }
+    for (RigidBody* body : bodies) {
+        body->Force = {};
+    }
+    for (RigidBody* body : bodies) {
+        body->Update(dt);
+    }
+}
+
+void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
+    Vec2 acceleration = body.Force * body.InverseMass;
+    if (body.UsesGravity) {
+        acceleration.y += GetGravity();
+    }
+    body.Velocity += acceleration * (dt * 0.5f);
+}
+
+void PhysicsManager::CheckTriggers() {
+    // Indexes and sizes are read anew on every pass: a callback may register new colliders.
+    for (size_t i = 0; i < primitives.size(); ++i) {
+        for (size_t j = i + 1; j < primitives.size(); ++j) {
+            Primitive* first = primitives[i];
+            Primitive* second = primitives[j];
+            if (first == nullptr || second == nullptr || !first->enabled || !second->enabled || !(first->Active || second->Active)) {
+                continue;
+            }
+            TestTriggerPair(*first, *second);
+        }
+    }
+}
+
+void PhysicsManager::DetectContacts() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        RigidBody* a = bodies[i];
+        if (a == nullptr || !a->enabled || a->GetCollider() == nullptr) {
+            continue;
+        }
+        const bool aIsPlayer = HasPlayerController(*a);
+        for (size_t j = i + 1; j < bodies.size(); ++j) {
+            RigidBody* b = bodies[j];
+            // Two player-controlled objects never push each other.
+            if (b == nullptr || !b->enabled || b->GetCollider() == nullptr || (a->Static && b->Static) || (aIsPlayer && HasPlayerController(*b))) {
+                continue;
+            }
+            ContactManifold contact(a, b);
+            contact.Solve();
+            if (contact.contactCount != 0) {
+                contacts.push_back(contact);
+            }
+        }
+    }
+}

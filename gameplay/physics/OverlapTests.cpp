@@ -1,0 +1,30 @@
+#include "gameplay/physics/OverlapTests.hpp"
+
+#include "gameplay/physics/Clamp.hpp"
+#include "gameplay/physics/Primitive.hpp"
+
+#include <cmath>
+
+bool OverlapAABBAABB(const Primitive& boxA, Vec3 pA, const Primitive& boxB, Vec3 pB) {
+    return pB.y - boxB.HalfHeight < pA.y + boxA.HalfHeight && pA.y - boxA.HalfHeight < pB.y + boxB.HalfHeight &&
+           pB.x - boxB.HalfWidth < pA.x + boxA.HalfWidth && pA.x - boxA.HalfWidth < pB.x + boxB.HalfWidth;
+}
+
+bool OverlapAABBCircle(const Primitive& box, Vec3 pBox, const Primitive& circle, Vec3 pCircle) {
+    const float closestX = Clamp(pCircle.x, pBox.x - box.HalfWidth, pBox.x + box.HalfWidth);
+    const float closestY = Clamp(pCircle.y, pBox.y - box.HalfHeight, pBox.y + box.HalfHeight);
+    const float dx = closestX - pCircle.x;
+    const float dy = closestY - pCircle.y;
+    return dx * dx + dy * dy + pCircle.z * pCircle.z < circle.Radius * circle.Radius;
+}
+
+bool OverlapCircleAABB(const Primitive& circle, Vec3 pCircle, const Primitive& box, Vec3 pBox) {
+    return OverlapAABBCircle(box, pBox, circle, pCircle);
+}
+
+bool OverlapCircleCircle(const Primitive& circleA, Vec3 pA, const Primitive& circleB, Vec3 pB) {
+    const float dx = pB.x - pA.x;
+    const float dy = pB.y - pA.y;
+    const float dz = pB.z - pA.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= circleA.Radius + circleB.Radius;
+}
