@@ -9,6 +9,7 @@
 #include "gameplay/physics/RigidBody.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 PhysicsManager* PhysicsManager::Instance = nullptr;
@@ -39,10 +40,9 @@ void Notify(IEntity& owner, IEntity& other) {
 }
 
 void TestTriggerPair(Primitive& first, Primitive& second) {
-    IEntity& firstOwner = *first.GetOwner();
-    IEntity& secondOwner = *second.GetOwner();
-    const Vec3 firstPosition = firstOwner.GetTransform()->WorldTranslation;
-    const Vec3 secondPosition = secondOwner.GetTransform()->WorldTranslation;
+    // An attached collider caches its owner's transform when it registers.
+    const Vec3 firstPosition = first.transform->WorldTranslation;
+    const Vec3 secondPosition = second.transform->WorldTranslation;
     // Only box pairs notify anyone; the other pairs leave a diagnostic word on standard output.
     switch (first.Kind * 2 + second.Kind) {
     case CircleShape * 2 + CircleShape:
@@ -62,8 +62,8 @@ void TestTriggerPair(Primitive& first, Primitive& second) {
         break;
     case BoxShape * 2 + BoxShape:
         if (OverlapAABBAABB(first, firstPosition, second, secondPosition)) {
-            Notify(firstOwner, secondOwner);
-            Notify(secondOwner, firstOwner);
+            Notify(*first.GetOwner(), *second.GetOwner());
+            Notify(*second.GetOwner(), *first.GetOwner());
         }
         break;
     }
@@ -153,20 +153,40 @@ void PhysicsManager::CheckTriggers() {
     }
 }
 
+PhysicsManager::BodyBounds PhysicsManager::BoundsOf(const RigidBody* body) {
+    // A pair is left out only when its centres are further apart on an axis than the sum of
+    // their reaches; the margin keeps every pair whose generator could still find a contact
+    // after rounding, whatever the sign of the sizes.
+    constexpr float Margin = 1.0f + 1.0f / 1024.0f;
+    constexpr float Slack = 1.0f / 1024.0f;
+    const Primitive* shape = body != nullptr ? body->GetCollider() : nullptr;
+    if (shape == nullptr || !body->enabled) {
+        return {0.0f, 0.0f, 0.0f, 0.0f, false, false, false};
+    }
+    const bool box = shape->Kind == BoxShape;
+    const float reachX = std::fabs(box ? shape->HalfWidth : shape->Radius) * Margin + Slack;
+    const float reachY = std::fabs(box ? shape->HalfHeight : shape->Radius) * Margin + Slack;
+    return {body->Position.x, body->Position.y, reachX, reachY, true, body->Static, HasPlayerController(*body)};
+}
+
 void PhysicsManager::DetectContacts() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        RigidBody* a = bodies[i];
-        if (a == nullptr || !a->enabled || a->GetCollider() == nullptr) {
+    bounds.clear();
+    for (const RigidBody* body : bodies) {
+        bounds.push_back(BoundsOf(body));
+    }
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        const BodyBounds& a = bounds[i];
+        if (!a.takesPart) {
             continue;
         }
-        const bool aIsPlayer = HasPlayerController(*a);
-        for (size_t j = i + 1; j < bodies.size(); ++j) {
-            RigidBody* b = bodies[j];
+        for (size_t j = i + 1; j < bounds.size(); ++j) {
+            const BodyBounds& b = bounds[j];
             // Two player-controlled objects never push each other.
-            if (b == nullptr || !b->enabled || b->GetCollider() == nullptr || (a->Static && b->Static) || (aIsPlayer && HasPlayerController(*b))) {
+            if (!b.takesPart || (a.isStatic && b.isStatic) || (a.isPlayer && b.isPlayer) || std::fabs(a.x - b.x) > a.reachX + b.reachX ||
+                std::fabs(a.y - b.y) > a.reachY + b.reachY) {
                 continue;
             }
-            ContactManifold contact(a, b);
+            ContactManifold contact(bodies[i], bodies[j]);
             contact.Solve();
             if (contact.contactCount != 0) {
                 contacts.push_back(contact);

@@ -48,6 +48,20 @@ public:
     float GetGravity() const { return gravity != nullptr ? *gravity : 0.0f; }
 
 private:
+    // What contact detection needs to know of a body, gathered once per step into one compact
+    // array so that the pair loop reads memory in order and leaves out pairs that cannot touch
+    // before their contact generator runs.
+    struct BodyBounds {
+        float x;
+        float y;
+        float reachX;  // from the centre to the shape's edge, with a margin for rounding
+        float reachY;
+        bool takesPart;  // enabled, with a shape
+        bool isStatic;
+        bool isPlayer;  // the owner has a player controller
+    };
+
+    static BodyBounds BoundsOf(const RigidBody* body);
     // Half a step of velocity from the body's force and gravity.
     void HalfStepVelocity(RigidBody& body, float dt) const;
 
@@ -55,4 +69,5 @@ private:
     std::vector<ContactManifold> contacts;   // rebuilt every step; keeps its storage
     std::vector<Primitive*> primitives;      // attached colliders, in registration order
     float* gravity = nullptr;                // the settings store's value
+    std::vector<BodyBounds> bounds;          // by body index; rebuilt by every detection
 };

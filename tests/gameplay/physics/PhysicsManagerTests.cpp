@@ -114,6 +114,22 @@ TEST_F(PhysicsManagerTest, ABoxFallingOntoAStaticBoxComesToRestOnIt) {
     EXPECT_EQ(box->Position.x, 0.0f);
 }
 
+TEST_F(PhysicsManagerTest, ContactDetectionFindsShapesThatJustTouch) {
+    RigidBody* circle = AddCircleBody(MakeObject({0.0f, 0.0f, 0.0f}), 1.0f);
+    RigidBody* touchingCircle = AddCircleBody(MakeObject({1.5f, 0.0f, 0.0f}), 0.5f);
+    MakeBoxBody(10.0f, 0.0f);
+    MakeBoxBody(12.0f, 0.0f);  // boxes that touch do not collide
+    RigidBody* box = MakeBoxBody(20.0f, 0.0f);
+    RigidBody* touchingBall = AddCircleBody(MakeObject({20.0f, 1.5f, 0.0f}), 0.5f);
+    physics->DetectContacts();
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_EQ(physics->GetContacts()[0].a, circle);
+    EXPECT_EQ(physics->GetContacts()[0].b, touchingCircle);
+    EXPECT_EQ(physics->GetContacts()[1].a, box);
+    EXPECT_EQ(physics->GetContacts()[1].b, touchingBall);
+    EXPECT_EQ(physics->GetContacts()[1].penetration, 0.0f);
+}
+
 TEST_F(PhysicsManagerTest, PlayerControlledBodiesPassThroughEachOtherOnly) {
     RigidBody* first = MakeBoxBody(0.0f, 0.0f);
     RigidBody* second = MakeBoxBody(0.5f, 0.0f);
