@@ -39,34 +39,32 @@ void Notify(IEntity& owner, IEntity& other) {
     }
 }
 
+// Indexed by kind(first) x 2 + kind(second), circle 0 and box 1.
+int PairIndex(const Primitive& first, const Primitive& second) { return first.Kind * 2 + second.Kind; }
+
+bool Overlap(const Primitive& first, Vec3 firstPosition, const Primitive& second, Vec3 secondPosition) {
+    switch (PairIndex(first, second)) {
+    case CircleShape * 2 + CircleShape: return OverlapCircleCircle(first, firstPosition, second, secondPosition);
+    case CircleShape * 2 + BoxShape: return OverlapCircleAABB(first, firstPosition, second, secondPosition);
+    case BoxShape * 2 + CircleShape: return OverlapAABBCircle(first, firstPosition, second, secondPosition);
+    default: return OverlapAABBAABB(first, firstPosition, second, secondPosition);
+    }
+}
+
+// Only box pairs notify anyone; the others leave a diagnostic word on standard output.
+constexpr const char* OverlapWords[] = {"Circle", "Circle to AABB", "AABB to Circle", nullptr};
+
 void TestTriggerPair(Primitive& first, Primitive& second) {
     // An attached collider caches its owner's transform when it registers.
-    const Vec3 firstPosition = first.transform->WorldTranslation;
-    const Vec3 secondPosition = second.transform->WorldTranslation;
-    // Only box pairs notify anyone; the other pairs leave a diagnostic word on standard output.
-    switch (first.Kind * 2 + second.Kind) {
-    case CircleShape * 2 + CircleShape:
-        if (OverlapCircleCircle(first, firstPosition, second, secondPosition)) {
-            std::fputs("Circle", stdout);
-        }
-        break;
-    case CircleShape * 2 + BoxShape:
-        if (OverlapCircleAABB(first, firstPosition, second, secondPosition)) {
-            std::fputs("Circle to AABB", stdout);
-        }
-        break;
-    case BoxShape * 2 + CircleShape:
-        if (OverlapAABBCircle(first, firstPosition, second, secondPosition)) {
-            std::fputs("AABB to Circle", stdout);
-        }
-        break;
-    case BoxShape * 2 + BoxShape:
-        if (OverlapAABBAABB(first, firstPosition, second, secondPosition)) {
-            Notify(*first.GetOwner(), *second.GetOwner());
-            Notify(*second.GetOwner(), *first.GetOwner());
-        }
-        break;
+    if (!Overlap(first, first.transform->WorldTranslation, second, second.transform->WorldTranslation)) {
+        return;
     }
+    if (const char* word = OverlapWords[PairIndex(first, second)]) {
+        std::fputs(word, stdout);
+        return;
+    }
+    Notify(*first.GetOwner(), *second.GetOwner());
+    Notify(*second.GetOwner(), *first.GetOwner());
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ public:
     // Forgets every body and collider; runs at the end of every level, after its objects are gone.
     void Shutdown() override;
 
+    // The trigger pass; contact detection; half a step of velocity; ten impulse iterations over
+    // the contacts; positions, orientations and the second half step of velocity; positional
+    // correction; cleared forces; and the owners' transforms moved to their bodies. Static
+    // bodies are never integrated.
     void Step(float dt);
     // Tells the bodies of every pair of overlapping box colliders about each other.
     void CheckTriggers();
