@@ -65,6 +65,8 @@ std::vector<IEntity*>& FactoryAccess::GetObjects() { return factory->GetObjects(
 
 void FactoryAccess::DestroyObject(int id) { factory->QueueDestroy(id); }
 
+IEntity* FactoryAccess::FindObjectByName(const std::string& name) { return factory->FindObjectByName(name); }
+
 IEntity* FactoryAccess::CreateSpriteObject(const std::string& name, const std::string& textureName, float x, float y, float z,
                                            uint32_t colour, bool overlay) {
     void* block = AllocateEntity();

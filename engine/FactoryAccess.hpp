@@ -42,6 +42,8 @@ public:
     std::vector<IEntity*>& GetObjects();
     // Queues the object for destruction after the frame's system updates.
     void DestroyObject(int id);
+    // The first live object of exactly that name ("camera" gives the camera object), or null.
+    IEntity* FindObjectByName(const std::string& name);
 
     // A new object of the factory showing the sprite of textureName in colour (packed ARGB),
     // not yet initialised. An overlay is drawn after everything else, uncut by the culling

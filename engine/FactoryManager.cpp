@@ -8,6 +8,7 @@
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
@@ -250,8 +251,15 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         ShowMessage("Failed to get custom objects.");
         return true;
     }
+    levelCamera = nullptr;
+    playerTransforms.clear();
     for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
         CreateLevelObject(*placed);
+    }
+    if (levelCamera != nullptr) {
+        for (Transform* player : playerTransforms) {
+            levelCamera->AddPlayerPosition(player);
+        }
     }
     return true;
 }

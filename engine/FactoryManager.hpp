@@ -19,8 +19,10 @@ class GraphicsManager;
 class IEntity;
 class LevelObject;
 class ParticleEmitter;
+class Camera;
 class ScriptComponentFactory;
 class SpriteRenderer;
+class Transform;
 
 namespace Platform {
 class GraphicsDevice;
@@ -103,6 +105,11 @@ public:
     // The objects that the grabbing hand and the wall can seize; removed ones leave null.
     std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
 
+    // While a level loads: its camera, and the players placed in it, whom the camera is given
+    // once every object is made.
+    void SetLevelCamera(Camera* camera) { levelCamera = camera; }
+    void AddPlayerTransform(Transform* player) { playerTransforms.push_back(player); }
+
 private:
     void DestroyObject(int id);
     // Takes the emitter out of both emitter lists and destroys it, unless it sits in its owner's
@@ -126,6 +133,9 @@ private:
     int32_t destroyed = 0;
     int32_t live = 0;
     IEntity* cameraObject = nullptr;  // the object named "Camera", or null
+    // Written only while a level loads, and not used between an unload and the next load.
+    Camera* levelCamera = nullptr;
+    std::vector<Transform*> playerTransforms;
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
     ScriptComponentFactory* scriptComponents = nullptr;
