@@ -16,7 +16,7 @@
 #include "script/types/Library.hpp"
 #include "script/types/Property.hpp"
 #include "script/library/Exception.hpp"
-#include "script/library/Random.hpp"
+#include "script/library/random/Random.hpp"
 #include "script/library/RuneIterator.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/library/StringSplitRange.hpp"
@@ -45,8 +45,8 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         uint32_t copyMode;
         const char* base;
     };
-    // The value types first, then the special types, then String and the setup functions' types in
-    // their registration order.
+    // The value types first, then the special types, the text types, Math, and the setup
+    // functions' types in their registration order.
     const Expected expected[] = {
         {"DoubleInteger", 8, V, nullptr},
         {"DoubleReal", 8, V, nullptr},
@@ -68,7 +68,10 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Void", 0, V, nullptr},
         {"[ErrorType]", 0, V, nullptr},
         {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
+        {"StringRange", sizeof(StringRange), R, nullptr},
         {"String", sizeof(String), R, nullptr},
+        {"RuneIterator", sizeof(RuneIterator), R, nullptr},
+        {"Math", 0, R, nullptr},
         {"Console", 1, R, nullptr},
         {"Exception", sizeof(Exception), R, nullptr},
         {"EventHandler", sizeof(EventHandler), R, nullptr},
@@ -80,8 +83,6 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Random", sizeof(Random), R, nullptr},
         {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
         {"Rune", 4, V, nullptr},
-        {"RuneIterator", sizeof(RuneIterator), R, nullptr},
-        {"StringRange", sizeof(StringRange), R, nullptr},
         {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Type", sizeof(Type), R, nullptr},
         {"AnyType", sizeof(AnyType), R, "Type"},
