@@ -129,6 +129,7 @@ void Core::CreateAnyType(LibraryBuilder& builder) {
     builder.GetLibrary()->OwnedTypes.PushBack(AnyTypeInstance);
 }
 
+// The String functions return ranges and rune iterators, so those types are made first.
 void Core::BindStringTypes() {
     StringRangeType = TypeId<StringRange>();
     StringType = TypeId<Vorn::String>();

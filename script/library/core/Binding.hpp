@@ -155,7 +155,7 @@ void DestructorThunk(Call& call, ExceptionReport&) {
     call.Get<T*>(Call::ThisIndex)->~T();
 }
 
-inline Vorn::String ToString(std::string_view text) {
+inline Vorn::String MakeString(std::string_view text) {
     return Vorn::String(text.data(), static_cast<uint32_t>(text.size()));
 }
 
@@ -175,7 +175,7 @@ Function* BindMethod(LibraryBuilder& builder, BoundType* owner, std::string_view
     ParameterList parameters = Binding::ParametersOf<decltype(Native)>();
     Binding::NameParameters(parameters, parameterNames);
     uint32_t options = Signature::IsInstance ? 0 : LibraryBuilder::StaticOption;
-    return builder.AddBoundFunction(owner, Binding::ToString(name), Binding::Thunk<Native>, parameters,
+    return builder.AddBoundFunction(owner, Binding::MakeString(name), Binding::Thunk<Native>, parameters,
                                     Binding::ScriptTypeOf<typename Signature::Result>(), options, NativeVirtualInfo{});
 }
 
@@ -202,13 +202,13 @@ Property* BindGetterSetter(LibraryBuilder& builder, BoundType* owner, std::strin
     using GetterSignature = Binding::NativeSignature<decltype(Getter)>;
     Type* type = Binding::ScriptTypeOf<typename GetterSignature::Result>();
     Function::NativeCallback setter = nullptr;
-    if constexpr (Setter != nullptr) {
+    if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
         using SetterParameter = std::tuple_element_t<0, typename Binding::NativeSignature<decltype(Setter)>::ParameterTypes>;
         if (Binding::ScriptTypeOf<SetterParameter>() != type) return nullptr;
         setter = Binding::Thunk<Setter>;
     }
     uint32_t options = GetterSignature::IsInstance ? 0 : LibraryBuilder::StaticOption;
-    return builder.AddBoundGetterSetter(owner, Binding::ToString(name), type, setter, Binding::Thunk<Getter>, options);
+    return builder.AddBoundGetterSetter(owner, Binding::MakeString(name), type, setter, Binding::Thunk<Getter>, options);
 }
 
 }  // namespace Mivra

@@ -25,10 +25,10 @@ T ValueAt(const void* value) {
 }
 
 // One Boolean byte: 0 is false, any other byte true.
-const char* BooleanText(uint8_t value) { return value != 0 ? "true" : "false"; }
+const char* BooleanWord(uint8_t value) { return value != 0 ? "true" : "false"; }
 
 size_t FormatComponent(char* text, size_t room, uint8_t value) {
-    return static_cast<size_t>(std::snprintf(text, room, "%s", BooleanText(value)));
+    return static_cast<size_t>(std::snprintf(text, room, "%s", BooleanWord(value)));
 }
 
 size_t FormatComponent(char* text, size_t room, int32_t value) {
@@ -60,25 +60,25 @@ String VectorText(BoundType*, const void* value) {
 }
 
 // The two texts of a Boolean are made once and shared.
-String BooleanToString(BoundType*, const void* value) {
+String BooleanText(BoundType*, const void* value) {
     static const String trueText("true");
     static const String falseText("false");
     return ValueAt<uint8_t>(value) != 0 ? trueText : falseText;
 }
 
-String IntegerHook(BoundType*, const void* value) { return IntegerToString(ValueAt<int32_t>(value)); }
+String IntegerText(BoundType*, const void* value) { return IntegerToString(ValueAt<int32_t>(value)); }
 
-String RealToString(BoundType*, const void* value) {
+String RealText(BoundType*, const void* value) {
     return String::Format("%g", static_cast<double>(ValueAt<float>(value)));
 }
 
-String DoubleIntegerToString(BoundType*, const void* value) {
+String DoubleIntegerText(BoundType*, const void* value) {
     return String::Format("%lld", static_cast<long long>(ValueAt<int64_t>(value)));
 }
 
-String DoubleRealToString(BoundType*, const void* value) { return String::Format("%g", ValueAt<double>(value)); }
+String DoubleRealText(BoundType*, const void* value) { return String::Format("%g", ValueAt<double>(value)); }
 
-String StringToString(BoundType*, const void* value) { return *static_cast<const String*>(value); }
+String StringText(BoundType*, const void* value) { return *static_cast<const String*>(value); }
 
 }  // namespace
 
@@ -90,24 +90,24 @@ void AttachValueTextHooks() {
         BoundType::ToStringRoutine text;
     };
     const Hook hooks[] = {
-        {TypeId<bool>(), BooleanToString},
+        {TypeId<bool>(), BooleanText},
         {TypeId<Boolean2>(), VectorText<Boolean2, uint8_t>},
         {TypeId<Boolean3>(), VectorText<Boolean3, uint8_t>},
         {TypeId<Boolean4>(), VectorText<Boolean4, uint8_t>},
-        {TypeId<int32_t>(), IntegerHook},
+        {TypeId<int32_t>(), IntegerText},
         {TypeId<Integer2>(), VectorText<Integer2, int32_t>},
         {TypeId<Integer3>(), VectorText<Integer3, int32_t>},
         {TypeId<Integer4>(), VectorText<Integer4, int32_t>},
-        {TypeId<float>(), RealToString},
+        {TypeId<float>(), RealText},
         {TypeId<Real2>(), VectorText<Real2, float>},
         {TypeId<Real3>(), VectorText<Real3, float>},
         {TypeId<Real4>(), VectorText<Real4, float>},
-        {TypeId<int64_t>(), DoubleIntegerToString},
-        {TypeId<double>(), DoubleRealToString},
+        {TypeId<int64_t>(), DoubleIntegerText},
+        {TypeId<double>(), DoubleRealText},
     };
     for (const Hook& hook : hooks) hook.type->ToStringHook = hook.text;
 }
 
-void AttachStringTextHook() { TypeId<String>()->ToStringHook = StringToString; }
+void AttachStringTextHook() { TypeId<String>()->ToStringHook = StringText; }
 
 }  // namespace Mivra
