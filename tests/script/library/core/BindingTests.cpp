@@ -37,6 +37,7 @@ struct Gauge {
     void SetRatio(float ratio) { Total = static_cast<int32_t>(ratio); }
     static Any Echo(const Any& value) { return value; }
     static int32_t Twice(int32_t value) { return 2 * value; }
+    static int32_t Difference(int32_t oldValue, int32_t newValue) { return newValue - oldValue; }
 
     int32_t Total = 0;
     String Label;
@@ -54,7 +55,8 @@ protected:
         BindDestructor<Gauge>(builder, gauge);
         describe = BindMethod<&Gauge::Describe>(builder, gauge, "Describe");
         add = BindMethod<&Gauge::Add>(builder, gauge, "Add", "amount, ignored");
-        echo = BindMethod<&Gauge::Echo>(builder, gauge, "Echo", "oldValue newValue");
+        echo = BindMethod<&Gauge::Echo>(builder, gauge, "Echo");
+        difference = BindMethod<&Gauge::Difference>(builder, gauge, "Difference", "oldValue newValue");
         twice = BindMethod<&Gauge::Twice>(builder, gauge, "Twice", "value");
         also = BindMethod<&Gauge::Twice>(builder, gauge, "AlsoTwice");
         total = BindGetterSetter<&Gauge::GetTotal, &Gauge::SetTotal>(builder, gauge, "Total");
@@ -78,6 +80,7 @@ protected:
     Function* describe = nullptr;
     Function* add = nullptr;
     Function* echo = nullptr;
+    Function* difference = nullptr;
     Function* twice = nullptr;
     Function* also = nullptr;
     Property* total = nullptr;
@@ -93,7 +96,8 @@ TEST_F(BindingTest, SignaturesComeFromTheNativesTypesAndTheNameText) {
         {defaultConstructor, "[Constructor]()"},
         {describe, "Describe(Boolean, Integer, Real, DoubleInteger, DoubleReal, Real3, String, any, AnyHandle) : String"},
         {add, "Add(amount : Integer)"},
-        {echo, "[Static] Echo(oldValue : any) : any"},
+        {echo, "[Static] Echo(any) : any"},
+        {difference, "[Static] Difference(oldValue : Integer, newValue : Integer) : Integer"},
         {twice, "[Static] Twice(value : Integer) : Integer"},
         {limit->Get, "[Static] [GetLimit]() : Integer"},
     };
@@ -123,6 +127,7 @@ TEST_F(BindingTest, ThunksReadEveryArgumentFromItsSlotAndStoreTheResult) {
     Invoke(state, report, total->Set, &self, 20);
     EXPECT_EQ(Object(self).Total, 20);
     EXPECT_EQ(Invoke<int32_t>(state, report, twice, nullptr, 21), 42);
+    EXPECT_EQ(Invoke<int32_t>(state, report, difference, nullptr, 5, 12), 7);
     EXPECT_EQ(Invoke<int32_t>(state, report, limit->Get, nullptr), 99);
     {
         Call call(echo, &state);

@@ -62,7 +62,8 @@ protected:
         natives.builder.AddBoundDestructor(listener, DestroyListener);
         onEvent = natives.Method(listener, "OnEvent", OnEvent, OneParameter(eventData));
         fail = natives.Method(listener, "Fail", Fail, OneParameter(eventData));
-        returns = natives.Method(listener, "Returns", Nothing, OneParameter(eventData), TypeId<int32_t>());
+        returns = natives.Method(listener, "Returns", Nothing, TwoParameters(eventData, TypeId<int32_t>()),
+                                 TypeId<int32_t>());
         twoParameters = natives.Method(listener, "Two", Nothing, TwoParameters(eventData, TypeId<int32_t>()));
         integerParameter = natives.Method(listener, "Integer", Nothing, OneParameter(TypeId<int32_t>()));
         staticHandler = natives.Static(listener, "Heard", Heard0, OneParameter(eventData));
