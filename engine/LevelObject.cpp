@@ -6,7 +6,7 @@
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryManager.hpp"
 #include "engine/IEntity.hpp"
-#include "engine/JSONNumber.hpp"
+#include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
