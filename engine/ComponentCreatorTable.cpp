@@ -3,6 +3,7 @@
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 // A ".data" emitter is the factory's copy of the template "Emitter" on its owner: it lives in
 // a block of pool 3 and in both emitter lists, so that it is drawn and released like every
@@ -44,5 +45,5 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"AABB", nullptr},
     {"HeadController", nullptr},
     {"SpriteText", nullptr},
-    {"SoundEmitter", nullptr},
+    {"SoundEmitter", &Make<SoundEmitter>},
 }};
