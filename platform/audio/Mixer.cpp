@@ -42,28 +42,46 @@ void Mixer::MoveOn(Voice& voice, double distance) {
 void Mixer::MixVoice(Voice& voice, float* output, size_t frames) const {
     const SampleData& data = *voice.samples;
     const size_t length = data.FrameCount();
-    const size_t channels = static_cast<size_t>(data.channels);
+    if (length == 0) {
+        // Nothing to play: a looping voice stays silent, any other ends.
+        voice.playing = voice.looping;
+        return;
+    }
+    const float* samples = data.samples.data();
+    const bool stereo = data.channels == 2;
     const double step = Step(voice);
     const float gain = voice.volume * masterVolume;
-    for (size_t frame = 0; frame < frames && voice.playing; ++frame) {
-        if (length == 0) {
-            // Nothing to play: a looping voice stays silent, any other ends.
-            voice.playing = voice.looping;
-            return;
+    double position = voice.position;
+    for (size_t frame = 0; frame < frames; ++frame) {
+        if (position >= static_cast<double>(length)) {
+            if (!voice.looping) {
+                break;
+            }
+            position = std::fmod(position, static_cast<double>(length));
         }
-        const size_t at = static_cast<size_t>(voice.position);
-        // The frame after the last is the first again for a looping voice, silence otherwise.
-        const size_t next = at + 1 < length ? at + 1 : 0;
-        const float weight = static_cast<float>(voice.position - static_cast<double>(at));
+        const size_t at = static_cast<size_t>(position);
+        const float weight = static_cast<float>(position - static_cast<double>(at));
+        // After the last frame comes the first again for a looping voice, silence otherwise.
         const bool hasNext = at + 1 < length || voice.looping;
-        for (size_t side = 0; side < 2; ++side) {
-            const size_t channel = std::min(side, channels - 1);
-            const float current = data.samples[at * channels + channel];
-            const float following = hasNext ? data.samples[next * channels + channel] : 0.0f;
-            output[frame * 2 + side] += (current + (following - current) * weight) * gain;
+        const size_t next = at + 1 < length ? at + 1 : 0;
+        if (stereo) {
+            const float left = samples[at * 2];
+            const float right = samples[at * 2 + 1];
+            const float nextLeft = hasNext ? samples[next * 2] : 0.0f;
+            const float nextRight = hasNext ? samples[next * 2 + 1] : 0.0f;
+            output[frame * 2] += (left + (nextLeft - left) * weight) * gain;
+            output[frame * 2 + 1] += (right + (nextRight - right) * weight) * gain;
+        } else {
+            const float current = samples[at];
+            const float following = hasNext ? samples[next] : 0.0f;
+            const float value = (current + (following - current) * weight) * gain;
+            output[frame * 2] += value;
+            output[frame * 2 + 1] += value;
         }
-        MoveOn(voice, step);
+        position += step;
     }
+    voice.position = position;
+    MoveOn(voice, 0.0);
 }
 
 void Mixer::Mix(float* output, size_t frames) {

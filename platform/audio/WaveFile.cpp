@@ -2,6 +2,7 @@
 
 #include "platform/os/FileContents.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -80,7 +81,7 @@ float DecodeSample(std::string_view bytes, size_t at, const WaveFormat& format) 
     }
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(WaveFile, DecodesEverySampleFormatToFloats) {
         {"16-bit stereo", WaveFileBytes(1, 2, 8000, 16, Bytes({0x00, 0x80, 0x00, 0x40})), 2, {-1.0f, 0.5f}},
         {"24-bit keeps the sign", WaveFileBytes(1, 1, 8000, 24, Bytes({0, 0, 0xC0, 0, 0, 0x40})), 1, {-0.5f, 0.5f}},
         {"32-bit integer", WaveFileBytes(1, 1, 8000, 32, Bytes({0, 0, 0, 0xC0})), 1, {-0.5f}},
-        {"float, not a number read as silence", WaveFileBytes(3, 1, 8000, 32, FloatBytes({0.25f, nan})), 1, {0.25f, 0.0f}},
+        {"float clipped, not a number read as silence", WaveFileBytes(3, 1, 8000, 32, FloatBytes({0.25f, nan, -3.0f})), 1,
+         {0.25f, 0.0f, -1.0f}},
         {"a partial last frame is dropped", WaveFileBytes(1, 2, 8000, 16, Bytes({0, 0x40, 0, 0x40, 0, 0x40})), 2, {0.5f, 0.5f}},
     };
     for (const DecodeCase& test : cases) {
