@@ -52,7 +52,6 @@ public:
         calls.push_back(std::move(record));
     }
     const std::deque<AudioCallRecord>& Calls() const { return calls; }
-    void Clear() { calls.clear(); }
 
 private:
     std::deque<AudioCallRecord> calls;

@@ -8,18 +8,18 @@
 
 namespace Platform {
 
+void ChannelGroup::ApplyToMixer() {
+    if (master) {
+        AudioOutputLock lock(core.GetOutput());
+        core.GetMixer().masterVolume = volume;
+        core.GetMixer().masterPaused = paused;
+    }
+}
+
 AudioResult ChannelGroup::SetPaused(bool isPaused) {
     core.Record({AudioCall::SetGroupPaused, name, 0, "", isPaused ? 1.0f : 0.0f});
     paused = isPaused;
-    if (master) {
-        AudioOutputLock lock(core.GetOutput());
-        core.GetMixer().masterPaused = isPaused;
-    }
-    return AudioResult::Ok;
-}
-
-AudioResult ChannelGroup::GetPaused(bool& isPaused) const {
-    isPaused = paused;
+    ApplyToMixer();
     return AudioResult::Ok;
 }
 
@@ -29,15 +29,7 @@ AudioResult ChannelGroup::SetVolume(float newVolume) {
         return AudioResult::InvalidParameter;
     }
     volume = newVolume;
-    if (master) {
-        AudioOutputLock lock(core.GetOutput());
-        core.GetMixer().masterVolume = newVolume;
-    }
-    return AudioResult::Ok;
-}
-
-AudioResult ChannelGroup::GetVolume(float& currentVolume) const {
-    currentVolume = volume;
+    ApplyToMixer();
     return AudioResult::Ok;
 }
 

@@ -18,17 +18,17 @@ public:
     ChannelGroup(const ChannelGroup&) = delete;
     ChannelGroup& operator=(const ChannelGroup&) = delete;
 
-    const std::string& GetName() const { return name; }
     AudioResult SetPaused(bool isPaused);
-    AudioResult GetPaused(bool& isPaused) const;
     // InvalidParameter for a volume that is not a finite number.
     AudioResult SetVolume(float newVolume);
-    AudioResult GetVolume(float& currentVolume) const;
     // Takes the unit into the group at index of its chain; as nothing passes through units,
     // this only checks the unit. InvalidHandle for a null unit.
     AudioResult AddDsp(int index, Dsp* dsp);
 
 private:
+    // The master group's values are the mixer's.
+    void ApplyToMixer();
+
     CoreSystem& core;
     std::string name;
     bool master;

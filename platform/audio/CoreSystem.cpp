@@ -52,7 +52,7 @@ AudioResult CoreSystem::SetOutput(OutputType type) {
 
 AudioResult CoreSystem::CreateDspByType(DspType type, Dsp*& dsp) {
     Record({AudioCall::CreateDsp, "", 0, "", static_cast<float>(type)});
-    dsps.push_back(std::make_unique<Dsp>(type));
+    dsps.push_back(std::make_unique<Dsp>());
     dsp = dsps.back().get();
     return AudioResult::Ok;
 }

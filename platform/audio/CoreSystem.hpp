@@ -48,7 +48,6 @@ public:
     void Start(int maxVoices);
     // Closes the output and stops SDL's audio system.
     void Stop();
-    bool IsStarted() const { return output != nullptr; }
     void Update();
 
     // The mixer may change only under the output's lock.

@@ -15,9 +15,6 @@ enum class DspType : int32_t {
 // part of the mixing: nothing passes through it.
 class Dsp {
 public:
-    explicit Dsp(DspType type) : type(type) {}
-
-    DspType GetType() const { return type; }
     AudioResult GetActive(bool& isActive) const {
         isActive = active;
         return AudioResult::Ok;
@@ -28,7 +25,6 @@ public:
     }
 
 private:
-    DspType type;
     bool active = false;
 };
 

@@ -16,7 +16,7 @@ void CheckInstanceResult(Platform::AudioResult result) {
 
 }  // namespace
 
-SoundInstance::SoundInstance(Platform::StudioSystem& studio, const std::string& path) : path(path) {
+SoundInstance::SoundInstance(Platform::StudioSystem& studio, const std::string& path) {
     studio.GetEvent(path, description);
 }
 

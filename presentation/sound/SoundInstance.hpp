@@ -9,11 +9,11 @@ class StudioSystem;
 
 struct SoundPlayState;
 
-// One event of the sound banks, as the sound system keeps it: its description, and its full
-// path beginning with "event:/".
+// One event of the sound banks, as the sound system keeps it.
 class SoundInstance {
 public:
-    // Looks the event up; an event the banks do not have leaves the description null.
+    // Looks the event up by its full path, beginning with "event:/"; an event the banks do not
+    // have leaves the description null.
     SoundInstance(Platform::StudioSystem& studio, const std::string& path);
 
     // Plays a new instance of the event into the record, at the record's pitch and volume, and
@@ -23,9 +23,6 @@ public:
     // False also for an event the banks do not have, which is treated as one-shot.
     bool IsOneShot() const;
 
-    const std::string& GetPath() const { return path; }
-
 private:
     Platform::EventDescription* description = nullptr;
-    std::string path;
 };
