@@ -11,6 +11,7 @@
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -100,6 +101,7 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
         creators[row.name] = row.make != nullptr ? row.make(row.name) : nullptr;
     }
+    levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
 
 FactoryManager::~FactoryManager() = default;
@@ -131,6 +133,7 @@ void FactoryManager::Update(float dt) {
             RetireParticleEmitter(emitter);
         }
     }
+    levelSoundEmitter->Update(dt);
 }
 
 void FactoryManager::Shutdown() { UnloadLevel(); }
