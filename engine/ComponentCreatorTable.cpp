@@ -6,6 +6,7 @@
 #include "gameplay/physics/Circle.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 // A ".data" emitter is the factory's copy of the template "Emitter" on its owner: it lives in
 // a block of pool 3 and in both emitter lists, so that it is drawn and released like every
@@ -47,5 +48,5 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"AABB", &Make<AABB>},
     {"HeadController", nullptr},
     {"SpriteText", nullptr},
-    {"SoundEmitter", nullptr},
+    {"SoundEmitter", &Make<SoundEmitter>},
 }};

@@ -69,6 +69,12 @@ Engine::Engine(const std::string& title, int resolutionIndex, bool fullscreen, v
     Instance = this;
 }
 
+Engine::~Engine() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
 bool Engine::Initialize() {
     CreatePool(ComponentType::Transform, sizeof(Transform));
     CreatePool(ComponentType::SpriteRenderer, sizeof(SpriteRenderer));

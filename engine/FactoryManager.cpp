@@ -12,6 +12,7 @@
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +102,7 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
         creators[row.name] = row.make != nullptr ? row.make(row.name) : nullptr;
     }
+    levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
 
 FactoryManager::~FactoryManager() = default;
@@ -132,6 +134,7 @@ void FactoryManager::Update(float dt) {
             RetireParticleEmitter(emitter);
         }
     }
+    levelSoundEmitter->Update(dt);
 }
 
 void FactoryManager::Shutdown() { UnloadLevel(); }

@@ -21,6 +21,7 @@ class LevelObject;
 class ParticleEmitter;
 class Camera;
 class ScriptComponentFactory;
+class SoundEmitter;
 class SpriteRenderer;
 class Transform;
 
@@ -104,6 +105,8 @@ public:
     Platform::GraphicsDevice* GetDevice() const { return device; }
     // The objects that the grabbing hand and the wall can seize; removed ones leave null.
     std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
+    // The emitter of no object that plays the level music; it lives as long as the factory.
+    SoundEmitter* GetLevelSoundEmitter() const { return levelSoundEmitter.get(); }
 
     // While a level loads: its camera, and the players placed in it, whom the camera is given
     // once every object is made.
@@ -139,4 +142,5 @@ private:
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
     ScriptComponentFactory* scriptComponents = nullptr;
+    std::unique_ptr<SoundEmitter> levelSoundEmitter;
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/InputRecordFile.hpp"
-#include "engine/JSONNumber.hpp"
+#include "support/NumberText.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/os/Path.hpp"

@@ -9,10 +9,12 @@
 #include "engine/MenuMessage.hpp"
 #include "engine/MessageDispatcher.hpp"
 #include "gameplay/actions/Action.hpp"
+#include "platform/audio/StudioSystem.hpp"
 #include "platform/os/DebugOutput.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/sound/SoundManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,29 @@ TEST_F(EngineTest, ShutdownStopsTheSystemsInIdOrderBeforeDeletingThem) {
                                                "delete 1", "delete 2", "delete 3", "delete 4", "delete 5"}));
     EXPECT_EQ(FactoryAccess::Instance, nullptr);
     EXPECT_EQ(AllocateEntity(), nullptr);
+}
+
+TEST_F(EngineTest, ALevelStartsItsMusicAndShutDownEndsTheSoundWithoutComplaint) {
+    Start();
+    hook = [&](int frame, int id) {
+        if (frame == 1 && id == FactorySystemId) {
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+    };
+    RunFrames(3);
+
+    const Platform::AudioRecording* recording = engine->sound->GetStudioSystem()->GetRecording();
+    ASSERT_NE(recording, nullptr);
+    std::vector<std::string> music;
+    for (const Platform::AudioCallRecord& call : recording->Calls()) {
+        if (call.target == "event:/Music/LevelOneMusic" && (call.call == Platform::AudioCall::Start || call.call == Platform::AudioCall::SetParameterValue)) {
+            music.push_back(call.name + std::to_string(call.value));
+        }
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"0.000000", "Music1.000000"}));
+
+    engine->Shutdown();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(EngineTest, AFailedStartIsReportedAndShutDownTouchesOnlyWhatExists) {

@@ -9,6 +9,7 @@
 #include "engine/ScriptComponentFactory.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,23 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
                          "Level object \"GameObject\": property \"PlayerController\" skipped, its components are not part of the game.",
                          "Level object \"Barrel\": property \"SpawnUp\" skipped, its components are not part of the game.",
                      }));
+}
+
+TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFilesGiveObjectsEmitters) {
+    factory->LoadLevel("Objects");
+
+    // Crate asks for the level one music; Barrel's later request names no music and changes nothing.
+    const SoundEmitter* music = factory->GetLevelSoundEmitter();
+    EXPECT_TRUE(music->PlayOnStart);
+    EXPECT_EQ(music->StartingSound, "Music/LevelOneMusic");
+    EXPECT_EQ(music->GetOwner(), nullptr);
+
+    IEntity* crate = factory->FindObjectByName("Crate");
+    const auto* emitter = static_cast<SoundEmitter*>(crate->GetComponent(ComponentType::SoundEmitter));
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(crate->soundEmitter, emitter);
+    EXPECT_EQ(emitter->StartingSound, "Merrisel SFX/Jump");
+    EXPECT_TRUE(emitter->PlayOnStart);
 }
 
 TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {
