@@ -51,8 +51,8 @@ void AddTileMapCollision(LevelObject& level) {
     Place(level, ComponentType::TileMapCollision, new TileMapCollision(&level.object, &level.factory.GetLevelGrid()));
 }
 
-// The runner: a tall thin box with a body of mass 5 that does not bounce, tile collision and
-// the controller of the pad the value names. The level's camera is given its transform. The
+// The runner: a tall thin box with a body of mass 5 that does not bounce, tile collision, a
+// sound emitter and the controller of the pad the value names. The level's camera is given its transform. The
 // object itself is hidden: its body parts show the runner.
 void AddPlayer(LevelObject& level) {
     constexpr float HalfWidth = 0.2f;
@@ -67,6 +67,7 @@ void AddPlayer(LevelObject& level) {
     Place(level, ComponentType::AABB, box);
     Place(level, ComponentType::RigidBody, body);
     AddTileMapCollision(level);
+    Place(level, ComponentType::SoundEmitter, new SoundEmitter(&object));
     auto* player = new PlayerController(&object, TextToInt(level.Text("PlayerController").c_str()));
     // A player of a pad that has not joined yet.
     player->enabled = !level.Has("Inactive");

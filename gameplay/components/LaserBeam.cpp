@@ -80,6 +80,9 @@ void LaserBeam::OnCollision(IEntity* other) {
 void LaserBeam::ReturnToPool() {
     GetOwner()->GetTransform()->Translation = home;
     body->Position = {home.x, home.y};
+    // The physics step moves disabled bodies too: a parked shot must not drift off and meet
+    // objects unseen.
+    body->Velocity = {};
     flying = false;
     flightTime = 0.0f;
     body->enabled = false;

@@ -26,7 +26,7 @@ public:
 
     // Starts the flight at (x, y, z), the sprite turned to angle (radians), at the velocity.
     void Launch(float x, float y, float z, float angle, float velocityX, float velocityY);
-    // Parks the shot and gives it back to the player.
+    // Parks the shot, at rest, and gives it back to the player.
     void ReturnToPool();
 
     // The player's pool forgets the shot when the player goes, and the shot its player.

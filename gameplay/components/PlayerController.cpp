@@ -18,6 +18,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -473,7 +474,12 @@ void PlayerController::SetControllerNumber(int controllerNumber) { padListener->
 
 bool PlayerController::IsOnGround() const { return tileMapCollision != nullptr && tileMapCollision->IsOnGround(); }
 
-void PlayerController::PlaySound(const char*) {}
+void PlayerController::PlaySound(const char* key) {
+    if (auto* emitter = static_cast<SoundEmitter*>(GetOwner()->GetComponent(ComponentType::SoundEmitter))) {
+        emitter->Stop();
+        emitter->Play(key);
+    }
+}
 
 void PlayerController::OnCanShoot(Mivra::EventData*) { canShoot = true; }
 

@@ -82,9 +82,6 @@ public:
     // A shot that is destroyed leaves the pool for good.
     void ForgetLaserShot(LaserBeam* shot);
 
-    // Plays the sound on the player's sound emitter, stopping what it played before.
-    void PlaySound(const char* key);
-
     // Ends the slide's dust cloud: it stops emitting within 0.1 s, stays where it is, and with
     // deactivate it goes at once.
     void StopSlideDust(bool deactivate);
@@ -151,6 +148,8 @@ private:
     // Slides: the slide animation, and dust while the front foot is over solid ground.
     void UpdateSlide();
     void MakeLaserShot(LaserPoolEntry& entry);
+    // Plays the sound on the player's sound emitter, stopping what it played before.
+    void PlaySound(const char* key);
 
     PlayerControllerListener* padListener;
     PlayerKeyboardListener* keyboardListener;

@@ -10,6 +10,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 namespace {
 
@@ -95,7 +96,9 @@ void PlayerKeyboardListener::HandleKey(const KeyboardMessage& message) {
         break;
     case EKey:
         if (triggered) {
-            player->PlaySound("Menu SFX/MouseClick");
+            if (SoundEmitter* emitter = owner->soundEmitter) {
+                emitter->Play("Menu SFX/MouseClick");
+            }
             Interact();
         }
         break;
