@@ -118,9 +118,9 @@ void PlayerControllerListener::HandleButton(const GamepadMessage& message) const
     case ButtonStart:
         // A paused game takes no pad messages here at all.
         if (message.triggered && GameState == GameplayState) {
-            if (GraphicsManager::Instance != nullptr) {
-                RequestPauseMenu(GraphicsManager::Instance->GetMainCamera()->GetPosition());
-            }
+            // Where the camera looks; the origin when nothing is drawn.
+            const Vec3 camera = GraphicsManager::Instance != nullptr ? GraphicsManager::Instance->GetMainCamera()->GetPosition() : Vec3{};
+            RequestPauseMenu(camera);
             Paused = true;
             if (Engine::Instance != nullptr && Engine::Instance->sound != nullptr) {
                 Engine::Instance->sound->PauseAll();

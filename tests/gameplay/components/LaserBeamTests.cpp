@@ -22,9 +22,7 @@ protected:
 
     // Fires straight ahead and hands back the shot that flew.
     LaserBeam* FireStraight() {
-        LaserBeam* next = nullptr;
-        EXPECT_TRUE(player->TakeLaserShot(next));
-        player->ReturnLaserShot(next);
+        LaserBeam* next = NextShot();
         player->laserCooldown = LaserInterval;
         player->FireLaserStraight(true);
         EXPECT_TRUE(next->IsFlying());
@@ -61,9 +59,7 @@ protected:
 TEST_F(LaserBeamTest, AShotFliesStraightFromAboveTheRunnerAndGoesHomeOnceItHasFlownPastTwoSeconds) {
     StartShooting("Flat");
     const Vec3 runner = Translation();
-    LaserBeam* shot = nullptr;
-    ASSERT_TRUE(player->TakeLaserShot(shot));
-    player->ReturnLaserShot(shot);
+    LaserBeam* shot = NextShot();
     const float angle = 0.5f;
     player->FireLaser(angle);
 

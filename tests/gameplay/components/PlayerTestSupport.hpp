@@ -9,6 +9,7 @@
 #include "engine/PoolRegistry.hpp"
 #include "engine/Settings.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"
@@ -129,6 +130,14 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             Frame();
         }
+    }
+
+    // The shot the player's next firing launches.
+    LaserBeam* NextShot() const {
+        LaserBeam* next = nullptr;
+        EXPECT_TRUE(player->TakeLaserShot(next));
+        player->ReturnLaserShot(next);
+        return next;
     }
 
     // Holds or lets go of pad 0's buttons (XINPUT_GAMEPAD_ masks) with the sticks at rest.
