@@ -51,11 +51,13 @@ public:
     }
 
     // Replaces the block by one of exactly n slots, even when n equals the capacity.
-    // Trailing elements beyond n are destroyed first; n == 0 keeps the block as it is.
+    // Trailing elements beyond n are destroyed first; n == 0 keeps the block as it is, and so
+    // does a failed allocation, which the caller sees in the capacity.
     void SetCapacity(uint32_t n) {
         if (n < count) Resize(n);
         if (n == 0) return;
         T* block = AllocateBlock(n);
+        if (block == nullptr) return;
         RelocateRange(block, data, count);
         FreeBlock();
         data = block;
