@@ -9,7 +9,6 @@
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/input/GamepadMessage.hpp"
@@ -33,8 +32,7 @@ bool IsActive(int32_t stickState) { return stickState == AxisTriggered || stickS
 }  // namespace
 
 void PlayerControllerListener::OnMessage(const Message* message) {
-    if (message == nullptr) {
-        Platform::MessageBox(nullptr, "PlayerControllerListener got a null message? What?", nullptr, Platform::MB_OK);
+    if (IsMissing(message, "PlayerControllerListener got a null message? What?")) {
         return;
     }
     const auto& pad = *static_cast<const GamepadMessage*>(message);

@@ -7,12 +7,20 @@
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
+#include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
 void PlayerInputListener::CacheComponents() {
     rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
     transform = owner->GetTransform();
+}
+
+bool PlayerInputListener::IsMissing(const Message* message, const char* text) {
+    if (message == nullptr) {
+        Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK);
+    }
+    return message == nullptr;
 }
 
 void PlayerInputListener::Interact() const {

@@ -19,6 +19,8 @@ public:
     void CacheComponents();
 
 protected:
+    // A null message is reported in a message box with the text; true when there is no message.
+    static bool IsMissing(const Message* message, const char* text);
     // Tells the triggers near the player that it interacted there.
     void Interact() const;
     // Ends a slide: the recovery animation and the end of its dust, then the full-size probe.

@@ -8,7 +8,6 @@
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
@@ -38,8 +37,7 @@ bool IsSteeringKey(int32_t key) { return key == LeftKey || key == AKey || key ==
 }  // namespace
 
 void PlayerKeyboardListener::OnMessage(const Message* message) {
-    if (message == nullptr) {
-        Platform::MessageBox(nullptr, "PlayerKeyboardListener got a null message? What?", nullptr, Platform::MB_OK);
+    if (IsMissing(message, "PlayerKeyboardListener got a null message? What?")) {
         return;
     }
     const auto& key = *static_cast<const KeyboardMessage*>(message);
