@@ -207,6 +207,7 @@ void PlayerController::MakeLaserShot(LaserPoolEntry& entry) {
 
 void PlayerController::Update(float dt) {
     IEntity* owner = GetOwner();
+    ForgetFinishedSlideDust();
     if (!animators.empty() && spriteRenderer != nullptr) {
         spriteRenderer->SetColor(tintColor.x, tintColor.y, tintColor.z, tintColor.w);
     }
@@ -301,7 +302,16 @@ void PlayerController::UpdateSlide() {
     }
 }
 
+void PlayerController::ForgetFinishedSlideDust() {
+    // The cloud follows the player and is its emitter until the factory destroys it at the end
+    // of its lifespan, which clears that shortcut.
+    if (slideDust != nullptr && GetOwner()->particleEmitter != slideDust) {
+        slideDust = nullptr;
+    }
+}
+
 void PlayerController::StopSlideDust(bool deactivate) {
+    ForgetFinishedSlideDust();
     if (slideDust == nullptr) {
         return;
     }
@@ -402,6 +412,7 @@ void PlayerController::ThrowHead() {
 }
 
 void PlayerController::Explode() {
+    ForgetFinishedSlideDust();
     if (slideDust != nullptr) {
         // The cloud goes at once, with the lists that hold it.
         DestroyComponent(slideDust);

@@ -148,6 +148,8 @@ private:
     // Slides: the slide animation, and dust while the front foot is over solid ground.
     void UpdateSlide();
     void MakeLaserShot(LaserPoolEntry& entry);
+    // Drops the dust cloud once the factory has destroyed it.
+    void ForgetFinishedSlideDust();
     // Plays the sound on the player's sound emitter, stopping what it played before.
     void PlaySound(const char* key);
 

@@ -238,6 +238,22 @@ TEST_F(PlayerControllerTest, SlidingOverSolidGroundRaisesOneDustCloudThatStaysBe
     EXPECT_NEAR(dust->position.y, FloorTop, 0.01f);
 }
 
+TEST_F(PlayerControllerTest, ADustCloudThatRanOutWhileSlidingIsReplacedAndNeverTouchedAgain) {
+    StartLevel("Flat");
+    testing::internal::CaptureStdout();
+    SetButtons(XINPUT_GAMEPAD_B);
+    Frame();
+    ASSERT_NE(player->slideDust, nullptr);
+    // Its lifespan is over: the factory destroys it in its next update.
+    player->slideDust->Active = false;
+    Run(2);
+    SetButtons(0);
+    Frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "how often does this happen\nhow often does this happen\n");
+    EXPECT_EQ(player->slideDust, nullptr);
+    player->Explode();
+}
+
 TEST_F(PlayerControllerTest, ShotsFireAtMostOncePerIntervalWhileTheCameraAllowsIt) {
     StartLevel("Flat");
     player->FireLaserStraight(true);
