@@ -38,6 +38,7 @@ public:
     unsigned char* At(uint32_t offset) const;
 
     uint32_t PageCount() const { return pages.Size(); }
+    const PageEntry& Page(uint32_t index) const { return *pages[index]; }
     uint32_t Total() const { return total; }
 
     // Frees every page; the page table keeps its storage.

@@ -10,6 +10,7 @@
 #include "support/EventHandler.hpp"
 #include "support/HashMap.hpp"
 #include "support/String.hpp"
+#include "support/StringBuilder.hpp"
 
 namespace Mivra {
 
@@ -59,6 +60,11 @@ public:
     // A recycled record, or a new one.
     CallFrame* AcquireCallFrame();
     ScopeRecord* AcquireScopeRecord();
+    // Pushes a frame for the function, or for the function it is redirected to, at the top of
+    // the newest frame, with its first scope. A frame beyond the soft limits records its stack
+    // error, to be raised when it is invoked; one beyond the hard limits ends the process after
+    // sending "FatalError". The first frame of an idle state pushes the default time-out.
+    CallFrame* PushFrame(Function* function);
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -79,8 +85,9 @@ public:
     void PatchNativeVirtualTable(void* object, BoundType* nativeType, BoundType* scriptType);
 
     // Charges the time since the last check to the innermost time-out and raises the time-out
-    // exception when it is over its limit. True when it raised.
-    bool CheckTimeout(ExceptionReport& report);
+    // exception when it is over its limit. True when it raised. The clock is read only while a
+    // time-out runs.
+    bool CheckTimeout(ExceptionReport& report) { return Timeouts.Size() != 0 && ChargeTimeout(report); }
     // Pushes a time-out of the seconds for the frame, unless the check of the enclosing one
     // raised (true then, and nothing is pushed).
     bool PushTimeout(CallFrame& frame, int32_t seconds);
@@ -137,8 +144,18 @@ public:
     int32_t DefaultTimeout = 0;
     // Set when a stack or recursion error is raised; cleared when the state is idle again.
     bool StackErrorRaised = false;
+    // The builders of the string interpolations under way, innermost last. An executor that
+    // ends trims the stack back to what it found, so builders left by an exception go too.
+    Vorn::Array<Vorn::StringBuilder> StringBuilders;
+    // Script overrides of native virtual functions, and the patched native tables, by script
+    // type (plain memory, freed with the state). No type this system binds declares a native
+    // table, so both stay empty.
+    Vorn::HashMap<uint64_t, Function*> NativeOverrides;
+    Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
 private:
+    bool ChargeTimeout(ExceptionReport& report);
+
     unsigned char* stack;
     // The function of the base frame.
     Function* placeholder;

@@ -1,16 +1,153 @@
 #include "script/vm/ExecuteScriptFunction.hpp"
 
+#include <type_traits>
+
+#include "script/types/Function.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "script/vm/OpcodeEvent.hpp"
+#include "script/vm/instructions/InstructionHandlers.hpp"
+
+// GCC and Clang end every handler with a jump through a table of label addresses, so that each
+// instruction has an indirect branch of its own that the processor learns to predict; other
+// compilers, or a build that defines MIVRA_SWITCH_DISPATCH, dispatch through one switch.
+#if defined(__GNUC__) && !defined(MIVRA_SWITCH_DISPATCH)
+#define MIVRA_THREADED_DISPATCH 1
+#else
+#define MIVRA_THREADED_DISPATCH 0
+#endif
 
 namespace Mivra {
+namespace Executor {
+namespace {
 
-// The entry steps of the executor: the frame is a running script frame from here on. No
-// instruction is carried out yet.
-void ExecuteScriptFunction(Call& call, ExceptionReport&) {
+const Vorn::String& PreStepName() {
+    static const Vorn::String name("OpcodePreStep");
+    return name;
+}
+
+const Vorn::String& PostStepName() {
+    static const Vorn::String name("OpcodePostStep");
+    return name;
+}
+
+// Runs the handler that the opcode is bound to on its record.
+template <Instruction opcode, typename Record>
+[[gnu::always_inline]] inline Next Run(Activation& activation, const unsigned char* record, int32_t pc) {
+    constexpr auto handler = HandlerOf<opcode>;
+    if constexpr (std::is_null_pointer_v<std::remove_cv_t<decltype(handler)>>)
+        return RaiseInvalidInstruction(activation);
+    else
+        return handler(activation, *reinterpret_cast<const Record*>(record), pc);
+}
+
+// Runs the function from its first instruction until one leaves. The frame's program counter
+// is kept up to date for stack traces and the debugger; the loop itself works on a local copy.
+// While debug events are off, an instruction costs the fetch, one test of the debug-events flag
+// and the jump to its handler: after an instruction that continues, that one test stands for
+// both the post-step event of the instruction done and the pre-step event of the next.
+void RunInstructions(Activation& activation) {
+    CallFrame* frame = activation.Frame;
+    ExecutableState* state = activation.State;
+    const unsigned char* code = activation.Executing->ExecutableCode.begin();
+    const unsigned char* record;
+    int32_t pc = 0;
+
+    frame->ProgramCounter = pc;
+    if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
+
+#if MIVRA_THREADED_DISPATCH
+    static const void* const dispatchTable[] = {
+#define MIVRA_LABEL_ADDRESS(Name, Record) &&Name##Label,
+#define MIVRA_FAMILY_LABEL_ADDRESS(Operation, Type, Record) &&Operation##Type##Label,
+        MIVRA_INSTRUCTIONS(MIVRA_LABEL_ADDRESS, MIVRA_FAMILY_LABEL_ADDRESS)
+#undef MIVRA_LABEL_ADDRESS
+#undef MIVRA_FAMILY_LABEL_ADDRESS
+    };
+    int32_t opcode;
+
+#define MIVRA_DISPATCH()                                                                        \
+    record = code + pc;                                                                         \
+    opcode = Load<int32_t>(record);                                                             \
+    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) goto invalid; \
+    goto* dispatchTable[opcode]
+
+#define MIVRA_LABEL(Label, Opcode, Record)                          \
+    Label:                                                          \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);  \
+    if (pc < 0) return;                                             \
+    frame->ProgramCounter = pc;                                     \
+    if (state->DebugEvents) [[unlikely]] goto debugStep;            \
+    MIVRA_DISPATCH();
+#define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
+#define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
+    MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
+
+    MIVRA_DISPATCH();
+debugStep:
+    SendOpcodeEvent(*frame, PostStepName(), pc);
+    if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
+    MIVRA_DISPATCH();
+    MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
+invalid:
+    RaiseInvalidInstruction(activation);
+
+#undef MIVRA_DISPATCH
+#undef MIVRA_LABEL
+#undef MIVRA_HANDLER_LABEL
+#undef MIVRA_FAMILY_HANDLER_LABEL
+#else
+#define MIVRA_CASE(Opcode, Record)                                     \
+    case static_cast<int32_t>(Instruction::Opcode):                    \
+        pc = Run<Instruction::Opcode, Record>(activation, record, pc); \
+        break;
+#define MIVRA_HANDLER_CASE(Name, Record) MIVRA_CASE(Name, Record)
+#define MIVRA_FAMILY_HANDLER_CASE(Operation, Type, Record) MIVRA_CASE(Operation##Type, Record)
+
+    for (;;) {
+        record = code + pc;
+        switch (Load<int32_t>(record)) {
+            MIVRA_INSTRUCTIONS(MIVRA_HANDLER_CASE, MIVRA_FAMILY_HANDLER_CASE)
+        default:
+            RaiseInvalidInstruction(activation);
+            return;
+        }
+        if (pc < 0) return;
+        frame->ProgramCounter = pc;
+        if (state->DebugEvents) [[unlikely]] {
+            SendOpcodeEvent(*frame, PostStepName(), pc);
+            if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
+        }
+    }
+
+#undef MIVRA_CASE
+#undef MIVRA_HANDLER_CASE
+#undef MIVRA_FAMILY_HANDLER_CASE
+#endif
+}
+
+}  // namespace
+}  // namespace Executor
+
+void ExecuteScriptFunction(Call& call, ExceptionReport& report) {
     CallFrame* frame = call.GetFrame();
     frame->Flags |= CallFrame::ReturnUnchecked;
-    frame->ProgramCounter = 0;
+    ExecutableState* state = frame->State;
+    Function* function = frame->CalledFunction;
+    const Vorn::PagedArena& constants = function->ConstantPages;
+    bool hasConstants = constants.PageCount() != 0;
+    Executor::Activation activation{frame,
+                                    frame->StackBase,
+                                    state,
+                                    &report,
+                                    function,
+                                    hasConstants ? constants.At(0) : nullptr,
+                                    hasConstants ? Vorn::PagedArena::PageSize : 0};
+    uint32_t openBuilders = state->StringBuilders.Size();
+    Executor::RunInstructions(activation);
+    // Builders that an exception left open go with the function that opened them.
+    while (state->StringBuilders.Size() > openBuilders) state->StringBuilders.PopBack();
 }
 
 }  // namespace Mivra
