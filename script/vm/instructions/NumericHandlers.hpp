@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/instructions/Activation.hpp"
 #include "support/String.hpp"
@@ -12,6 +14,18 @@ namespace Mivra::Executor {
 
 inline constexpr char DivideByZeroMessage[] = "Attempted to divide by zero";
 inline constexpr char ModuloByZeroMessage[] = "Attempted to modulo by zero";
+
+// With an isZero test, raises zeroMessage when it holds for the right operand, and answers true.
+template <typename T, auto isZero, const char* zeroMessage>
+bool IsZeroDivisor(const Activation& activation, const unsigned char* right) {
+    if constexpr (std::is_null_pointer_v<decltype(isZero)>) {
+        return false;
+    } else {
+        if (!isZero(Load<T>(right))) return false;
+        activation.State->ThrowException(*activation.Report, Vorn::String(zeroMessage));
+        return true;
+    }
+}
 
 // result := operation(value).
 template <typename T, auto operation>
@@ -31,20 +45,15 @@ Next StepOperation(Activation& activation, const OperandInstruction& record, int
     return pc + sizeof(record);
 }
 
-// result := operation(left, right). With a zeroMessage, a right operand for which isZero holds
-// raises that message instead and nothing is written.
+// result := operation(left, right). With an isZero test, a right operand for which it holds
+// raises zeroMessage instead and nothing is written.
 template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr>
 Next BinaryOperation(Activation& activation, const BinaryInstruction& record, int32_t pc) {
     const unsigned char* left = Resolve(activation, record.Left);
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
     if (right == nullptr) return Leave;
-    if constexpr (zeroMessage != nullptr) {
-        if (isZero(Load<T>(right))) {
-            activation.State->ThrowException(*activation.Report, Vorn::String(zeroMessage));
-            return Leave;
-        }
-    }
+    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right)) return Leave;
     Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(left), Load<T>(right)));
     return pc + sizeof(record);
 }
@@ -56,12 +65,7 @@ Next CompoundAssignmentOperation(Activation& activation, const CompoundAssignmen
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
     if (right == nullptr) return Leave;
-    if constexpr (zeroMessage != nullptr) {
-        if (isZero(Load<T>(right))) {
-            activation.State->ThrowException(*activation.Report, Vorn::String(zeroMessage));
-            return Leave;
-        }
-    }
+    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right)) return Leave;
     Store(left, operation(Load<T>(left), Load<T>(right)));
     return pc + sizeof(record);
 }

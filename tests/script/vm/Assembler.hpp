@@ -83,6 +83,11 @@ public:
         record.ResultLocal = result;
         record.Size = size;
     }
+    // Copies the value into the return slot and returns.
+    void ReturnValue(Instruction copy, Operand value) {
+        Copy(copy, value, ReturnSlot(), CopyTarget::InitializeReturn);
+        Bare(Instruction::Return);
+    }
     void OnOperand(Instruction opcode, Operand value) { Emit<OperandInstruction>(opcode).Value = value; }
     void BeginTimeout(int32_t seconds) { Emit<ValueInstruction>(Instruction::BeginTimeout).Seconds = seconds; }
 

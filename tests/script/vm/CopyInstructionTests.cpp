@@ -105,8 +105,7 @@ TEST_F(CopyInstructionTest, CopyValueCopiesExactlyItsSize) {
     int32_t local = code.Slot(sizeof(filled));
     code.Copy(Instruction::CopyInteger4, code.Constant(filled), Assembler::Local(local), CopyTarget::InitializeLocal);
     code.Copy(Instruction::CopyValue, code.Constant(source), Assembler::Local(local), CopyTarget::Assign, 12);
-    code.Copy(Instruction::CopyInteger4, Assembler::Local(local), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-    code.Bare(Instruction::Return);
+    code.ReturnValue(Instruction::CopyInteger4, Assembler::Local(local));
     Finish();
 
     Call call(copy, &state);

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "AssembledPrograms.hpp"
 #include "ExecutorFixture.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/vm/CallFrame.hpp"
@@ -22,26 +23,6 @@ class CallInstructionTest : public ExecutorTest {
 protected:
     CallInstructionTest() { probeRan = false; }
 
-    // Fib(n) = n below 2, else Fib(n - 1) + Fib(n - 2).
-    void WriteFib(Function* fib) {
-        Assembler code(fib);
-        int32_t small = code.Slot(1), n1 = code.Slot(4), n2 = code.Slot(4), f1 = code.Slot(4), f2 = code.Slot(4),
-                sum = code.Slot(4);
-        Assembler::Label recurse;
-        code.Binary(Instruction::TestLessThanInteger, code.Parameter(0), code.Constant(2), small);
-        code.IfFalse(Assembler::Local(small), recurse);
-        code.Copy(Instruction::CopyInteger, code.Parameter(0), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
-        code.Bind(recurse);
-        code.Binary(Instruction::SubtractInteger, code.Parameter(0), code.Constant(1), n1);
-        code.CallStatic(fib, {IntegerArgument(Assembler::Local(n1))}, Instruction::CopyInteger, f1);
-        code.Binary(Instruction::SubtractInteger, code.Parameter(0), code.Constant(2), n2);
-        code.CallStatic(fib, {IntegerArgument(Assembler::Local(n2))}, Instruction::CopyInteger, f2);
-        code.Binary(Instruction::AddInteger, Assembler::Local(f1), Assembler::Local(f2), sum);
-        code.Copy(Instruction::CopyInteger, Assembler::Local(sum), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
-    }
-
     Function* probe = natives.Static(program, "Probe", Probe);
 };
 
@@ -56,16 +37,13 @@ TEST_F(CallInstructionTest, ScriptFunctionsCallEachOtherWithArgumentsAndResults)
         Assembler code(twice);
         int32_t doubled = code.Slot(4);
         code.Binary(Instruction::AddInteger, code.Parameter(0), code.Parameter(0), doubled);
-        code.Copy(Instruction::CopyInteger, Assembler::Local(doubled), Assembler::ReturnSlot(),
-                  CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(doubled));
     }
     {
         Assembler code(add);
         int32_t sum = code.Slot(4);
         code.Binary(Instruction::AddInteger, code.Parameter(0), code.Parameter(1), sum);
-        code.Copy(Instruction::CopyInteger, Assembler::Local(sum), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(sum));
     }
     {
         // Add(Twice(3), Twice(4)): each Twice runs in a frame above Add's pending frame.
@@ -87,9 +65,7 @@ TEST_F(CallInstructionTest, ScriptFunctionsCallEachOtherWithArgumentsAndResults)
         code.Bare(Instruction::FunctionCall);
         code.Copy(Instruction::CopyInteger, Assembler::ReturnSlot(), Assembler::Local(result),
                   CopyTarget::InitializeFromReturn);
-        code.Copy(Instruction::CopyInteger, Assembler::Local(result), Assembler::ReturnSlot(),
-                  CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(result));
     }
     Finish();
 
@@ -107,16 +83,13 @@ TEST_F(CallInstructionTest, AHandleResultMovesOutOfTheCalleeWithItsReference) {
     LayOut();
     {
         Assembler code(echo);
-        code.Copy(Instruction::CopyHandle, code.Parameter(0), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyHandle, code.Parameter(0));
     }
     {
         Assembler code(relay);
         int32_t echoed = code.HandleSlot();
         code.CallStatic(echo, {HandleArgument(code.Parameter(0))}, Instruction::CopyHandle, echoed);
-        code.Copy(Instruction::CopyHandle, Assembler::Local(echoed), Assembler::ReturnSlot(),
-                  CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyHandle, Assembler::Local(echoed));
     }
     Finish();
 
@@ -211,24 +184,19 @@ TEST_F(CallInstructionTest, InstanceDelegatesDispatchVirtuallyOnlyWhenTheRecordA
     LayOut();
     {
         Assembler code(animalSpeaks);
-        code.Copy(Instruction::CopyInteger, code.Constant(1), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(1));
     }
     {
         // A dog answers what its object holds.
         Assembler code(dogSpeaks);
-        code.Copy(Instruction::CopyInteger, Assembler::Field(code.This().Offset, 0), Assembler::ReturnSlot(),
-                  CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Field(code.This().Offset, 0));
     }
     for (Function* ask : {askVirtually, askDirectly}) {
         Assembler code(ask);
         int32_t answer = code.Slot(4);
         int32_t speak = code.InstanceDelegate(animalSpeaks, code.Parameter(0), ask == askVirtually);
         code.CallDelegate(speak, animalSpeaks, {}, Instruction::CopyInteger, answer);
-        code.Copy(Instruction::CopyInteger, Assembler::Local(answer), Assembler::ReturnSlot(),
-                  CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(answer));
     }
     Finish();
 
@@ -328,8 +296,7 @@ TEST_F(CallInstructionTest, APropertyDelegateBindsGetterAndSetterToOneObject) {
     record.ResultLocal = result;
     record.ThisLocal = code.Parameter(0).Offset;
     record.Getter = getter;
-    code.Copy(Instruction::CopyHandle, Assembler::Local(result), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-    code.Bare(Instruction::Return);
+    code.ReturnValue(Instruction::CopyHandle, Assembler::Local(result));
     Finish();
 
     Handle object = NewScriptObject(counter);

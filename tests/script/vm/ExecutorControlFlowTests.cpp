@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "AssembledPrograms.hpp"
 #include "ExecutorFixture.hpp"
 #include "script/vm/ElapsedTimer.hpp"
 #include "script/vm/OpcodeEvent.hpp"
@@ -43,18 +44,7 @@ protected:
 TEST_F(ControlFlowTest, ALoopCountsToItsLimit) {
     Function* count = Script("Count", OneParameter(integer), integer);
     LayOut();
-    Assembler code(count);
-    int32_t i = code.Slot(4), below = code.Slot(1);
-    Assembler::Label loop, done;
-    code.Copy(Instruction::CopyInteger, code.Constant(0), Assembler::Local(i), CopyTarget::InitializeLocal);
-    code.Bind(loop);
-    code.Binary(Instruction::TestLessThanInteger, Assembler::Local(i), code.Parameter(0), below);
-    code.IfFalse(Assembler::Local(below), done);
-    code.OnOperand(Instruction::IncrementInteger, Assembler::Local(i));
-    code.GoTo(loop);
-    code.Bind(done);
-    code.Copy(Instruction::CopyInteger, Assembler::Local(i), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-    code.Bare(Instruction::Return);
+    WriteCountingLoop(count);
     Finish();
 
     state.Timer = ElapsedTimer(AdvancingClock);
@@ -79,11 +69,9 @@ TEST_F(ControlFlowTest, ConditionalJumpsTestForExactlyZeroOrOne) {
             code.IfTrue(code.Parameter(0), jumped);
         else
             code.IfFalse(code.Parameter(0), jumped);
-        code.Copy(Instruction::CopyInteger, code.Constant(0), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(0));
         code.Bind(jumped);
-        code.Copy(Instruction::CopyInteger, code.Constant(1), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(1));
     }
     Finish();
 
@@ -199,9 +187,7 @@ TEST_F(ControlFlowTest, AFieldThroughANullHandleEndsTheFunctionAtThatInstruction
     int32_t before = code.Slot(4);
     code.Copy(Instruction::CopyInteger, code.Constant(5), Assembler::Local(before), CopyTarget::InitializeLocal);
     int32_t failing = code.Here();
-    code.Copy(Instruction::CopyInteger, Assembler::Field(code.Parameter(0).Offset, 0), Assembler::ReturnSlot(),
-              CopyTarget::InitializeReturn);
-    code.Bare(Instruction::Return);
+    code.ReturnValue(Instruction::CopyInteger, Assembler::Field(code.Parameter(0).Offset, 0));
     Finish();
 
     ExceptionReport report;
@@ -248,8 +234,7 @@ TEST_F(ControlFlowTest, RecordsThatAreNotInstructionsRaiseInsteadOfRunningOn) {
         {"a negative number", -1, nullptr},
         {"an operand never set", static_cast<int32_t>(Instruction::CopyInteger),
          [](Assembler& code) {
-             code.Copy(Instruction::CopyInteger, {}, Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-             code.Bare(Instruction::Return);
+             code.ReturnValue(Instruction::CopyInteger, {});
          }},
         {"code that runs past its end", 0, [](Assembler& code) { code.Bare(Instruction::BeginScope); }},
         {"a scope end without its beginning", static_cast<int32_t>(Instruction::EndScope),

@@ -63,8 +63,7 @@ TEST_F(InstructionFormatTest, ConstantsAreFoundOnEveryPageOfTheConstantArea) {
     ASSERT_EQ(constants[174].Offset, 700);
     int32_t total = code.Slot(4);
     code.Binary(Instruction::AddInteger, constants[126], constants[174], total);
-    code.Copy(Instruction::CopyInteger, Assembler::Local(total), Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-    code.Bare(Instruction::Return);
+    code.ReturnValue(Instruction::CopyInteger, Assembler::Local(total));
     Finish();
 
     ExceptionReport report;

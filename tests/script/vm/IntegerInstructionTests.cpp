@@ -67,8 +67,7 @@ protected:
             code.Copy(Instruction::CopyInteger, code.Parameter(0), value, CopyTarget::Assign);
             code.OnOperand(opcode, value);
         }
-        code.Copy(Instruction::CopyInteger, value, Assembler::ReturnSlot(), CopyTarget::InitializeReturn);
-        code.Bare(Instruction::Return);
+        code.ReturnValue(Instruction::CopyInteger, value);
     }
 };
 
