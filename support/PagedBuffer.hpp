@@ -35,7 +35,7 @@ public:
     void* Allocate(uint32_t size, uint32_t* offset = nullptr);
 
     // The address of the byte at offset.
-    unsigned char* At(uint32_t offset) const;
+    unsigned char* At(uint32_t offset) const { return pages[offset / PageSize]->page + offset % PageSize; }
 
     uint32_t PageCount() const { return pages.Size(); }
     const PageEntry& Page(uint32_t index) const { return *pages[index]; }

@@ -29,7 +29,7 @@ const CodeLocation* Function::GetCodeLocation(int32_t programCounter) const {
     return found != nullptr ? &found->value : nullptr;
 }
 
-void* Function::ReserveInstruction(Instruction opcode, uint32_t size, const CodeLocation& location) {
+void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const CodeLocation& location) {
     assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
            size == GetInstructionSize(opcode) && "the record kind of the opcode");
     uint32_t offset = CodeSize;

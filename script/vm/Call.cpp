@@ -41,7 +41,7 @@ Call::~Call() {
         reinterpret_cast<Handle*>(base + signature->ThisStackOffset)->~Handle();
     if ((flags & CallFrame::KeepReturn) == 0 && signature->Return != GetCoreTypes().Void)
         signature->Return->DestructValue(base);
-    if ((flags & CallFrame::Entered) != 0 && state->DebugEvents) {
+    if ((flags & CallFrame::Entered) != 0 && state->GetDebugEvents()) {
         static const String exitFunction("ExitFunction");
         SendOpcodeEvent(*frame, exitFunction, frame->ProgramCounter);
     }
@@ -81,7 +81,7 @@ void Call::Invoke(ExceptionReport& report) {
         frame->Flags |= CallFrame::KeepReturn;
         return;
     }
-    if (state->DebugEvents) {
+    if (state->GetDebugEvents()) {
         static const String enterFunction("EnterFunction");
         // A frame that has not started shows the location of the function's first instruction.
         int32_t pc = frame->ProgramCounter;

@@ -4,8 +4,8 @@
 
 namespace Mivra {
 
-bool CallFrame::RaiseStackError(ExceptionReport& report) {
-    if (State->StackErrorRaised || ErrorStatus == NoStackError) return false;
+bool CallFrame::RaiseRecordedError(ExceptionReport& report) {
+    if (State->StackErrorRaised) return false;
     State->StackErrorRaised = true;
     State->ThrowException(report, Vorn::String(ErrorStatus == RecursionTooDeep
                                                    ? "Maximum recursion depth reached (too many function called "

@@ -55,7 +55,7 @@ public:
 
     // Raises the stack error that the push recorded, unless the state raised one already since
     // it was last idle. True when it raised.
-    bool RaiseStackError(ExceptionReport& report);
+    bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
 
     // Start of the frame: the return value lies here.
     unsigned char* StackBase = nullptr;
@@ -73,6 +73,9 @@ public:
     // Time-outs pushed while this frame was the newest.
     uint32_t TimeoutCount = 0;
     int32_t ErrorStatus = NoStackError;
+
+private:
+    bool RaiseRecordedError(ExceptionReport& report);
 };
 
 }  // namespace Mivra

@@ -103,20 +103,6 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
 }
 
-CallFrame* ExecutableState::AcquireCallFrame() {
-    if (FramePool.Size() == 0) return new CallFrame(this);
-    CallFrame* frame = *FramePool.Back();
-    FramePool.PopBack();
-    return frame;
-}
-
-ScopeRecord* ExecutableState::AcquireScopeRecord() {
-    if (ScopePool.Size() == 0) return new ScopeRecord();
-    ScopeRecord* scope = *ScopePool.Back();
-    ScopePool.PopBack();
-    return scope;
-}
-
 CallFrame* ExecutableState::PushFrame(Function* function) {
     unsigned char* base = (*Frames.Back())->StackTop;
     if (FunctionRedirection.Count() != 0)

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 #include "script/types/Module.hpp"
+#include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/Instruction.hpp"
+#include "script/vm/ScopeRecord.hpp"
 #include "script/vm/TimeoutRecord.hpp"
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
@@ -15,11 +18,9 @@
 namespace Mivra {
 
 class BoundType;
-class CallFrame;
 class ExceptionReport;
 class Function;
 class HandleManager;
-class ScopeRecord;
 class StackTrace;
 class Type;
 struct CodeEntry;
@@ -58,8 +59,8 @@ public:
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
 
     // A recycled record, or a new one.
-    CallFrame* AcquireCallFrame();
-    ScopeRecord* AcquireScopeRecord();
+    CallFrame* AcquireCallFrame() { return Acquire(FramePool, [this] { return new CallFrame(this); }); }
+    ScopeRecord* AcquireScopeRecord() { return Acquire(ScopePool, [] { return new ScopeRecord(); }); }
     // Pushes a frame for the function, or for the function it is redirected to, at the top of
     // the newest frame, with its first scope. A frame beyond the soft limits records its stack
     // error, to be raised when it is invoked; one beyond the hard limits ends the process after
@@ -112,9 +113,17 @@ public:
     // Only the base frame is on the chain.
     bool IsIdle() const { return Frames.Size() == 1; }
 
-    // While true, calls send "EnterFunction" and "ExitFunction" and the executor sends its
-    // per-instruction events.
-    bool DebugEvents = false;
+    // While debug events are on, calls send "EnterFunction" and "ExitFunction" and the executor
+    // sends its per-instruction events.
+    bool GetDebugEvents() const { return debugEvents; }
+    void SetDebugEvents(bool on) {
+        debugEvents = on;
+        DirectDispatchLimit = on ? 0 : static_cast<uint32_t>(InstructionCount);
+    }
+    // The executor runs an opcode below this limit straight away; any other opcode goes through
+    // the path that sends the debug events and refuses what is not an instruction. So while
+    // debug events are off they cost nothing beyond the test of the opcode's range.
+    uint32_t DirectDispatchLimit = InstructionCount;
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
     // A frame ending at or beyond stack start + this records the stack error.
@@ -154,6 +163,15 @@ public:
     Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
 private:
+    bool debugEvents = false;
+
+    template <typename Record, typename MakeRecord>
+    static Record* Acquire(Vorn::Array<Record*>& pool, MakeRecord make) {
+        if (pool.Size() == 0) return make();
+        Record* record = *pool.Back();
+        pool.PopBack();
+        return record;
+    }
     bool ChargeTimeout(ExceptionReport& report);
 
     unsigned char* stack;

@@ -11,7 +11,8 @@
 
 // GCC and Clang end every handler with a jump through a table of label addresses, so that each
 // instruction has an indirect branch of its own that the processor learns to predict; other
-// compilers, or a build that defines MIVRA_SWITCH_DISPATCH, dispatch through one switch.
+// compilers, or a build that defines MIVRA_SWITCH_DISPATCH, dispatch through one switch, which
+// tests the debug-events flag after every instruction.
 #if defined(__GNUC__) && !defined(MIVRA_SWITCH_DISPATCH)
 #define MIVRA_THREADED_DISPATCH 1
 #else
@@ -44,9 +45,10 @@ template <Instruction opcode, typename Record>
 
 // Runs the function from its first instruction until one leaves. The frame's program counter
 // is kept up to date for stack traces and the debugger; the loop itself works on a local copy.
-// While debug events are off, an instruction costs the fetch, one test of the debug-events flag
-// and the jump to its handler: after an instruction that continues, that one test stands for
-// both the post-step event of the instruction done and the pre-step event of the next.
+// An instruction costs the fetch, the test of its opcode against the state's direct-dispatch
+// limit and the jump to its handler. That limit is 0 while debug events are on, which sends
+// every instruction through the path that sends them: after an instruction that continues, the
+// post-step event of the instruction done, then the pre-step event of the next.
 void RunInstructions(Activation& activation) {
     CallFrame* frame = activation.Frame;
     ExecutableState* state = activation.State;
@@ -55,7 +57,7 @@ void RunInstructions(Activation& activation) {
     int32_t pc = 0;
 
     frame->ProgramCounter = pc;
-    if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
+    if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
 
 #if MIVRA_THREADED_DISPATCH
     static const void* const dispatchTable[] = {
@@ -67,33 +69,37 @@ void RunInstructions(Activation& activation) {
     };
     int32_t opcode;
 
-#define MIVRA_DISPATCH()                                                                        \
-    record = code + pc;                                                                         \
-    opcode = Load<int32_t>(record);                                                             \
-    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) goto invalid; \
-    goto* dispatchTable[opcode]
+#define MIVRA_FETCH() \
+    record = code + pc; \
+    opcode = Load<int32_t>(record)
 
-#define MIVRA_LABEL(Label, Opcode, Record)                          \
-    Label:                                                          \
-    pc = Run<Instruction::Opcode, Record>(activation, record, pc);  \
-    if (pc < 0) return;                                             \
-    frame->ProgramCounter = pc;                                     \
-    if (state->DebugEvents) [[unlikely]] goto debugStep;            \
-    MIVRA_DISPATCH();
+#define MIVRA_LABEL(Label, Opcode, Record)                                            \
+    Label:                                                                            \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                    \
+    if (pc < 0) return;                                                               \
+    frame->ProgramCounter = pc;                                                       \
+    MIVRA_FETCH();                                                                    \
+    if (static_cast<uint32_t>(opcode) >= state->DirectDispatchLimit) goto slowDispatch; \
+    goto* dispatchTable[opcode];
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
     MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
 
-    MIVRA_DISPATCH();
-debugStep:
-    SendOpcodeEvent(*frame, PostStepName(), pc);
-    if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
-    MIVRA_DISPATCH();
+    MIVRA_FETCH();
+    goto checkedDispatch;
+slowDispatch:
+    if (state->GetDebugEvents()) {
+        SendOpcodeEvent(*frame, PostStepName(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
+    }
+checkedDispatch:
+    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
+    goto* dispatchTable[opcode];
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
 invalid:
     RaiseInvalidInstruction(activation);
 
-#undef MIVRA_DISPATCH
+#undef MIVRA_FETCH
 #undef MIVRA_LABEL
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
@@ -115,9 +121,9 @@ invalid:
         }
         if (pc < 0) return;
         frame->ProgramCounter = pc;
-        if (state->DebugEvents) [[unlikely]] {
+        if (state->GetDebugEvents()) [[unlikely]] {
             SendOpcodeEvent(*frame, PostStepName(), pc);
-            if (state->DebugEvents) SendOpcodeEvent(*frame, PreStepName(), pc);
+            if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
         }
     }
 

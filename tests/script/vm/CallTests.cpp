@@ -314,7 +314,7 @@ TEST_F(CallTest, DebugEventsFollowEveryEnteredCall) {
     ConnectStaticFunction(&state, String("ExitFunction"), RecordFrameEvent);
     frameEvents.clear();
     for (bool debugEvents : {false, true}) {
-        state.DebugEvents = debugEvents;
+        state.SetDebugEvents(debugEvents);
         Call call(spend, &state);
         call.Set(0, int32_t{0});
         ExceptionReport report;

@@ -248,7 +248,7 @@ TEST_F(CallInstructionTest, AStaticCallSkipsTheThisCopyAndAMemberCallRunsIt) {
 
     ConnectStaticFunction(&state, String("OpcodePostStep"), RecordStep);
     stepped.clear();
-    state.DebugEvents = true;
+    state.SetDebugEvents(true);
     Handle object = NewScriptObject(counter);
     {
         Call call(callBoth, &state);
@@ -257,7 +257,7 @@ TEST_F(CallInstructionTest, AStaticCallSkipsTheThisCopyAndAMemberCallRunsIt) {
         call.Invoke(report);
         EXPECT_FALSE(report.HasPendingException());
     }
-    state.DebugEvents = false;
+    state.SetDebugEvents(false);
     constexpr int32_t prepareSize = sizeof(UnaryInstruction), copySize = sizeof(CopyInstruction);
     auto after = [&](int32_t pc) { return std::find(stepped.begin(), stepped.end(), pc) != stepped.end(); };
     EXPECT_TRUE(after(staticPrepare + prepareSize + copySize));

@@ -286,7 +286,7 @@ void RecordEvent(OpcodeEvent* event) {
     events.push_back(text);
 }
 
-void SwitchDebugEventsOn(Call& call, ExceptionReport&) { call.GetState()->DebugEvents = true; }
+void SwitchDebugEventsOn(Call& call, ExceptionReport&) { call.GetState()->SetDebugEvents(true); }
 
 TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
     Function* jumpOver = Script("JumpOver", {}, integer);
@@ -315,7 +315,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
         ConnectStaticFunction(&state, String(name), RecordEvent);
 
     events.clear();
-    state.DebugEvents = true;
+    state.SetDebugEvents(true);
     ExceptionReport report;
     EXPECT_EQ(RunInteger(jumpOver, {}, report), 3);
     EXPECT_EQ(events, (std::vector<std::string>{"EnterFunction -1", "OpcodePreStep 0", "OpcodePostStep 36",
@@ -323,7 +323,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
                                                 "OpcodePostStep 84", "OpcodePreStep 84", "ExitFunction 84"}));
 
     events.clear();
-    state.DebugEvents = false;
+    state.SetDebugEvents(false);
     {
         Call call(late, &state);
         call.Invoke(report);
@@ -334,7 +334,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
     EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(nativeFrame),
                                                 "OpcodePostStep 76", "OpcodePreStep 76", "ExitFunction 76"}))
         << "switched on by a native, the events start with the instruction that called it";
-    state.DebugEvents = false;
+    state.SetDebugEvents(false);
 }
 
 }  // namespace
