@@ -36,7 +36,8 @@ void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t
     CodeSize += size;
     InstructionOffsets.PushBack(offset);
     LocationMap.Insert(offset, location);
-    return CodePages.Allocate(size);
+    // Padding included: no byte of the page's earlier contents reaches the code.
+    return std::memset(CodePages.Allocate(size), 0, size);
 }
 
 void Function::BuildExecutableCode() {

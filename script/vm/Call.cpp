@@ -1,7 +1,6 @@
 #include "script/vm/Call.hpp"
 
 #include <cassert>
-#include <cstdlib>
 #include <new>
 
 #include "script/types/BoundType.hpp"
@@ -12,7 +11,6 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
-#include "script/vm/FatalErrorEvent.hpp"
 #include "script/vm/OpcodeEvent.hpp"
 #include "script/vm/ScopeRecord.hpp"
 #include "script/vm/StackTrace.hpp"
@@ -20,7 +18,6 @@
 namespace Mivra {
 
 using Vorn::String;
-
 
 Call::Call(Function* function, ExecutableState* state) : frame(state->PushFrame(function)) {}
 

@@ -118,12 +118,12 @@ public:
     bool GetDebugEvents() const { return debugEvents; }
     void SetDebugEvents(bool on) {
         debugEvents = on;
-        DirectDispatchLimit = on ? 0 : static_cast<uint32_t>(InstructionCount);
+        directDispatchLimit = on ? 0 : static_cast<uint32_t>(InstructionCount);
     }
     // The executor runs an opcode below this limit straight away; any other opcode goes through
     // the path that sends the debug events and refuses what is not an instruction. So while
     // debug events are off they cost nothing beyond the test of the opcode's range.
-    uint32_t DirectDispatchLimit = InstructionCount;
+    uint32_t GetDirectDispatchLimit() const { return directDispatchLimit; }
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
     // A frame ending at or beyond stack start + this records the stack error.
@@ -164,6 +164,7 @@ public:
 
 private:
     bool debugEvents = false;
+    uint32_t directDispatchLimit = InstructionCount;
 
     template <typename Record, typename MakeRecord>
     static Record* Acquire(Vorn::Array<Record*>& pool, MakeRecord make) {

@@ -79,7 +79,7 @@ void RunInstructions(Activation& activation) {
     if (pc < 0) return;                                                               \
     frame->ProgramCounter = pc;                                                       \
     MIVRA_FETCH();                                                                    \
-    if (static_cast<uint32_t>(opcode) >= state->DirectDispatchLimit) goto slowDispatch; \
+    if (static_cast<uint32_t>(opcode) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
     goto* dispatchTable[opcode];
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
