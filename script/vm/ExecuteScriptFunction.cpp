@@ -36,16 +36,23 @@ const Vorn::String& PostStepName() {
 // Runs the handler that the opcode is bound to on its record.
 template <Instruction opcode, typename Record>
 [[gnu::always_inline]] inline Next Run(Activation& activation, const unsigned char* record, int32_t pc) {
-    constexpr auto handler = HandlerOf<opcode>;
-    if constexpr (std::is_null_pointer_v<std::remove_cv_t<decltype(handler)>>)
-        return RaiseInvalidInstruction(activation);
-    else
-        return handler(activation, *reinterpret_cast<const Record*>(record), pc);
+    constexpr auto bound = HandlerOf<opcode>;
+    using Bound = std::remove_cv_t<decltype(bound)>;
+    const auto& fields = *reinterpret_cast<const Record*>(record);
+    if constexpr (IsSelfContained<Bound>) {
+        return Bound::Handler(activation, fields, pc);
+    } else {
+        activation.Frame->ProgramCounter = pc;
+        if constexpr (std::is_null_pointer_v<Bound>)
+            return RaiseInvalidInstruction(activation);
+        else
+            return bound(activation, fields, pc);
+    }
 }
 
-// Runs the function from its first instruction until one leaves. The frame's program counter
-// is kept up to date for stack traces and the debugger; the loop itself works on a local copy.
-// An instruction costs the fetch, the test of its opcode against the state's direct-dispatch
+// Runs the function from its first instruction until one leaves. The loop works on a local
+// program counter; the frame's counter is brought up to date where something can read it:
+// before a handler that is not self-contained, and before the debug events. An instruction costs the fetch, the test of its opcode against the state's direct-dispatch
 // limit and the jump to its handler. That limit is 0 while debug events are on, which sends
 // every instruction through the path that sends them: after an instruction that continues, the
 // post-step event of the instruction done, then the pre-step event of the next.
@@ -67,39 +74,38 @@ void RunInstructions(Activation& activation) {
 #undef MIVRA_LABEL_ADDRESS
 #undef MIVRA_FAMILY_LABEL_ADDRESS
     };
-    int32_t opcode;
 
-#define MIVRA_FETCH() \
-    record = code + pc; \
-    opcode = Load<int32_t>(record)
+// The opcode of the record at pc; the loop keeps no copy of it, so that the record and the
+// program counter stay in registers.
+#define MIVRA_OPCODE() Load<int32_t>(record = code + pc)
 
-#define MIVRA_LABEL(Label, Opcode, Record)                                            \
-    Label:                                                                            \
-    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                    \
-    if (pc < 0) return;                                                               \
-    frame->ProgramCounter = pc;                                                       \
-    MIVRA_FETCH();                                                                    \
-    if (static_cast<uint32_t>(opcode) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
-    goto* dispatchTable[opcode];
+#define MIVRA_LABEL(Label, Opcode, Record)                                                        \
+    Label:                                                                                        \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                \
+    if (pc < 0) return;                                                                           \
+    if (static_cast<uint32_t>(MIVRA_OPCODE()) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
+    goto* dispatchTable[Load<int32_t>(record)];
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
     MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
 
-    MIVRA_FETCH();
+    record = code + pc;
     goto checkedDispatch;
 slowDispatch:
+    frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
         SendOpcodeEvent(*frame, PostStepName(), pc);
         if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
     }
 checkedDispatch:
-    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
-    goto* dispatchTable[opcode];
+    if (static_cast<uint32_t>(Load<int32_t>(record)) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
+    goto* dispatchTable[Load<int32_t>(record)];
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
 invalid:
+    frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
 
-#undef MIVRA_FETCH
+#undef MIVRA_OPCODE
 #undef MIVRA_LABEL
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
@@ -116,12 +122,13 @@ invalid:
         switch (Load<int32_t>(record)) {
             MIVRA_INSTRUCTIONS(MIVRA_HANDLER_CASE, MIVRA_FAMILY_HANDLER_CASE)
         default:
+            frame->ProgramCounter = pc;
             RaiseInvalidInstruction(activation);
             return;
         }
         if (pc < 0) return;
-        frame->ProgramCounter = pc;
         if (state->GetDebugEvents()) [[unlikely]] {
+            frame->ProgramCounter = pc;
             SendOpcodeEvent(*frame, PostStepName(), pc);
             if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
         }

@@ -35,9 +35,24 @@ struct Activation {
 // The handler of each opcode. A family's header binds each of its opcodes to a handler
 // Next Handler(Activation&, const Record&, int32_t programCounter) taking the opcode's record:
 //     template <> inline constexpr auto HandlerOf<Instruction::Name> = &Handler;
-// An opcode left unbound raises the invalid-instruction exception.
+// or, for a handler that is self-contained (below), = SelfContained<&Handler>{}. An opcode left
+// unbound raises the invalid-instruction exception.
 template <Instruction opcode>
 inline constexpr auto HandlerOf = nullptr;
+
+// Marks a handler that runs no code outside the executor and raises only through operand
+// resolution, which records by itself where it failed: the loop does not record the program
+// counter in the frame before it. Every other handler finds the frame's counter naming its
+// instruction, as stack traces and the code that it runs expect.
+template <auto handler>
+struct SelfContained {
+    static constexpr auto Handler = handler;
+};
+
+template <typename Bound>
+inline constexpr bool IsSelfContained = false;
+template <auto handler>
+inline constexpr bool IsSelfContained<SelfContained<handler>> = true;
 
 // A plain value at any address: frame slots of 8-byte values lie at multiples of 4 bytes.
 template <typename T>
@@ -56,7 +71,8 @@ void Store(unsigned char* at, const T& value) {
 Next RaiseInvalidInstruction(const Activation& activation);
 
 // The operand kinds and offsets that Resolve does not handle in line. Null when resolving
-// raised: a Field through a null handle, or an operand that names no storage.
+// raised, a Field through a null handle or an operand that names no storage; the frame's
+// program counter then names the record that holds the operand.
 unsigned char* ResolveSlowly(const Activation& activation, const Operand& operand, unsigned char* frameBase);
 
 // The address of the operand's value, a Local or the handle of a Field taken from the frame at

@@ -25,7 +25,7 @@ inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction
 
 template <> inline constexpr auto HandlerOf<Instruction::PropertyDelegate> = &PropertyDelegate;
 template <> inline constexpr auto HandlerOf<Instruction::CreateInstanceDelegate> = &CreateInstanceDelegate;
-template <> inline constexpr auto HandlerOf<Instruction::CreateStaticDelegate> = &CreateStaticDelegate;
+template <> inline constexpr auto HandlerOf<Instruction::CreateStaticDelegate> = SelfContained<&CreateStaticDelegate>{};
 template <> inline constexpr auto HandlerOf<Instruction::PrepForFunctionCall> = &PrepForFunctionCall;
 template <> inline constexpr auto HandlerOf<Instruction::FunctionCall> = &FunctionCall;
 

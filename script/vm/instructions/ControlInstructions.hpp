@@ -18,6 +18,14 @@ inline Next BeginTimeout(Activation& activation, const ValueInstruction& record,
     return pc + sizeof(record);
 }
 
+// A jump charges the elapsed time when a time-out runs; the frame's counter then names the jump,
+// for the trace of the exception.
+inline bool TimeoutExpired(Activation& activation, int32_t pc) {
+    if (activation.State->Timeouts.Size() == 0) return false;
+    activation.Frame->ProgramCounter = pc;
+    return activation.State->CheckTimeout(*activation.Report);
+}
+
 inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {
     activation.Frame->Scopes.PushBack(activation.State->AcquireScopeRecord());
     return pc + sizeof(record);
@@ -27,14 +35,14 @@ inline Next BeginScope(Activation& activation, const BareInstruction& record, in
 // on 1, so that a byte of 2 jumps in neither.
 template <uint8_t jumpValue>
 Next IfRelativeGoTo(Activation& activation, const UnaryInstruction& record, int32_t pc) {
-    if (activation.State->CheckTimeout(*activation.Report)) return Leave;
+    if (TimeoutExpired(activation, pc)) return Leave;
     const unsigned char* condition = Resolve(activation, record.Value);
     if (condition == nullptr) return Leave;
     return *condition == jumpValue ? pc + record.JumpOffset : pc + static_cast<int32_t>(sizeof(record));
 }
 
 inline Next RelativeGoTo(Activation& activation, const ValueInstruction& record, int32_t pc) {
-    if (activation.State->CheckTimeout(*activation.Report)) return Leave;
+    if (TimeoutExpired(activation, pc)) return Leave;
     return pc + record.JumpOffset;
 }
 
@@ -46,11 +54,11 @@ template <> inline constexpr auto HandlerOf<Instruction::InternalDebugBreakpoint
 template <> inline constexpr auto HandlerOf<Instruction::ThrowException> = &ThrowException;
 template <> inline constexpr auto HandlerOf<Instruction::BeginTimeout> = &BeginTimeout;
 template <> inline constexpr auto HandlerOf<Instruction::EndTimeout> = &EndTimeout;
-template <> inline constexpr auto HandlerOf<Instruction::BeginScope> = &BeginScope;
+template <> inline constexpr auto HandlerOf<Instruction::BeginScope> = SelfContained<&BeginScope>{};
 template <> inline constexpr auto HandlerOf<Instruction::EndScope> = &EndScope;
-template <> inline constexpr auto HandlerOf<Instruction::IfFalseRelativeGoTo> = &IfRelativeGoTo<0>;
-template <> inline constexpr auto HandlerOf<Instruction::IfTrueRelativeGoTo> = &IfRelativeGoTo<1>;
-template <> inline constexpr auto HandlerOf<Instruction::RelativeGoTo> = &RelativeGoTo;
+template <> inline constexpr auto HandlerOf<Instruction::IfFalseRelativeGoTo> = SelfContained<&IfRelativeGoTo<0>>{};
+template <> inline constexpr auto HandlerOf<Instruction::IfTrueRelativeGoTo> = SelfContained<&IfRelativeGoTo<1>>{};
+template <> inline constexpr auto HandlerOf<Instruction::RelativeGoTo> = SelfContained<&RelativeGoTo>{};
 template <> inline constexpr auto HandlerOf<Instruction::Return> = &Return;
 
 }  // namespace Mivra::Executor

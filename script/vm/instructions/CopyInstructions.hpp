@@ -90,18 +90,18 @@ Next CopyCounted(Activation& activation, const CopyInstruction& record, int32_t 
     return next;
 }
 
-template <> inline constexpr auto HandlerOf<Instruction::CopyInteger> = &CopyBytes<4>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyInteger2> = &CopyBytes<8>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyInteger3> = &CopyBytes<12>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyInteger4> = &CopyBytes<16>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyReal> = &CopyBytes<4>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyReal2> = &CopyBytes<8>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyReal3> = &CopyBytes<12>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyReal4> = &CopyBytes<16>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleReal> = &CopyBytes<8>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleInteger> = &CopyBytes<8>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyBoolean> = &CopyBytes<1>;
-template <> inline constexpr auto HandlerOf<Instruction::CopyValue> = &CopyValue;
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger> = SelfContained<&CopyBytes<4>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger2> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger3> = SelfContained<&CopyBytes<12>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger4> = SelfContained<&CopyBytes<16>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal> = SelfContained<&CopyBytes<4>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal2> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal3> = SelfContained<&CopyBytes<12>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal4> = SelfContained<&CopyBytes<16>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleReal> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleInteger> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyBoolean> = SelfContained<&CopyBytes<1>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyValue> = SelfContained<&CopyValue>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyHandle> = &CopyCounted<Handle>;
 template <> inline constexpr auto HandlerOf<Instruction::CopyDelegate> = &CopyCounted<Delegate>;
 template <> inline constexpr auto HandlerOf<Instruction::CopyAny> = &CopyCounted<Any>;

@@ -61,12 +61,15 @@ struct IntegerArithmetic {
 using IntegerOperations = IntegerArithmetic<int32_t>;
 
 template <auto operation>
-inline constexpr auto IntegerBinary = &BinaryOperation<int32_t, operation>;
+inline constexpr auto IntegerBinary = SelfContained<&BinaryOperation<int32_t, operation>>{};
 template <auto operation>
-inline constexpr auto IntegerAssignment = &CompoundAssignmentOperation<int32_t, operation>;
+inline constexpr auto IntegerAssignment = SelfContained<&CompoundAssignmentOperation<int32_t, operation>>{};
+template <auto operation>
+inline constexpr auto IntegerUnary = SelfContained<&UnaryOperation<int32_t, operation>>{};
+template <auto operation>
+inline constexpr auto IntegerStep = SelfContained<&StepOperation<int32_t, operation>>{};
 
-template <> inline constexpr auto HandlerOf<Instruction::BitwiseNotInteger> =
-    &UnaryOperation<int32_t, IntegerOperations::BitwiseNot>;
+template <> inline constexpr auto HandlerOf<Instruction::BitwiseNotInteger> = IntegerUnary<IntegerOperations::BitwiseNot>;
 template <> inline constexpr auto HandlerOf<Instruction::BitshiftLeftInteger> = IntegerBinary<IntegerOperations::BitshiftLeft>;
 template <> inline constexpr auto HandlerOf<Instruction::BitshiftRightInteger> = IntegerBinary<IntegerOperations::BitshiftRight>;
 template <> inline constexpr auto HandlerOf<Instruction::BitwiseOrInteger> = IntegerBinary<IntegerOperations::BitwiseOr>;
@@ -84,18 +87,16 @@ template <> inline constexpr auto HandlerOf<Instruction::AssignmentBitwiseAndInt
     IntegerAssignment<IntegerOperations::BitwiseAnd>;
 template <> inline constexpr auto HandlerOf<Instruction::TestInequalityInteger> = IntegerBinary<IntegerOperations::TestInequality>;
 template <> inline constexpr auto HandlerOf<Instruction::TestEqualityInteger> = IntegerBinary<IntegerOperations::TestEquality>;
-template <> inline constexpr auto HandlerOf<Instruction::NegateInteger> = &UnaryOperation<int32_t, IntegerOperations::Negate>;
-template <> inline constexpr auto HandlerOf<Instruction::IncrementInteger> =
-    &StepOperation<int32_t, IntegerOperations::Increment>;
-template <> inline constexpr auto HandlerOf<Instruction::DecrementInteger> =
-    &StepOperation<int32_t, IntegerOperations::Decrement>;
+template <> inline constexpr auto HandlerOf<Instruction::NegateInteger> = IntegerUnary<IntegerOperations::Negate>;
+template <> inline constexpr auto HandlerOf<Instruction::IncrementInteger> = IntegerStep<IntegerOperations::Increment>;
+template <> inline constexpr auto HandlerOf<Instruction::DecrementInteger> = IntegerStep<IntegerOperations::Decrement>;
 template <> inline constexpr auto HandlerOf<Instruction::AddInteger> = IntegerBinary<IntegerOperations::Add>;
 template <> inline constexpr auto HandlerOf<Instruction::SubtractInteger> = IntegerBinary<IntegerOperations::Subtract>;
 template <> inline constexpr auto HandlerOf<Instruction::MultiplyInteger> = IntegerBinary<IntegerOperations::Multiply>;
 template <> inline constexpr auto HandlerOf<Instruction::DivideInteger> =
-    &BinaryOperation<int32_t, IntegerOperations::Divide, IntegerOperations::IsZero, DivideByZeroMessage>;
+    SelfContained<&BinaryOperation<int32_t, IntegerOperations::Divide, IntegerOperations::IsZero, DivideByZeroMessage>>{};
 template <> inline constexpr auto HandlerOf<Instruction::ModuloInteger> =
-    &BinaryOperation<int32_t, IntegerOperations::Modulo, IntegerOperations::IsZero, ModuloByZeroMessage>;
+    SelfContained<&BinaryOperation<int32_t, IntegerOperations::Modulo, IntegerOperations::IsZero, ModuloByZeroMessage>>{};
 template <> inline constexpr auto HandlerOf<Instruction::PowInteger> = IntegerBinary<IntegerOperations::Pow>;
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentAddInteger> = IntegerAssignment<IntegerOperations::Add>;
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentSubtractInteger> =
@@ -103,9 +104,11 @@ template <> inline constexpr auto HandlerOf<Instruction::AssignmentSubtractInteg
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentMultiplyInteger> =
     IntegerAssignment<IntegerOperations::Multiply>;
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentDivideInteger> =
-    &CompoundAssignmentOperation<int32_t, IntegerOperations::Divide, IntegerOperations::IsZero, DivideByZeroMessage>;
+    SelfContained<&CompoundAssignmentOperation<int32_t, IntegerOperations::Divide, IntegerOperations::IsZero,
+                                              DivideByZeroMessage>>{};
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentModuloInteger> =
-    &CompoundAssignmentOperation<int32_t, IntegerOperations::Modulo, IntegerOperations::IsZero, ModuloByZeroMessage>;
+    SelfContained<&CompoundAssignmentOperation<int32_t, IntegerOperations::Modulo, IntegerOperations::IsZero,
+                                              ModuloByZeroMessage>>{};
 template <> inline constexpr auto HandlerOf<Instruction::AssignmentPowInteger> = IntegerAssignment<IntegerOperations::Pow>;
 template <> inline constexpr auto HandlerOf<Instruction::TestLessThanInteger> = IntegerBinary<IntegerOperations::TestLessThan>;
 template <> inline constexpr auto HandlerOf<Instruction::TestLessThanOrEqualToInteger> =

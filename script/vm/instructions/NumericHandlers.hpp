@@ -15,13 +15,15 @@ namespace Mivra::Executor {
 inline constexpr char DivideByZeroMessage[] = "Attempted to divide by zero";
 inline constexpr char ModuloByZeroMessage[] = "Attempted to modulo by zero";
 
-// With an isZero test, raises zeroMessage when it holds for the right operand, and answers true.
+// With an isZero test, raises zeroMessage when it holds for the right operand of the
+// instruction at pc, and answers true. The handlers of these shapes are self-contained.
 template <typename T, auto isZero, const char* zeroMessage>
-bool IsZeroDivisor(const Activation& activation, const unsigned char* right) {
+bool IsZeroDivisor(const Activation& activation, const unsigned char* right, int32_t pc) {
     if constexpr (std::is_null_pointer_v<decltype(isZero)>) {
         return false;
     } else {
         if (!isZero(Load<T>(right))) return false;
+        activation.Frame->ProgramCounter = pc;
         activation.State->ThrowException(*activation.Report, Vorn::String(zeroMessage));
         return true;
     }
@@ -53,7 +55,7 @@ Next BinaryOperation(Activation& activation, const BinaryInstruction& record, in
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
     if (right == nullptr) return Leave;
-    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right)) return Leave;
+    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right, pc)) return Leave;
     Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(left), Load<T>(right)));
     return pc + sizeof(record);
 }
@@ -65,7 +67,7 @@ Next CompoundAssignmentOperation(Activation& activation, const CompoundAssignmen
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
     if (right == nullptr) return Leave;
-    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right)) return Leave;
+    if (IsZeroDivisor<T, isZero, zeroMessage>(activation, right, pc)) return Leave;
     Store(left, operation(Load<T>(left), Load<T>(right)));
     return pc + sizeof(record);
 }
