@@ -9,7 +9,7 @@ namespace Mivra {
 // A slot registered twice (a value initialised again after a jump left its scope open) is
 // left null by its first release, so the second release finds nothing to release. A null
 // handle (one without manager) holds nothing to release.
-void ScopeRecord::Cleanup() {
+void ScopeRecord::ReleaseSlots() {
     for (Handle* slot : Handles)
         if (slot->Manager != nullptr) *slot = Handle();
     for (Delegate* slot : Delegates)
