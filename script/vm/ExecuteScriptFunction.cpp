@@ -52,9 +52,10 @@ template <Instruction opcode, typename Record>
 
 // Runs the function from its first instruction until one leaves. The loop works on a local
 // program counter; the frame's counter is brought up to date where something can read it:
-// before a handler that is not self-contained, and before the debug events. An instruction costs the fetch, the test of its opcode against the state's direct-dispatch
-// limit and the jump to its handler. That limit is 0 while debug events are on, which sends
-// every instruction through the path that sends them: after an instruction that continues, the
+// before a handler that is not self-contained, and before the debug events. An instruction
+// costs the fetch, the test of its opcode against the state's direct-dispatch limit and the
+// jump to its handler. That limit is 0 while debug events are on, which sends every
+// instruction through the path that sends them: after an instruction that continues, the
 // post-step event of the instruction done, then the pre-step event of the next.
 void RunInstructions(Activation& activation) {
     CallFrame* frame = activation.Frame;
