@@ -2,6 +2,7 @@
 
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
+#include "presentation/graphics/DX9_Font.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 
 // A ".data" emitter is the factory's copy of the template "Emitter" on its owner: it lives in
@@ -43,6 +44,6 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"Circle", nullptr},
     {"AABB", nullptr},
     {"HeadController", nullptr},
-    {"SpriteText", nullptr},
+    {"SpriteText", &Make<DX9_Font>},
     {"SoundEmitter", nullptr},
 }};

@@ -5,11 +5,13 @@
 #include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryManager.hpp"
+#include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/JSONNumber.hpp"
 #include "engine/Transform.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/ParallaxBG.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/graphics/Window.hpp"
 
@@ -68,6 +70,17 @@ void ShowMainMenuBackground(LevelObject& level) {
     MultiplyEach(scale, MainMenuBackgroundScale);
 }
 
+// The scrolling backdrop, which only gameplay levels show.
+void AddParallaxBackground(LevelObject& level) {
+    if (GameState != GameplayState) {
+        return;
+    }
+    auto* background = new ParallaxBG(&level.object);
+    if (!level.object.AddComponent(ComponentType::ParallaxBG, background)) {
+        delete background;
+    }
+}
+
 void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
 
 // One row of the property table: the property names that apply it (any one present is
@@ -103,7 +116,7 @@ const PropertyRow PropertyTable[] = {
     {{"KillPlayer"}, nullptr},
     {{"SoundEmitter"}, nullptr},
     {{"DestroyOnActivate"}, nullptr},
-    {{"Background"}, nullptr},
+    {{"Background"}, &AddParallaxBackground},
     {{"DataFile"}, &AddComponentsFromDataFile},
 };
 
