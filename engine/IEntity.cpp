@@ -4,6 +4,7 @@
 #include "engine/MessageDispatcher.hpp"
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/actions/ActionSequence.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <new>
@@ -61,6 +62,9 @@ bool IEntity::Initialize() {
 }
 
 void IEntity::Update(float dt) {
+    if (Actions != nullptr) {
+        Actions->Update(dt);
+    }
     for (int slot = 0; slot < ComponentType::Count; ++slot) {
         if (components[slot] != nullptr && !IsUpdatedByItsSystem(slot)) {
             components[slot]->Update(dt);
@@ -176,6 +180,7 @@ void IEntity::Destroy() {
 }
 
 void IEntity::ReleaseComponents() {
+    Actions.reset();
     for (IComponent*& component : components) {
         if (component == nullptr) {
             continue;

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ActionSequence;
 class DX9_Font;
 class HeadController;
 class IComponent;
@@ -19,9 +21,10 @@ class SoundEmitter;
 class SpriteRenderer;
 class Transform;
 
-// A game object: a table of native components indexed by component type id, a parent and
-// children for the transform hierarchy, a name and a visible flag. Objects live in blocks of the
-// entity pool; the factory owns them, and its live-object list gives them their id.
+// A game object: a table of native components indexed by component type id, an action
+// sequence made on first use, a parent and children for the transform hierarchy, a name and a
+// visible flag. Objects live in blocks of the entity pool; the factory owns them, and its
+// live-object list gives them their id.
 class IEntity : public Mivra::EventHandler {
 public:
     // Slot 0 gets a Transform from pool 0 (it stays empty when the pool has no block).
@@ -32,8 +35,8 @@ public:
     // Initialises the components in slot order; false at the first that fails, and a later
     // call starts again. Once it has succeeded, later calls do nothing and return true.
     virtual bool Initialize();
-    // Updates the components in slot order, except the renderer, particle emitter, rigid body
-    // and collider slots, whose systems update them.
+    // Advances the action sequence, then updates the components in slot order, except the
+    // renderer, particle emitter, rigid body and collider slots, whose systems update them.
     virtual void Update(float dt);
 
     int GetId() const { return id; }
@@ -70,9 +73,14 @@ public:
 
     // Queues the direct children, then this object, for destruction at the end of the frame.
     void Destroy();
-    // Releases every component by its own type id: pooled types back to their pools, the
-    // others deleted. Their listeners leave the dispatcher; their release hooks are not called.
+    // Deletes the action sequence, then releases every component by its own type id: pooled
+    // types back to their pools, the others deleted. Their listeners leave the dispatcher; their
+    // release hooks are not called.
     void ReleaseComponents();
+
+    // Null until an action is first added (Action::GetSequence); deleted before the components,
+    // so that no step writes into a released component.
+    std::unique_ptr<ActionSequence> Actions;
 
     // Shortcuts to components, written by the components themselves and never cleared here.
     Transform* transform = nullptr;

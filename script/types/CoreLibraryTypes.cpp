@@ -29,17 +29,6 @@ constexpr uint32_t ReferenceType = BoundType::ReferenceType;
 
 StaticLibrary& CoreOwner() { return Core::GetInstance(); }
 
-// The description of a bound native base; void stands for no base.
-template <typename Base>
-NativeType* BaseOf() {
-    return &NativeTypeOf<Base>();
-}
-
-template <>
-NativeType* BaseOf<void>() {
-    return nullptr;
-}
-
 // An EventHandler object is its own event handler, and so is every object of a derived class.
 EventHandler* ObjectAsEventHandler(BoundType*, void* object) { return static_cast<EventHandler*>(object); }
 
@@ -67,7 +56,7 @@ void BindEventData(LibraryBuilder& builder, BoundType* type) {
 #define MIVRA_DEFINE_CORE_NATIVE_TYPE(native, name, size, copyMode, base, binder)                               \
     template <>                                                                                                 \
     NativeType& NativeTypeOf<native>() {                                                                        \
-        static NativeType type{#name, static_cast<int32_t>(size), copyMode, BaseOf<base>(), CoreOwner, binder}; \
+        static NativeType type{#name, static_cast<int32_t>(size), copyMode, NativeBaseOf<base>(), CoreOwner, binder}; \
         return type;                                                                                            \
     }
 MIVRA_CORE_NATIVE_TYPE_LIST(MIVRA_DEFINE_CORE_NATIVE_TYPE)

@@ -1,8 +1,8 @@
 #include "script/types/StaticRegistration.hpp"
 
+#include "script/compiler/syntax/SyntaxLibrary.hpp"
 #include "script/debugger/WebSocketsLibrary.hpp"
 #include "script/types/CoreLibrary.hpp"
-#include "script/types/SyntaxLibrary.hpp"
 
 namespace Mivra {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Mivra {
 
@@ -36,6 +37,15 @@ struct NativeType {
 // description, so that both have one identity.
 template <typename T>
 NativeType& NativeTypeOf();
+
+// The description of a native base in a table of bound types; void stands for no base.
+template <typename Base>
+NativeType* NativeBaseOf() {
+    if constexpr (std::is_void_v<Base>)
+        return nullptr;
+    else
+        return &NativeTypeOf<Base>();
+}
 
 // The bound type of the native type: read from its slot, or made now when the static
 // libraries are being built; null when it was never made and they are not being built.

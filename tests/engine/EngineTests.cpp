@@ -8,6 +8,7 @@
 #include "engine/LevelFlow.hpp"
 #include "engine/MenuMessage.hpp"
 #include "engine/MessageDispatcher.hpp"
+#include "gameplay/actions/Action.hpp"
 #include "platform/os/DebugOutput.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
@@ -383,6 +384,31 @@ TEST_F(EngineTest, AFailedStartIsReportedAndShutDownTouchesOnlyWhatExists) {
                                                   "Error: Could not initialize the Graphics object."}));
     EXPECT_EQ(engine->input, nullptr);
     EXPECT_EQ(engine->factory, nullptr);
+}
+
+TEST_F(EngineTest, ObjectsActionsStandStillWhileTheGameIsPaused) {
+    Start();
+    float value = 0;
+    std::vector<float> valueAt;
+    hook = [&](int frame, int id) {
+        if (frame == 1 && id == InputSystemId) {
+            Action::PointerProperty(Action::Sequence(CreateObject("mover")), &value, 1, 1, 0);
+        }
+        if (id == InputSystemId) {
+            Paused = frame == 3 || frame == 4;
+        }
+        if (id == GraphicsSystemId) {
+            valueAt.push_back(value);
+        }
+    };
+
+    RunFrames(6);
+
+    ASSERT_EQ(valueAt.size(), 6u);
+    EXPECT_EQ(valueAt[2], valueAt[1]);
+    EXPECT_EQ(valueAt[3], valueAt[1]);
+    EXPECT_GT(valueAt[4], valueAt[3]);
+    EXPECT_GT(valueAt[5], valueAt[4]);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gameplay/actions/Action.hpp"
+#include "gameplay/actions/ActionProperty.hpp"
+
+#include <deque>
+#include <memory>
+
+// A queue of steps run one after another on one running instance. Every game object can own
+// one, which it advances before its components each frame; scripts may make their own and
+// advance them with Update. A step that finishes in one update is followed by the start of
+// the next step in the following update.
+class ActionSequence {
+public:
+    ActionSequence() = default;
+    // A copy has the flags, the running step and the queue of the original; the definitions
+    // are shared, so a sequence built once can be played by copies again and again.
+    ActionSequence(const ActionSequence&) = default;
+    ActionSequence& operator=(const ActionSequence&) = default;
+
+    // An idle sequence starts the definition at once and runs; it is then not queued, so it
+    // never loops. A running sequence appends it to the queue.
+    void Add(std::shared_ptr<ActionProperty> definition);
+    // Advances the running step; once it is done, starts the next queued definition instead,
+    // or stops when the queue is empty.
+    void Update(float dt);
+    // Freezes the running step until the next Add.
+    void Pause() { running = false; }
+    // With ClearActions on: stops and drops every queued definition. Otherwise nothing.
+    void Clear();
+
+    bool IsRunning() const { return running; }
+    const Action& GetAction() const { return action; }
+
+    // On: each definition is dropped once started. Off: the definitions stay with whoever
+    // built them, and Looping takes effect.
+    bool ClearActions = true;
+    // With ClearActions off: a definition started from the queue goes back to its end.
+    bool Looping = false;
+
+private:
+    bool running = false;
+    // The one instance, reused for every step.
+    Action action;
+    std::deque<std::shared_ptr<ActionProperty>> queue;
+};

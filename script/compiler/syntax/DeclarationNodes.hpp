@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/syntax/SyntaxNode.hpp"
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+class BoundType;
+class ClassNode;
+class ConstructorNode;
+class DestructorNode;
+class EnumNode;
+class EnumValueNode;
+class Function;
+class FunctionCallNode;
+class FunctionNode;
+class MemberVariableNode;
+class Property;
+class SendsEventNode;
+
+// The root of a syntax tree: the classes and enums of a whole project.
+class RootNode : public SyntaxNode {
+public:
+    ~RootNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<ClassNode> Classes;
+    NodeList<EnumNode> Enums;
+    // Every class and enum in source order; references into the two lists.
+    NodeList<SyntaxNode> TypesInOrder;
+
+protected:
+    SyntaxNode* Copy() const override;
+    void RemapReferences(const CloneMap& copies) override;
+};
+
+// "[Name]" or "[Name(arguments)]" before a declaration.
+class AttributeNode : public SyntaxNode {
+public:
+    ~AttributeNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    // The name token.
+    const Token* TypeName = nullptr;
+    // The argument call, or null.
+    Child<FunctionCallNode> TypeInstantiation;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "class" or "struct" with its members.
+class ClassNode : public SyntaxNode {
+public:
+    ~ClassNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // "Class " and the name.
+    Vorn::String ToString() const override;
+    // The attributes, events sent, member variables, constructors, destructor and functions.
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    Vorn::String Name;
+    // 1 for "class" (a reference type), 0 for "struct" (a value type).
+    uint32_t CopyMode = 1;
+    // The type that the type checker makes.
+    BoundType* Type = nullptr;
+    // The written base types.
+    NodeList<SyntaxType> Inheritance;
+    // The template parameter names.
+    Vorn::Array<const Token*> TemplateArguments;
+    NodeList<MemberVariableNode> Variables;
+    NodeList<FunctionNode> Functions;
+    NodeList<ConstructorNode> Constructors;
+    NodeList<SendsEventNode> SendsEvents;
+    Child<DestructorNode> Destructor;
+    // Every member in source order; references into the lists above.
+    NodeList<SyntaxNode> AllMembers;
+    // The pre-constructor that the type checker makes.
+    Function* PreConstructor = nullptr;
+    NodeList<AttributeNode> Attributes;
+
+protected:
+    SyntaxNode* Copy() const override;
+    void RemapReferences(const CloneMap& copies) override;
+};
+
+// "enum" or "flags" with its values.
+class EnumNode : public SyntaxNode {
+public:
+    ~EnumNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // The name.
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    Vorn::String Name;
+    // Written "flags" rather than "enum".
+    bool IsFlags = false;
+    // The type that the type checker makes.
+    BoundType* Type = nullptr;
+    // The written base type, or null.
+    Child<SyntaxType> Inheritance;
+    NodeList<EnumValueNode> Values;
+    NodeList<AttributeNode> Attributes;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// One value of an enum.
+class EnumValueNode : public SyntaxNode {
+public:
+    BoundType* GetDerivedType() const override;
+    // "Name = value".
+    Vorn::String ToString() const override;
+
+    Vorn::String Name;
+    // The integer literal written after "=", or null.
+    const Token* Value = nullptr;
+    // Set by the type checker.
+    int32_t IntegerValue = 0;
+    // The static property made for the value.
+    Property* IntegerProperty = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "sends": an event that the class sends, with its event type.
+class SendsEventNode : public SyntaxNode {
+public:
+    ~SendsEventNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    Child<SyntaxType> EventType;
+    // The event name token.
+    const Token* Name = nullptr;
+    // The static property on the Events type that names the event.
+    Property* EventProperty = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A class that is registered in the Syntax library for its size only; no node of it is ever
+// made.
+class TypeDefineNode : public SyntaxNode {};
+
+}  // namespace Mivra

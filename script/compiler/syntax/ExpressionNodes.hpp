@@ -1,0 +1,222 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/OperatorInfo.hpp"
+#include "script/compiler/Token.hpp"
+#include "script/compiler/syntax/StatementNodes.hpp"
+#include "script/types/CoreTypes.hpp"
+#include "script/vm/Operand.hpp"
+
+namespace Mivra {
+
+class Function;
+class Property;
+class SyntaxType;
+class Type;
+struct Variable;
+
+// The base of every expression. The type checker and the code generator annotate it.
+class ExpressionNode : public StatementNode {
+public:
+    // Bits of Io and IoUsage.
+    static constexpr int32_t Read = 1;
+    static constexpr int32_t Write = 2;
+    // Every access mode: the value of Io and IoUsage until the type checker sets them.
+    static constexpr int32_t AllModes = -1;
+
+    // The static type.
+    Type* ResultType = GetCoreTypes().ErrorType;
+    // Where the value lives: the type checker presets the kind for members and locals, the
+    // code generator fills it in.
+    Operand AccessOperand;
+    // The access modes the expression allows.
+    int32_t Io = AllModes;
+    // The access modes in which the parent uses the expression; 0 when the value is unused.
+    int32_t IoUsage = AllModes;
+    // Set by the parser for an expression that stands as a statement.
+    bool IsUsedAsStatement = false;
+};
+
+// A binary operator such as "+" or "=", and the operator table's row for its operand types.
+class BinaryOperatorNode : public ExpressionNode {
+public:
+    ~BinaryOperatorNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // The operator's text.
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    Child<ExpressionNode> LeftOperand;
+    Child<ExpressionNode> RightOperand;
+    Mivra::OperatorInfo OperatorInfo;
+    const Token* Operator = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A prefix operator such as "-" or "++", and the operator table's row for its operand type.
+class UnaryOperatorNode : public ExpressionNode {
+public:
+    ~UnaryOperatorNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // The operator's text.
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    Child<ExpressionNode> Operand;
+    UnaryOperatorInfo OperatorInfo;
+    const Token* Operator = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "@" before a property access: a delegate of the property's getter and setter.
+class PropertyDelegateOperatorNode : public UnaryOperatorNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+    // The property that the operand names.
+    Property* AccessedProperty = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A conversion: written with "as" and a type, or inserted by the type checker as an implicit
+// cast, which has no written type.
+class TypeCastNode : public ExpressionNode {
+public:
+    ~TypeCastNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // "Cast to " and the written type, or "Implicit cast".
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    CastOperatorInfo OperatorInfo;
+    Child<ExpressionNode> Operand;
+    // The type written after "as"; null for an implicit cast.
+    Child<SyntaxType> Type;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "typeid" of a written type or of an expression.
+class TypeIdNode : public ExpressionNode {
+public:
+    ~TypeIdNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    Child<SyntaxType> CompileTimeSyntaxType;
+    Child<ExpressionNode> Value;
+    // The written type, resolved.
+    Mivra::Type* CompileTimeType = GetCoreTypes().ErrorType;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// The creation of an object: the type and how it is created. The call that passes the
+// constructor's arguments holds it as its callee.
+class CreationCallNode : public ExpressionNode {
+public:
+    // Creation modes. The type checker turns NoKeyword into New or Local.
+    static constexpr int32_t NoKeyword = 1;
+    static constexpr int32_t New = 2;
+    static constexpr int32_t Local = 3;
+
+    ~CreationCallNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    int32_t Mode = NoKeyword;
+    Child<SyntaxType> CreatedSyntaxType;
+    Type* CreatedType = GetCoreTypes().ErrorType;
+    // The constructor that the call chose, or null.
+    Function* ChosenConstructor = nullptr;
+    // The frame offset of the slot that holds the new object's handle; set by the code generator.
+    int32_t HandleSlot = 0;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "base" or "this" after a constructor's parameters: the callee of the initializer call.
+class InitializerNode : public ExpressionNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+    // The "base" or "this" token.
+    const Token* InitializerType = nullptr;
+    // The base or sibling constructor that the call chose, or null.
+    Function* ChosenConstructor = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// Stands for the object of a creation inside the statements built from its initializer list.
+class UnnamedOperandNode : public ExpressionNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+    // The node whose value it stands for: the creation call.
+    ExpressionNode* Target = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+    void RemapReferences(const CloneMap& copies) override;
+};
+
+// An interpolated string: string pieces and the expressions between them, alternating.
+class StringInterpolantNode : public ExpressionNode {
+public:
+    ~StringInterpolantNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<ExpressionNode> Elements;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A literal, "null", "true" or "false".
+class ValueNode : public ExpressionNode {
+public:
+    ValueNode() = default;
+    explicit ValueNode(const Token& value) : Value(value) {}
+
+    BoundType* GetDerivedType() const override;
+    // The token's text.
+    Vorn::String ToString() const override;
+
+    // A copy of the token.
+    Token Value;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A name that the type checker resolves to a local variable or parameter.
+class LocalVariableReferenceNode : public ValueNode {
+public:
+    using ValueNode::ValueNode;
+
+    BoundType* GetDerivedType() const override;
+    // "[Local Variable]" and the name.
+    Vorn::String ToString() const override;
+
+    Variable* AccessedVariable = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/syntax/ExpressionNodes.hpp"
+
+namespace Mivra {
+
+class Field;
+
+// An expression written after another one: a call, an indexer, a member access or an
+// initializer list.
+class PostExpressionNode : public ExpressionNode {
+public:
+    ~PostExpressionNode() override { DestroyChildren(); }
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    // The expression before the call, index or member access.
+    Child<ExpressionNode> LeftOperand;
+};
+
+// A call: the callee is the left operand. Its arguments are either all named or all positional.
+class FunctionCallNode : public PostExpressionNode {
+public:
+    ~FunctionCallNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // "(...)".
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    // The names of named arguments, in written order.
+    Vorn::Array<Vorn::String> ArgumentNames;
+    NodeList<ExpressionNode> Arguments;
+    // The arguments are written as name, ":", value.
+    bool IsNamed = false;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// Indices in brackets after an expression.
+class IndexerCallNode : public PostExpressionNode {
+public:
+    ~IndexerCallNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // "[...]".
+    Vorn::String ToString() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<ExpressionNode> Arguments;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "." or "~>" and a member name after an object. The type checker resolves the member.
+class MemberAccessNode : public PostExpressionNode {
+public:
+    // What the name resolved to.
+    static constexpr int32_t Unresolved = 0;
+    static constexpr int32_t FieldMember = 1;
+    static constexpr int32_t GetterSetterMember = 2;
+    static constexpr int32_t FunctionMembers = 3;
+    // A member looked up at run time on a value of "any".
+    static constexpr int32_t DynamicMember = 4;
+
+    BoundType* GetDerivedType() const override;
+    // The operator's text and the name.
+    Vorn::String ToString() const override;
+
+    Vorn::String Name;
+    // The "." or "~>" token.
+    const Token* Operator = nullptr;
+    int32_t MemberType = Unresolved;
+    Property* AccessedProperty = nullptr;
+    Field* AccessedField = nullptr;
+    // The overloads of the name.
+    const Vorn::Array<Function*>* OverloadedFunctions = nullptr;
+    // The overload chosen, once it is known.
+    Function* AccessedFunction = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// A static member named through a type, such as a type name, "." and a member name. It has no
+// left operand.
+class TypeMemberAccessNode : public MemberAccessNode {
+public:
+    ~TypeMemberAccessNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    // The type's text, the operator's text and the name.
+    Vorn::String ToString() const override;
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+
+    // The type before ".".
+    Child<SyntaxType> ReferencedSyntaxType;
+    Type* ReferencedType = GetCoreTypes().ErrorType;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+class CreationAddInitializerNode;
+class CreationMemberInitializerNode;
+
+// An initializer list in brackets after a creation, which is its left operand. The parser
+// rewrites its elements into member assignments and "Add" calls on an UnnamedOperandNode that
+// stands for the new object.
+class CreationInitializerNode : public PostExpressionNode {
+public:
+    ~CreationInitializerNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<CreationAddInitializerNode> AddInitializers;
+    NodeList<CreationMemberInitializerNode> MemberInitializers;
+    // The assignments and "Add" calls built from the two lists.
+    NodeList<ExpressionNode> InitializerStatements;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "Name = value" in an initializer list.
+class CreationMemberInitializerNode : public SyntaxNode {
+public:
+    ~CreationMemberInitializerNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    // A copy of the member's name token.
+    Token MemberName;
+    Child<ExpressionNode> Value;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// The values of one "Add" call in an initializer list: a single value or a bracketed group.
+class CreationAddInitializerNode : public SyntaxNode {
+public:
+    ~CreationAddInitializerNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<ExpressionNode> Arguments;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/syntax/SyntaxNode.hpp"
+
+namespace Mivra {
+
+class ExpressionNode;
+class IfNode;
+struct ValueInstruction;
+
+// The base of everything that can stand in a statement list.
+class StatementNode : public SyntaxNode {};
+
+// "return", with or without a value; "debug return" marks a return that ends a function early
+// while it is being debugged.
+class ReturnNode : public StatementNode {
+public:
+    ~ReturnNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    Child<ExpressionNode> ReturnValue;
+    bool IsDebugReturn = false;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "delete" of an object.
+class DeleteNode : public StatementNode {
+public:
+    ~DeleteNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    Child<ExpressionNode> DeletedObject;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "throw" of an exception.
+class ThrowNode : public StatementNode {
+public:
+    ~ThrowNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    Child<ExpressionNode> Exception;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "break", leaving one or more loops. The code generator records its jump here and patches it
+// once the loop's end is known.
+class BreakNode : public StatementNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+    // How many loops to leave.
+    int32_t ScopeCount = 1;
+    // The code offset of the jump; -1 until generated.
+    int32_t JumpOffset = -1;
+    // The emitted jump record; null until generated.
+    ValueInstruction* JumpInstruction = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "continue"; its jump is recorded and patched like that of a break.
+class ContinueNode : public StatementNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+    int32_t JumpOffset = -1;
+    ValueInstruction* JumpInstruction = nullptr;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// "debug break": a breakpoint for a native debugger.
+class DebugBreakNode : public StatementNode {
+public:
+    BoundType* GetDerivedType() const override;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+// An "if" statement: its "if" part and the "else if" and "else" parts that follow it.
+class IfRootNode : public StatementNode {
+public:
+    ~IfRootNode() override { DestroyChildren(); }
+    BoundType* GetDerivedType() const override;
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+
+    NodeList<IfNode> IfParts;
+
+protected:
+    SyntaxNode* Copy() const override;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,46 @@
+#include "script/compiler/syntax/SyntaxWalker.hpp"
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/syntax/SyntaxNode.hpp"
+#include "script/types/BoundType.hpp"
+
+namespace Mivra {
+
+void SyntaxWalker::Register(BoundType* nodeType, bool matchDerived, WalkerCallback callback) {
+    Entries.PushBack(WalkerEntry{callback, nodeType, matchDerived});
+}
+
+void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
+    if (IsAborted() || *slot == nullptr) return;
+    context.Walker = this;
+    BoundType* type = (*slot)->GetDerivedType();
+    bool walkChildren = true;
+    for (const WalkerEntry& entry : Entries) {
+        if (entry.NodeType != type && !(entry.MatchDerived && IsA(type, entry.NodeType))) continue;
+        context.Flags = 0;
+        entry.Callback(user, slot, context);
+        uint32_t flags = context.Flags;
+        context.Flags = 0;
+        if ((flags & WalkerContext::AbortWalk) != 0 || IsAborted()) {
+            Aborted = true;
+            return;
+        }
+        if ((flags & WalkerContext::WalkChildren) == 0) walkChildren = false;
+        if (*slot == nullptr) return;
+        if ((flags & WalkerContext::SkipRemainingEntries) != 0) break;
+    }
+    if (walkChildren) WalkChildren(user, slot, context);
+}
+
+void SyntaxWalker::WalkChildren(void* user, SyntaxNode** slot, WalkerContext& context) {
+    Vorn::Array<SyntaxNode**> children;
+    (*slot)->PopulateChildren(children);
+    for (SyntaxNode** child : children) {
+        Walk(user, child, context);
+        if (Errors != nullptr && Errors->WasError) break;
+    }
+}
+
+bool SyntaxWalker::IsAborted() const { return Aborted || (Errors != nullptr && Errors->WasError); }
+
+}  // namespace Mivra

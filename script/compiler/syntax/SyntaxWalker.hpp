@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/syntax/NodeList.hpp"
+#include "script/types/TypeId.hpp"
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+class BoundType;
+class CompilationErrors;
+class SyntaxNode;
+class SyntaxWalker;
+
+// What a walk hands to every handler. A walker's owner makes one per walk and may derive it to
+// carry its own state, such as the classes and functions it is inside.
+struct WalkerContext {
+    // Bits of Flags, which a handler sets to steer the walk.
+    // Walk the node's children after its handlers; without it a matched node's children are
+    // not walked.
+    static constexpr uint32_t WalkChildren = 1;
+    // Try no further entry for this node.
+    static constexpr uint32_t SkipRemainingEntries = 2;
+    // End the whole walk.
+    static constexpr uint32_t AbortWalk = 4;
+
+    // The walker that is dispatching.
+    SyntaxWalker* Walker = nullptr;
+    // Cleared before each handler runs.
+    uint32_t Flags = 0;
+};
+
+// A handler: the walker's user object, the slot of the node being walked (the handler may put
+// another node there, or null to detach it) and the walk's context.
+using WalkerCallback = void (*)(void* user, SyntaxNode** slot, WalkerContext& context);
+
+struct WalkerEntry {
+    WalkerCallback Callback = nullptr;
+    // The Syntax library's type of the node class the entry handles.
+    BoundType* NodeType = nullptr;
+    // Also handle nodes of classes derived from NodeType.
+    bool MatchDerived = false;
+};
+
+// Dispatches each node of a tree to the handlers registered for its class and then, unless the
+// handlers say otherwise, walks its children. A node that no entry matches has its children
+// walked; a matched node has them walked only when every matching handler that ran asked for
+// it. Once aborted, or once the error sink records an error, the walker walks nothing more.
+class SyntaxWalker {
+public:
+    // Entries are tried in the order they were added.
+    void Register(BoundType* nodeType, bool matchDerived, WalkerCallback callback);
+
+    template <typename Node>
+    void Register(WalkerCallback callback, bool matchDerived = false) {
+        Register(TypeId<Node>(), matchDerived, callback);
+    }
+
+    // Registers a member function of the walker's owner, which the walk's user object then is:
+    // void Owner::Handler(SyntaxNode** slot, Context& context), where Context is WalkerContext
+    // or a class derived from it that the owner passes to every walk.
+    template <typename Node, auto Handler>
+    void Register(bool matchDerived = false) {
+        using Signature = HandlerSignature<decltype(Handler)>;
+        Register(TypeId<Node>(), matchDerived, [](void* user, SyntaxNode** slot, WalkerContext& context) {
+            auto* owner = static_cast<typename Signature::Owner*>(user);
+            (owner->*Handler)(slot, static_cast<typename Signature::Context&>(context));
+        });
+    }
+
+    // Dispatches the node in the slot; an empty slot is skipped.
+    void Walk(void* user, SyntaxNode** slot, WalkerContext& context);
+    // Walks the children of the node in the slot in walk order, stopping at the first error.
+    void WalkChildren(void* user, SyntaxNode** slot, WalkerContext& context);
+    // Walks every entry of the list, those appended during the walk included.
+    template <typename T>
+    void WalkList(void* user, NodeList<T>& list, WalkerContext& context) {
+        for (uint32_t i = 0; i < list.Size(); ++i) Walk(user, list.Slot(i), context);
+    }
+
+    // Aborted, or the error sink records an error.
+    bool IsAborted() const;
+
+    bool Aborted = false;
+    // When set, the walk stops as soon as the sink records an error.
+    CompilationErrors* Errors = nullptr;
+    Vorn::Array<WalkerEntry> Entries;
+
+private:
+    template <typename>
+    struct HandlerSignature;
+    template <typename O, typename C>
+    struct HandlerSignature<void (O::*)(SyntaxNode**, C&)> {
+        using Owner = O;
+        using Context = C;
+    };
+};
+
+}  // namespace Mivra
