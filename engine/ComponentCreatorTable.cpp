@@ -2,6 +2,9 @@
 
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/Circle.hpp"
+#include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/DX9_Font.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 
@@ -37,12 +40,12 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"PlayerTrigger", nullptr},
     {"ProximityTrigger", nullptr},
     {"SwitchComponent", nullptr},
-    {"TileMapCollision", nullptr},
+    {"TileMapCollision", &Make<TileMapCollision>},
     {"WallComp", nullptr},
     {"WallTarget", nullptr},
     {"WallTriggerComp", nullptr},
-    {"Circle", nullptr},
-    {"AABB", nullptr},
+    {"Circle", &Make<Circle>},
+    {"AABB", &Make<AABB>},
     {"HeadController", nullptr},
     {"SpriteText", &Make<DX9_Font>},
     {"SoundEmitter", nullptr},

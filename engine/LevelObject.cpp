@@ -9,6 +9,9 @@
 #include "engine/IEntity.hpp"
 #include "engine/JSONNumber.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+#include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParallaxBG.hpp"
@@ -27,6 +30,25 @@ constexpr const char* MainMenuBackgroundState = "mainmenubg";
 // The background is stretched to the menu's picture: wider first, then larger as a whole.
 constexpr float MainMenuBackgroundWidening = 2.06f;
 constexpr float MainMenuBackgroundScale = 13.0f;
+
+// Puts the component into its slot; a component the object refuses is deleted.
+void Place(LevelObject& level, int slot, IComponent* component) {
+    if (!level.object.AddComponent(slot, component)) {
+        DestroyComponent(component);
+    }
+}
+
+// A body built on a 1 x 1 box. The box only lends its shape to the body's own copy: the object
+// gets no collider component, so the box is not kept.
+void AddRigidBody(LevelObject& level) {
+    AABB box(&level.object);
+    box.SetHalfSize(1.0f, 1.0f);
+    Place(level, ComponentType::RigidBody, new RigidBody(&level.object, &box));
+}
+
+void AddTileMapCollision(LevelObject& level) {
+    Place(level, ComponentType::TileMapCollision, new TileMapCollision(&level.object, &level.factory.GetLevelGrid()));
+}
 
 void MultiplyEach(Vec3& scale, float factor) {
     scale.x *= factor;
@@ -75,10 +97,7 @@ void AddParallaxBackground(LevelObject& level) {
     if (GameState != GameplayState) {
         return;
     }
-    auto* background = new ParallaxBG(&level.object);
-    if (!level.object.AddComponent(ComponentType::ParallaxBG, background)) {
-        delete background;
-    }
+    Place(level, ComponentType::ParallaxBG, new ParallaxBG(&level.object));
 }
 
 void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
@@ -92,8 +111,8 @@ struct PropertyRow {
 };
 
 const PropertyRow PropertyTable[] = {
-    {{"RigidBody"}, nullptr},
-    {{"TileMapCollision"}, nullptr},
+    {{"RigidBody"}, &AddRigidBody},
+    {{"TileMapCollision"}, &AddTileMapCollision},
     {{"Scale"}, &MultiplyScale},
     {{"PlayerHead"}, nullptr},
     {{"PlayerController"}, nullptr},

@@ -161,8 +161,8 @@ TEST_F(FactoryManagerTest, CreatorsAreKnownByTheirExactNames) {
     FreeToPool(ComponentType::Transform, made);
 
     // A component class that is not part of the game is only recognised.
-    EXPECT_TRUE(factory.IsCreatorName("AABB"));
-    EXPECT_EQ(factory.FindCreator("AABB"), nullptr);
+    EXPECT_TRUE(factory.IsCreatorName("WallComp"));
+    EXPECT_EQ(factory.FindCreator("WallComp"), nullptr);
     EXPECT_FALSE(factory.IsCreatorName("transform"));
 }
 

@@ -219,8 +219,8 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
     // The refused Transform left the object's shortcut to its own Transform.
     IEntity* crate = factory->FindObjectByName("Crate");
     EXPECT_EQ(crate->transform, crate->GetTransform());
+    EXPECT_NE(crate->GetComponent(ComponentType::AABB), nullptr);
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "Level object \"Crate\": component \"AABB\" of \"Props.data\" skipped, its class is not part of the game.",
                          "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
                          "Level object \"GameObject\": property \"PlayerController\" skipped, its components are not part of the game.",
                          "Level object \"Barrel\": property \"SpawnUp\" skipped, its components are not part of the game.",

@@ -1,0 +1,27 @@
+#include "gameplay/physics/CollisionDelegate.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+
+namespace {
+
+RigidBody* BodyOf(const IEntity* owner) {
+    return owner != nullptr ? static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody)) : nullptr;
+}
+
+}  // namespace
+
+CollisionDelegate::~CollisionDelegate() {
+    if (RigidBody* body = BodyOf(owner)) {
+        body->RemoveCollisionDelegate(this);
+    }
+}
+
+void CollisionDelegate::OnCollision(IEntity*) {}
+
+void CollisionDelegate::Register() {
+    if (RigidBody* body = BodyOf(owner)) {
+        body->AddCollisionDelegate(this);
+    }
+}

@@ -1,0 +1,169 @@
+#include "gameplay/physics/TileMapCollision.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/FactoryAccess.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/LevelGrid.hpp"
+#include "engine/Transform.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t EmptyTile = 0;
+constexpr int32_t RightMarkerTile = 3;
+constexpr int32_t OneWayTile = 9;
+
+// Where the probe point sits relative to the owner's translation, for each pattern.
+constexpr Vec2 RegularProbeOffset{1.0f, 2.0f};
+constexpr Vec2 SmallProbeOffset{1.0f, 1.0f};
+
+// The small pattern pulls its samples this far in from the corners of its 1 x 1 square.
+constexpr float SmallInset = 0.14f;
+
+// The sample points of one side of one pattern, as offsets from the probe point.
+struct SideSamples {
+    int32_t count;
+    std::array<Vec2, 3> offsets;
+};
+
+struct ProbePattern {
+    SideSamples left;
+    SideSamples right;
+    SideSamples ceiling;
+    SideSamples ground;  // its first sample is the left one
+    // Whether a one-way tile holds a body probed at the integer part k of its y: k % 2 == this.
+    int32_t oneWayParity;
+};
+
+constexpr ProbePattern RegularPattern{
+    {3, {{{-1.0f, 1.5f}, {-1.0f, -1.5f}, {-1.0f, 0.0f}}}},
+    {3, {{{1.0f, 1.5f}, {1.0f, -1.5f}, {1.0f, 0.0f}}}},
+    {2, {{{-0.5f, 2.0f}, {0.5f, 2.0f}}}},
+    {2, {{{-0.5f, -2.0f}, {0.5f, -2.0f}}}},
+    1,
+};
+
+constexpr ProbePattern SmallPattern{
+    {2, {{{-0.5f, 0.5f - SmallInset}, {-0.5f, -0.5f + SmallInset}}}},
+    {2, {{{0.5f, 0.5f - SmallInset}, {0.5f, -0.5f + SmallInset}}}},
+    {2, {{{-0.5f + SmallInset, 0.5f}, {0.5f - SmallInset, 0.5f}}}},
+    {2, {{{-0.5f + SmallInset, -1.0f}, {0.5f - SmallInset, -1.0f}}}},
+    0,
+};
+
+bool IsSolid(int32_t tile) { return tile != EmptyTile && tile != OneWayTile; }
+
+RigidBody* BodyOf(const IEntity& owner) { return static_cast<RigidBody*>(owner.GetComponent(ComponentType::RigidBody)); }
+
+LevelGrid* CurrentLevelGrid() { return FactoryAccess::Instance != nullptr ? FactoryAccess::Instance->GetLevelGrid() : nullptr; }
+
+}  // namespace
+
+TileMapCollision::TileMapCollision(IEntity* owner) : TileMapCollision(owner, CurrentLevelGrid()) {}
+
+TileMapCollision::TileMapCollision(IEntity* owner, LevelGrid* grid)
+    : IComponent(ComponentType::TileMapCollision, owner, "component", true), transform(owner->GetTransform()), body(BodyOf(*owner)), grid(grid) {}
+
+int32_t TileMapCollision::TileAt(float x, float y) const {
+    if (grid == nullptr || grid->liveCells == nullptr) {
+        return EmptyTile;
+    }
+    // Truncated toward zero, so points just left of or below the grid read its first column or row.
+    const float column = std::trunc(x * 0.5f);
+    const float row = std::trunc(y * 0.5f);
+    if (!(column >= 0.0f && column < static_cast<float>(grid->width) && row >= 0.0f && row < static_cast<float>(grid->height))) {
+        return EmptyTile;
+    }
+    // Rows are stored top row first.
+    const int64_t cell = int64_t{grid->cellCount} - int64_t{grid->width} * (static_cast<int64_t>(row) + 1) + static_cast<int64_t>(column);
+    return cell >= 0 && cell < grid->cellCount ? grid->liveCells[cell] : EmptyTile;
+}
+
+int32_t TileMapCollision::Probe(float x, float y) {
+    const ProbePattern& pattern = Small ? SmallPattern : RegularPattern;
+    probeFlags = 0;
+    rightMarker = 0;
+    const auto touches = [&](const SideSamples& side) {
+        for (int32_t i = 0; i < side.count; ++i) {
+            if (IsSolid(TileAt(x + side.offsets[i].x, y + side.offsets[i].y))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (touches(pattern.left)) {
+        probeFlags |= LeftWall;
+    }
+    if (touches(pattern.right)) {
+        probeFlags |= RightWall;
+    }
+    if (touches(pattern.ceiling)) {
+        probeFlags |= Ceiling;
+    }
+    // The first two right-hand samples look for the marker tile.
+    for (int32_t i = 0; i < 2; ++i) {
+        if (TileAt(x + pattern.right.offsets[i].x, y + pattern.right.offsets[i].y) == RightMarkerTile) {
+            rightMarker = RightMarker;
+        }
+    }
+
+    const int32_t groundLeft = TileAt(x + pattern.ground.offsets[0].x, y + pattern.ground.offsets[0].y);
+    const int32_t groundRight = TileAt(x + pattern.ground.offsets[1].x, y + pattern.ground.offsets[1].y);
+    if (IsSolid(groundLeft) || IsSolid(groundRight)) {
+        probeFlags |= Ground;
+    } else if (groundLeft != EmptyTile || groundRight != EmptyTile) {
+        // A one-way platform holds a falling body at the right height only; fmod keeps the sign
+        // of the dividend, so a negative height never matches an odd parity.
+        const bool falling = body != nullptr && body->Velocity.y < 0.0f;
+        if (falling && std::fmod(std::trunc(y), 2.0f) == static_cast<float>(pattern.oneWayParity)) {
+            probeFlags |= Ground;
+        }
+    }
+    return probeFlags;
+}
+
+void TileMapCollision::Update(float) {
+    if (!Enabled || body == nullptr) {
+        return;
+    }
+    Vec3& t = transform->Translation;
+    const Vec2 offset = Small ? SmallProbeOffset : RegularProbeOffset;
+    const int32_t flags = Probe(t.x + offset.x, t.y + offset.y);
+    // Each side stops the velocity and acceleration parts that point into it.
+    Vec2& velocity = body->Velocity;
+    Vec2& acceleration = body->Acceleration;
+
+    if ((flags & Ceiling) != 0) {
+        t.y = std::trunc(t.y);
+        body->Position.y = t.y;
+        velocity.y = std::min(velocity.y, 0.0f);
+        acceleration.y = std::min(acceleration.y, 0.0f);
+    }
+    if ((flags & Ground) != 0) {
+        // Landing stops the body altogether; standing only stops it falling.
+        if ((appliedFlags & Ground) == 0) {
+            velocity = {};
+        }
+        t.y = std::trunc(t.y) + 1.0f;
+        body->Position.y = t.y;
+        velocity.y = std::max(velocity.y, 0.0f);
+        acceleration.y = std::max(acceleration.y, 0.0f);
+    }
+    if ((flags & LeftWall) != 0) {
+        t.x = std::trunc(t.x) + 1.0f;
+        body->Position.x = t.x;
+        velocity.x = std::max(velocity.x, 0.0f);
+        acceleration.x = std::max(acceleration.x, 0.0f);
+    }
+    if ((flags & RightWall) != 0) {
+        t.x = std::trunc(t.x);
+        body->Position.x = t.x;
+        velocity.x = std::min(velocity.x, 0.0f);
+        acceleration.x = std::min(acceleration.x, 0.0f);
+    }
+    appliedFlags = flags;
+}

@@ -1,0 +1,231 @@
+#include "PhysicsTestSupport.hpp"
+
+#include "gameplay/physics/CollisionDelegate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using PhysicsManagerTest = PhysicsTest;
+
+// Writes "<listener> <other's name>" into a log for every contact its owner's body hears.
+class ContactLog : public IComponent, public CollisionDelegate {
+public:
+    ContactLog(IEntity* owner, std::vector<std::string>& log)
+        : IComponent(ComponentType::Checkpoint, owner, "component", true), CollisionDelegate(owner), log(log) {}
+
+    bool Initialize() override {
+        Register();
+        return true;
+    }
+    void OnCollision(IEntity* other) override { log.push_back(GetOwner()->Name + " hears " + other->Name); }
+
+private:
+    std::vector<std::string>& log;
+};
+
+TEST_F(PhysicsManagerTest, IsTheEngineSystemPhysics) {
+    EXPECT_EQ(physics->GetName(), "Physics");
+    EXPECT_EQ(physics->GetId(), 2);
+    EXPECT_TRUE(physics->Initialize());
+    EXPECT_EQ(physics->GetGravity(), Gravity);
+}
+
+TEST_F(PhysicsManagerTest, AFreeBodyFallsByGravityInTwoHalfSteps) {
+    RigidBody* body = MakeBoxBody(0.0f, 10.0f);
+    body->Velocity = {3.0f, 1.0f};
+    physics->Step(FrameTime);
+
+    const float halfStepVelocity = 1.0f + Gravity * (FrameTime * 0.5f);
+    EXPECT_EQ(body->Velocity.x, 3.0f);
+    EXPECT_EQ(body->Velocity.y, halfStepVelocity + Gravity * (FrameTime * 0.5f));
+    EXPECT_FLOAT_EQ(body->Velocity.y - 1.0f, Gravity * FrameTime);
+    EXPECT_EQ(body->Position.x, 3.0f * FrameTime);
+    EXPECT_EQ(body->Position.y, 10.0f + halfStepVelocity * FrameTime);
+    // The step ends by moving the owner's transform to the body.
+    EXPECT_EQ(body->GetOwner()->GetTransform()->Translation.y, body->Position.y);
+}
+
+TEST_F(PhysicsManagerTest, WithoutGravityOrForceAVelocityIsKeptExactly) {
+    RigidBody* body = MakeBoxBody(0.0f, 0.0f);
+    body->UsesGravity = false;
+    body->Velocity = {0.1f, -0.3f};
+    body->AngularVelocity = 2.0f;
+    const float orientation = body->Orientation;
+    physics->Step(FrameTime);
+    EXPECT_EQ(body->Velocity, (Vec2{0.1f, -0.3f}));
+    EXPECT_EQ(body->Position, (Vec2{0.1f * FrameTime, -0.3f * FrameTime}));
+    EXPECT_EQ(body->Orientation, orientation + 2.0f * FrameTime);
+}
+
+TEST_F(PhysicsManagerTest, AForceActsOnBothHalfStepsOfOneStepOnly) {
+    RigidBody* body = MakeBoxBody(0.0f, 0.0f);
+    body->UsesGravity = false;
+    body->Set(2.0f);
+    body->ApplyForce({6.0f, 0.0f});
+    physics->Step(0.5f);
+    EXPECT_EQ(body->Velocity.x, 1.5f);  // 3 units per second squared for half a second
+    EXPECT_EQ(body->Position.x, 0.375f);  // at the half-step velocity of 0.75
+    EXPECT_EQ(body->Force, (Vec2{0.0f, 0.0f}));
+    physics->Step(0.5f);
+    EXPECT_EQ(body->Velocity.x, 1.5f);
+}
+
+TEST_F(PhysicsManagerTest, AChangedGravitySettingActsOnTheNextStep) {
+    RigidBody* body = MakeBoxBody(0.0f, 0.0f);
+    GravitySetting() = -10.0f;
+    physics->Step(0.5f);
+    EXPECT_EQ(body->Velocity.y, -5.0f);
+}
+
+TEST_F(PhysicsManagerTest, StaticBodiesStayAndOnlyMeetMovingOnes) {
+    RigidBody* ground = MakeBoxBody(0.0f, 0.0f);
+    ground->SetStatic();
+    RigidBody* wall = MakeBoxBody(1.5f, 0.0f);
+    wall->SetStatic();
+    physics->Step(FrameTime);
+    EXPECT_TRUE(physics->GetContacts().empty());
+    EXPECT_EQ(ground->Position, (Vec2{0.0f, 0.0f}));
+
+    RigidBody* box = MakeBoxBody(-1.5f, 1.9f);
+    physics->Step(FrameTime);
+    ASSERT_EQ(physics->GetContacts().size(), 1u);
+    EXPECT_EQ(physics->GetContacts()[0].a, ground);
+    EXPECT_EQ(physics->GetContacts()[0].b, box);
+    EXPECT_EQ(ground->Position, (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(ground->Velocity, (Vec2{0.0f, 0.0f}));
+}
+
+TEST_F(PhysicsManagerTest, ABoxFallingOntoAStaticBoxComesToRestOnIt) {
+    RigidBody* ground = MakeBoxBody(0.0f, 0.0f, 10.0f, 1.0f);
+    ground->SetStatic();
+    RigidBody* box = MakeBoxBody(0.0f, 4.0f);
+    box->AngularVelocity = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        physics->Step(FrameTime);
+    }
+    // Resting contacts keep a penetration within the slop; the box neither sinks nor bounces.
+    EXPECT_NEAR(box->Position.y, 2.0f, 0.06f);
+    EXPECT_LT(box->Position.y, 2.0f);
+    EXPECT_NEAR(box->Velocity.y, 0.0f, 0.3f);
+    EXPECT_EQ(box->Position.x, 0.0f);
+}
+
+TEST_F(PhysicsManagerTest, ContactDetectionFindsShapesThatJustTouch) {
+    RigidBody* circle = AddCircleBody(MakeObject({0.0f, 0.0f, 0.0f}), 1.0f);
+    RigidBody* touchingCircle = AddCircleBody(MakeObject({1.5f, 0.0f, 0.0f}), 0.5f);
+    MakeBoxBody(10.0f, 0.0f);
+    MakeBoxBody(12.0f, 0.0f);  // boxes that touch do not collide
+    RigidBody* box = MakeBoxBody(20.0f, 0.0f);
+    RigidBody* touchingBall = AddCircleBody(MakeObject({20.0f, 1.5f, 0.0f}), 0.5f);
+    physics->DetectContacts();
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_EQ(physics->GetContacts()[0].a, circle);
+    EXPECT_EQ(physics->GetContacts()[0].b, touchingCircle);
+    EXPECT_EQ(physics->GetContacts()[1].a, box);
+    EXPECT_EQ(physics->GetContacts()[1].b, touchingBall);
+    EXPECT_EQ(physics->GetContacts()[1].penetration, 0.0f);
+}
+
+TEST_F(PhysicsManagerTest, PlayerControlledBodiesPassThroughEachOtherOnly) {
+    RigidBody* first = MakeBoxBody(0.0f, 0.0f);
+    RigidBody* second = MakeBoxBody(0.5f, 0.0f);
+    RigidBody* crate = MakeBoxBody(1.0f, 0.0f);
+    for (RigidBody* player : {first, second}) {
+        player->GetOwner()->AddComponent(ComponentType::PlayerController, new MarkerComponent(ComponentType::PlayerController, player->GetOwner()));
+    }
+    physics->DetectContacts();
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_EQ(physics->GetContacts()[0].a, first);
+    EXPECT_EQ(physics->GetContacts()[0].b, crate);
+    EXPECT_EQ(physics->GetContacts()[1].a, second);
+    EXPECT_EQ(physics->GetContacts()[1].b, crate);
+}
+
+TEST_F(PhysicsManagerTest, DisabledBodiesAndBodiesWithoutAShapeMakeNoContact) {
+    RigidBody* disabled = MakeBoxBody(0.0f, 0.0f);
+    disabled->enabled = false;
+    IEntity* shapeless = MakeObject();
+    auto* noShape = new RigidBody(shapeless, nullptr);
+    shapeless->AddComponent(ComponentType::RigidBody, noShape);
+    noShape->Initialize();
+    noShape->Set(2.0f);  // no shape, no inertia to change
+    EXPECT_EQ(noShape->Inertia, 1.0f);
+    MakeBoxBody(0.5f, 0.0f);
+    physics->Step(FrameTime);
+    EXPECT_TRUE(physics->GetContacts().empty());
+}
+
+TEST_F(PhysicsManagerTest, OverlappingBoxCollidersTellBothBodiesEveryStep) {
+    std::vector<std::string> log;
+    const auto makeListener = [&](const std::string& name, float x, bool withBody) {
+        IEntity* object = MakeObject({x, 0.0f, 0.0f}, name);
+        AddBoxCollider(object, 1.0f, 1.0f);
+        if (withBody) {
+            AddBoxBody(object, 1.0f, 1.0f)->UsesGravity = false;
+        }
+        auto* listener = new ContactLog(object, log);
+        object->AddComponent(ComponentType::Checkpoint, listener);
+        listener->Initialize();
+        return object;
+    };
+    makeListener("Door", 0.0f, true);
+    makeListener("Player", 1.5f, true);
+    makeListener("Bare", -1.5f, false);  // a collider without a body: it hears nothing
+    makeListener("Far", 10.0f, true);
+
+    physics->CheckTriggers();
+    EXPECT_EQ(log, (std::vector<std::string>{"Door hears Player", "Player hears Door", "Door hears Bare"}));
+    log.clear();
+    physics->CheckTriggers();
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(PhysicsManagerTest, TriggerPairsNeedOneActiveColliderAndBothEnabled) {
+    std::vector<std::string> log;
+    IEntity* first = MakeObject({0.0f, 0.0f, 0.0f}, "First");
+    IEntity* second = MakeObject({1.0f, 0.0f, 0.0f}, "Second");
+    AABB* firstBox = AddBoxCollider(first, 1.0f, 1.0f);
+    AABB* secondBox = AddBoxCollider(second, 1.0f, 1.0f);
+    AddBoxBody(first, 1.0f, 1.0f);
+    auto* listener = new ContactLog(first, log);
+    first->AddComponent(ComponentType::Checkpoint, listener);
+    listener->Initialize();
+
+    firstBox->Active = false;
+    secondBox->Active = false;
+    physics->CheckTriggers();
+    secondBox->Active = true;  // one active collider is enough
+    physics->CheckTriggers();
+    secondBox->enabled = false;
+    physics->CheckTriggers();
+    EXPECT_EQ(log, (std::vector<std::string>{"First hears Second"}));
+}
+
+TEST_F(PhysicsManagerTest, OverlapsWithCirclesOnlyWriteTheirWord) {
+    AddCircleCollider(MakeObject({0.0f, 0.0f, 0.0f}), 1.0f);
+    AddCircleCollider(MakeObject({1.0f, 0.0f, 0.0f}), 1.0f);
+    AddBoxCollider(MakeObject({10.0f, 0.0f, 0.0f}), 1.0f, 1.0f);
+    AddCircleCollider(MakeObject({11.0f, 0.0f, 0.0f}), 1.0f);
+    AddCircleCollider(MakeObject({20.0f, 0.0f, 0.0f}), 1.0f);
+    AddBoxCollider(MakeObject({20.5f, 0.0f, 0.0f}), 1.0f, 1.0f);
+    testing::internal::CaptureStdout();
+    physics->CheckTriggers();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "CircleAABB to CircleCircle to AABB");
+}
+
+TEST_F(PhysicsManagerTest, ShutdownForgetsEveryBodyAndCollider) {
+    IEntity* object = MakeObject();
+    AddBoxCollider(object, 1.0f, 1.0f);
+    AddBoxBody(object, 1.0f, 1.0f);
+    physics->Shutdown();
+    EXPECT_TRUE(physics->GetBodies().empty());
+    EXPECT_TRUE(physics->GetPrimitives().empty());
+    physics->Step(FrameTime);
+    EXPECT_TRUE(physics->GetContacts().empty());
+}
+
+}  // namespace
