@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "script/library/core/Binding.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
@@ -32,15 +33,13 @@ void BM_NativeCalledDirectly(benchmark::State& run) {
 }
 BENCHMARK(BM_NativeCalledDirectly);
 
-// A bound native called through a Call on a state: push, two argument writes, invoke, result
-// read, pop.
-void BM_NativeCalledThroughCall(benchmark::State& run) {
+// Calls add(a, 2) through a Call on a state for every iteration: push, two argument writes,
+// invoke, result read, pop. bind makes add in a library of its own.
+void CallAddThroughCall(benchmark::State& run, Function* (*bind)(LibraryBuilder& builder, BoundType* owner)) {
     SetupLanguage();
     LibraryBuilder builder{Vorn::String("Bench")};
     BoundType* owner = builder.CreateBoundType(Vorn::String("Math"), BoundType::ReferenceType, 1, 0);
-    BoundType* integer = TypeId<int32_t>();
-    Function* add = builder.AddBoundFunction(owner, Vorn::String("Add"), Add, TwoParameters(integer), integer,
-                                             LibraryBuilder::StaticOption, {});
+    Function* add = bind(builder, owner);
     LibraryRef library = builder.CreateLibrary();
     ExecutableState state;
     ExceptionReport report;
@@ -55,7 +54,24 @@ void BM_NativeCalledThroughCall(benchmark::State& run) {
         benchmark::DoNotOptimize(sum);
     }
 }
+
+// A native with hand-written glue.
+void BM_NativeCalledThroughCall(benchmark::State& run) {
+    CallAddThroughCall(run, [](LibraryBuilder& builder, BoundType* owner) {
+        BoundType* integer = TypeId<int32_t>();
+        return builder.AddBoundFunction(owner, Vorn::String("Add"), Add, TwoParameters(integer), integer,
+                                        LibraryBuilder::StaticOption, {});
+    });
+}
 BENCHMARK(BM_NativeCalledThroughCall);
+
+// The same native with the glue that BindMethod makes: it should cost the same.
+void BM_TemplateBoundNativeCalledThroughCall(benchmark::State& run) {
+    CallAddThroughCall(run, [](LibraryBuilder& builder, BoundType* owner) {
+        return BindMethod<AddDirectly>(builder, owner, "Add", "a, b");
+    });
+}
+BENCHMARK(BM_TemplateBoundNativeCalledThroughCall);
 
 }  // namespace
 }  // namespace Mivra

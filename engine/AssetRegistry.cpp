@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "engine/JSONLoader.hpp"
-#include "engine/JSONNumber.hpp"
+#include "support/NumberText.hpp"
 #include "engine/MasterList.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"

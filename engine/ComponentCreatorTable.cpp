@@ -7,6 +7,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/DX9_Font.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 // A ".data" emitter is the factory's copy of the template "Emitter" on its owner: it lives in
 // a block of pool 3 and in both emitter lists, so that it is drawn and released like every
@@ -48,5 +49,5 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"AABB", &Make<AABB>},
     {"HeadController", nullptr},
     {"SpriteText", &Make<DX9_Font>},
-    {"SoundEmitter", nullptr},
+    {"SoundEmitter", &Make<SoundEmitter>},
 }};

@@ -23,6 +23,7 @@
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/input/InputManager.hpp"
 #include "presentation/sound/SoundManager.hpp"
+#include "script/types/LanguageSetup.hpp"
 #include "scripting/ScriptSystem.hpp"
 
 #include <algorithm>
@@ -67,6 +68,12 @@ Engine::Engine(const std::string& title, int resolutionIndex, bool fullscreen, v
       resolutionIndex(resolutionIndex),
       clock(&performanceClock) {
     Instance = this;
+}
+
+Engine::~Engine() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
 }
 
 bool Engine::Initialize() {
@@ -114,6 +121,8 @@ bool Engine::Initialize() {
         MessageDispatcher::Instance->Register(DebugTextMessageType, new ConsoleDebug);
     }
 
+    // The script system shuts the language down again when it is deleted.
+    Mivra::SetupLanguage();
     ScriptSystem* scripts = new ScriptSystem;
     systems[ScriptSystemId] = scripts;
     if (!StartSystem(scripts, "Could not initialize the scriptsystem object.")) {

@@ -25,6 +25,8 @@ public:
     Engine(const std::string& title, int resolutionIndex, bool fullscreen, void* instance);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    // No longer the one engine.
+    ~Engine();
 
     // Makes the pools and the systems and requests the first level; false when a system cannot
     // start, after telling the user which.

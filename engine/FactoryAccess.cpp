@@ -155,6 +155,8 @@ GraphicsManager* FactoryAccess::GetGraphicsManager() { return factory->GetGraphi
 
 LevelGrid* FactoryAccess::GetLevelGrid() { return &factory->GetLevelGrid(); }
 
+SoundEmitter* FactoryAccess::GetLevelSoundEmitter() { return factory->GetLevelSoundEmitter(); }
+
 void FactoryAccess::InitializeObjects() { factory->Initialize(); }
 
 void FactoryAccess::LoadLevel(const std::string& name) { factory->LoadLevel(name); }

@@ -10,6 +10,7 @@ class FactoryManager;
 class GraphicsManager;
 class IEntity;
 class ParticleEmitter;
+class SoundEmitter;
 class Sprite;
 struct FlashTrack;
 struct LevelGrid;
@@ -78,6 +79,8 @@ public:
     IEntity* FindLastGrabTargetInRange(float x, float y, float z);
 
     Platform::GraphicsDevice* GetDevice() const { return device; }
+    // The factory's emitter of the level music.
+    SoundEmitter* GetLevelSoundEmitter();
     GraphicsManager* GetGraphicsManager();
     LevelGrid* GetLevelGrid();
 

@@ -1,6 +1,7 @@
 #include "engine/FactoryManager.hpp"
 
 #include "engine/ComponentCreatorTable.hpp"
+#include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryAccess.hpp"
 #include "engine/IEntity.hpp"
@@ -12,11 +13,13 @@
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,10 @@ constexpr const char* CameraLookupName = "camera";
 
 constexpr const char* TargetLayerName = "TargetLayer";
 constexpr const char* ObjectLayerName = "Objects";
+
+// The largest grid a level file may ask for, 4096 x 4096 cells: every cell is kept in memory
+// several times over, whatever the file holds.
+constexpr int64_t MaximumGridCells = int64_t{1} << 24;
 
 // A cell is 2 x 2 world units, and 512 pixels of a placed object's position make one cell.
 constexpr float WorldUnitsPerCell = 2.0f;
@@ -110,6 +117,7 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
         creators[row.name] = row.make != nullptr ? row.make(row.name) : nullptr;
     }
+    levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
 
 FactoryManager::~FactoryManager() = default;
@@ -141,6 +149,7 @@ void FactoryManager::Update(float dt) {
             RetireParticleEmitter(emitter);
         }
     }
+    levelSoundEmitter->Update(dt);
 }
 
 void FactoryManager::Shutdown() { UnloadLevel(); }
@@ -180,7 +189,7 @@ void FactoryManager::LoadLevel(const std::string& name) {
     UnloadLevel();
     DynamicElement* root = levelList.Open(name);
     if (root == nullptr) {
-        ShowMessage("Factory given incorrect level name.");
+        ShowMessage(levelList.DescribeFailure(name).c_str());
         return;
     }
     if (!LoadLevelData(root)) {
@@ -230,10 +239,20 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         ShowMessage("The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.");
         return false;
     }
-    // Everything that reads the grid takes it as width x height cells.
-    if (static_cast<int64_t>(cells->size()) != int64_t{levelGrid.width} * levelGrid.height) {
-        ShowMessage("LoadLevelData failed: TargetLayer's 'data' did not hold width x height tile ids.");
+    // Everything that reads the grid takes it as width x height cells: a layer of another
+    // length is cut to that many, or filled up with empty cells, and the level goes on.
+    const int64_t gridCells = int64_t{levelGrid.width} * levelGrid.height;
+    if (gridCells > MaximumGridCells) {
+        ShowMessage("LoadLevelData failed: 'width' x 'height' is more cells than a level can have.");
         return false;
+    }
+    if (static_cast<int64_t>(cells->size()) != gridCells) {
+        const std::string held = "LoadLevelData: TargetLayer holds " + std::to_string(cells->size()) + " tile ids for " +
+                                 std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) + " cells; ";
+        SendDebugText((held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
+                                                                                 : "the ids past the last cell are not used."))
+                          .c_str());
+        cells->resize(static_cast<size_t>(gridCells), 0);
     }
     levelGrid.targetCopy = *cells;
 

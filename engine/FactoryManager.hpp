@@ -20,6 +20,7 @@ class IEntity;
 class LevelObject;
 class ParticleEmitter;
 class ScriptComponentFactory;
+class SoundEmitter;
 class SpriteRenderer;
 
 namespace Platform {
@@ -108,6 +109,8 @@ public:
     Platform::GraphicsDevice* GetDevice() const { return device; }
     // The objects that the grabbing hand and the wall can seize; removed ones leave null.
     std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
+    // The emitter of no object that plays the level music; it lives as long as the factory.
+    SoundEmitter* GetLevelSoundEmitter() const { return levelSoundEmitter.get(); }
 
 private:
     void DestroyObject(int id);
@@ -138,4 +141,5 @@ private:
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
     ScriptComponentFactory* scriptComponents = nullptr;
+    std::unique_ptr<SoundEmitter> levelSoundEmitter;
 };

@@ -7,7 +7,7 @@
 #include "engine/FactoryManager.hpp"
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
-#include "engine/JSONNumber.hpp"
+#include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
@@ -17,9 +17,11 @@
 #include "presentation/graphics/ParallaxBG.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/graphics/Window.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -102,6 +104,35 @@ void AddParallaxBackground(LevelObject& level) {
 
 void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
 
+// The music a level asks for by the value of "StartingMusic", and the value of the music's
+// "Music" parameter that it starts with, when it sets one.
+struct LevelMusic {
+    const char* value;
+    const char* startingSound;
+    std::optional<float> musicParameter;
+};
+
+const LevelMusic LevelMusicTable[] = {
+    {"TitleScreenMusic", "Music/TitleScreenMusic", std::nullopt},
+    {"Level1Music", "Music/LevelOneMusic", 1.0f},
+};
+
+// Starts the level's music on the factory's level emitter; any other value does nothing.
+void StartLevelMusic(LevelObject& level) {
+    SoundEmitter* emitter = level.factory.GetLevelSoundEmitter();
+    const std::string value = level.Text("StartingMusic");
+    for (const LevelMusic& music : LevelMusicTable) {
+        if (value == music.value) {
+            emitter->PlayOnStart = true;
+            emitter->StartingSound = music.startingSound;
+            emitter->Initialize();
+            if (music.musicParameter) {
+                emitter->SetParameter("Music", *music.musicParameter);
+            }
+        }
+    }
+}
+
 // One row of the property table: the property names that apply it (any one present is
 // enough) and what it does. A row without an action names components that are not part of the
 // game; it is recognised and skipped.
@@ -133,7 +164,7 @@ const PropertyRow PropertyTable[] = {
     {{"CreditsDisplay"}, nullptr},
     {{"MainMenuBackground"}, &ShowMainMenuBackground},
     {{"KillPlayer"}, nullptr},
-    {{"SoundEmitter"}, nullptr},
+    {{"SoundEmitter"}, &StartLevelMusic},
     {{"DestroyOnActivate"}, nullptr},
     {{"Background"}, &AddParallaxBackground},
     {{"DataFile"}, &AddComponentsFromDataFile},

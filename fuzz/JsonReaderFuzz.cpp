@@ -1,4 +1,4 @@
-// sources: engine/JSONLoader.cpp engine/DynamicElement.cpp engine/JSONNumber.cpp platform/os/LineReader.cpp platform/os/MessageBox.cpp platform/os/Path.cpp
+// sources: engine/JSONLoader.cpp engine/DynamicElement.cpp support/NumberText.cpp platform/os/LineReader.cpp platform/os/MessageBox.cpp platform/os/Path.cpp
 // seeds: *.json
 // Feeds arbitrary bytes to the JSON reader as a file, reads it as an input recording and walks
 // the tree it builds.

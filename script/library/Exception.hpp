@@ -12,6 +12,13 @@ class LibraryBuilder;
 // from a message. Scripts see its Message; the stack trace is filled when it is raised.
 class Exception {
 public:
+    Exception() = default;
+    // Shares the message's text.
+    explicit Exception(const Vorn::String& message) : Message(message) {}
+
+    const Vorn::String& GetMessage() const { return Message; }
+    void SetMessage(const Vorn::String& message) { Message = message; }
+
     Vorn::String Message;
     StackTrace Trace;
 };

@@ -202,6 +202,14 @@ Vorn::String HandleValueToString(const Handle& handle, BoundType* staticType) {
     return Vorn::String::Concatenate(Vorn::StringRange("(null) "), typeName.All());
 }
 
+EventHandler* GetEventHandler(BoundType* type, void* object) {
+    if (object == nullptr) return nullptr;
+    for (; type != nullptr; type = type->BaseType)
+        if (type->EventHandlerHook != nullptr)
+            if (EventHandler* handler = type->EventHandlerHook(type, object)) return handler;
+    return nullptr;
+}
+
 Function* GetDefaultConstructor(const Vorn::Array<Function*>* constructors) {
     if (constructors == nullptr) return nullptr;
     for (Function* constructor : *constructors)

@@ -130,6 +130,10 @@ Vorn::String DefaultTypeToString(BoundType* type, const void* value);
 // handle refers to nothing.
 Vorn::String HandleValueToString(const Handle& handle, BoundType* staticType);
 
+// The event handler of the object: the first answer of the event-handler hooks of the type and
+// then of each base type in turn; null for a null type or object, or when no hook answers.
+EventHandler* GetEventHandler(BoundType* type, void* object);
+
 // The first constructor without parameters; null for a null or empty list or when none has
 // that form.
 Function* GetDefaultConstructor(const Vorn::Array<Function*>* constructors);

@@ -1,7 +1,13 @@
 #include "script/types/CoreLibrary.hpp"
 
 #include <cstdint>
+#include <cstring>
 
+#include "script/library/RuneIterator.hpp"
+#include "script/library/StringRange.hpp"
+#include "script/library/core/CoreTemplates.hpp"
+#include "script/library/values/ValueText.hpp"
+#include "script/library/values/VectorTypes.hpp"
 #include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
@@ -17,9 +23,18 @@ namespace Mivra {
 namespace {
 
 template <typename... Natives>
-void FillFamily(Vorn::Array<BoundType*>& family) {
-    (family.PushBack(TypeId<Natives>()), ...);
+void FillFamily(Core::Family& family, Vorn::Array<BoundType*>& list) {
+    family = {TypeId<Natives>()...};
+    for (BoundType* type : family) list.PushBack(type);
 }
+
+template <typename T, T Unit>
+void WriteUnit(void* place) {
+    const T unit = Unit;
+    std::memcpy(place, &unit, sizeof(T));
+}
+
+uint32_t Index(ElementKind kind) { return static_cast<uint32_t>(kind); }
 
 }  // namespace
 
@@ -44,8 +59,22 @@ Core::~Core() {
     EventHandler::CoreBoundType = nullptr;
 }
 
+// Each step relies on the types of the steps before it. The members of the value types, the
+// geometry and quaternion functions, the matrix types and the Math functions follow the Math
+// type; the String functions, formatted text and parsing follow the String types.
 void Core::SetupBinding(LibraryBuilder& builder) {
-    // The value types come first, so that everything below finds them.
+    FetchValueTypes();
+    CreateSpecialTypes(builder);
+    FillFamilyTables();
+    CreateAnyType(builder);
+    RegisterCoreTemplates(builder);
+    BindStringTypes();
+    BindValueTypes(builder);
+}
+
+// While the library is built, each getter makes its type on first use, so the value types
+// exist with their sizes before anything refers to them.
+void Core::FetchValueTypes() {
     DoubleIntegerType = TypeId<int64_t>();
     DoubleRealType = TypeId<double>();
     BooleanType = TypeId<bool>();
@@ -61,7 +90,9 @@ void Core::SetupBinding(LibraryBuilder& builder) {
     Real3Type = TypeId<Real3>();
     Real4Type = TypeId<Real4>();
     QuaternionType = TypeId<Quaternion>();
+}
 
+void Core::CreateSpecialTypes(LibraryBuilder& builder) {
     AnyHandleType = builder.CreateBoundType(Vorn::String("AnyHandle"), BoundType::ReferenceType, 0, 0);
     NullType = builder.CreateBoundType(Vorn::String("Null"), BoundType::ReferenceType, 0, 0);
     VoidType = builder.CreateBoundType(Vorn::String("Void"), BoundType::ValueType, 0, 0);
@@ -72,15 +103,44 @@ void Core::SetupBinding(LibraryBuilder& builder) {
     DefaultDelegateType->Return = VoidType;
     GetCoreTypes().Void = VoidType;
     GetCoreTypes().ErrorType = ErrorType;
+}
 
-    FillFamily<bool, Boolean2, Boolean3, Boolean4>(BooleanFamilyList);
-    FillFamily<int32_t, Integer2, Integer3, Integer4>(IntegerFamilyList);
-    FillFamily<float, Real2, Real3, Real4>(RealFamilyList);
+void Core::FillFamilyTables() {
+    FillFamily<bool, Boolean2, Boolean3, Boolean4>(BooleanFamily, BooleanFamilyList);
+    FillFamily<int32_t, Integer2, Integer3, Integer4>(IntegerFamily, IntegerFamilyList);
+    FillFamily<float, Real2, Real3, Real4>(RealFamily, RealFamilyList);
 
+    ElementTypes[Index(ElementKind::Real)] = RealType;
+    ElementTypes[Index(ElementKind::Integer)] = IntegerType;
+    ElementTypes[Index(ElementKind::Boolean)] = BooleanType;
+    UnitWriters[Index(ElementKind::Real)] = WriteUnit<float, 1.0f>;
+    UnitWriters[Index(ElementKind::Integer)] = WriteUnit<int32_t, 1>;
+    UnitWriters[Index(ElementKind::Boolean)] = WriteUnit<uint8_t, 1>;
+    FamilyTables[Index(ElementKind::Real)] = &RealFamily;
+    FamilyTables[Index(ElementKind::Integer)] = &IntegerFamily;
+    FamilyTables[Index(ElementKind::Boolean)] = &BooleanFamily;
+    MatrixElementTypes = ElementTypes;
+}
+
+// The any type is listed among the library's types but has no name in it: scripts reach it
+// through the keyword.
+void Core::CreateAnyType(LibraryBuilder& builder) {
     AnyTypeInstance = new AnyType();
     builder.GetLibrary()->OwnedTypes.PushBack(AnyTypeInstance);
+}
 
-    TypeId<Vorn::String>()->HandleManagerId = StringManager::Id;
+// The String functions return ranges and rune iterators, so those types are made first.
+void Core::BindStringTypes() {
+    StringRangeType = TypeId<StringRange>();
+    StringType = TypeId<Vorn::String>();
+    TypeId<RuneIterator>();
+    StringType->HandleManagerId = StringManager::Id;
+    AttachStringTextHook();
+}
+
+void Core::BindValueTypes(LibraryBuilder& builder) {
+    AttachValueTextHooks();
+    MathType = builder.CreateBoundType(Vorn::String("Math"), BoundType::ReferenceType, 0, 0);
 }
 
 void Core::PostSetup(LibraryBuilder&) {

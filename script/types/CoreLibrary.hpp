@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "script/types/StaticLibrary.hpp"
 #include "support/Array.hpp"
 
@@ -10,11 +13,22 @@ class BoundType;
 class DelegateType;
 class Type;
 
+// The element kinds of the value families, the index of every per-kind table of the Core library.
+enum class ElementKind : uint32_t { Real = 0, Integer = 1, Boolean = 2 };
+inline constexpr uint32_t ElementKindCount = 3;
+
 // The static library "Core" that every Module holds first: the language's built-in types. Its
-// own set-up makes the special types and keeps them, with the value types and their vector
-// families, in its fields; the types' setup functions, registered when it is made, add the rest.
+// own set-up builds the library in a fixed order, because later steps use the types of earlier
+// ones; it makes the special types, registers the templates and keeps in its fields the types
+// that native code reaches later. The setup functions of the other built-in types, registered
+// when it is made, run after it.
 class Core : public StaticLibrary {
 public:
+    // A value family: the scalar type and its 2-, 3- and 4-component vectors.
+    using Family = std::array<BoundType*, 4>;
+    // Writes the unit value of a family's element (1.0, 1 or true) at the address.
+    using UnitWriter = void (*)(void* place);
+
     // The singleton, made on first use and destroyed at process exit.
     static Core& GetInstance();
     // The special types; null before the Core library's set-up ran.
@@ -46,6 +60,13 @@ public:
     BoundType* QuaternionType = nullptr;
     BoundType* DoubleIntegerType = nullptr;
     BoundType* DoubleRealType = nullptr;
+    BoundType* StringType = nullptr;
+    BoundType* StringRangeType = nullptr;
+    // The type of the exceptions that the virtual machine raises from a message; set by the
+    // type's own binder.
+    BoundType* ExceptionType = nullptr;
+    // The holder of the static math members.
+    BoundType* MathType = nullptr;
     // The return type of functions that return nothing.
     BoundType* VoidType = nullptr;
     // The type of the null literal.
@@ -54,22 +75,37 @@ public:
     BoundType* ErrorType = nullptr;
     // The type of a member access that names an overload set before overload resolution.
     BoundType* OverloadedMethodsType = nullptr;
-    // A handle to an object of any reference type.
-    BoundType* AnyHandleType = nullptr;
-    // The type of the exceptions that the virtual machine raises from a message.
-    BoundType* ExceptionType = nullptr;
-    // Each family's scalar type and its 2-, 3- and 4-component vectors.
+    Family RealFamily{};
+    Family IntegerFamily{};
+    Family BooleanFamily{};
+    // The same types of each family, in the same order, as lists that the matrix types extend.
     Vorn::Array<BoundType*> RealFamilyList;
     Vorn::Array<BoundType*> IntegerFamilyList;
     Vorn::Array<BoundType*> BooleanFamilyList;
+    // By ElementKind: the element type, its unit writer and its family.
+    std::array<BoundType*, ElementKindCount> ElementTypes{};
+    std::array<UnitWriter, ElementKindCount> UnitWriters{};
+    std::array<const Family*, ElementKindCount> FamilyTables{};
+    // The element types once more, as the matrix code reads them.
+    std::array<BoundType*, ElementKindCount> MatrixElementTypes{};
     // No parameters, returning Void; made outside any library and owned by this object.
     DelegateType* DefaultDelegateType = nullptr;
+    // A handle to an object of any reference type.
+    BoundType* AnyHandleType = nullptr;
     // The one type "any", listed among the library's types but not by name.
     AnyType* AnyTypeInstance = nullptr;
 
 private:
     // Named "Core", with the setup functions of its types registered.
     Core();
+
+    // The steps of SetupBinding, in their order.
+    void FetchValueTypes();
+    void CreateSpecialTypes(LibraryBuilder& builder);
+    void FillFamilyTables();
+    void CreateAnyType(LibraryBuilder& builder);
+    void BindStringTypes();
+    void BindValueTypes(LibraryBuilder& builder);
 };
 
 }  // namespace Mivra

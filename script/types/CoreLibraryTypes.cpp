@@ -8,12 +8,14 @@
 #include "script/types/Function.hpp"
 #include "script/types/IndirectionType.hpp"
 #include "script/types/Property.hpp"
-#include "script/library/DefaultConstructor.hpp"
 #include "script/library/Exception.hpp"
-#include "script/library/Random.hpp"
 #include "script/library/RuneIterator.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/library/StringSplitRange.hpp"
+#include "script/library/console/Console.hpp"
+#include "script/library/core/Binding.hpp"
+#include "script/library/events/Events.hpp"
+#include "script/library/random/Random.hpp"
 #include "support/EventData.hpp"
 #include "support/EventHandler.hpp"
 #include "support/String.hpp"
@@ -33,8 +35,8 @@ StaticLibrary& CoreOwner() { return Core::GetInstance(); }
 EventHandler* ObjectAsEventHandler(BoundType*, void* object) { return static_cast<EventHandler*>(object); }
 
 void BindEventHandler(LibraryBuilder& builder, BoundType* type) {
-    BindDefaultConstructor<EventHandler>(builder, type, "");
-    builder.AddBoundDestructor(type, VirtualDestructorThunk<EventHandler>);
+    BindConstructor<EventHandler>(builder, type);
+    BindDestructor<EventHandler>(builder, type);
     type->EventHandlerHook = ObjectAsEventHandler;
 }
 
@@ -47,8 +49,8 @@ void BindBoundType(LibraryBuilder& builder, BoundType* type) {
 }
 
 void BindEventData(LibraryBuilder& builder, BoundType* type) {
-    BindDefaultConstructor<EventData>(builder, type, "");
-    builder.AddBoundDestructor(type, VirtualDestructorThunk<EventData>);
+    BindConstructor<EventData>(builder, type);
+    BindDestructor<EventData>(builder, type);
 }
 
 }  // namespace

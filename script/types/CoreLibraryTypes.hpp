@@ -71,15 +71,15 @@ class Events;
     X(Vorn::String, String, sizeof(Vorn::String), ReferenceType, void, nullptr) \
     X(double, DoubleReal, 8, ValueType, void, nullptr) \
     X(int64_t, DoubleInteger, 8, ValueType, void, nullptr) \
-    X(Console, Console, 1, ReferenceType, void, nullptr) \
+    X(Console, Console, 1, ReferenceType, void, BindConsole) \
     X(Exception, Exception, sizeof(Exception), ReferenceType, void, BindException) \
     X(EventHandler, EventHandler, sizeof(EventHandler), ReferenceType, void, BindEventHandler) \
-    X(Events, Events, 1, ReferenceType, void, nullptr) \
+    X(Events, Events, 1, ReferenceType, void, BindEvents) \
     X(EventData, EventData, sizeof(EventData), ReferenceType, void, BindEventData) \
     X(Function, Function, sizeof(Function), ReferenceType, void, nullptr) \
     X(Property, Property, sizeof(Property), ReferenceType, void, nullptr) \
     X(Field, Field, sizeof(Field), ReferenceType, Property, nullptr) \
-    X(Random, Random, sizeof(Random), ReferenceType, void, nullptr) \
+    X(Random, Random, sizeof(Random), ReferenceType, void, BindRandom) \
     X(Vorn::StringBuilder, StringBuilder, sizeof(Vorn::StringBuilder), ReferenceType, void, nullptr) \
     X(Rune, Rune, 4, ValueType, void, nullptr) \
     X(RuneIterator, RuneIterator, sizeof(RuneIterator), ReferenceType, void, nullptr) \

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "script/library/Exception.hpp"
+#include "script/library/events/MivraEventDelegate.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Function.hpp"
@@ -62,6 +63,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 }
 
 ExecutableState::~ExecutableState() {
+    while (MivraEventDelegate* connection = ScriptConnections.Front()) delete connection;
     fallbackException.Delete();
     std::free(stack);
     delete placeholder;

@@ -9,6 +9,7 @@
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
 #include "support/HashMap.hpp"
+#include "support/InList.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -18,10 +19,14 @@ class CallFrame;
 class ExceptionReport;
 class Function;
 class HandleManager;
+class MivraEventDelegate;
 class ScopeRecord;
 class StackTrace;
 class Type;
 struct CodeEntry;
+
+// The link by which a state lists the event connections that call its script functions.
+struct ScriptConnectionLink : Vorn::LinkBase {};
 
 // One running instance of a linked script program: the script stack, the chain of call frames
 // with the pools that recycle frame and scope records, the state's handle managers, the limits
@@ -46,8 +51,9 @@ public:
     ExecutableState();
     ExecutableState(const ExecutableState&) = delete;
     ExecutableState& operator=(const ExecutableState&) = delete;
-    // Frees the script stack, the frames, the pools and the state's own managers; heap objects
-    // still held go with their manager without their destructors.
+    // Deletes the event connections made in the state first, while the objects they refer to
+    // still exist; then frees the script stack, the frames, the pools and the state's own
+    // managers. Heap objects still held go with their manager without their destructors.
     ~ExecutableState() override;
 
     // The state's manager for the id, else the shared one, else a new one from the registry's
@@ -137,6 +143,8 @@ public:
     int32_t DefaultTimeout = 0;
     // Set when a stack or recursion error is raised; cleared when the state is idle again.
     bool StackErrorRaised = false;
+    // The event connections to script functions made in this state, which must not outlive it.
+    Vorn::InList<MivraEventDelegate, ScriptConnectionLink> ScriptConnections;
 
 private:
     unsigned char* stack;

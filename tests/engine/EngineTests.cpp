@@ -9,10 +9,16 @@
 #include "engine/MenuMessage.hpp"
 #include "engine/MessageDispatcher.hpp"
 #include "gameplay/actions/Action.hpp"
+#include "platform/audio/StudioSystem.hpp"
 #include "platform/os/DebugOutput.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/sound/SoundManager.hpp"
+#include "script/compiler/KeywordTables.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/Library.hpp"
+#include "support/Memory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +362,27 @@ TEST_F(EngineTest, LosingFocusInAGameplayLevelOpensThePauseMenuOnEveryPassAndSta
     EXPECT_TRUE(Paused);
 }
 
+TEST_F(EngineTest, TheWindowsFirstActivationLeavesAGameplayLevelRunning) {
+    Start();
+    std::vector<MenuMessage> menuMessages;
+    hook = [&](int frame, int id) {
+        if (frame == 1 && id == FactorySystemId) {
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+        // The focus the new window was given, as the first event pump of the level reports it.
+        if (frame == 2 && id == InputSystemId) {
+            MessageDispatcher::Instance->Register(MenuMessageType, new MenuRecorder(menuMessages));
+            Platform::DispatchWindowEvent({Platform::WindowEventKind::Activate});
+        }
+    };
+
+    RunFrames(3);
+
+    EXPECT_EQ(UpdatedIn(3), AllSystems);
+    EXPECT_FALSE(Paused);
+    EXPECT_TRUE(menuMessages.empty());
+}
+
 TEST_F(EngineTest, ShutdownStopsTheSystemsInIdOrderBeforeDeletingThem) {
     Start();
     RunFrames(1);
@@ -366,6 +393,50 @@ TEST_F(EngineTest, ShutdownStopsTheSystemsInIdOrderBeforeDeletingThem) {
                                                "delete 1", "delete 2", "delete 3", "delete 4", "delete 5"}));
     EXPECT_EQ(FactoryAccess::Instance, nullptr);
     EXPECT_EQ(AllocateEntity(), nullptr);
+}
+
+TEST_F(EngineTest, ALevelStartsItsMusicAndShutDownEndsTheSoundWithoutComplaint) {
+    Start();
+    hook = [&](int frame, int id) {
+        if (frame == 1 && id == FactorySystemId) {
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+    };
+    RunFrames(3);
+
+    const Platform::AudioRecording* recording = engine->sound->GetStudioSystem()->GetRecording();
+    ASSERT_NE(recording, nullptr);
+    std::vector<std::string> music;
+    for (const Platform::AudioCallRecord& call : recording->Calls()) {
+        if (call.target == "event:/Music/LevelOneMusic" && (call.call == Platform::AudioCall::Start || call.call == Platform::AudioCall::SetParameterValue)) {
+            music.push_back(call.name + std::to_string(call.value));
+        }
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"0.000000", "Music1.000000"}));
+
+    engine->Shutdown();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(EngineTest, StartUpSetsTheLanguageUpAndShutDownReleasesWhatItHeld) {
+    Start();
+    // The Core library is built before the script system starts.
+    EXPECT_NE(Mivra::Core::GetVoidType(), nullptr);
+    const Mivra::LibraryRef core = Mivra::Core::GetInstance().GetLibrary();
+    ASSERT_NE(core.Get(), nullptr);
+    EXPECT_NE(core->TypesByName.FindPair(Vorn::String("Integer")), nullptr);
+    // The compiler's word lists hold their Strings until the language is shut down.
+    const Vorn::String keyword = *Mivra::Keywords::Get()[0];
+    EXPECT_EQ(keyword.ReferenceCount(), 2);
+
+    engine->Shutdown();
+    EXPECT_EQ(keyword.ReferenceCount(), 1);
+
+    // The libraries last as long as the process; whatever else a run makes goes with it.
+    const uint32_t liveBlocks = Vorn::Memory::GetGlobalHeap()->Counters().liveAllocations;
+    ASSERT_TRUE(engine->Initialize());
+    engine->Shutdown();
+    EXPECT_EQ(Vorn::Memory::GetGlobalHeap()->Counters().liveAllocations, liveBlocks);
 }
 
 TEST_F(EngineTest, AFailedStartIsReportedAndShutDownTouchesOnlyWhatExists) {

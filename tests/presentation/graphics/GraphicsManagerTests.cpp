@@ -4,6 +4,7 @@
 #include "engine/MessageDispatcher.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/WindowEvent.hpp"
+#include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,22 @@ TEST_F(GraphicsManagerTest, RenderersLeaveTheListsWhenTheirObjectsGo) {
     EXPECT_TRUE(graphics->GetSprites().empty());
     EXPECT_TRUE(graphics->GetBackgrounds().empty());
     EXPECT_TRUE(graphics->GetOverlaySprites().empty());
+}
+
+TEST_F(GraphicsManagerTest, AMainCameraDestroyedWithItsObjectIsForgotten) {
+    IEntity* object = MakeObject("Camera");
+    auto* camera = new Camera(object);
+    object->AddComponent(ComponentType::Camera, camera);
+    camera->SetClearColor(0xFFADD8E6);
+    graphics->SetMainCamera(camera);
+    ASSERT_EQ(graphics->GetMainCamera(), camera);
+
+    objects.erase(std::find(objects.begin(), objects.end(), object));
+    object->~IEntity();
+    FreeEntity(object);
+
+    EXPECT_EQ(graphics->GetMainCamera()->GetClearColor(), Camera::DefaultClearColour);
+    graphics->Render();
 }
 
 TEST_F(GraphicsManagerTest, DebugDrawingBuildsTheShapesWorldMatrix) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "script/types/Library.hpp"
 #include "script/types/Property.hpp"
 #include "script/library/Exception.hpp"
-#include "script/library/Random.hpp"
+#include "script/library/random/Random.hpp"
 #include "script/library/RuneIterator.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/library/StringSplitRange.hpp"
@@ -45,8 +46,8 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         uint32_t copyMode;
         const char* base;
     };
-    // The value types first, then the special types, then String and the setup functions' types in
-    // their registration order.
+    // The value types first, then the special types, the text types, Math, and the setup
+    // functions' types in their registration order.
     const Expected expected[] = {
         {"DoubleInteger", 8, V, nullptr},
         {"DoubleReal", 8, V, nullptr},
@@ -68,7 +69,10 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Void", 0, V, nullptr},
         {"[ErrorType]", 0, V, nullptr},
         {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
+        {"StringRange", sizeof(StringRange), R, nullptr},
         {"String", sizeof(String), R, nullptr},
+        {"RuneIterator", sizeof(RuneIterator), R, nullptr},
+        {"Math", 0, R, nullptr},
         {"Console", 1, R, nullptr},
         {"Exception", sizeof(Exception), R, nullptr},
         {"EventHandler", sizeof(EventHandler), R, nullptr},
@@ -80,8 +84,6 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Random", sizeof(Random), R, nullptr},
         {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
         {"Rune", 4, V, nullptr},
-        {"RuneIterator", sizeof(RuneIterator), R, nullptr},
-        {"StringRange", sizeof(StringRange), R, nullptr},
         {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Type", sizeof(Type), R, nullptr},
         {"AnyType", sizeof(AnyType), R, "Type"},
@@ -114,6 +116,9 @@ TEST_F(CoreLibraryTest, NativeTypesAnswerTheCoreTypesAndStringsAreHeldByTheStrin
     EXPECT_EQ(TypeId<Real3>()->Name, String("Real3"));
     EXPECT_EQ(TypeId<Vorn::StringRange>(), TypeId<StringRange>());
     BoundType* string = TypeId<String>();
+    EXPECT_EQ(instance.StringType, string);
+    EXPECT_EQ(instance.StringRangeType, TypeId<StringRange>());
+    EXPECT_EQ(instance.MathType, core->TypesByName.FindValue(String("Math"), nullptr));
     EXPECT_EQ(string->GetCopyableSize(), HandleSize);
     EXPECT_EQ(string->HandleManagerId, StringManager::Id);
 
@@ -122,6 +127,54 @@ TEST_F(CoreLibraryTest, NativeTypesAnswerTheCoreTypesAndStringsAreHeldByTheStrin
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*instance.RealFamilyList[i], reals[i]);
     EXPECT_EQ(*instance.BooleanFamilyList[3], TypeId<Boolean4>());
     EXPECT_EQ(*instance.IntegerFamilyList[0], TypeId<int32_t>());
+}
+
+TEST_F(CoreLibraryTest, TheTablesOfEachElementKindHoldItsFamily) {
+    Core& instance = Core::GetInstance();
+    const Core::Family reals = {instance.RealType, instance.Real2Type, instance.Real3Type, instance.Real4Type};
+    const Core::Family integers = {instance.IntegerType, instance.Integer2Type, instance.Integer3Type,
+                                   instance.Integer4Type};
+    const Core::Family booleans = {instance.BooleanType, instance.Boolean2Type, instance.Boolean3Type,
+                                   instance.Boolean4Type};
+    EXPECT_EQ(instance.RealFamily, reals);
+    EXPECT_EQ(instance.IntegerFamily, integers);
+    EXPECT_EQ(instance.BooleanFamily, booleans);
+    const float realUnit = 1.0f;
+    const int32_t integerUnit = 1;
+    const uint8_t booleanUnit = 1;
+    const struct {
+        ElementKind kind;
+        const Core::Family* family;
+        const void* unit;
+        size_t unitSize;
+    } kinds[] = {
+        {ElementKind::Real, &instance.RealFamily, &realUnit, sizeof(realUnit)},
+        {ElementKind::Integer, &instance.IntegerFamily, &integerUnit, sizeof(integerUnit)},
+        {ElementKind::Boolean, &instance.BooleanFamily, &booleanUnit, sizeof(booleanUnit)},
+    };
+    for (const auto& kind : kinds) {
+        auto index = static_cast<uint32_t>(kind.kind);
+        EXPECT_EQ(instance.FamilyTables[index], kind.family);
+        EXPECT_EQ(instance.ElementTypes[index], (*kind.family)[0]);
+        EXPECT_EQ(instance.MatrixElementTypes[index], (*kind.family)[0]);
+        unsigned char written[8] = {};
+        instance.UnitWriters[index](written);
+        EXPECT_EQ(std::memcmp(written, kind.unit, kind.unitSize), 0) << index;
+        EXPECT_EQ(written[kind.unitSize], 0) << "the writer writes one element only";
+    }
+}
+
+TEST_F(CoreLibraryTest, TheTemplatesAreRegisteredWithTheirParameterNames) {
+    const std::pair<const char*, std::vector<std::string>> templates[] = {
+        {"Property", {"Type"}}, {"Array", {"Type"}}, {"HashMap", {"Key", "Value"}}, {"KeyValue", {"Key", "Value"}}};
+    for (const auto& [name, parameters] : templates) {
+        const auto* entry = core->TemplateInstantiators.FindPair(String(name));
+        ASSERT_NE(entry, nullptr) << name;
+        std::vector<std::string> names;
+        for (const String& parameter : entry->value.TemplateParameters) names.push_back(parameter.Data());
+        EXPECT_EQ(names, parameters) << name;
+        EXPECT_NE(entry->value.Callback, nullptr);
+    }
 }
 
 TEST_F(CoreLibraryTest, TheSpecialTypesAreReachableWithoutTheirNames) {
@@ -140,12 +193,21 @@ TEST_F(CoreLibraryTest, TheSpecialTypesAreReachableWithoutTheirNames) {
     EXPECT_EQ(core->OwnedTypes.FindIndex(defaultDelegate), -1);
 }
 
-TEST_F(CoreLibraryTest, AnEventHandlerObjectIsItsOwnEventHandler) {
+TEST_F(CoreLibraryTest, AnEventHandlerIsFoundThroughTheTypeOrItsBases) {
     EventHandler handler;
     BoundType* type = TypeId<EventHandler>();
     ASSERT_NE(type->EventHandlerHook, nullptr);
-    EXPECT_EQ(type->EventHandlerHook(type, &handler), &handler);
+    EXPECT_EQ(GetEventHandler(type, &handler), &handler);
     EXPECT_EQ(TypeId<EventData>()->EventHandlerHook, nullptr);
+
+    BoundType derived(String("Derived"), BoundType::ReferenceType, 0, 0);
+    derived.BaseType = type;
+    EXPECT_EQ(GetEventHandler(&derived, &handler), &handler) << "a base type answers";
+    derived.EventHandlerHook = [](BoundType*, void*) -> EventHandler* { return nullptr; };
+    EXPECT_EQ(GetEventHandler(&derived, &handler), &handler) << "a hook without an answer passes on";
+    EXPECT_EQ(GetEventHandler(&derived, nullptr), nullptr);
+    EXPECT_EQ(GetEventHandler(TypeId<EventData>(), &handler), nullptr);
+    EXPECT_EQ(GetEventHandler(nullptr, &handler), nullptr);
 }
 
 }  // namespace

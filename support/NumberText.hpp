@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-// The number conversions of the JSON reader and of the files it reads. Both take the longest
-// leading number of a NUL-terminated text after any leading white space and ignore the rest;
-// text with no number gives 0. They never depend on the locale or on the width of long.
+// The number conversions of the JSON reader, of the files it reads and of the script console.
+// Both take the longest leading number of a NUL-terminated text after any leading white space
+// and ignore the rest; text with no number gives 0. They never depend on the locale or on the
+// width of long.
 
 // An optional sign and decimal digits; a value beyond the 32-bit range gives the nearest
 // limit, INT32_MAX or INT32_MIN.

@@ -1,4 +1,4 @@
-#include "engine/JSONNumber.hpp"
+#include "support/NumberText.hpp"
 
 #include <algorithm>
 #include <cctype>

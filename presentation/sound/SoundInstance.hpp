@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+class EventDescription;
+class StudioSystem;
+}  // namespace Platform
+
+struct SoundPlayState;
+
+// One event of the sound banks, as the sound system keeps it.
+class SoundInstance {
+public:
+    // Looks the event up by its full path, beginning with "event:/"; an event the banks do not
+    // have leaves the description null.
+    SoundInstance(Platform::StudioSystem& studio, const std::string& path);
+
+    // Plays a new instance of the event into the record, at the record's pitch and volume, and
+    // sets the record's looping flag when the event loops. A one-shot instance is released at
+    // once and frees itself when its sound ends. Each failed step shows the instance error box.
+    void Play(SoundPlayState* record);
+    // False also for an event the banks do not have, which is treated as one-shot.
+    bool IsOneShot() const;
+
+private:
+    Platform::EventDescription* description = nullptr;
+};

@@ -1,0 +1,11 @@
+#include "script/library/core/UserData.hpp"
+
+#include "script/types/Function.hpp"
+
+namespace Mivra {
+
+void* AttachComponentCheckData(Function* function, const ComponentCheckData& record) {
+    return AttachUserData(function->ComplexUserData, record);
+}
+
+}  // namespace Mivra

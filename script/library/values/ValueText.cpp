@@ -1,0 +1,113 @@
+#include "script/library/values/ValueText.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "script/library/values/VectorTypes.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+// The longest component text: a float as "%g" ("-1.17549e-38") or an Integer as "%d".
+constexpr size_t MaxComponentText = 16;
+
+template <typename T>
+T ValueAt(const void* value) {
+    T read;
+    std::memcpy(&read, value, sizeof(T));
+    return read;
+}
+
+// One Boolean byte: 0 is false, any other byte true.
+const char* BooleanWord(uint8_t value) { return value != 0 ? "true" : "false"; }
+
+size_t FormatComponent(char* text, size_t room, uint8_t value) {
+    return static_cast<size_t>(std::snprintf(text, room, "%s", BooleanWord(value)));
+}
+
+size_t FormatComponent(char* text, size_t room, int32_t value) {
+    return static_cast<size_t>(std::snprintf(text, room, "%d", value));
+}
+
+size_t FormatComponent(char* text, size_t room, float value) {
+    return static_cast<size_t>(std::snprintf(text, room, "%g", static_cast<double>(value)));
+}
+
+// "(" and the component texts joined by ", ", then ")".
+template <typename Vector, typename Component>
+String VectorText(BoundType*, const void* value) {
+    constexpr size_t count = sizeof(Vector) / sizeof(Component);
+    Component components[count];
+    std::memcpy(components, value, sizeof(components));
+    char text[2 + count * (MaxComponentText + 2)];
+    size_t length = 0;
+    text[length++] = '(';
+    for (size_t i = 0; i < count; ++i) {
+        if (i != 0) {
+            text[length++] = ',';
+            text[length++] = ' ';
+        }
+        length += std::min(FormatComponent(text + length, MaxComponentText + 1, components[i]), MaxComponentText);
+    }
+    text[length++] = ')';
+    return String(text, static_cast<uint32_t>(length));
+}
+
+// The two texts of a Boolean are made once and shared.
+String BooleanText(BoundType*, const void* value) {
+    static const String trueText("true");
+    static const String falseText("false");
+    return ValueAt<uint8_t>(value) != 0 ? trueText : falseText;
+}
+
+String IntegerText(BoundType*, const void* value) { return IntegerToString(ValueAt<int32_t>(value)); }
+
+String RealText(BoundType*, const void* value) {
+    return String::Format("%g", static_cast<double>(ValueAt<float>(value)));
+}
+
+String DoubleIntegerText(BoundType*, const void* value) {
+    return String::Format("%lld", static_cast<long long>(ValueAt<int64_t>(value)));
+}
+
+String DoubleRealText(BoundType*, const void* value) { return String::Format("%g", ValueAt<double>(value)); }
+
+String StringText(BoundType*, const void* value) { return *static_cast<const String*>(value); }
+
+}  // namespace
+
+String IntegerToString(int32_t value) { return String::Format("%d", value); }
+
+void AttachValueTextHooks() {
+    struct Hook {
+        BoundType* type;
+        BoundType::ToStringRoutine text;
+    };
+    const Hook hooks[] = {
+        {TypeId<bool>(), BooleanText},
+        {TypeId<Boolean2>(), VectorText<Boolean2, uint8_t>},
+        {TypeId<Boolean3>(), VectorText<Boolean3, uint8_t>},
+        {TypeId<Boolean4>(), VectorText<Boolean4, uint8_t>},
+        {TypeId<int32_t>(), IntegerText},
+        {TypeId<Integer2>(), VectorText<Integer2, int32_t>},
+        {TypeId<Integer3>(), VectorText<Integer3, int32_t>},
+        {TypeId<Integer4>(), VectorText<Integer4, int32_t>},
+        {TypeId<float>(), RealText},
+        {TypeId<Real2>(), VectorText<Real2, float>},
+        {TypeId<Real3>(), VectorText<Real3, float>},
+        {TypeId<Real4>(), VectorText<Real4, float>},
+        {TypeId<int64_t>(), DoubleIntegerText},
+        {TypeId<double>(), DoubleRealText},
+    };
+    for (const Hook& hook : hooks) hook.type->ToStringHook = hook.text;
+}
+
+void AttachStringTextHook() { TypeId<String>()->ToStringHook = StringText; }
+
+}  // namespace Mivra
