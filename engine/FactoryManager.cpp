@@ -9,7 +9,9 @@
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "gameplay/components/PlayerController.hpp"
 #include "presentation/graphics/Camera.hpp"
+#include "presentation/graphics/FlashAnimator.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
@@ -42,6 +44,15 @@ constexpr const char* LevelObjectTag = "DefaultTile";
 constexpr const char* LevelObjectName = "GameObject";
 constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 constexpr const char* StartingSpriteState = "idle";
+// Body parts: each shows the texture named after it, drawn a little above its place; the head
+// part carries the head's core, hidden until the head is detached.
+constexpr const char* PartObjectTag = "Untagged";
+constexpr const char* TextureExtension = ".png";
+constexpr float PartSpriteLift = 0.4f;
+constexpr const char* HeadPartName = "Head";
+constexpr const char* HeadCoreTexture = "SoulCore.png";
+constexpr float HeadCoreLift = 0.5f;
+constexpr float HeadCoreScale = 0.5f;
 
 void ShowMessage(const char* text) { Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK); }
 
@@ -384,6 +395,51 @@ void FactoryManager::UnloadLevel() {
     live = 0;
     grabTargets.clear();
     cameraObject = nullptr;
+}
+
+IEntity* FactoryManager::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
+    IEntity* part = CreatePartObject(partName + TextureExtension, {0.0f, 0.0f, z}, PartSpriteLift);
+    if (part == nullptr) {
+        return nullptr;
+    }
+    auto* animator = new FlashAnimator(part, partName);
+    // Slot 14 may hold another class than the player's controller.
+    auto* runner = player != nullptr ? dynamic_cast<PlayerController*>(player->GetComponent(ComponentType::PlayerController)) : nullptr;
+    if (!part->AddComponent(ComponentType::FlashAnimator, animator)) {
+        delete animator;
+    } else if (runner != nullptr) {
+        runner->AddAnimator(animator);
+    }
+    if (player != nullptr) {
+        player->AddChild(part);
+    }
+    AddObject(part);
+    if (partName == HeadPartName) {
+        if (IEntity* core = CreatePartObject(HeadCoreTexture, {}, HeadCoreLift)) {
+            part->AddChild(core);
+            core->Hide();
+            core->GetTransform()->Scale = {HeadCoreScale, HeadCoreScale, HeadCoreScale};
+            AddObject(core);
+        }
+    }
+    return part;
+}
+
+IEntity* FactoryManager::CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset) {
+    void* block = AllocateEntity();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    IEntity* object = new (block) IEntity(GetObjectCount(), translation, {}, {1.0f, 1.0f, 1.0f}, PartObjectTag, LevelObjectName, true);
+    if (SpriteRenderer* renderer = CreateSpriteRenderer(*object, OpaqueWhite)) {
+        renderer->AddSprite(assetRegistry.GetSprite(assetRegistry.GetSpriteId(textureName)));
+        if (graphics != nullptr) {
+            graphics->AddSprite(renderer);
+        }
+        renderer->YOffset = yOffset;
+        object->AddComponent(ComponentType::SpriteRenderer, renderer);
+    }
+    return object;
 }
 
 SpriteRenderer* FactoryManager::CreateSpriteRenderer(IEntity& object, uint32_t colour) {

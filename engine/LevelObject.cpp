@@ -5,6 +5,7 @@
 #include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryManager.hpp"
+#include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
@@ -14,6 +15,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/ParallaxBG.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/graphics/Window.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
@@ -119,6 +121,14 @@ void ShowMainMenuBackground(LevelObject& level) {
     MultiplyEach(scale, MainMenuBackgroundScale);
 }
 
+// The scrolling backdrop, which only gameplay levels show.
+void AddParallaxBackground(LevelObject& level) {
+    if (GameState != GameplayState) {
+        return;
+    }
+    Place(level, ComponentType::ParallaxBG, new ParallaxBG(&level.object));
+}
+
 void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
 
 // The music a level asks for by the value of "StartingMusic", and the value of the music's
@@ -183,7 +193,7 @@ const PropertyRow PropertyTable[] = {
     {{"KillPlayer"}, nullptr},
     {{"SoundEmitter"}, &StartLevelMusic},
     {{"DestroyOnActivate"}, nullptr},
-    {{"Background"}, nullptr},
+    {{"Background"}, &AddParallaxBackground},
     {{"DataFile"}, &AddComponentsFromDataFile},
 };
 

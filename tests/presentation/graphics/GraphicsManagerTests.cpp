@@ -17,8 +17,6 @@ namespace {
 
 using namespace Platform;
 
-constexpr int WindowedResolution = 4;  // 1600 x 900
-
 class MenuMessageLog : public MessageListener {
 public:
     explicit MenuMessageLog(std::vector<MenuMessage>& log) : log(log) {}
@@ -28,25 +26,8 @@ private:
     std::vector<MenuMessage>& log;
 };
 
-// A windowed graphics system on SDL's dummy video driver, which gives it a recording device.
-class GraphicsManagerTest : public GraphicsObjectsTest {
+class GraphicsManagerTest : public GraphicsSystemTest {
 protected:
-    void SetUp() override {
-        GraphicsObjectsTest::SetUp();
-        graphics = std::make_unique<GraphicsManager>(WindowedResolution, "Quorrin", nullptr, 0xFF808080, false);
-        ASSERT_TRUE(graphics->Initialize());
-        device = dynamic_cast<RecordingDevice*>(graphics->GetDevice());
-        ASSERT_NE(device, nullptr);
-    }
-
-    void TearDown() override {
-        GraphicsObjectsTest::TearDown();
-        graphics->Shutdown();
-        if (MessageDispatcher::Instance != nullptr) {
-            MessageDispatcher::Instance->Clear();
-        }
-    }
-
     // A visible object with a one-frame sprite drawn in its own colour, in the sprite list.
     SpriteRenderer* AddSprite(const std::string& name, Colour colour, Vec3 at = {}) {
         SpriteRenderer* renderer = AddRenderer(MakeObject(name, at), device);
@@ -66,8 +47,6 @@ protected:
         return colours;
     }
 
-    std::unique_ptr<GraphicsManager> graphics;
-    RecordingDevice* device = nullptr;
 };
 
 TEST_F(GraphicsManagerTest, StartShowsTheLoadingTextAndLeavesTheDeviceReadyForSprites) {
