@@ -109,6 +109,10 @@ Sprite* FactoryAccess::GetSprite(const std::string& textureName) {
 
 Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) { return GetSprite(ToText(textureName)); }
 
+IEntity* FactoryAccess::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
+    return factory->CreateAnimatedObject(player, partName, z);
+}
+
 FlashTrack* FactoryAccess::GetFlashAnimation(const std::string& key) { return factory->GetAssetRegistry().FindFlashAnimation(key); }
 
 ParticleEmitter* FactoryAccess::CreateParticleEmitter(const std::string& templateName, const Vec3& position) {

@@ -61,6 +61,8 @@ public:
     // the first sprite definition.
     Sprite* GetSprite(const std::string& textureName);
     Sprite* CreateSprite(const Vorn::String& textureName);
+    // A body part of the player (FactoryManager::CreateAnimatedObject).
+    IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
     // The track under animation name + "_" + part name, or null.
     FlashTrack* GetFlashAnimation(const std::string& key);
 

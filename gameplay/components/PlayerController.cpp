@@ -16,6 +16,7 @@
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
+#include "presentation/graphics/FlashAnimator.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
@@ -65,6 +66,23 @@ constexpr float ShotHalfWidth = 0.3f;
 constexpr float ShotHalfHeight = 0.1f;
 constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 
+// The body parts, in the order the animators are kept, each at its depth.
+struct BodyPart {
+    const char* name;
+    float depth;
+};
+constexpr BodyPart BodyParts[] = {
+    {"L_Arm", 3.3f}, {"L_Bicep", 3.2f}, {"L_Boot", 3.1f},     {"L_Thigh", 3.0f}, {"L_Toe", 2.9f},  {"Core", 2.8f},   {"Body", 2.7f},
+    {"Chestplate", 2.6f}, {"Head", 2.5f}, {"R_Bicep", 2.4f}, {"R_Arm", 2.3f},  {"R_Boot", 2.2f}, {"R_Thigh", 2.1f}, {"R_Toe", 2.0f},
+};
+constexpr size_t HeadPartIndex = 8;
+// The parts that take the player's tint: the boots, the toes, the body and the head.
+constexpr size_t TintedParts[] = {2, 4, 6, HeadPartIndex, 11, 13};
+
+// A part that bursts off flies up and ahead in a box of its own.
+constexpr float PartHalfSize = 1.0f;
+constexpr Vec2 PartLaunchVelocity{5.0f, 10.0f};
+
 constexpr Vec4 White{255.0f, 255.0f, 255.0f, 1.0f};
 constexpr float FadeDuration = 1.0f;
 constexpr int FadeEase = 2;  // quadratic in-out
@@ -94,8 +112,8 @@ void QueueDestroy(const IEntity* entity) {
     }
 }
 
-// Shows or hides the object, its children and their children.
-void SetVisibleTwoLevelsDown(IEntity* entity, bool visible, int levels = 2) {
+// Shows or hides the object and its descendants down to the levels below it.
+void SetVisibleWithChildren(IEntity* entity, bool visible, int levels = 2) {
     if (entity == nullptr) {
         return;
     }
@@ -104,7 +122,7 @@ void SetVisibleTwoLevelsDown(IEntity* entity, bool visible, int levels = 2) {
         return;
     }
     for (IEntity* child : entity->GetChildren()) {
-        SetVisibleTwoLevelsDown(child, visible, levels - 1);
+        SetVisibleWithChildren(child, visible, levels - 1);
     }
 }
 
@@ -179,6 +197,14 @@ bool PlayerController::Initialize() {
     for (LaserPoolEntry& entry : laserPool) {
         MakeLaserShot(entry);
     }
+    // Each part's animator comes back through AddAnimator.
+    for (size_t index = 0; index < std::size(BodyParts); ++index) {
+        IEntity* part = FactoryAccess::Instance->CreateAnimatedObject(owner, BodyParts[index].name, BodyParts[index].depth);
+        // A body without its head shows none.
+        if (part != nullptr && index == HeadPartIndex && !hasControl) {
+            part->Hide();
+        }
+    }
     tintColor = White;
     return true;
 }
@@ -208,9 +234,7 @@ void PlayerController::MakeLaserShot(LaserPoolEntry& entry) {
 void PlayerController::Update(float dt) {
     IEntity* owner = GetOwner();
     ForgetFinishedSlideDust();
-    if (!animators.empty() && spriteRenderer != nullptr) {
-        spriteRenderer->SetColor(tintColor.x, tintColor.y, tintColor.z, tintColor.w);
-    }
+    ApplyTint();
     if (!hasControl) {
         if (slideDust != nullptr) {
             slideDust->DetachFromOwner();
@@ -231,7 +255,9 @@ void PlayerController::Update(float dt) {
     }
     laserCooldown += dt;
     if (headEntity != nullptr) {
-        SetVisibleTwoLevelsDown(headEntity, false);
+        // The docked head shows as the body's own head part.
+        SetVisibleWithChildren(headEntity, false);
+        SetVisibleWithChildren(HeadPart(), true, 1);
     }
     if (autoRun) {
         speedModifier = std::clamp(speedModifier, *minSpeedModifier, *maxSpeedModifier);
@@ -391,6 +417,11 @@ void PlayerController::ThrowHead() {
     rigidBody->Velocity = {};
     PlaySound("Merrisel SFX/ThrowHead");
 
+    SetVisibleWithChildren(HeadPart(), false, 1);
+    for (FlashAnimator* animator : animators) {
+        animator->ResetToIdle();
+    }
+
     hasControl = false;
     owner->RemoveChild(head);
     if (auto* headCollision = static_cast<TileMapCollision*>(head->GetComponent(ComponentType::TileMapCollision))) {
@@ -407,7 +438,7 @@ void PlayerController::ThrowHead() {
     FactoryAccess::Instance->RemoveGrabTarget(owner);
     FactoryAccess::Instance->AddGrabTarget(head);
     FadeColorTo(White);
-    SetVisibleTwoLevelsDown(head, true);
+    SetVisibleWithChildren(head, true);
     headEntity = nullptr;
 }
 
@@ -417,6 +448,27 @@ void PlayerController::Explode() {
         // The cloud goes at once, with the lists that hold it.
         DestroyComponent(slideDust);
         slideDust = nullptr;
+    }
+    while (!animators.empty()) {
+        FlashAnimator* animator = animators.back();
+        animators.pop_back();
+        animator->destroyAfterDelay = true;
+        IEntity* part = animator->GetOwner();
+        part->DetachAtWorldPosition();
+        auto* box = new AABB(part);
+        box->SetHalfSize(PartHalfSize, PartHalfSize);
+        auto* body = new RigidBody(part, box);
+        if (part->AddComponent(ComponentType::AABB, box)) {
+            box->Initialize();
+        } else {
+            delete box;
+        }
+        if (part->AddComponent(ComponentType::RigidBody, body)) {
+            body->Initialize();
+            body->Velocity = PartLaunchVelocity;
+        } else {
+            delete body;
+        }
     }
     exploded = true;
     hasControl = false;
@@ -444,13 +496,45 @@ void PlayerController::OnCollision(IEntity* other) {
     }
 }
 
-void PlayerController::SetAnimationState(const std::string&, bool, bool) {}
+void PlayerController::SetAnimationState(const std::string& state, bool lock, bool force) {
+    if (animators.empty() || (!force && animators.front()->animationLocked)) {
+        return;
+    }
+    for (FlashAnimator* animator : animators) {
+        animator->SetState(state, true);
+        animator->animationLocked = lock;
+    }
+}
+
+void PlayerController::ApplyTint() {
+    if (animators.empty()) {
+        return;
+    }
+    const auto tint = [this](IEntity* object) {
+        if (object != nullptr && object->sprite != nullptr) {
+            object->sprite->SetColor(tintColor.x, tintColor.y, tintColor.z, tintColor.w);
+        }
+    };
+    tint(GetOwner());
+    for (const size_t index : TintedParts) {
+        if (index < animators.size()) {
+            tint(animators[index]->GetOwner());
+        }
+    }
+    if (IEntity* head = HeadPart()) {
+        for (IEntity* child : head->GetChildren()) {
+            tint(child);
+        }
+    }
+}
+
+IEntity* PlayerController::HeadPart() const { return HeadPartIndex < animators.size() ? animators[HeadPartIndex]->GetOwner() : nullptr; }
 
 void PlayerController::FadeColorTo(Vec4 colour) {
     Action::PointerProperty(Action::GetSequence(GetOwner()->Actions), &tintColor, colour, FadeDuration, FadeEase);
 }
 
-void PlayerController::ShowBody() { SetVisibleTwoLevelsDown(GetOwner(), true); }
+void PlayerController::ShowBody() { SetVisibleWithChildren(GetOwner(), true); }
 
 bool PlayerController::TakeLaserShot(LaserBeam*& out) {
     for (LaserPoolEntry& entry : laserPool) {

@@ -148,6 +148,11 @@ private:
     // Slides: the slide animation, and dust while the front foot is over solid ground.
     void UpdateSlide();
     void MakeLaserShot(LaserPoolEntry& entry);
+    // Gives the tint to the player's sprite and to the sprites of the tinted parts and the head
+    // part's children.
+    void ApplyTint();
+    // The body's "Head" part, or null before the parts are made.
+    IEntity* HeadPart() const;
     // Drops the dust cloud once the factory has destroyed it.
     void ForgetFinishedSlideDust();
     // Plays the sound on the player's sound emitter, stopping what it played before.

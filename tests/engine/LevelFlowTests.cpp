@@ -106,10 +106,10 @@ TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesIt
 
     // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 4
     // placed objects, one of them with a particle emitter from the level's ".data" file, and
-    // the player's 15 laser shots.
+    // the player's 15 laser shots and 14 body parts with the head part's core.
     EXPECT_EQ(splashObjects, 31);
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(gameplayObjects, 106);
+    EXPECT_EQ(gameplayObjects, 121);
     EXPECT_EQ(GameState, QuitState);
     EXPECT_EQ(Factory().GetObjectCount(), 0);
     EXPECT_TRUE(messages.texts.empty());
