@@ -7,8 +7,10 @@
 #include "engine/LevelFlow.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/components/PlayerController.hpp"
+#include "platform/audio/StudioSystem.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
+#include "presentation/sound/SoundManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 struct RunResult {
     Vec3 end;
     bool exploded;
+    int jumpSounds;  // jump effects started
     std::vector<std::string> messages;
 };
 
@@ -71,6 +74,12 @@ RunResult PlayRecordedRun() {
         if (frame == QuitFrame) {
             result.end = runner->GetTransform()->Translation;
             result.exploded = player->exploded;
+            // SDL's dummy audio driver gives a recording output.
+            if (const Platform::AudioRecording* recording = engine.sound->GetStudioSystem()->GetRecording()) {
+                for (const Platform::AudioCallRecord& call : recording->Calls()) {
+                    result.jumpSounds += call.call == Platform::AudioCall::Start && call.target == "event:/Merrisel SFX/Jump" ? 1 : 0;
+                }
+            }
             Platform::PostQuitEvent();
         }
     };
@@ -85,6 +94,7 @@ RunResult PlayRecordedRun() {
 TEST(PlayerPlaybackTest, ARecordedRunCrossesTheLevelToTheSameEndOnEveryRun) {
     const RunResult first = PlayRecordedRun();
     EXPECT_FALSE(first.exploded);
+    EXPECT_EQ(first.jumpSounds, 2);
     EXPECT_TRUE(first.messages.empty()) << first.messages.front();
     // Past the step at x 30 and the pit at x 50 to 56, back on the floor.
     EXPECT_GT(first.end.x, 60.0f);
