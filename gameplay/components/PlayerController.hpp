@@ -46,7 +46,7 @@ public:
 
     // Registers the listeners, caches the owner's tile collision, body and renderer, joins the
     // body's collision delegates, listens to the camera object's "CanShoot" and "CantShoot"
-    // events and makes the fifteen parked laser shots; true.
+    // events, makes the fifteen parked laser shots and the fourteen body parts; true.
     bool Initialize() override;
     void Update(float dt) override;
     void OnCollision(IEntity* other) override;
