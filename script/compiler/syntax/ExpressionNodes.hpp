@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "script/compiler/OperatorInfo.hpp"
+#include "script/compiler/operators/OperatorInfo.hpp"
 #include "script/compiler/Token.hpp"
 #include "script/compiler/syntax/StatementNodes.hpp"
 #include "script/types/CoreTypes.hpp"
