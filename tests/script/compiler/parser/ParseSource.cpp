@@ -52,6 +52,12 @@ std::string ExpressionText(const std::string& code) {
     return SyntaxSamples::Dump(parsed->record.Expression);
 }
 
+std::string ProgramText(const std::string& code) {
+    std::unique_ptr<ParsedSource> parsed = Parse(code);
+    if (parsed->errors.WasError) return ErrorsText(*parsed);
+    return SyntaxSamples::Dump(parsed->Root());
+}
+
 std::string StatementsText(const std::string& code) {
     std::unique_ptr<ParsedSource> parsed = Parse("class A { function F() {\n" + code + "\n} }");
     if (parsed->errors.WasError) return ErrorsText(*parsed);

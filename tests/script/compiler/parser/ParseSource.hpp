@@ -41,6 +41,8 @@ std::unique_ptr<ParsedSource> ParseEntries(const std::vector<std::string>& codes
 // The one expression of the code, parsed in expression mode, as a tree text; the errors' names
 // when it did not parse.
 std::string ExpressionText(const std::string& code);
+// The whole tree of the code, parsed in program mode; the errors' names when it did not parse.
+std::string ProgramText(const std::string& code);
 // The statements of the code, placed in the body of a function, as tree texts joined by " ; ".
 std::string StatementsText(const std::string& code);
 
