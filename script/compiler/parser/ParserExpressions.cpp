@@ -85,15 +85,15 @@ Owned<ExpressionNode> Parser::RightAssociativeLevel() {
 }
 
 Owned<ExpressionNode> Parser::BinaryLevel(uint32_t level) {
-    auto nextLevel = [this, level] { return level + 1 < BinaryLevelCount ? BinaryLevel(level + 1) : Unary(); };
+    bool lastLevel = level + 1 == BinaryLevelCount;
     SavedPosition position(*this);
-    Owned<ExpressionNode> left = nextLevel();
+    Owned<ExpressionNode> left = lastLevel ? Unary() : BinaryLevel(level + 1);
     if (!left) return nullptr;
     NestingGuard nesting(*this);
     const Token* operatorToken = nullptr;
     while (AcceptOneOf(BinaryLevels[level], &operatorToken)) {
         if (!nesting.Deepen()) return nullptr;
-        Owned<ExpressionNode> right = nextLevel();
+        Owned<ExpressionNode> right = lastLevel ? Unary() : BinaryLevel(level + 1);
         if (!right) {
             ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id), operatorToken->Text);
             return nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ParseSource.hpp"
@@ -120,6 +123,22 @@ TEST(ParserFrameworkTest, NestingWithinTheLimitParses) {
     auto ifChain = Parse("class A { function F() { if (a) { }" + Repeat(" else if (a) { }", 5000) + " } }");
     ASSERT_FALSE(ifChain->errors.WasError);
     EXPECT_EQ(static_cast<IfRootNode*>(ifChain->Body()[0])->IfParts.Size(), 5001u);
+}
+
+// The sample programs, which also seed the parser's fuzz target, use every declaration,
+// statement and expression form.
+TEST(ParserFrameworkTest, SampleProgramsParseWithoutErrors) {
+    int samples = 0;
+    for (const auto& file : std::filesystem::directory_iterator("tests/script/compiler/parser/Samples")) {
+        std::ifstream stream(file.path());
+        std::stringstream code;
+        code << stream.rdbuf();
+        auto parsed = Parse(code.str());
+        EXPECT_EQ(parsed->ErrorNames(), std::vector<std::string>{}) << file.path();
+        EXPECT_NE(parsed->Root()->TypesInOrder.Size(), 0u) << file.path();
+        ++samples;
+    }
+    EXPECT_EQ(samples, 3);
 }
 
 }  // namespace
