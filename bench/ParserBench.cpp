@@ -88,4 +88,22 @@ void BM_TokenizeAndParseProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_TokenizeAndParseProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
+// Parsing alone, from tokens read once, and freeing the tree.
+void BM_ParseProgram(benchmark::State& state) {
+    const Program program(static_cast<size_t>(state.range(0)));
+    Mivra::CompilationErrors errors;
+    Vorn::Array<Mivra::Token> tokens;
+    program.Tokenize(errors, tokens);
+    for (auto _ : state) {
+        Mivra::SyntaxTree tree;
+        Mivra::TreeRecord record{tree.Root, nullptr};
+        Mivra::Parser(&errors).ParseTokens(tokens, record, false);
+        if (errors.WasError) std::abort();
+        benchmark::DoNotOptimize(tree.Root->Classes.Size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.source.size()));
+    state.counters["tokens"] = static_cast<double>(tokens.Size());
+}
+BENCHMARK(BM_ParseProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
