@@ -29,7 +29,8 @@ char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 
 String WithFirstCharacter(const String& text, char (*change)(char)) {
     if (text.Size() == 0) return text;
     char first = change(text.Data()[0]);
-    return String::Concatenate(Vorn::StringRange(&first, &first + 1), text.SubString(1, static_cast<int32_t>(text.Size())));
+    return String::Concatenate(Vorn::StringRange(&first, &first + 1),
+                               text.SubString(1, static_cast<int32_t>(text.Size())));
 }
 
 }  // namespace
@@ -205,7 +206,8 @@ void Parser::Attributes() {
     for (;;) {
         SavedPosition position(*this);
         const Token* name = nullptr;
-        if (!Accept({TokenId::BeginIndex}) || !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound))
+        if (!Accept({TokenId::BeginIndex}) ||
+            !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound))
             return;
         Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
         attribute->TypeName = name;

@@ -89,6 +89,13 @@ private:
     void RaiseAt(const Vorn::String& extraText, ErrorCode code, ...);
     Vorn::String ExpectationText(TokenId expected) const;
     const CodeLocation& ErrorLocation() const;
+    // An expression that must follow: its absence raises the code.
+    template <typename... Texts>
+    Owned<ExpressionNode> RequiredExpression(ErrorCode code, const Texts&... texts) {
+        Owned<ExpressionNode> expression = Expression();
+        if (!expression) ErrorAt(code, texts...);
+        return expression;
+    }
     // A ":" and a type into the slot, or no ":" and an empty slot; false for a ":" without a type.
     template <typename... Texts>
     bool OptionalType(Child<SyntaxType>& slot, ErrorCode code, const Texts&... texts) {

@@ -179,11 +179,8 @@ Owned<MemberVariableNode> Parser::MemberVariable() {
         if (!ExpectEndOfScope(ErrorCode::PropertyDeclarationNotComplete, node->Name)) return nullptr;
     } else {
         if (Accept({TokenId::Assignment})) {
-            node->InitialValue = Expression().release();
-            if (node->InitialValue == nullptr) {
-                ErrorAt(ErrorCode::VariableInitialValueNotFound, node->Name);
-                return nullptr;
-            }
+            node->InitialValue = RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name).release();
+            if (node->InitialValue == nullptr) return nullptr;
         }
         if (!Expect(TokenId::StatementSeparator, ErrorCode::VariableInitializationNotComplete, node->Name))
             return nullptr;

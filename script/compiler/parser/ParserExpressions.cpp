@@ -9,9 +9,9 @@ using Vorn::String;
 namespace {
 
 constexpr TokenId AssignmentOperators[] = {
-    TokenId::Assignment,          TokenId::AssignmentAdd,        TokenId::AssignmentSubtract,
-    TokenId::AssignmentMultiply,  TokenId::AssignmentDivide,     TokenId::AssignmentModulo,
-    TokenId::AssignmentExponent,  TokenId::AssignmentLeftShift,  TokenId::AssignmentRightShift,
+    TokenId::Assignment,           TokenId::AssignmentAdd,        TokenId::AssignmentSubtract,
+    TokenId::AssignmentMultiply,   TokenId::AssignmentDivide,     TokenId::AssignmentModulo,
+    TokenId::AssignmentExponent,   TokenId::AssignmentLeftShift,  TokenId::AssignmentRightShift,
     TokenId::AssignmentBitwiseAnd, TokenId::AssignmentBitwiseXor, TokenId::AssignmentBitwiseOr,
 };
 
@@ -31,19 +31,27 @@ constexpr TokenId ExponentOperators[] = {TokenId::Exponent};
 // The left-associative binary levels, from the loosest binding to the tightest. Each reads its
 // operands with the level after it; the last one with the unary operators.
 constexpr std::span<const TokenId> BinaryLevels[] = {
-    LogicalOrOperators, LogicalAndOperators, BitwiseOrOperators, BitwiseXorOperators,
-    BitwiseAndOperators, EqualityOperators,  RelationalOperators, ShiftOperators,
-    AdditiveOperators,  MultiplicativeOperators, ExponentOperators,
+    LogicalOrOperators,  LogicalAndOperators,     BitwiseOrOperators,  BitwiseXorOperators,
+    BitwiseAndOperators, EqualityOperators,       RelationalOperators, ShiftOperators,
+    AdditiveOperators,   MultiplicativeOperators, ExponentOperators,
 };
 constexpr uint32_t BinaryLevelCount = sizeof(BinaryLevels) / sizeof(BinaryLevels[0]);
 
-constexpr TokenId UnaryOperators[] = {TokenId::Positive,   TokenId::Negative,   TokenId::Increment,       TokenId::Decrement,
-                                      TokenId::LogicalNot, TokenId::BitwiseNot, TokenId::PropertyDelegate};
+constexpr TokenId UnaryOperators[] = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
+                                      TokenId::Decrement,       TokenId::LogicalNot, TokenId::BitwiseNot,
+                                      TokenId::PropertyDelegate};
 
 constexpr TokenId LiteralValues[] = {
-    TokenId::LowerIdentifier, TokenId::IntegerLiteral,   TokenId::DoubleIntegerLiteral, TokenId::RealLiteral,
-    TokenId::DoubleRealLiteral, TokenId::StringLiteral,  TokenId::CharacterLiteral,     TokenId::Null,
-    TokenId::True,            TokenId::False,
+    TokenId::LowerIdentifier,
+    TokenId::IntegerLiteral,
+    TokenId::DoubleIntegerLiteral,
+    TokenId::RealLiteral,
+    TokenId::DoubleRealLiteral,
+    TokenId::StringLiteral,
+    TokenId::CharacterLiteral,
+    TokenId::Null,
+    TokenId::True,
+    TokenId::False,
 };
 
 constexpr TokenId MemberAccessOperators[] = {TokenId::Access, TokenId::NonVirtualAccess};
@@ -73,11 +81,9 @@ Owned<ExpressionNode> Parser::RightAssociativeLevel() {
     if (!left) return nullptr;
     const Token* operatorToken = nullptr;
     if (AcceptOneOf(AssignmentOperators, &operatorToken)) {
-        Owned<ExpressionNode> right = Expression();
-        if (!right) {
-            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id), operatorToken->Text);
-            return nullptr;
-        }
+        Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
+                                                         TokenNames::Get(operatorToken->Id), operatorToken->Text);
+        if (!right) return nullptr;
         left = MakeBinary(std::move(left), *operatorToken, std::move(right));
     }
     position.Accept();
@@ -95,7 +101,8 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t level) {
         if (!nesting.Deepen()) return nullptr;
         Owned<ExpressionNode> right = lastLevel ? Unary() : BinaryLevel(level + 1);
         if (!right) {
-            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id), operatorToken->Text);
+            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id),
+                    operatorToken->Text);
             return nullptr;
         }
         left = MakeBinary(std::move(left), *operatorToken, std::move(right));
@@ -195,12 +202,9 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
     if (AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
         for (;;) {
             call->ArgumentNames.PushBack(name->Text);
-            Owned<ExpressionNode> value = Expression();
-            if (!value) {
-                ErrorAt(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text);
+            if (!call->Arguments.PushBack(
+                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text).release()))
                 return nullptr;
-            }
-            call->Arguments.PushBack(value.release());
             call->IsNamed = true;
             if (!Accept({TokenId::ArgumentSeparator})) break;
             if (!AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
@@ -211,12 +215,8 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
     } else if (Owned<ExpressionNode> first = Expression()) {
         call->Arguments.PushBack(first.release());
         while (Accept({TokenId::ArgumentSeparator})) {
-            Owned<ExpressionNode> argument = Expression();
-            if (!argument) {
-                ErrorAt(ErrorCode::FunctionCallNotComplete);
+            if (!call->Arguments.PushBack(RequiredExpression(ErrorCode::FunctionCallNotComplete).release()))
                 return nullptr;
-            }
-            call->Arguments.PushBack(argument.release());
         }
     }
     if (!Accept({TokenId::EndFunctionCall})) {
@@ -233,12 +233,8 @@ Owned<IndexerCallNode> Parser::Indexer() {
     if (!Accept({TokenId::BeginIndex})) return nullptr;
     Owned<IndexerCallNode> indexer = MakeAtStart<IndexerCallNode>();
     do {
-        Owned<ExpressionNode> index = Expression();
-        if (!index) {
-            ErrorAt(ErrorCode::IndexerIndicesNotFound);
+        if (!indexer->Arguments.PushBack(RequiredExpression(ErrorCode::IndexerIndicesNotFound).release()))
             return nullptr;
-        }
-        indexer->Arguments.PushBack(index.release());
     } while (Accept({TokenId::ArgumentSeparator}));
     if (!Accept({TokenId::EndIndex})) {
         ErrorAt(ErrorCode::IndexerNotComplete);
@@ -302,12 +298,9 @@ Owned<StringInterpolantNode> Parser::StringInterpolant() {
     Owned<StringInterpolantNode> interpolant = MakeAtStart<StringInterpolantNode>();
     interpolant->Elements.PushBack(MakeStringPiece(*piece).release());
     do {
-        Owned<ExpressionNode> expression = Expression();
-        if (!expression) {
-            ErrorAt(ErrorCode::StringInterpolantExpectedExpression);
+        if (!interpolant->Elements.PushBack(
+                RequiredExpression(ErrorCode::StringInterpolantExpectedExpression).release()))
             return nullptr;
-        }
-        interpolant->Elements.PushBack(expression.release());
         if (!AcceptOneOf(InterpolationEnds, &piece)) {
             ErrorAt(ErrorCode::StringInterpolantNotComplete);
             return nullptr;
@@ -373,14 +366,13 @@ Owned<ExpressionNode> Parser::Creation() {
 bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallNode& creation) {
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::UpperIdentifier, &name}, {TokenId::Assignment, nullptr}})) {
-        CreationMemberInitializerNode* member =
-            initializer.MemberInitializers.PushBack(MakeAt<CreationMemberInitializerNode>(Current().Location).release());
+        CreationMemberInitializerNode* member = initializer.MemberInitializers.PushBack(
+            MakeAt<CreationMemberInitializerNode>(Current().Location).release());
         member->MemberName = *name;
-        member->Value = Expression().release();
-        if (member->Value == nullptr) {
-            ErrorAt(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text);
-            return false;
-        }
+        member->Value =
+            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
+                .release();
+        if (member->Value == nullptr) return false;
         StampEnd(*member);
         const CodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
@@ -396,21 +388,15 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
         add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
         if (!Follows(TokenId::EndInitializer)) {
             do {
-                Owned<ExpressionNode> value = Expression();
-                if (!value) {
-                    ErrorAt(ErrorCode::CreationInitializerExpectedExpression);
+                if (!add->Arguments.PushBack(
+                        RequiredExpression(ErrorCode::CreationInitializerExpectedExpression).release()))
                     return false;
-                }
-                add->Arguments.PushBack(value.release());
             } while (Accept({TokenId::ArgumentSeparator}));
         }
         if (!Expect(TokenId::EndInitializer, ErrorCode::CreationInitializerNotComplete)) return false;
     } else {
-        Owned<ExpressionNode> value = Expression();
-        if (!value) {
-            ErrorAt(ErrorCode::CreationInitializerExpectedSubElement);
-            return false;
-        }
+        Owned<ExpressionNode> value = RequiredExpression(ErrorCode::CreationInitializerExpectedSubElement);
+        if (!value) return false;
         add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
         add->Arguments.PushBack(value.release());
     }
@@ -450,8 +436,7 @@ Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
 Owned<TypeIdNode> Parser::TypeId() {
     SavedPosition position(*this);
     const Token* keyword = nullptr;
-    if (!AcceptOneOf({TokenId::Typeid}, &keyword) ||
-        !Expect(TokenId::BeginGroup, ErrorCode::TypeIdExpressionNotFound))
+    if (!AcceptOneOf({TokenId::Typeid}, &keyword) || !Expect(TokenId::BeginGroup, ErrorCode::TypeIdExpressionNotFound))
         return nullptr;
     Owned<TypeIdNode> node = MakeAt<TypeIdNode>(keyword->Location);
     SavedPosition inside(*this);
@@ -462,12 +447,9 @@ Owned<TypeIdNode> Parser::TypeId() {
     } else {
         type.reset();
         inside.Restore();
-        node->Value = Expression().release();
-        if (node->Value == nullptr) {
-            ErrorAt(ErrorCode::TypeIdExpressionNotFound);
+        node->Value = RequiredExpression(ErrorCode::TypeIdExpressionNotFound).release();
+        if (node->Value == nullptr || !Expect(TokenId::EndGroup, ErrorCode::TypeIdExpressionNotComplete))
             return nullptr;
-        }
-        if (!Expect(TokenId::EndGroup, ErrorCode::TypeIdExpressionNotComplete)) return nullptr;
         inside.Accept();
     }
     StampEnd(*node);

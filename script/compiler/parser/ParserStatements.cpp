@@ -47,11 +47,11 @@ Owned<StatementNode> Parser::ScopedStatement() {
     if (Owned<StatementNode> statement = ForEach()) return statement;
     if (Owned<StatementNode> statement = While()) return statement;
     if (Owned<StatementNode> statement = DoWhile()) return statement;
-    if (Owned<StatementNode> statement = BracedStatement<LoopNode>(TokenId::Loop, ErrorCode::LoopBodyNotFound,
-                                                                   ErrorCode::LoopBodyNotComplete))
+    if (Owned<StatementNode> statement =
+            BracedStatement<LoopNode>(TokenId::Loop, ErrorCode::LoopBodyNotFound, ErrorCode::LoopBodyNotComplete))
         return statement;
-    if (Owned<StatementNode> statement = BracedStatement<ScopeNode>(TokenId::Scope, ErrorCode::ScopeBodyNotFound,
-                                                                    ErrorCode::ScopeBodyNotComplete))
+    if (Owned<StatementNode> statement =
+            BracedStatement<ScopeNode>(TokenId::Scope, ErrorCode::ScopeBodyNotFound, ErrorCode::ScopeBodyNotComplete))
         return statement;
     return Timeout();
 }
@@ -72,11 +72,8 @@ Owned<LocalVariableNode> Parser::LocalVariable(bool initializerRequired) {
     if (!OptionalType(node->ResultSyntaxType, ErrorCode::VariableTypeNotFound, node->Name)) return nullptr;
     if (initializerRequired) {
         if (!Expect(TokenId::Assignment, ErrorCode::VariableMustBeInitialized, node->Name)) return nullptr;
-        node->InitialValue = Expression().release();
-        if (node->InitialValue == nullptr) {
-            ErrorAt(ErrorCode::VariableInitialValueNotFound, node->Name);
-            return nullptr;
-        }
+        node->InitialValue = RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name).release();
+        if (node->InitialValue == nullptr) return nullptr;
     }
     StampEnd(*node);
     position.Accept();
@@ -145,11 +142,8 @@ Owned<ContinueNode> Parser::Continue() {
 Owned<ThrowNode> Parser::Throw() {
     SavedPosition position(*this);
     if (!Accept({TokenId::Throw})) return nullptr;
-    Owned<ExpressionNode> exception = Expression();
-    if (!exception) {
-        ErrorAt(ErrorCode::ThrowExceptionExpressionNotFound);
-        return nullptr;
-    }
+    Owned<ExpressionNode> exception = RequiredExpression(ErrorCode::ThrowExceptionExpressionNotFound);
+    if (!exception) return nullptr;
     Owned<ThrowNode> node = MakeAtStart<ThrowNode>();
     node->Exception = exception.release();
     StampEnd(*node);
@@ -182,12 +176,8 @@ Owned<IfRootNode> Parser::If() {
 Owned<ExpressionNode> Parser::IfCondition() {
     if (!Accept({TokenId::If}) || !Expect(TokenId::BeginGroup, ErrorCode::IfConditionalExpressionNotFound))
         return nullptr;
-    Owned<ExpressionNode> condition = Expression();
-    if (!condition) {
-        ErrorAt(ErrorCode::IfConditionalExpressionNotFound);
-        return nullptr;
-    }
-    if (!Expect(TokenId::EndGroup, ErrorCode::IfConditionalExpressionNotComplete)) return nullptr;
+    Owned<ExpressionNode> condition = RequiredExpression(ErrorCode::IfConditionalExpressionNotFound);
+    if (!condition || !Expect(TokenId::EndGroup, ErrorCode::IfConditionalExpressionNotComplete)) return nullptr;
     return condition;
 }
 
@@ -212,25 +202,14 @@ Owned<ForNode> Parser::For() {
     Owned<LocalVariableNode> variable = LocalVariable(true);
     Owned<ExpressionNode> initialization;
     if (!variable) {
-        initialization = Expression();
-        if (!initialization) {
-            ErrorAt(ErrorCode::ForLoopExpressionsNotFound);
-            return nullptr;
-        }
+        initialization = RequiredExpression(ErrorCode::ForLoopExpressionsNotFound);
+        if (!initialization) return nullptr;
     }
     if (!Expect(TokenId::StatementSeparator, ErrorCode::ForLoopExpressionsNotComplete)) return nullptr;
-    Owned<ExpressionNode> condition = Expression();
-    if (!condition) {
-        ErrorAt(ErrorCode::ForLoopExpressionsNotFound);
-        return nullptr;
-    }
-    if (!Expect(TokenId::StatementSeparator, ErrorCode::ForLoopExpressionsNotComplete)) return nullptr;
-    Owned<ExpressionNode> iterator = Expression();
-    if (!iterator) {
-        ErrorAt(ErrorCode::ForLoopExpressionsNotFound);
-        return nullptr;
-    }
-    if (!Expect(TokenId::EndGroup, ErrorCode::ForLoopExpressionsNotComplete) ||
+    Owned<ExpressionNode> condition = RequiredExpression(ErrorCode::ForLoopExpressionsNotFound);
+    if (!condition || !Expect(TokenId::StatementSeparator, ErrorCode::ForLoopExpressionsNotComplete)) return nullptr;
+    Owned<ExpressionNode> iterator = RequiredExpression(ErrorCode::ForLoopExpressionsNotFound);
+    if (!iterator || !Expect(TokenId::EndGroup, ErrorCode::ForLoopExpressionsNotComplete) ||
         !Expect(TokenId::BeginScope, ErrorCode::ForLoopBodyNotFound))
         return nullptr;
 
@@ -259,12 +238,8 @@ Owned<ForEachNode> Parser::ForEach() {
         return nullptr;
     }
     if (!Expect(TokenId::In, ErrorCode::ForEachInKeywordNotFound)) return nullptr;
-    Owned<ExpressionNode> range = Expression();
-    if (!range) {
-        ErrorAt(ErrorCode::ForEachRangeExpressionNotFound);
-        return nullptr;
-    }
-    if (!Expect(TokenId::EndGroup, ErrorCode::ForLoopExpressionsNotComplete) ||
+    Owned<ExpressionNode> range = RequiredExpression(ErrorCode::ForEachRangeExpressionNotFound);
+    if (!range || !Expect(TokenId::EndGroup, ErrorCode::ForLoopExpressionsNotComplete) ||
         !Expect(TokenId::BeginScope, ErrorCode::ForLoopBodyNotFound))
         return nullptr;
 
@@ -301,12 +276,8 @@ Owned<WhileNode> Parser::While() {
     SavedPosition position(*this);
     if (!Accept({TokenId::While})) return nullptr;
     if (!Expect(TokenId::BeginGroup, ErrorCode::WhileConditionalExpressionNotFound)) return nullptr;
-    Owned<ExpressionNode> condition = Expression();
-    if (!condition) {
-        ErrorAt(ErrorCode::WhileConditionalExpressionNotFound);
-        return nullptr;
-    }
-    if (!Expect(TokenId::EndGroup, ErrorCode::WhileConditionalExpressionNotComplete) ||
+    Owned<ExpressionNode> condition = RequiredExpression(ErrorCode::WhileConditionalExpressionNotFound);
+    if (!condition || !Expect(TokenId::EndGroup, ErrorCode::WhileConditionalExpressionNotComplete) ||
         !Expect(TokenId::BeginScope, ErrorCode::WhileBodyNotFound))
         return nullptr;
     Owned<WhileNode> node = MakeAtStart<WhileNode>();
@@ -328,12 +299,9 @@ Owned<DoWhileNode> Parser::DoWhile() {
     if (!ExpectEndOfScope(ErrorCode::DoWhileBodyNotComplete) || !Accept({TokenId::While}) ||
         !Expect(TokenId::BeginGroup, ErrorCode::DoWhileConditionalExpressionNotFound))
         return nullptr;
-    node->Condition = Expression().release();
-    if (node->Condition == nullptr) {
-        ErrorAt(ErrorCode::DoWhileConditionalExpressionNotFound);
+    node->Condition = RequiredExpression(ErrorCode::DoWhileConditionalExpressionNotFound).release();
+    if (node->Condition == nullptr || !Expect(TokenId::EndGroup, ErrorCode::DoWhileConditionalExpressionNotComplete))
         return nullptr;
-    }
-    if (!Expect(TokenId::EndGroup, ErrorCode::DoWhileConditionalExpressionNotComplete)) return nullptr;
     StampEnd(*node);
     position.Accept();
     return node;

@@ -2,43 +2,37 @@
 
 #include <string>
 
-#include "ParseErrorCase.hpp"
+#include "ParserCases.hpp"
 #include "ParseSource.hpp"
 
 namespace Mivra {
 namespace {
 
-struct ProgramCase {
-    std::string code;
-    std::string tree;
-};
-
-void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.code; }
-
-class ProgramTreeTest : public testing::TestWithParam<ProgramCase> {};
+class ProgramTreeTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(ProgramTreeTest, ParsesToItsTree) { EXPECT_EQ(ProgramText(GetParam().code), GetParam().tree); }
 
 INSTANTIATE_TEST_SUITE_P(Declarations, ProgramTreeTest, testing::Values(
-    ProgramCase{"", "RootNode"},
-    ProgramCase{"class Player { }", "RootNode ( Class Player )"},
-    ProgramCase{"struct Point { var X : Real = 0; var Y : Real; }", "RootNode ( Class Point ( X { Real } ( 0 ) Y { Real } ) )"},
-    ProgramCase{"class List[T, U] : Base, Other[T] { }", "RootNode ( Class List { Base Other[T] } )"},
-    ProgramCase{"enum Color { Red, Green = 5, Blue, }", "RootNode ( Color ( Red = 0 Green = 0 Blue = 0 ) )"},
-    ProgramCase{"[Bits] flags Mask : Integer { A = 1 }", "RootNode ( Mask { Integer } ( A = 0 AttributeNode ) )"},
-    ProgramCase{"enum Empty { }", "RootNode ( Empty )"},
+    TreeCase{"", "RootNode"},
+    TreeCase{"class Player { }", "RootNode ( Class Player )"},
+    TreeCase{"struct Point { var X : Real = 0; var Y : Real; }",
+             "RootNode ( Class Point ( X { Real } ( 0 ) Y { Real } ) )"},
+    TreeCase{"class List[T, U] : Base, Other[T] { }", "RootNode ( Class List { Base Other[T] } )"},
+    TreeCase{"enum Color { Red, Green = 5, Blue, }", "RootNode ( Color ( Red = 0 Green = 0 Blue = 0 ) )"},
+    TreeCase{"[Bits] flags Mask : Integer { A = 1 }", "RootNode ( Mask { Integer } ( A = 0 AttributeNode ) )"},
+    TreeCase{"enum Empty { }", "RootNode ( Empty )"},
     // The children of a class: attributes, events sent, variables, constructors, destructor, functions.
-    ProgramCase{"[Serialized(1, \"x\")] class A { function F(a : Integer, b : Real) : Boolean { return true; } "
+    TreeCase{"[Serialized(1, \"x\")] class A { function F(a : Integer, b : Real) : Boolean { return true; } "
                 "var X : Integer; sends Died : Event; }",
                 "RootNode ( Class A ( AttributeNode ( (...) ( 1 \"x\" ) ) SendsEventNode { Event } X { Integer } "
                 "Function F { Boolean } ( ReturnNode ( true ) a { Integer } b { Real } ) ) )"},
     // A property's accessors are functions: the getter returns its type, the setter takes "value".
-    ProgramCase{"class A { var Speed : Real { get { return 1; } set { } } }",
+    TreeCase{"class A { var Speed : Real { get { return 1; } set { } } }",
                 "RootNode ( Class A ( Speed { Real } ( Function [GetSpeed] { Real } ( ReturnNode ( 1 ) ) "
                 "Function [SetSpeed] ( value { Real } ) ) ) )"},
-    ProgramCase{"class A { var Name : String { } }", "RootNode ( Class A ( Name { String } ) )"},
+    TreeCase{"class A { var Name : String { } }", "RootNode ( Class A ( Name { String } ) )"},
     // The initializer calls are the first statements of a constructor.
-    ProgramCase{"class B : A { destructor() { } constructor(x : Integer) : base(x), this(1) { f(); } }",
+    TreeCase{"class B : A { destructor() { } constructor(x : Integer) : base(x), this(1) { f(); } }",
                 "RootNode ( Class B { A } ( ConstructorNode ( (...) ( InitializerNode [Local Variable]x ) "
                 "(...) ( InitializerNode 1 ) (...) ( [Local Variable]f ) x { Integer } ) DestructorNode ) )"}));
 
@@ -162,10 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Classes, DeclarationErrorTest, testing::Values(
                    "Class declaration is missing or invalid (we were unable to find the class name). Upper-camel case "
                    "names are required here (use 'Player' instead of 'player').", 1, 7},
     ParseErrorCase{"class A var X", ClassBodyNotFound,
-                   "Class declaration 'A' does not have an opening '{'. We found 'var' but we expected to find '{'.", 1, 9},
+                   "Class declaration 'A' does not have an opening '{'. We found 'var' but we expected to find '{'.",
+                   1, 9},
     // At the end of the input the error points at the last token.
     ParseErrorCase{"class A {", ClassBodyNotComplete,
-                   "Class declaration 'A' does not have a closing '}'. We found 'End' but we expected to find '}'.", 1, 9},
+                   "Class declaration 'A' does not have a closing '}'. We found 'End' but we expected to find '}'.",
+                   1, 9},
     ParseErrorCase{"class A[] { }", TemplateArgumentNotFound, "The argument to a template type was not found.", 1, 9},
     ParseErrorCase{"class A[T { }", TemplateTypeArgumentsNotComplete,
                    "Arguments for a templated type were provided, but were never closed or completed. We found '{' but "
@@ -207,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Functions, DeclarationErrorTest, testing::Values(
                    "Function declaration 'F' is missing the argument list opening '('. We found '{' but we expected to "
                    "find '('.", 1, 22},
     ParseErrorCase{"class A { function F(a : Integer { } }", FunctionArgumentListNotComplete,
-                   "Function declaration 'F' has an invalid argument list. We found '{' but we expected to find ')'.", 1,
-                   34},
+                   "Function declaration 'F' has an invalid argument list. We found '{' but we expected to find "
+                   "')'.", 1, 34},
     ParseErrorCase{"class A { function F(a : Integer,) { } }", FunctionParameterNotFound,
                    "An argument specified (,) was found, but no parameter was defined to the right of it.", 1, 34},
     ParseErrorCase{"class A { function F(a Integer) { } }", ParameterTypeSpecifierNotFound,
@@ -258,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Sends, DeclarationErrorTest, testing::Values(
                    "In a 'sends Died' statement, we expect to see 'sends EventName : EventType;'. The event type was "
                    "not found.", 1, 24},
     ParseErrorCase{"class A { sends Died : Event }", SendsEventStatementNotComplete,
-                   "In a 'sends Died' statement, we expect to see 'sends EventName : EventType;'. The statement was not "
-                   "complete (probably missing a ';'). We found '}' but we expected to find ';'.", 1, 30}));
+                   "In a 'sends Died' statement, we expect to see 'sends EventName : EventType;'. The statement was "
+                   "not complete (probably missing a ';'). We found '}' but we expected to find ';'.", 1, 30}));
 
 INSTANTIATE_TEST_SUITE_P(Enums, DeclarationErrorTest, testing::Values(
     ParseErrorCase{"enum color { }", EnumNameNotFound,

@@ -2,18 +2,11 @@
 
 #include <string>
 
-#include "ParseErrorCase.hpp"
+#include "ParserCases.hpp"
 #include "ParseSource.hpp"
 
 namespace Mivra {
 namespace {
-
-struct TreeCase {
-    std::string code;
-    std::string tree;
-};
-
-void PrintTo(const TreeCase& tree, std::ostream* out) { *out << tree.code; }
 
 class ExpressionTreeTest : public testing::TestWithParam<TreeCase> {};
 
@@ -118,13 +111,16 @@ INSTANTIATE_TEST_SUITE_P(Operators, ExpressionErrorTest, testing::Values(
                    "A grouping operator was not properly closed, or the expression in the grouping was missing or "
                    "invalid. We found 'End' but we expected to find ')'.", 1, 6}));
 
+const std::string CallNotComplete =
+    "A function call was not properly closed with ')', or one of the inner expressions was invalid.";
+
 INSTANTIATE_TEST_SUITE_P(PostExpressions, ExpressionErrorTest, testing::Values(
     ParseErrorCase{"f(x: 1, 2)", FunctionCallNotComplete,
-                   "A function call was not properly closed with ')', or one of the inner expressions was invalid.", 1, 9},
+                   CallNotComplete, 1, 9},
     ParseErrorCase{"f(1,)", FunctionCallNotComplete,
-                   "A function call was not properly closed with ')', or one of the inner expressions was invalid.", 1, 5},
+                   CallNotComplete, 1, 5},
     ParseErrorCase{"f(1\n", FunctionCallNotComplete,
-                   "A function call was not properly closed with ')', or one of the inner expressions was invalid.", 1, 3},
+                   CallNotComplete, 1, 3},
     ParseErrorCase{"f(x: )", FunctionCallNamedArgumentNotFound,
                    "The right hand side of a named argument 'x' is missing or invalid.", 1, 6},
     ParseErrorCase{"a[]", IndexerIndicesNotFound,
@@ -143,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(PostExpressions, ExpressionErrorTest, testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Values, ExpressionErrorTest, testing::Values(
     ParseErrorCase{"Player", LoneTypeShouldOnlyAppearInAccessingStatics,
-                   "A type 'Player' was used but the user wasn't trying to reference a static. To construct a type, use "
-                   "local/new. To access a member of the same name, always use 'this.Name'.", 1, 1},
+                   "A type 'Player' was used but the user wasn't trying to reference a static. To construct a type, "
+                   "use local/new. To access a member of the same name, always use 'this.Name'.", 1, 1},
     ParseErrorCase{"Array[Integer] + 1", LoneTypeShouldOnlyAppearInAccessingStatics,
                    "A type 'Array[Integer]' was used but the user wasn't trying to reference a static. To construct a "
                    "type, use local/new. To access a member of the same name, always use 'this.Name'.", 1, 16},
@@ -166,16 +162,18 @@ INSTANTIATE_TEST_SUITE_P(Values, ExpressionErrorTest, testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Creation, ExpressionErrorTest, testing::Values(
     ParseErrorCase{"new Player", ConstructorCallNotFound, "The new/local constructor call was not found.", 1, 5},
-    ParseErrorCase{"local Vector.Zero", ConstructorCallNotFound, "The new/local constructor call was not found.", 1, 13},
+    ParseErrorCase{"local Vector.Zero", ConstructorCallNotFound, "The new/local constructor call was not found.", 1,
+                   13},
     ParseErrorCase{"new (1)", CreatedTypeNotFound, "The new/local operator was missing a created type.", 1, 5},
     ParseErrorCase{"new Box() [X = ]", CreationInitializeMemberExpectedInitialValue,
                    "When initializing the member 'X', we need to specify a value expression to initialize to, eg 'X = "
                    "9'.", 1, 16},
     ParseErrorCase{"new Box() [1", CreationInitializerNotComplete,
-                   "Creation initializer is not properly closed with a ']'. We found 'End' but we expected to find ']'.",
-                   1, 12},
+                   "Creation initializer is not properly closed with a ']'. We found 'End' but we expected to find "
+                   "']'.", 1, 12},
     ParseErrorCase{"new Box() [[1,]]", CreationInitializerExpectedExpression,
-                   "We had a trailing argument separator ',' but no expression followed it (an incomplete list).", 1, 15},
+                   "We had a trailing argument separator ',' but no expression followed it (an incomplete list).", 1,
+                   15},
     ParseErrorCase{"new Box() [1, )]", CreationInitializerExpectedSubElement,
                    "Failed to parse a sub-element of the creation initializer. The sub-element can be a member "
                    "initialization 'Name: Value', an expression that can be added to a container, or a list of "
@@ -196,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(TypeSyntax, ExpressionErrorTest, testing::Values(
     ParseErrorCase{"typeid(delegate(a : Integer) :)", DelegateReturnTypeNotFound,
                    "Delegate declaration is missing the return type declaration, yet the type specifier ':' was found.",
                    1, 31},
-    ParseErrorCase{"typeid(Array[])", TemplateArgumentNotFound, "The argument to a template type was not found.", 1, 14},
+    ParseErrorCase{"typeid(Array[])", TemplateArgumentNotFound, "The argument to a template type was not found.", 1,
+                   14},
     ParseErrorCase{"typeid(Array[Integer)", TemplateTypeArgumentsNotComplete,
                    "Arguments for a templated type were provided, but were never closed or completed. We found ')' "
                    "but we expected to find ']'.", 1, 21}));
@@ -244,9 +243,9 @@ TEST(ExpressionParserTest, InitializerStatementsWorkOnTheNewObjectThroughCopies)
     EXPECT_NE(assignment->RightOperand.Get(), initializer->MemberInitializers[0]->Value.Get());
 
     auto* add = static_cast<FunctionCallNode*>(initializer->InitializerStatements[1]);
-    EXPECT_EQ(static_cast<UnnamedOperandNode*>(static_cast<MemberAccessNode*>(add->LeftOperand.Get())->LeftOperand.Get())
-                  ->Target,
-              creation);
+    auto* addMember = static_cast<MemberAccessNode*>(add->LeftOperand.Get());
+    EXPECT_EQ(Text(addMember->Name), "Add");
+    EXPECT_EQ(static_cast<UnnamedOperandNode*>(addMember->LeftOperand.Get())->Target, creation);
     EXPECT_NE(add->Arguments[0], initializer->AddInitializers[0]->Arguments[0]);
 }
 

@@ -10,7 +10,8 @@ const NodeList<StatementNode>& ParsedSource::Body() const { return FirstClass()-
 
 std::vector<std::string> ParsedSource::ErrorNames() const {
     std::vector<std::string> names;
-    for (const ErrorRecorder::Recorded& error : recorder.errors) names.push_back(Text(ErrorCatalogue::Get(error.code).Name));
+    for (const ErrorRecorder::Recorded& error : recorder.errors)
+        names.push_back(Text(ErrorCatalogue::Get(error.code).Name));
     return names;
 }
 
@@ -62,7 +63,8 @@ std::string StatementsText(const std::string& code) {
     std::unique_ptr<ParsedSource> parsed = Parse("class A { function F() {\n" + code + "\n} }");
     if (parsed->errors.WasError) return ErrorsText(*parsed);
     std::string text;
-    for (StatementNode* statement : parsed->Body()) text += (text.empty() ? "" : " ; ") + SyntaxSamples::Dump(statement);
+    for (StatementNode* statement : parsed->Body())
+        text += (text.empty() ? "" : " ; ") + SyntaxSamples::Dump(statement);
     return text;
 }
 

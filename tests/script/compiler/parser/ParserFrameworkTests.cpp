@@ -64,7 +64,8 @@ TEST(ParserFrameworkTest, TolerantModeRecoversFromMissingClosingBraces) {
     EXPECT_EQ(parsed->ErrorNames(),
               (std::vector<std::string>{"FunctionBodyNotComplete", "ClassBodyNotComplete", "EnumBodyNotComplete"}));
     EXPECT_EQ(SyntaxSamples::Dump(parsed->Root()),
-              "RootNode ( Class A ( Function F ( IfRootNode ( IfNode ( = ( [Local Variable]b 1 ) [Local Variable]a ) ) ) ) "
+              "RootNode ( Class A ( Function F ( IfRootNode ( IfNode ( = ( [Local Variable]b 1 ) "
+              "[Local Variable]a ) ) ) ) "
               "Class B ( Function G ( [Local Variable]c ) ) Class C E ( X = 0 ) )");
 }
 

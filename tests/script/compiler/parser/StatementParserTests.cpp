@@ -2,66 +2,59 @@
 
 #include <string>
 
-#include "ParseErrorCase.hpp"
+#include "ParserCases.hpp"
 #include "ParseSource.hpp"
 
 namespace Mivra {
 namespace {
 
-struct StatementCase {
-    std::string code;
-    std::string tree;
-};
-
-void PrintTo(const StatementCase& statement, std::ostream* out) { *out << statement.code; }
-
-class StatementTreeTest : public testing::TestWithParam<StatementCase> {};
+class StatementTreeTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(StatementTreeTest, ParsesToItsTree) { EXPECT_EQ(StatementsText(GetParam().code), GetParam().tree); }
 
 INSTANTIATE_TEST_SUITE_P(FreeStatements, StatementTreeTest, testing::Values(
-    StatementCase{"var a = 1;", "a ( 1 )"},
-    StatementCase{"var a : Array[Real] = b;", "a { Array[Real] } ( [Local Variable]b )"},
-    StatementCase{"return;", "ReturnNode"},
-    StatementCase{"return a + 1;", "ReturnNode ( + ( [Local Variable]a 1 ) )"},
-    StatementCase{"debug return;", "ReturnNode"},
-    StatementCase{"delete a.B;", "DeleteNode ( .B ( [Local Variable]a ) )"},
-    StatementCase{"break; break 2;", "BreakNode ; BreakNode"},
-    StatementCase{"debug break;", "DebugBreakNode"},
-    StatementCase{"continue;", "ContinueNode"},
-    StatementCase{"throw new Error();", "ThrowNode ( (...) ( CreationCallNode { Error } ) )"},
-    StatementCase{"a.Jump(); b = 2;", "(...) ( .Jump ( [Local Variable]a ) ) ; = ( [Local Variable]b 2 )"}));
+    TreeCase{"var a = 1;", "a ( 1 )"},
+    TreeCase{"var a : Array[Real] = b;", "a { Array[Real] } ( [Local Variable]b )"},
+    TreeCase{"return;", "ReturnNode"},
+    TreeCase{"return a + 1;", "ReturnNode ( + ( [Local Variable]a 1 ) )"},
+    TreeCase{"debug return;", "ReturnNode"},
+    TreeCase{"delete a.B;", "DeleteNode ( .B ( [Local Variable]a ) )"},
+    TreeCase{"break; break 2;", "BreakNode ; BreakNode"},
+    TreeCase{"debug break;", "DebugBreakNode"},
+    TreeCase{"continue;", "ContinueNode"},
+    TreeCase{"throw new Error();", "ThrowNode ( (...) ( CreationCallNode { Error } ) )"},
+    TreeCase{"a.Jump(); b = 2;", "(...) ( .Jump ( [Local Variable]a ) ) ; = ( [Local Variable]b 2 )"}));
 
 INSTANTIATE_TEST_SUITE_P(ScopedStatements, StatementTreeTest, testing::Values(
     // A part's statements come before its condition.
-    StatementCase{"if (a) { b; }", "IfRootNode ( IfNode ( [Local Variable]b [Local Variable]a ) )"},
-    StatementCase{"if (a) { } else if (b) { c; } else if (d) { } else { e; }",
+    TreeCase{"if (a) { b; }", "IfRootNode ( IfNode ( [Local Variable]b [Local Variable]a ) )"},
+    TreeCase{"if (a) { } else if (b) { c; } else if (d) { } else { e; }",
                   "IfRootNode ( IfNode ( [Local Variable]a ) IfNode ( [Local Variable]c [Local Variable]b ) "
                   "IfNode ( [Local Variable]d ) IfNode ( [Local Variable]e ) )"},
-    StatementCase{"for (var i = 0; i < 10; i += 1) { f(i); }",
+    TreeCase{"for (var i = 0; i < 10; i += 1) { f(i); }",
                   "ForNode ( (...) ( [Local Variable]f [Local Variable]i ) < ( [Local Variable]i 10 ) i ( 0 ) "
                   "+= ( [Local Variable]i 1 ) )"},
-    StatementCase{"for (i = 0; i < 1; ++i) { }",
+    TreeCase{"for (i = 0; i < 1; ++i) { }",
                   "ForNode ( < ( [Local Variable]i 1 ) = ( [Local Variable]i 0 ) ++ ( [Local Variable]i ) )"},
-    StatementCase{"while (a) { b; }", "WhileNode ( [Local Variable]b [Local Variable]a )"},
-    StatementCase{"do { b; } while (a) c;", "DoWhileNode ( [Local Variable]b [Local Variable]a ) ; [Local Variable]c"},
-    StatementCase{"loop { break; }", "LoopNode ( BreakNode )"},
-    StatementCase{"scope { var a = 1; }", "ScopeNode ( a ( 1 ) )"},
-    StatementCase{"timeout (5) { a; }", "TimeoutNode ( [Local Variable]a )"},
-    StatementCase{"while (a) { if (b) { loop { c; } } }",
+    TreeCase{"while (a) { b; }", "WhileNode ( [Local Variable]b [Local Variable]a )"},
+    TreeCase{"do { b; } while (a) c;", "DoWhileNode ( [Local Variable]b [Local Variable]a ) ; [Local Variable]c"},
+    TreeCase{"loop { break; }", "LoopNode ( BreakNode )"},
+    TreeCase{"scope { var a = 1; }", "ScopeNode ( a ( 1 ) )"},
+    TreeCase{"timeout (5) { a; }", "TimeoutNode ( [Local Variable]a )"},
+    TreeCase{"while (a) { if (b) { loop { c; } } }",
                   "WhileNode ( IfRootNode ( IfNode ( LoopNode ( [Local Variable]c ) [Local Variable]b ) ) "
                   "[Local Variable]a )"}));
 
 INSTANTIATE_TEST_SUITE_P(ForEach, StatementTreeTest, testing::Values(
     // The loop runs over a hidden range variable; its first statement declares the written
     // variable from the range's Current. The written variable and range are kept, untraversed.
-    StatementCase{"foreach (var enemy in this.Enemies) { enemy.Hit(); }",
+    TreeCase{"foreach (var enemy in this.Enemies) { enemy.Hit(); }",
                   "ForEachNode ( enemy ( .Current ( [Local Variable][enemyRange] ) ) "
                   "(...) ( .Hit ( [Local Variable]enemy ) ) .IsNotEmpty ( [Local Variable][enemyRange] ) "
                   "[enemyRange] ( .All ( .Enemies ( [Local Variable]this ) ) ) "
                   "(...) ( .MoveNext ( [Local Variable][enemyRange] ) ) ) "
                   "[ enemy .Enemies ( [Local Variable]this ) ]"},
-    StatementCase{"foreach (var x : Real in list) { }",
+    TreeCase{"foreach (var x : Real in list) { }",
                   "ForEachNode ( x { Real } ( .Current ( [Local Variable][xRange] ) ) "
                   ".IsNotEmpty ( [Local Variable][xRange] ) [xRange] ( .All ( [Local Variable]list ) ) "
                   "(...) ( .MoveNext ( [Local Variable][xRange] ) ) ) [ x { Real } [Local Variable]list ]"}));
@@ -187,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Loops, StatementErrorTest, testing::Values(
                    "While statement conditional expression is not properly closed. We found 'LowerIdentifier' but we "
                    "expected to find ')'.", 2, 10},
     ParseErrorCase{InBody("while (a) b;"), WhileBodyNotFound,
-                   "While statement body was not found. We found 'LowerIdentifier' but we expected to find '{'.", 2, 11},
+                   "While statement body was not found. We found 'LowerIdentifier' but we expected to find '{'.", 2,
+                   11},
     ParseErrorCase{InBody("while (a) { )"), WhileBodyNotComplete,
                    "While statement body is not properly closed. We found ')' but we expected to find '}'.", 2, 13},
     ParseErrorCase{InBody("do a; while (b)"), DoWhileBodyNotFound,

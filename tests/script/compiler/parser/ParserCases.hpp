@@ -9,6 +9,14 @@
 
 namespace Mivra {
 
+// Source and the text of the tree it parses to.
+struct TreeCase {
+    std::string code;
+    std::string tree;
+};
+
+inline void PrintTo(const TreeCase& tree, std::ostream* out) { *out << tree.code; }
+
 // Source that does not parse, and the first error it raises: its code, its whole message and
 // where it is reported.
 struct ParseErrorCase {
