@@ -148,7 +148,7 @@ void Parser::RaiseAt(const String& extraText, ErrorCode code, ...) {
 // at the end of the input at the last token read.
 const CodeLocation& Parser::ErrorLocation() const {
     const Token& current = Current();
-    const Token& previous = TokenAt(Index == 0 ? 0 : Index - 1);
+    const Token& previous = LastConsumed();
     bool sameLine = current.Id != TokenId::End && current.Location.PrimaryLine == previous.Location.PrimaryLine &&
                     current.Location.Origin == previous.Location.Origin;
     return sameLine ? current.Location : previous.Location;

@@ -58,6 +58,7 @@ private:
     const Token& Current() const { return TokenAt(Index); }
     // The token that the start of the innermost production stands on.
     const Token& StartToken() const { return TokenAt(*Saved.Back()); }
+    // The token before the current one; the first token counts as its own previous token.
     const Token& LastConsumed() const { return TokenAt(Index == 0 ? 0 : Index - 1); }
     bool Accept(std::initializer_list<TokenId> ids);
     bool AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected);
