@@ -29,8 +29,7 @@ struct Components<Result (*)(Parameters...)> {
     static constexpr uint32_t Arity = sizeof...(Parameters);
 
     template <auto Operation, uint32_t Uniform, uint32_t... I>
-    static Result At(const unsigned char* const* arguments, uint32_t component,
-                     std::integer_sequence<uint32_t, I...>) {
+    static Result At(const unsigned char* const* arguments, uint32_t component, std::integer_sequence<uint32_t, I...>) {
         return Operation(ReadComponent<Parameters>(arguments[I], ((Uniform >> I) & 1) != 0 ? 0 : component)...);
     }
 
@@ -64,7 +63,8 @@ void ComponentWise(Call& call, ExceptionReport&) {
     Components::Gather(call, arguments);
     auto count = static_cast<uint32_t>(call.GetFunction()->UserData);
     unsigned char* result = ResultBytes(call);
-    for (uint32_t i = 0; i < count; ++i) WriteComponent(result, i, Components::template At<Operation, Uniform>(arguments, i));
+    for (uint32_t i = 0; i < count; ++i)
+        WriteComponent(result, i, Components::template At<Operation, Uniform>(arguments, i));
 }
 
 // As ComponentWise, with N from the Function's ComponentCheckData and each component tested by

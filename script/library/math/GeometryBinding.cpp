@@ -43,13 +43,14 @@ float PiConstant() { return RealMath::Pi; }
 float EConstant() { return RealMath::E; }
 
 void BindNamedFunctions(LibraryBuilder& builder, BoundType* math) {
-    const char* vectorSlerp = "Spherical linear interpolation. Used to interpolate between two vectors by the parameter t.";
+    const char* vectorSlerp =
+        "Spherical linear interpolation. Used to interpolate between two vectors by the parameter t.";
     const char* vectorTowards = "Rotate a vector towards another vector changing at most maxRadians.";
     BindNamed<RotateVector>(builder, math, "RotateVector", "vector, axis, radians",
                             "Rotate a vector about an axis by the given radians.");
     BindNamed<Overload<float(Real2, Real2)>(AngleBetween)>(builder, math, "AngleBetween", "", nullptr);
     BindNamed<Overload<float(Real3, Real3)>(AngleBetween)>(builder, math, "AngleBetween", "",
-                                                          "Returns the angle between two Real3s in radians.");
+                                                           "Returns the angle between two Real3s in radians.");
     BindNamed<Overload<float(Quaternion, Quaternion)>(AngleBetween)>(
         builder, math, "AngleBetween", "", "Returns the angle between two Quaternions in radians.");
     BindNamed<Overload<Real2(Real2, Real2, float)>(Slerp)>(builder, math, "Slerp", "start, end, t", vectorSlerp);
@@ -57,10 +58,10 @@ void BindNamedFunctions(LibraryBuilder& builder, BoundType* math) {
     BindNamed<Overload<Quaternion(Quaternion, Quaternion, float)>(Slerp)>(
         builder, math, "Slerp", "start, end, t",
         "Spherical linear interpolation. Used to interpolate between two rotations by the parameter t.");
-    BindNamed<Overload<Real2(Real2, Real2, float)>(RotateTowards)>(builder, math, "RotateTowards",
-                                                                  "p0, p1, maxRadians", vectorTowards);
-    BindNamed<Overload<Real3(Real3, Real3, float)>(RotateTowards)>(builder, math, "RotateTowards",
-                                                                  "p0, p1, maxRadians", vectorTowards);
+    BindNamed<Overload<Real2(Real2, Real2, float)>(RotateTowards)>(builder, math, "RotateTowards", "p0, p1, maxRadians",
+                                                                   vectorTowards);
+    BindNamed<Overload<Real3(Real3, Real3, float)>(RotateTowards)>(builder, math, "RotateTowards", "p0, p1, maxRadians",
+                                                                   vectorTowards);
     BindNamed<Overload<Quaternion(Quaternion, Quaternion, float)>(RotateTowards)>(
         builder, math, "RotateTowards", "p0, p1, maxRadians",
         "Rotate a quaternion towards another quaternion changing at most maxRadians.");
@@ -120,7 +121,7 @@ void BindProductsAndLengths(LibraryBuilder& builder, const Core& core, BoundType
     BindTyped<Overload<float(Real3)>(LengthSq)>(builder, math, "LengthSq", OneParameter(real3), real, lengthSqText);
     BindTyped<Overload<float(Real4)>(LengthSq)>(builder, math, "LengthSq", OneParameter(real4), real, lengthSqText);
     BindTyped<Overload<float(Real4)>(LengthSq)>(builder, math, "LengthSq", OneParameter(quaternion), real,
-                                                 lengthSqText);
+                                                lengthSqText);
     BindTyped<Overload<float(Real2)>(Length)>(builder, math, "Length", OneParameter(real2), real, nullptr);
     BindTyped<Overload<float(Real3)>(Length)>(builder, math, "Length", OneParameter(real3), real, nullptr);
     BindTyped<Overload<float(Real4)>(Length)>(builder, math, "Length", OneParameter(real4), real, nullptr);
@@ -153,9 +154,9 @@ void BindConstantsAndQuaternionProducts(LibraryBuilder& builder, const Core& cor
     BindNamed<Overload<Real3(Quaternion, Real3)>(Multiply)>(
         builder, math, "Multiply", "by, the",
         "Creates a new vector that represents parameter 2 being rotated by parameter 1.");
-    Function* invert = builder.AddBoundFunction(math, String("Invert"), InvertQuaternion,
-                                                OneParameter(core.QuaternionType), core.QuaternionType,
-                                                LibraryBuilder::StaticOption, NativeVirtualInfo{});
+    Function* invert =
+        builder.AddBoundFunction(math, String("Invert"), InvertQuaternion, OneParameter(core.QuaternionType),
+                                 core.QuaternionType, LibraryBuilder::StaticOption, NativeVirtualInfo{});
     Describe(invert, "Returns the inverse rotation.");
     BindGetterSetter<Identity>(builder, math, "Identity");
 }

@@ -50,8 +50,8 @@ float Determinant(const SquareMatrix<4>& matrix) {
         uint32_t inversions = 0;
         for (uint32_t i = 0; i < 4; ++i)
             for (uint32_t j = i + 1; j < 4; ++j) inversions += columns[i] > columns[j] ? 1 : 0;
-        float product = matrix.m[0][columns[0]] * matrix.m[1][columns[1]] * matrix.m[2][columns[2]] *
-                        matrix.m[3][columns[3]];
+        float product =
+            matrix.m[0][columns[0]] * matrix.m[1][columns[1]] * matrix.m[2][columns[2]] * matrix.m[3][columns[3]];
         sum = inversions % 2 == 0 ? sum + product : sum - product;
     } while (std::next_permutation(columns.begin(), columns.end()));
     return sum;
@@ -135,7 +135,8 @@ void MultiplyNative(Call& call, ExceptionReport&) {
             unsigned char* element = result + (i * shape.RightColumns + j) * size;
             std::memset(element, 0, size);
             for (uint32_t k = 0; k < shape.RightRows; ++k)
-                accumulate(element, left + (i * shape.LeftColumns + k) * size, right + (k * shape.RightColumns + j) * size);
+                accumulate(element, left + (i * shape.LeftColumns + k) * size,
+                           right + (k * shape.RightColumns + j) * size);
         }
 }
 
@@ -212,9 +213,9 @@ private:
                  const MatrixProductShape& shape) {
         static const String byName("by");
         static const String theName("the");
-        Function* function = builder.AddBoundFunction(core.MathType, String(name), native,
-                                                      TwoParameters(by, byName, the, theName), result,
-                                                      LibraryBuilder::StaticOption, NativeVirtualInfo{});
+        Function* function =
+            builder.AddBoundFunction(core.MathType, String(name), native, TwoParameters(by, byName, the, theName),
+                                     result, LibraryBuilder::StaticOption, NativeVirtualInfo{});
         AttachUserData(function->ComplexUserData, shape);
     }
 

@@ -67,55 +67,49 @@ void ElementConstructor(Call& call, ExceptionReport&) {
         std::memcpy(Element(matrix, shape, i), ArgumentBytes(call, static_cast<int32_t>(i)), ElementSize(shape.Kind));
 }
 
-void GetElement(Call& call, ExceptionReport& report) {
-    MatrixShape shape = ShapeOf(*call.GetFunction());
+// The element that the arguments (y, x) name; null, with the exception raised, when they miss.
+unsigned char* ElementAt(Call& call, ExceptionReport& report, const MatrixShape& shape) {
     int32_t y = call.Get<int32_t>(0);
     int32_t x = call.Get<int32_t>(1);
-    if (!CheckMatrixIndices(call, report, x, y, shape)) return;
-    uint32_t number = static_cast<uint32_t>(y) * shape.Columns + static_cast<uint32_t>(x);
-    std::memcpy(ResultBytes(call), Element(ThisBytes(call), shape, number), ElementSize(shape.Kind));
+    if (!CheckMatrixIndices(call, report, x, y, shape)) return nullptr;
+    return Element(ThisBytes(call), shape, static_cast<uint32_t>(y) * shape.Columns + static_cast<uint32_t>(x));
 }
 
-void SetElement(Call& call, ExceptionReport& report) {
-    MatrixShape shape = ShapeOf(*call.GetFunction());
-    int32_t y = call.Get<int32_t>(0);
-    int32_t x = call.Get<int32_t>(1);
-    if (!CheckMatrixIndices(call, report, x, y, shape)) return;
-    uint32_t number = static_cast<uint32_t>(y) * shape.Columns + static_cast<uint32_t>(x);
-    std::memcpy(Element(ThisBytes(call), shape, number), ArgumentBytes(call, 2), ElementSize(shape.Kind));
-}
-
-void GetFlatElement(Call& call, ExceptionReport& report) {
-    MatrixShape shape = ShapeOf(*call.GetFunction());
+// The element that the argument index numbers in row-major order; null, with the exception
+// raised, when it misses.
+unsigned char* FlatElementAt(Call& call, ExceptionReport& report, const MatrixShape& shape) {
     int32_t index = call.Get<int32_t>(0);
-    if (!CheckFlatIndex(call, report, index, shape)) return;
-    std::memcpy(ResultBytes(call), Element(ThisBytes(call), shape, static_cast<uint32_t>(index)),
-                ElementSize(shape.Kind));
+    if (!CheckFlatIndex(call, report, index, shape)) return nullptr;
+    return Element(ThisBytes(call), shape, static_cast<uint32_t>(index));
 }
 
-void SetFlatElement(Call& call, ExceptionReport& report) {
-    MatrixShape shape = ShapeOf(*call.GetFunction());
-    int32_t index = call.Get<int32_t>(0);
-    if (!CheckFlatIndex(call, report, index, shape)) return;
-    std::memcpy(Element(ThisBytes(call), shape, static_cast<uint32_t>(index)), ArgumentBytes(call, 1),
-                ElementSize(shape.Kind));
-}
-
-void GetRowVector(Call& call, ExceptionReport& report) {
-    MatrixShape shape = ShapeOf(*call.GetFunction());
+// The first element of the row that the argument y names; null, with the exception raised,
+// when it misses.
+unsigned char* RowAt(Call& call, ExceptionReport& report, const MatrixShape& shape) {
     int32_t y = call.Get<int32_t>(0);
-    if (!CheckRow(call, report, y, shape)) return;
-    std::memcpy(ResultBytes(call), Element(ThisBytes(call), shape, static_cast<uint32_t>(y) * shape.Columns),
-                shape.Columns * ElementSize(shape.Kind));
+    if (!CheckRow(call, report, y, shape)) return nullptr;
+    return Element(ThisBytes(call), shape, static_cast<uint32_t>(y) * shape.Columns);
 }
 
-void SetRowVector(Call& call, ExceptionReport& report) {
+// Copies the Count(shape) elements at the place that Find names into the return slot...
+template <unsigned char* (*Find)(Call&, ExceptionReport&, const MatrixShape&), uint32_t Count(const MatrixShape&)>
+void GetAt(Call& call, ExceptionReport& report) {
     MatrixShape shape = ShapeOf(*call.GetFunction());
-    int32_t y = call.Get<int32_t>(0);
-    if (!CheckRow(call, report, y, shape)) return;
-    std::memcpy(Element(ThisBytes(call), shape, static_cast<uint32_t>(y) * shape.Columns), ArgumentBytes(call, 1),
-                shape.Columns * ElementSize(shape.Kind));
+    if (unsigned char* place = Find(call, report, shape))
+        std::memcpy(ResultBytes(call), place, Count(shape) * ElementSize(shape.Kind));
 }
+
+// ... or from the argument ValueIndex into that place.
+template <unsigned char* (*Find)(Call&, ExceptionReport&, const MatrixShape&), uint32_t Count(const MatrixShape&),
+          int32_t ValueIndex>
+void SetAt(Call& call, ExceptionReport& report) {
+    MatrixShape shape = ShapeOf(*call.GetFunction());
+    if (unsigned char* place = Find(call, report, shape))
+        std::memcpy(place, ArgumentBytes(call, ValueIndex), Count(shape) * ElementSize(shape.Kind));
+}
+
+uint32_t OneElement(const MatrixShape&) { return 1; }
+uint32_t OneRow(const MatrixShape& shape) { return shape.Columns; }
 
 // Neither this nor an argument is read, so one getter serves the instance and the static property.
 void GetCount(Call& call, ExceptionReport&) {
@@ -202,12 +196,12 @@ void BindMatrixType(LibraryBuilder& builder, const Core& core, BoundType* type, 
                       Type* result) {
         Attach(builder.AddBoundFunction(type, String(name), native, parameters, result, 0, plain), shape);
     };
-    method("Get", GetElement, TwoParameters(integer, y, integer, x), element);
-    method("Set", SetElement, ThreeParameters(integer, y, integer, x, element, value), voidType);
-    method("Get", GetFlatElement, OneParameter(integer, index), element);
-    method("Set", SetFlatElement, TwoParameters(integer, index, element, value), voidType);
-    method("GetRowVector", GetRowVector, OneParameter(integer, y), row);
-    method("SetRowVector", SetRowVector, TwoParameters(integer, y, row, value), voidType);
+    method("Get", GetAt<ElementAt, OneElement>, TwoParameters(integer, y, integer, x), element);
+    method("Set", SetAt<ElementAt, OneElement, 2>, ThreeParameters(integer, y, integer, x, element, value), voidType);
+    method("Get", GetAt<FlatElementAt, OneElement>, OneParameter(integer, index), element);
+    method("Set", SetAt<FlatElementAt, OneElement, 1>, TwoParameters(integer, index, element, value), voidType);
+    method("GetRowVector", GetAt<RowAt, OneRow>, OneParameter(integer, y), row);
+    method("SetRowVector", SetAt<RowAt, OneRow, 1>, TwoParameters(integer, y, row, value), voidType);
 
     const std::pair<const char*, Function::NativeCallback> counts[] = {
         {"Count", GetCount}, {"CountX", GetCountX}, {"CountY", GetCountY}};
@@ -229,7 +223,7 @@ void BindMatrixType(LibraryBuilder& builder, const Core& core, BoundType* type, 
 void BindMatrixTypes(LibraryBuilder& builder, Core& core) {
     core.MatrixElementOps = {MultiplyAccumulate<float>, MultiplyAccumulate<int32_t>, MultiplyAccumulate<uint8_t>};
     Vorn::Array<BoundType*>* familyLists[ElementKindCount] = {&core.RealFamilyList, &core.IntegerFamilyList,
-                                                               &core.BooleanFamilyList};
+                                                              &core.BooleanFamilyList};
     MatrixTypeTable table;
     for (ElementKind kind : {ElementKind::Real, ElementKind::Integer, ElementKind::Boolean}) {
         const String& elementName = core.MatrixElementTypes[static_cast<uint32_t>(kind)]->Name;
@@ -240,7 +234,8 @@ void BindMatrixTypes(LibraryBuilder& builder, Core& core) {
                 String name = String::Format("%s%ux%u", elementName.Data(), rows, columns);
                 BoundType* type = builder.CreateBoundType(name, BoundType::ValueType, size, 0);
                 BindMatrixType(builder, core, type, shape);
-                table.Types[static_cast<uint32_t>(kind)][rows - MinMatrixDimension][columns - MinMatrixDimension] = type;
+                table.Types[static_cast<uint32_t>(kind)][rows - MinMatrixDimension][columns - MinMatrixDimension] =
+                    type;
             }
     }
     for (ElementKind kind : {ElementKind::Real, ElementKind::Integer, ElementKind::Boolean})

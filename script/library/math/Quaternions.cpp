@@ -116,7 +116,8 @@ void InvertQuaternion(Call& call, ExceptionReport& report) {
     auto q = call.Get<Quaternion>(0);
     float lengthSq = Dot(q, q);
     if (lengthSq == 0.0f) {
-        static const Vorn::String message("Attempting to invert a zero length quaternion which would result in a 0 division");
+        static const Vorn::String message(
+            "Attempting to invert a zero length quaternion which would result in a 0 division");
         call.GetState()->ThrowException(report, message);
         return;
     }

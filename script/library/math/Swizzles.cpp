@@ -61,7 +61,8 @@ void BindSwizzle(LibraryBuilder& builder, BoundType* owner, Type* result, Elemen
         member = builder.AddBoundField(owner, String(name), result, offset, 0);
     } else {
         const SwizzleNatives& natives = SwizzleNativesByKind[static_cast<uint32_t>(kind)];
-        member = builder.AddBoundGetterSetter(owner, String(name), result, repeats ? nullptr : natives.set, natives.get, 0);
+        member =
+            builder.AddBoundGetterSetter(owner, String(name), result, repeats ? nullptr : natives.set, natives.get, 0);
         uint32_t code = SwizzleCode::Encode(indices, length);
         member->Get->UserData = code;
         if (member->Set != nullptr) member->Set->UserData = code;

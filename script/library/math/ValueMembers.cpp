@@ -127,7 +127,8 @@ void BindComponentConstructors(LibraryBuilder& builder, const ValueOwner& owner)
             for (uint32_t i = 0; i < k; ++i) components += digits[i] + 1;
             if (components == owner.count) {
                 ParameterList parameters;
-                for (uint32_t i = 0; i < k; ++i) parameters.PushBack(DelegateParameter{String(), (*owner.family)[digits[i]]});
+                for (uint32_t i = 0; i < k; ++i)
+                    parameters.PushBack(DelegateParameter{String(), (*owner.family)[digits[i]]});
                 builder.AddBoundConstructor(owner.type, owner.components, parameters);
             }
             uint32_t position = 0;
@@ -155,7 +156,7 @@ void BindValueMembers(LibraryBuilder& builder, Core& core) {
         MakeOwner<float, 4>(core.Real4Type, core.RealFamily, ElementKind::Real),
         QuaternionOwner(core),
     };
-    static const String scalarName("scalar");
+    const String scalarName("scalar");
 
     for (const ValueOwner& owner : owners) builder.AddBoundDefaultConstructor(owner.type, owner.zero);
     for (const ValueOwner& owner : owners)
@@ -163,12 +164,14 @@ void BindValueMembers(LibraryBuilder& builder, Core& core) {
             builder.AddBoundConstructor(owner.type, owner.splat, OneParameter((*owner.family)[0], scalarName));
     for (const ValueOwner& owner : owners)
         if (owner.count > 1) BindComponentConstructors(builder, owner);
-    for (const ValueOwner& owner : owners)
-        BindSwizzles(builder, owner.type, *owner.family, owner.kind, owner.count);
+    for (const ValueOwner& owner : owners) BindSwizzles(builder, owner.type, *owner.family, owner.kind, owner.count);
 
     Type* integer = core.IntegerType;
-    for (const ValueOwner& owner : owners)
-        builder.AddBoundGetterSetter(owner.type, String("Count"), integer, nullptr, owner.componentCount, 0)->IsHidden = 1;
+    for (const ValueOwner& owner : owners) {
+        Property* count = builder.AddBoundGetterSetter(owner.type, String("Count"), integer, nullptr,
+                                                       owner.componentCount, 0);
+        count->IsHidden = 1;
+    }
     for (const ValueOwner& owner : owners)
         builder.AddBoundFunction(owner.type, String("Get"), owner.get, OneParameter(integer), (*owner.family)[0], 0,
                                  NativeVirtualInfo{});

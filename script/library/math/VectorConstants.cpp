@@ -91,8 +91,7 @@ void BindConstants(LibraryBuilder& builder, const Core& core, ElementKind kind, 
     Function* getAxis = builder.AddBoundFunction(type, String("GetAxis"), GetAxis, OneParameter(core.IntegerType), type,
                                                  LibraryBuilder::StaticOption, NativeVirtualInfo{});
     AttachUserData(getAxis->ComplexUserData, shape);
-    getAxis->Description =
-        String("Returns an axis vector from the given index (ie. 0 is XAxis, 1 is YAxis, etc...");
+    getAxis->Description = String("Returns an axis vector from the given index (ie. 0 is XAxis, 1 is YAxis, etc...");
 
     Property* zero = BindStaticGetter(builder, type, "Zero", type, GetZero);
     AttachUserData(zero->Get->ComplexUserData, shape);

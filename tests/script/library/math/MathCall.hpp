@@ -124,7 +124,8 @@ protected:
             return outcome;
         }
         Type* returnType = function->FunctionType->Return;
-        const auto* result = static_cast<const unsigned char*>(call.GetArgumentPointer(Call::ReturnIndex, 0, nullptr, 0, 0));
+        const auto* result =
+            static_cast<const unsigned char*>(call.GetArgumentPointer(Call::ReturnIndex, 0, nullptr, 0, 0));
         outcome.result.assign(result, result + returnType->GetCopyableSize());
         if (returnType != core.VoidType) outcome.text = returnType->ValueToString(result).Data();
         return outcome;

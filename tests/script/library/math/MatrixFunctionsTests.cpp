@@ -50,8 +50,9 @@ protected:
                     if constexpr (std::is_same_v<Element, float>)
                         sum = left[i * inner + k] * right[k * columns + j] + sum;
                     else
-                        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(left[i * inner + k]) *
-                                                                                    static_cast<uint32_t>(right[k * columns + j]));
+                        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) +
+                                                   static_cast<uint32_t>(left[i * inner + k]) *
+                                                       static_cast<uint32_t>(right[k * columns + j]));
                 }
                 product[i * columns + j] = sum;
             }
@@ -69,9 +70,11 @@ protected:
                     std::string rightName =
                         c == 1 ? vectorName + std::to_string(b) : kind + std::to_string(b) + "x" + std::to_string(c);
                     auto right = Sample<Element>(b * c, c * 7 + b);
-                    Outcome outcome = Math("Multiply", {Elements(leftName.c_str(), left), Elements(rightName.c_str(), right)});
+                    Outcome outcome =
+                        Math("Multiply", {Elements(leftName.c_str(), left), Elements(rightName.c_str(), right)});
                     std::vector<Element> expected = Reference(left, right, a, b, c);
-                    ASSERT_EQ(outcome.result.size(), expected.size() * sizeof(Element)) << leftName << " by " << rightName;
+                    ASSERT_EQ(outcome.result.size(), expected.size() * sizeof(Element))
+                        << leftName << " by " << rightName;
                     EXPECT_EQ(std::memcmp(outcome.result.data(), expected.data(), outcome.result.size()), 0)
                         << leftName << " by " << rightName << ": " << outcome.text;
                 }

@@ -72,8 +72,9 @@ TEST_F(QuaternionTest, BuildersGiveTheRotationsTheyDescribe) {
                Components(Identity), "facing -Z with Y up");
     ExpectNear(Components(QuaternionOf("ToQuaternion", {Arg(Real3{1, 0, 0}), Arg(Real3{0, 1, 0})})),
                {0, -Half, 0, Half}, "facing X with Y up");
-    ExpectNear(Components(QuaternionOf("ToQuaternion", {Arg(Real3{0, 0, -1}), Arg(Real3{0, 1, 0}), Arg(Real3{1, 0, 0})})),
-               Components(Identity), "facing, up and right");
+    ExpectNear(
+        Components(QuaternionOf("ToQuaternion", {Arg(Real3{0, 0, -1}), Arg(Real3{0, 1, 0}), Arg(Real3{1, 0, 0})})),
+        Components(Identity), "facing, up and right");
     Quaternion fromAngles = QuaternionOf("ToQuaternion", {Arg(0.0f), Arg(0.0f), Arg(Pi / 2)});
     Quaternion fromVector = QuaternionOf("ToQuaternion", {Arg(Real3{0, 0, Pi / 2})});
     Quaternion euler = QuaternionOf("Euler", {Arg(Real3{0, 0, Pi / 2})});

@@ -26,7 +26,8 @@ protected:
     static std::vector<const Property*> Swizzles(const BoundType* type) {
         std::vector<const Property*> swizzles;
         for (const Property* member : type->AllProperties)
-            if (member->IsStatic == 0 && std::string(member->Name.Data()).find_first_not_of("XYZW") == std::string::npos)
+            if (member->IsStatic == 0 &&
+                std::string(member->Name.Data()).find_first_not_of("XYZW") == std::string::npos)
                 swizzles.push_back(member);
         return swizzles;
     }
@@ -45,9 +46,12 @@ TEST_F(ValueMembersTest, EachTypeListsItsConstructorsInOrder) {
     EXPECT_EQ(Constructors(core.Real2Type), (List{"()", "(scalar : Real)", "(Real, Real)", "(Real2)"}));
     EXPECT_EQ(Constructors(core.Boolean3Type), (List{"()", "(scalar : Boolean)", "(Boolean, Boolean, Boolean)",
                                                      "(Boolean2, Boolean)", "(Boolean, Boolean2)"}));
-    const List fourComponents = {"(Integer, Integer, Integer, Integer)", "(Integer2, Integer, Integer)",
-                                 "(Integer, Integer2, Integer)",         "(Integer, Integer, Integer2)",
-                                 "(Integer3, Integer)",                  "(Integer2, Integer2)",
+    const List fourComponents = {"(Integer, Integer, Integer, Integer)",
+                                 "(Integer2, Integer, Integer)",
+                                 "(Integer, Integer2, Integer)",
+                                 "(Integer, Integer, Integer2)",
+                                 "(Integer3, Integer)",
+                                 "(Integer2, Integer2)",
                                  "(Integer, Integer3)"};
     List integer4 = {"()", "(scalar : Integer)"};
     integer4.insert(integer4.end(), fourComponents.begin(), fourComponents.end());
@@ -178,9 +182,9 @@ TEST_F(ValueMembersTest, ConsecutiveLettersAreFieldsAndTheOthersCarryTheirCode) 
         int32_t offset;
     };
     const Case cases[] = {
-        {core.Real3Type, "X", 0},        {core.Real3Type, "YZ", 4},      {core.Real3Type, "XYZ", 0},
-        {core.Boolean3Type, "YZ", 1},    {core.Integer4Type, "ZW", 8},   {core.QuaternionType, "XYZW", 0},
-        {core.IntegerType, "X", 0},      {core.Real3Type, "XZ", -1},     {core.IntegerType, "XX", -1},
+        {core.Real3Type, "X", 0},     {core.Real3Type, "YZ", 4},    {core.Real3Type, "XYZ", 0},
+        {core.Boolean3Type, "YZ", 1}, {core.Integer4Type, "ZW", 8}, {core.QuaternionType, "XYZW", 0},
+        {core.IntegerType, "X", 0},   {core.Real3Type, "XZ", -1},   {core.IntegerType, "XX", -1},
     };
     for (const Case& c : cases) {
         const Property* swizzle = Swizzle(c.type, c.name);

@@ -82,9 +82,9 @@ TEST_F(VectorConstantsTest, MembersComeInOrderWithTheirFamilysDescriptions) {
     std::vector<std::string> names;
     for (const Property* property : core.Integer2Type->AllProperties)
         if (property->IsStatic != 0) names.push_back(property->Name.Data());
-    EXPECT_EQ(names, (std::vector<std::string>{"Count", "Zero", "XAxis", "YAxis", "PositiveMax",
-                                               "PositiveValueClosestToZero", "NegativeValueClosestToZero",
-                                               "NegativeMin"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Count", "Zero", "XAxis", "YAxis", "PositiveMax", "PositiveValueClosestToZero",
+                                        "NegativeValueClosestToZero", "NegativeMin"}));
     EXPECT_EQ(core.Integer3Type->GetStaticGetterSetter(String("PositiveMax"))->Description,
               String("The largest (most positive) value that can be represented by an Integer."));
     EXPECT_EQ(core.Real4Type->GetStaticGetterSetter(String("NegativeMin"))->Description,

@@ -116,7 +116,8 @@ TEST_F(VectorGeometryTest, TheBlockIsRegisteredInOrderWithItsNamesAndDescription
     auto signature = [this](const char* name, const std::vector<Argument>& arguments) {
         return std::string(FindOverloadFor(core.MathType, name, arguments)->FunctionType->GetSignatureText().Data());
     };
-    EXPECT_EQ(signature("Slerp", {Arg(Real3{}), Arg(Real3{}), Arg(0.0f)}), "(start : Real3, end : Real3, t : Real) : Real3");
+    EXPECT_EQ(signature("Slerp", {Arg(Real3{}), Arg(Real3{}), Arg(0.0f)}),
+              "(start : Real3, end : Real3, t : Real) : Real3");
     EXPECT_EQ(signature("Dot", {Arg(Quaternion{}), Arg(Quaternion{})}), "(Quaternion, Quaternion) : Real");
     EXPECT_EQ(signature("Transform", {Arg(Real3{}), Arg(Quaternion{})}), "(the : Real3, by : Quaternion) : Real3");
     EXPECT_EQ(signature("Multiply", {Arg(Quaternion{}), Arg(Real3{})}), "(by : Quaternion, the : Real3) : Real3");
