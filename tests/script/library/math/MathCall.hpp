@@ -40,12 +40,16 @@ inline BoundType* CoreType(const char* name) {
     return type;
 }
 
-// A value of the named Core type whose elements are the numbers given, in order.
+// A value of the named Core type whose first elements are the numbers given, in order, and
+// the others zero.
 template <typename Element>
 Argument ValueOf(const char* typeName, std::initializer_list<Element> elements) {
-    std::vector<unsigned char> bytes(elements.size() * sizeof(Element));
-    std::memcpy(bytes.data(), elements.begin(), bytes.size());
-    return {CoreType(typeName), bytes};
+    BoundType* type = CoreType(typeName);
+    std::vector<unsigned char> bytes(type->GetCopyableSize());
+    EXPECT_LE(elements.size() * sizeof(Element), bytes.size()) << typeName;
+    for (size_t i = 0; i < elements.size() && (i + 1) * sizeof(Element) <= bytes.size(); ++i)
+        std::memcpy(bytes.data() + i * sizeof(Element), elements.begin() + i, sizeof(Element));
+    return {type, bytes};
 }
 
 // What a call gave: its result's bytes and text, or the message of the exception it raised.
