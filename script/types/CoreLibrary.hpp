@@ -104,7 +104,7 @@ private:
     void CreateSpecialTypes(LibraryBuilder& builder);
     void FillFamilyTables();
     void CreateAnyType(LibraryBuilder& builder);
-    void BindStringTypes();
+    void BindStringTypes(LibraryBuilder& builder);
     void BindValueTypes(LibraryBuilder& builder);
 };
 

@@ -46,8 +46,8 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         uint32_t copyMode;
         const char* base;
     };
-    // The value types first, then the special types, the text types, Math, and the setup
-    // functions' types in their registration order.
+    // The value types first, then the special types, the text types in the order their binders
+    // first name them, Math, and the setup functions' types in their registration order.
     const Expected expected[] = {
         {"DoubleInteger", 8, V, nullptr},
         {"DoubleReal", 8, V, nullptr},
@@ -70,8 +70,10 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"[ErrorType]", 0, V, nullptr},
         {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
         {"StringRange", sizeof(StringRange), R, nullptr},
-        {"String", sizeof(String), R, nullptr},
+        {"Rune", 4, V, nullptr},
         {"RuneIterator", sizeof(RuneIterator), R, nullptr},
+        {"String", sizeof(String), R, nullptr},
+        {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Math", 0, R, nullptr},
         {"Console", 1, R, nullptr},
         {"Exception", sizeof(Exception), R, nullptr},
@@ -83,8 +85,6 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Field", sizeof(Field), R, "Property"},
         {"Random", sizeof(Random), R, nullptr},
         {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
-        {"Rune", 4, V, nullptr},
-        {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Type", sizeof(Type), R, nullptr},
         {"AnyType", sizeof(AnyType), R, "Type"},
         {"IndirectionType", sizeof(IndirectionType), R, "Type"},
