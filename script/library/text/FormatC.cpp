@@ -1,7 +1,9 @@
 #include "script/library/text/FormatC.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +119,9 @@ ptrdiff_t ParseSpecifier(std::string_view format, size_t start) {
         if (state == FormatState::ParsedSpecifier) return length;
     }
 }
+
+// The largest width or precision of one specifier.
+constexpr int MaxPieceLength = 16 * 1024 * 1024;
 
 // A width or precision given by '*'. A negative value is passed on as it is: the C formatting
 // then left-justifies or ignores the precision.
@@ -297,6 +302,18 @@ private:
         return Print(specifier, width, precision, value, text.Data());
     }
 
+    // True when a star value or a number written in the specifier exceeds MaxPieceLength.
+    static bool Oversized(const std::string& specifier, StarValue width, StarValue precision) {
+        for (StarValue star : {width, precision})
+            if (star.Given && std::abs(int64_t{star.Value}) > MaxPieceLength) return true;
+        int64_t number = 0;
+        for (char byte : specifier) {
+            number = byte >= '0' && byte <= '9' ? std::min<int64_t>(number * 10 + (byte - '0'), INT64_C(1) << 40) : 0;
+            if (number > MaxPieceLength) return true;
+        }
+        return false;
+    }
+
     // Runs the C formatting of the specifier with the stars that were given and the value.
     template <typename Value>
     static int CFormat(char* buffer, size_t size, const char* specifier, StarValue width, StarValue precision,
@@ -308,10 +325,13 @@ private:
         return std::snprintf(buffer, size, specifier, value);
     }
 
-    // Measures the piece, formats it into the scratch buffer and appends it up to its first zero byte.
+    // Measures the piece, formats it into the scratch buffer and appends it up to its first zero
+    // byte. A width or precision beyond MaxPieceLength is refused like a specifier the C library
+    // refuses, before the C library spends time on it, so that a script cannot exhaust the memory.
     template <typename Value>
     bool Print(const std::string& specifier, StarValue width, StarValue precision, const Any& argument, Value value) {
-        int length = CFormat(nullptr, 0, specifier.c_str(), width, precision, value);
+        int length = -1;
+        if (!Oversized(specifier, width, precision)) length = CFormat(nullptr, 0, specifier.c_str(), width, precision, value);
         if (length >= 0) {
             if (static_cast<size_t>(length) >= scratch.size()) scratch.assign(2 * static_cast<size_t>(length) + 1, '\0');
             length = CFormat(scratch.data(), scratch.size(), specifier.c_str(), width, precision, value);
