@@ -125,9 +125,7 @@ BoundType* InstantiateHashMap(LibraryBuilder& builder, const String&, const Stri
                               const Vorn::Array<Type*>& arguments, uintptr_t) {
     Type* key = *arguments[0];
     Type* value = *arguments[1];
-    BoundType* type =
-        builder.CreateBoundType(instanceName, BoundType::ReferenceType, static_cast<int32_t>(sizeof(ScriptHashMap)), 0);
-    AttachUserData(type->ComplexUserData, TemplatePair{key, value});
+    BoundType* type = CreatePairInstanceType(builder, instanceName, sizeof(ScriptHashMap), arguments);
     BindConstructor<ScriptHashMap>(builder, type);
     BindDestructor<ScriptHashMap>(builder, type);
 

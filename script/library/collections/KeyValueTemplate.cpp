@@ -51,9 +51,7 @@ BoundType* InstantiateKeyValue(LibraryBuilder& builder, const String&, const Str
                                const Vorn::Array<Type*>& arguments, uintptr_t) {
     Type* key = *arguments[0];
     Type* value = *arguments[1];
-    BoundType* type =
-        builder.CreateBoundType(instanceName, BoundType::ReferenceType, static_cast<int32_t>(sizeof(KeyValueObject)), 0);
-    AttachUserData(type->ComplexUserData, TemplatePair{key, value});
+    BoundType* type = CreatePairInstanceType(builder, instanceName, sizeof(KeyValueObject), arguments);
     builder.AddBoundDefaultConstructor(type, Construct);
     builder.AddBoundDestructor(type, Destruct);
     builder.AddBoundGetterSetter(type, String("Key"), key, Set<&KeyValueObject::Key, &TemplatePair::Key>,

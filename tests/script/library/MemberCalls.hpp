@@ -47,6 +47,13 @@ struct Null {};
 // An argument as a script writes it: an Integer, a text, null, an object or an any value.
 using Argument = std::variant<int32_t, std::string, Null, Handle, Any>;
 
+// One member call and the description of what it gives.
+struct CallCase {
+    const char* member;
+    std::vector<Argument> arguments;
+    std::string expected;
+};
+
 inline std::string Quoted(const char* bytes, size_t size) {
     std::string out = "'";
     for (size_t i = 0; i < size; ++i) {
@@ -101,6 +108,11 @@ public:
     // Calls the static member of the type.
     std::string Static(BoundType* type, const char* name, std::vector<Argument> arguments = {}) {
         return Run(type, name, std::nullopt, arguments);
+    }
+
+    // Calls the members on the object in order and compares each outcome.
+    void CheckCalls(const Handle& object, const std::vector<CallCase>& cases) {
+        for (const CallCase& c : cases) EXPECT_EQ(On(object, c.member, c.arguments), c.expected) << c.member;
     }
 
     // The message of the first exception of the last call; empty when none was raised.

@@ -20,13 +20,6 @@ namespace {
 using namespace MemberTesting;
 using Vorn::String;
 
-// One member call on an object and what it gives.
-struct Step {
-    const char* member;
-    std::vector<Argument> arguments;
-    const char* expected;
-};
-
 // Instances made in a script library being built, as the compiler makes them; their members
 // are called once the library is created.
 class CollectionTemplatesTest : public testing::Test, public MemberCalls {
@@ -45,10 +38,6 @@ protected:
     Handle New(BoundType* type) {
         if (library.Get() == nullptr) library = builder.CreateLibrary();
         return state.AllocateDefaultConstructedHeapObject(type, *report, 0);
-    }
-
-    void Run(const Handle& object, const std::vector<Step>& steps) {
-        for (const Step& step : steps) EXPECT_EQ(On(object, step.member, step.arguments), step.expected) << step.member;
     }
 
     static std::vector<std::string> MemberNames(const BoundType* type) {
@@ -86,7 +75,7 @@ TEST_F(CollectionTemplatesTest, InstancesAreNamedByTheirArgumentsAndMadeOnce) {
 
 TEST_F(CollectionTemplatesTest, HashMapMembersFindStoreAndRemoveByKey) {
     Handle map = New(Instance("HashMap", {text, integer}));
-    Run(map, {
+    CheckCalls(map, {
                  {"[GetCount]", {}, "0"},
                  {"Contains", {"a"}, "false"},
                  {"GetOrDefault", {"a", 7}, "7"},
@@ -142,7 +131,7 @@ TEST_F(CollectionTemplatesTest, KeysOfReferenceTypesAreTheSameKeyWhenTheirHandle
     Handle map = New(Instance("HashMap", {TypeId<StringRange>(), integer}));
     Handle first = Range("x");
     Handle sameText = Range("x");
-    Run(map, {
+    CheckCalls(map, {
                  {"Add", {first, 1}, ""},
                  {"Contains", {first}, "true"},
                  {"Contains", {sameText}, "false"},
@@ -155,7 +144,7 @@ TEST_F(CollectionTemplatesTest, KeysOfReferenceTypesAreTheSameKeyWhenTheirHandle
 
 TEST_F(CollectionTemplatesTest, AnyKeysAreTheSameKeyOnlyWithTheSameType) {
     Handle map = New(Instance("HashMap", {Core::GetAnyType(), text}));
-    Run(map, {
+    CheckCalls(map, {
                  {"Add", {AnyOf(int32_t{1}, integer), "integer"}, ""},
                  {"Add", {AnyOf(1.0f, TypeId<float>()), "real"}, ""},
                  {"Add", {Any(), "empty"}, ""},
@@ -182,7 +171,7 @@ TEST_F(CollectionTemplatesTest, KeyValueHoldsDefaultValuesOfItsTypesUntilSet) {
     BoundType* textToInteger = Instance("KeyValue", {text, integer});
     BoundType* integerToRange = Instance("KeyValue", {integer, TypeId<StringRange>()});
     Handle pair = New(textToInteger);
-    Run(pair, {
+    CheckCalls(pair, {
                   {"[GetKey]", {}, "''"},
                   {"[GetValue]", {}, "0"},
                   {"[SetKey]", {"k"}, ""},

@@ -11,18 +11,8 @@ namespace {
 using namespace MemberTesting;
 using Vorn::String;
 
-struct Case {
-    const char* member;
-    std::vector<Argument> arguments;
-    const char* expected;
-};
-
 class StringRangeTest : public testing::Test, public MemberCalls {
 protected:
-    void Check(const Handle& range, const std::vector<Case>& cases) {
-        for (const Case& c : cases) EXPECT_EQ(On(range, c.member, c.arguments), c.expected) << c.member;
-    }
-
     // The bytes a walk through IsNotEmpty, Current and MoveNext visits, as runes.
     std::string Walk(Handle range) {
         std::string visited;
@@ -39,7 +29,7 @@ protected:
 // Offsets are those of the whole String: the range 'bcd' begins at 1.
 TEST_F(StringRangeTest, MembersWorkOnTheRangeAndAnswerPositionsInItsString) {
     Handle bcd = Range(source, 1, 4);
-    Check(bcd, {
+    CheckCalls(bcd, {
                    {"Contains", {"cd"}, "true"},
                    {"Contains", {"de"}, "false"},
                    {"Contains", {""}, "false"},
@@ -67,7 +57,7 @@ TEST_F(StringRangeTest, MembersWorkOnTheRangeAndAnswerPositionsInItsString) {
                    {"RuneIteratorFromByteIndex", {-1}, "error: A negative byte index is not supported"},
                });
     String padded("  x y ");
-    Check(Range(padded, 1, 6), {
+    CheckCalls(Range(padded, 1, 6), {
                                    {"Trim", {}, "'x y' at 2"},
                                    {"TrimStart", {}, "'x y ' at 2"},
                                    {"TrimEnd", {}, "' x y' at 1"},
@@ -77,7 +67,7 @@ TEST_F(StringRangeTest, MembersWorkOnTheRangeAndAnswerPositionsInItsString) {
 
 TEST_F(StringRangeTest, SubStringBytesClampsIntoTheRange) {
     String hello("xhello");
-    Check(Range(hello, 1, 6), {
+    CheckCalls(Range(hello, 1, 6), {
                                   {"SubStringBytes", {-3, 2}, "'he' at 1"},
                                   {"SubStringBytes", {3, 100}, "'lo' at 4"},
                                   {"SubStringBytes", {10, 1}, "'' at 6"},
@@ -122,18 +112,18 @@ TEST_F(StringRangeTest, ARangeMovedPastItsEndIsNeverRead) {
     EXPECT_EQ(On(range, "ToString"), "''");
     On(range, "MoveNext");
     const std::string invalid = "error: The range is invalid. Most likely the begin/end iterators were manually moved.";
-    Check(range, {
+    CheckCalls(range, {
                      {"[GetIsNotEmpty]", {}, "false"},
-                     {"ToString", {}, invalid.c_str()},
-                     {"[GetCurrent]", {}, invalid.c_str()},
-                     {"Contains", {"a"}, invalid.c_str()},
-                     {"CompareTo", {"a"}, invalid.c_str()},
-                     {"Replace", {"a", "b"}, invalid.c_str()},
-                     {"ToLower", {}, invalid.c_str()},
-                     {"Trim", {}, invalid.c_str()},
-                     {"FindFirstOf", {"a"}, invalid.c_str()},
-                     {"Split", {","}, invalid.c_str()},
-                     {"SubStringBytes", {0, 1}, invalid.c_str()},
+                     {"ToString", {}, invalid},
+                     {"[GetCurrent]", {}, invalid},
+                     {"Contains", {"a"}, invalid},
+                     {"CompareTo", {"a"}, invalid},
+                     {"Replace", {"a", "b"}, invalid},
+                     {"ToLower", {}, invalid},
+                     {"Trim", {}, invalid},
+                     {"FindFirstOf", {"a"}, invalid},
+                     {"Split", {","}, invalid},
+                     {"SubStringBytes", {0, 1}, invalid},
                      {"RuneIteratorFromByteIndex", {0}, "error: Byte index is greater than the size of the range"},
                      {"[GetBegin]", {}, "iterator at 5 of 5"},
                      {"[GetEnd]", {}, "iterator at 5 of 5"},
@@ -147,7 +137,7 @@ TEST_F(StringRangeTest, ARangeMovedPastItsEndIsNeverRead) {
 
 TEST_F(StringRangeTest, EmptyRangesOutsideTheirStringAreValid) {
     Handle fresh = state.AllocateDefaultConstructedHeapObject(TypeId<StringRange>(), *report, 0);
-    Check(fresh, {
+    CheckCalls(fresh, {
                      {"ToString", {}, "''"},
                      {"[GetIsNotEmpty]", {}, "false"},
                      {"[GetCurrent]", {}, "rune 0"},
@@ -156,7 +146,7 @@ TEST_F(StringRangeTest, EmptyRangesOutsideTheirStringAreValid) {
                  });
     EXPECT_EQ(OnString("abc", "FindFirstOf", {"z"}), "'' at static");
     Handle notFound = Returned;
-    Check(notFound, {
+    CheckCalls(notFound, {
                         {"ToString", {}, "''"},
                         {"[GetBegin]", {}, "iterator at 3 of 3"},
                         {"[GetEnd]", {}, "iterator at 3 of 3"},
