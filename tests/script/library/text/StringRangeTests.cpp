@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../MemberCalls.hpp"
+#include "support/StringBuilder.hpp"
 
 namespace Mivra {
 namespace {
@@ -156,6 +157,24 @@ TEST_F(StringRangeTest, EmptyRangesOutsideTheirStringAreValid) {
 TEST_F(StringRangeTest, TheTextOfARangeIsItsBytes) {
     Handle bcd = Range(source, 1, 4);
     EXPECT_EQ(std::string(TypeId<StringRange>()->ValueToString(&bcd).Data()), "bcd");
+}
+
+// Results are heap objects; with every slot of the state's heap taken, a member that returns one
+// raises instead of writing through a null handle.
+TEST_F(StringRangeTest, AFullHeapRaisesInsteadOfReturningAnObject) {
+    std::vector<Handle> filling;
+    for (;;) {
+        Handle object = state.AllocateHeapObject(TypeId<Vorn::StringBuilder>(), *report, 0);
+        if (object.IsNull()) break;
+        filling.push_back(object);
+    }
+    const std::string full = "error: Out of script heap slots";
+    EXPECT_EQ(OnString("abc", "[GetAll]"), full);
+    EXPECT_EQ(OnString("abc", "RuneIteratorFromByteIndex", {0}), full);
+    EXPECT_EQ(OnString("abc", "ToUpper"), "'ABC'") << "Strings need no heap slot";
+    filling.pop_back();
+    Handle range = Range("a,b");
+    EXPECT_EQ(On(range, "Split", {Null{}}), full);
 }
 
 }  // namespace
