@@ -40,7 +40,7 @@ void Current(Call& call, ExceptionReport& report) {
 // Begin before end, so that a range moved past its end counts as empty and a walk over it ends.
 void IsNotEmpty(Call& call, ExceptionReport&) {
     const StringRange& range = ThisRange(call);
-    call.Set(Call::ReturnIndex, range.RangeBegin != range.RangeEnd && InOrder(range.RangeBegin, range.RangeBegin, range.RangeEnd));
+    call.Set(Call::ReturnIndex, Before(range.RangeBegin, range.RangeEnd));
 }
 
 // Begin and End: iterators whose limit is the end of the whole String, not of the range.
@@ -53,7 +53,7 @@ void IteratorAt(Call& call, ExceptionReport& report) {
 // The position clamped into [first, last].
 const char* Clamp(const char* position, const char* first, const char* last) {
     if (InOrder(first, position, last)) return position;
-    return InOrder(position, position, first) ? first : last;
+    return Before(position, first) ? first : last;
 }
 
 // SubString(begin, end): the positions of two iterators clamped into the Source text, the end
@@ -65,7 +65,7 @@ void SubString(Call& call, ExceptionReport& report) {
     const char* last = SourceEnd(range);
     const char* begin = Clamp(call.Get<RuneIterator*>(0)->Position, first, last);
     const char* end = Clamp(call.Get<RuneIterator*>(1)->Position, first, last);
-    ReturnStringRange(call, report, range.Source, {begin, InOrder(begin, begin, end) ? end : begin});
+    ReturnStringRange(call, report, range.Source, {begin, Before(end, begin) ? begin : end});
 }
 
 // SubStringBytes(startByteIndex, lengthInBytes): clamped into the range instead of raising.

@@ -6,8 +6,6 @@ namespace Mivra {
 
 using Vorn::String;
 
-// Pointers of a range may lie in different objects (StaticEmptyText, or past a text after
-// MoveNext), so they are ordered as addresses.
 bool InOrder(const char* first, const char* position, const char* last) {
     auto a = reinterpret_cast<uintptr_t>(first);
     auto b = reinterpret_cast<uintptr_t>(position);
@@ -79,10 +77,6 @@ void ReturnIteratorAtByteIndex(Call& call, ExceptionReport& report, const String
     if (index >= text.end - text.begin) return RaiseText(call, report, TextMessages::ByteIndexTooLarge);
     ReturnRuneIterator(call, report, source, text.begin + index, text.end);
 }
-
-}  // namespace Mivra
-
-namespace Mivra {
 
 bool ReadStringThis(Call& call, ExceptionReport&, ThisText& self) {
     self.Source = &StringAt(call, Call::ThisIndex);

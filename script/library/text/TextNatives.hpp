@@ -54,9 +54,13 @@ bool ValidateRange(Call& call, ExceptionReport& report, const StringRange& range
 // invalid-range message raised, when the range is invalid.
 bool ReadRangeArgument(Call& call, ExceptionReport& report, int32_t index, Vorn::StringRange& bytes);
 
-// True when position lies in [first, last] as an address; the three may belong to different
-// objects.
+// Address comparisons: the pointers of a range may lie in different objects (StaticEmptyText, or
+// past its text after MoveNext). True when position lies in [first, last]; true when first lies
+// before second.
 bool InOrder(const char* first, const char* position, const char* last);
+inline bool Before(const char* first, const char* second) {
+    return reinterpret_cast<uintptr_t>(first) < reinterpret_cast<uintptr_t>(second);
+}
 
 // The text [Data, Data + Size) of a String.
 inline Vorn::StringRange TextOf(const Vorn::String& text) { return {text.Data(), text.Data() + text.Size()}; }
@@ -82,10 +86,6 @@ void ReturnRuneIterator(Call& call, ExceptionReport& report, const Vorn::String&
 void ReturnIteratorAtByteIndex(Call& call, ExceptionReport& report, const Vorn::String& source,
                                Vorn::StringRange text, int32_t index);
 
-}  // namespace Mivra
-
-namespace Mivra {
-
 // The text that an instance member of String or StringRange works on: its bytes and the String
 // they lie in, which range results refer to.
 struct ThisText {
@@ -98,34 +98,29 @@ bool ReadStringThis(Call& call, ExceptionReport& report, ThisText& self);
 // Reads this of a StringRange member: the range's bytes, after ValidateRange.
 bool ReadRangeThis(Call& call, ExceptionReport& report, ThisText& self);
 
-namespace TextForms {
-
+// The number of StringRange arguments of an operation on a text.
 template <typename Operation>
-struct Shape;
+struct RangeArgumentCount;
 
-// An operation on the text and some StringRange arguments.
 template <typename R, typename... Ranges>
-struct Shape<R (*)(Vorn::StringRange, Ranges...)> {
-    using Result = R;
-    static constexpr size_t RangeCount = sizeof...(Ranges);
+struct RangeArgumentCount<R (*)(Vorn::StringRange, Ranges...)> {
+    static constexpr size_t Value = sizeof...(Ranges);
 };
-
-}  // namespace TextForms
 
 // The native of an instance member that applies Operation to this text (read by ReadThis) and
 // to its StringRange arguments, each validated first. A Vorn::StringRange result is returned as
 // a new StringRange of this text's String; any other result is stored as it is.
 template <auto ReadThis, auto Operation>
 void TextMember(Call& call, ExceptionReport& report) {
-    using Shape = TextForms::Shape<decltype(Operation)>;
+    constexpr size_t count = RangeArgumentCount<decltype(Operation)>::Value;
     ThisText self;
     if (!ReadThis(call, report, self)) return;
-    std::array<Vorn::StringRange, Shape::RangeCount> arguments;
+    std::array<Vorn::StringRange, count> arguments;
     for (size_t i = 0; i < arguments.size(); ++i)
         if (!ReadRangeArgument(call, report, static_cast<int32_t>(i), arguments[i])) return;
     auto result = [&]<size_t... I>(std::index_sequence<I...>) {
         return Operation(self.Bytes, arguments[I]...);
-    }(std::make_index_sequence<Shape::RangeCount>{});
+    }(std::make_index_sequence<count>{});
     if constexpr (std::is_same_v<decltype(result), Vorn::StringRange>)
         ReturnStringRange(call, report, *self.Source, result);
     else
