@@ -23,7 +23,7 @@ Next EndStringBuilder(Activation& activation, const ValueInstruction& record, in
     Vorn::String text = builders.Back()->ToString();
     builders.PopBack();
     void* result = activation.FrameBase + record.ResultLocal;
-    ToHandle(&text, result, activation.State);
+    Mivra::ToHandle(&text, result, activation.State);
     activation.Frame->TrackHandle(static_cast<Handle*>(result));
     return pc + sizeof(record);
 }

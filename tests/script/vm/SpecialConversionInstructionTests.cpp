@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../LiveObjectCheck.hpp"
+#include "AssembledPrograms.hpp"
 #include "ExecutorFixture.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/types/AnyType.hpp"
@@ -213,18 +214,11 @@ TEST_F(SpecialConversionTest, ALongLoopOfConversionsEndsWithEveryObjectAndRefere
     // Churn(count : Integer, s : String) : Integer.
     Function* churn = Script("Churn", TwoParameters(integer, TypeId<String>()), integer);
     LayOut();
-    {
-        Assembler code(churn);
-        int32_t i = code.Slot(4), below = code.Slot(1), truncated = code.Slot(4);
+    WriteCountingLoop(churn, [&](Assembler& code, Operand i) {
+        int32_t truncated = code.Slot(4);
         int32_t object = code.HandleSlot(), unboxed = code.HandleSlot(), cast = code.HandleSlot(),
                 reference = code.HandleSlot(), text = code.HandleSlot();
         int32_t boxed = code.Slot(AnySize, alignof(Any)), boxedText = code.Slot(AnySize, alignof(Any));
-        Assembler::Label loop, done;
-        code.Copy(Instruction::CopyInteger, code.Constant(0), Assembler::Local(i), CopyTarget::InitializeLocal);
-        code.Bind(loop);
-        code.Binary(Instruction::TestLessThanInteger, Assembler::Local(i), code.Parameter(0), below);
-        code.IfFalse(Assembler::Local(below), done);
-        code.Bare(Instruction::BeginScope);
         auto& create = code.Emit<CreateInstruction>(Instruction::NewObject);
         create.ObjectType = derived;
         create.ResultLocal = object;
@@ -236,7 +230,7 @@ TEST_F(SpecialConversionTest, ALongLoopOfConversionsEndsWithEveryObjectAndRefere
         toInteger.ResultLocal = truncated;
         Convert(code, Instruction::ToHandle, Assembler::Local(truncated), reference, core.IntegerType);
         code.Bare(Instruction::BeginStringBuilder);
-        for (auto [type, value] : {std::pair<Type*, Operand>{integer, Assembler::Local(i)},
+        for (auto [type, value] : {std::pair<Type*, Operand>{integer, i},
                                    {derived, Assembler::Local(cast)},
                                    {TypeId<String>(), code.Parameter(1)}}) {
             auto& add = code.Emit<StringBuilderInstruction>(Instruction::AddToStringBuilder);
@@ -245,12 +239,7 @@ TEST_F(SpecialConversionTest, ALongLoopOfConversionsEndsWithEveryObjectAndRefere
         }
         code.Emit<ValueInstruction>(Instruction::EndStringBuilder).ResultLocal = text;
         Convert(code, Instruction::ConvertToAny, Assembler::Local(text), boxedText, TypeId<String>());
-        code.Bare(Instruction::EndScope);
-        code.OnOperand(Instruction::IncrementInteger, Assembler::Local(i));
-        code.GoTo(loop);
-        code.Bind(done);
-        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(i));
-    }
+    });
     Finish();
 
     String text("text");
