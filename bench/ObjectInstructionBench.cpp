@@ -23,10 +23,15 @@ namespace {
 
 constexpr int32_t LoopCount = 1000000;
 
-class BenchLibrary {
+// Sets the language up before the library's members are made: the state takes its handle
+// managers from it.
+struct LanguageReady {
+    LanguageReady() { SetupLanguage(); }
+};
+
+class BenchLibrary : LanguageReady {
 public:
     BenchLibrary() {
-        SetupLanguage();
         BoundType* owner = builder.CreateBoundType(Vorn::String("Bench"), BoundType::ReferenceType, 1, 0);
         BoundType* thing = builder.CreateBoundType(Vorn::String("Thing"), BoundType::ReferenceType, 16, 0);
         thing->IsNative = 0;

@@ -1,5 +1,7 @@
 #include "script/vm/instructions/StringBuilderInstructions.hpp"
 
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "script/types/Type.hpp"
 #include "script/vm/Handle.hpp"
@@ -11,7 +13,14 @@ Next AddToStringBuilder(Activation& activation, const StringBuilderInstruction& 
     if (value == nullptr) return Leave;
     Vorn::Array<Vorn::StringBuilder>& builders = activation.State->StringBuilders;
     if (builders.Size() == 0) return RaiseInvalidInstruction(activation);
-    Vorn::String text = record.ValueType->ValueToString(value);
+    // The text of a String is the String itself: its bytes are appended as they are.
+    Type* type = record.ValueType;
+    if (type == Core::GetInstance().StringType)
+        if (const auto* text = static_cast<const Vorn::String*>(reinterpret_cast<const Handle*>(value)->Dereference())) {
+            builders.Back()->Append(text->Data(), text->Size());
+            return pc + sizeof(record);
+        }
+    Vorn::String text = type->ValueToString(value);
     builders.Back()->Append(text.Data(), text.Size());
     return pc + sizeof(record);
 }

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ConversionInstructionTest, EveryRowConvertsEachComponentAndWritesNothingMore) {
     using I = Instruction;
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {I::LogicalNotBoolean, {1}, {0}},
         {I::LogicalNotBoolean, {0}, {1}},
         {I::ConvertIntegerToReal, Of<int32_t>({-7}), Of<float>({-7.0f})},
@@ -89,13 +89,26 @@ TEST_F(ConversionInstructionTest, EveryRowConvertsEachComponentAndWritesNothingM
         {I::ConvertReal4ToInteger4, Of<float>({0.1f, -0.1f, 1e9f, Infinity}), Of<int32_t>({0, 0, 1000000000, Min})},
         {I::ConvertReal4ToBoolean4, Of<float>({1.0f, 0.0f, NaN, -2.0f}), {1, 0, 1, 1}},
         {I::ConvertBoolean4ToInteger4, {1, 1, 0, 1}, Of<int32_t>({1, 1, 0, 1})},
-        {I::ConvertBoolean2ToBoolean, {1, 1}, {1}},
+        {I::ConvertInteger2ToBoolean2, Of<int32_t>({0, -3}), {0, 1}},
+        {I::ConvertReal2ToBoolean2, Of<float>({NaN, 0.0f}), {1, 0}},
+        {I::ConvertBoolean2ToReal2, {1, 0}, Of<float>({1.0f, 0.0f})},
+        {I::ConvertInteger3ToReal3, Of<int32_t>({-1, 0, 16777217}), Of<float>({-1.0f, 0.0f, 16777216.0f})},
+        {I::ConvertBoolean3ToInteger3, {0, 1, 1}, Of<int32_t>({0, 1, 1})},
+        {I::ConvertInteger4ToBoolean4, Of<int32_t>({1, 0, 0, 9}), {1, 0, 0, 1}},
+        {I::ConvertBoolean4ToReal4, {0, 0, 1, 1}, Of<float>({0.0f, 0.0f, 1.0f, 1.0f})},
         {I::ConvertBoolean3ToBoolean, {1, 1, 0}, {0}},
-        {I::ConvertBoolean3ToBoolean, {1, 1, 1}, {1}},
-        {I::ConvertBoolean16ToBoolean, Bytes(16, 1), {1}},
-        {I::ConvertBoolean16ToBoolean, [] { Bytes last(16, 1); last[15] = 0; return last; }(), {0}},
-        {I::ConvertBoolean9ToBoolean, [] { Bytes tenth(16, 1); tenth[9] = 0; return tenth; }(), {1}},
     };
+    // Each reduction of N bytes: all true; the last of them false; the byte after them false,
+    // which it must not read.
+    for (int32_t n = 2; n <= 16; ++n) {
+        auto opcode = static_cast<I>(static_cast<int32_t>(I::ConvertBoolean2ToBoolean) + n - 2);
+        Bytes ones(n, 1), lastFalse(n, 1), nextFalse(16, 1);
+        lastFalse[n - 1] = 0;
+        if (n < 16) nextFalse[n] = 0;
+        cases.push_back({opcode, ones, {1}});
+        cases.push_back({opcode, lastFalse, {0}});
+        cases.push_back({opcode, nextFalse, {1}});
+    }
     std::vector<Function*> functions;
     while (functions.size() < cases.size())
         functions.push_back(Script("Convert", {}, Core::GetInstance().Integer4Type));
