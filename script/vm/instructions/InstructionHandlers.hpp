@@ -4,5 +4,10 @@
 // here; an opcode that no family binds raises the invalid-instruction exception.
 #include "script/vm/instructions/CallInstructions.hpp"
 #include "script/vm/instructions/ControlInstructions.hpp"
+#include "script/vm/instructions/ConversionInstructions.hpp"
 #include "script/vm/instructions/CopyInstructions.hpp"
+#include "script/vm/instructions/EqualityInstructions.hpp"
 #include "script/vm/instructions/IntegerInstructions.hpp"
+#include "script/vm/instructions/ObjectInstructions.hpp"
+#include "script/vm/instructions/SpecialConversionInstructions.hpp"
+#include "script/vm/instructions/StringBuilderInstructions.hpp"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "Assembler.hpp"
 
 namespace Mivra {
@@ -7,9 +10,11 @@ namespace Mivra {
 // Programs that both the executor's tests and its benchmark run, written as the code generator
 // writes them.
 
-// Count(limit : Integer) : Integer counts from 0 while below the limit: a while loop of four
-// instructions per iteration (test, conditional jump, increment, jump).
-inline void WriteCountingLoop(Function* count) {
+// Count(limit : Integer, ...) : Integer counts from 0 while below the limit: a while loop of four
+// instructions per iteration (test, conditional jump, increment, jump). A body, when given, is
+// written as body(code, counter) into every iteration, inside a scope of the iteration's own.
+template <typename Body = std::nullptr_t>
+void WriteCountingLoop(Function* count, Body body = nullptr) {
     Assembler code(count);
     int32_t i = code.Slot(4), below = code.Slot(1);
     Assembler::Label loop, done;
@@ -17,6 +22,11 @@ inline void WriteCountingLoop(Function* count) {
     code.Bind(loop);
     code.Binary(Instruction::TestLessThanInteger, Assembler::Local(i), code.Parameter(0), below);
     code.IfFalse(Assembler::Local(below), done);
+    if constexpr (!std::is_null_pointer_v<Body>) {
+        code.Bare(Instruction::BeginScope);
+        body(code, Assembler::Local(i));
+        code.Bare(Instruction::EndScope);
+    }
     code.OnOperand(Instruction::IncrementInteger, Assembler::Local(i));
     code.GoTo(loop);
     code.Bind(done);
