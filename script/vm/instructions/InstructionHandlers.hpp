@@ -5,4 +5,8 @@
 #include "script/vm/instructions/CallInstructions.hpp"
 #include "script/vm/instructions/ControlInstructions.hpp"
 #include "script/vm/instructions/CopyInstructions.hpp"
+#include "script/vm/instructions/DoubleInstructions.hpp"
 #include "script/vm/instructions/IntegerInstructions.hpp"
+#include "script/vm/instructions/IntegerVectorInstructions.hpp"
+#include "script/vm/instructions/RealInstructions.hpp"
+#include "script/vm/instructions/RealVectorInstructions.hpp"
