@@ -18,9 +18,21 @@ constexpr bool IsZero(T value) {
     return value == 0;
 }
 
+// The tests of a scalar type T, as C++ compares T, each giving a Boolean byte. For reals they are
+// exact and ordered: a NaN equals nothing and orders with nothing, and 0.0 equals -0.0.
+template <typename T>
+struct ScalarTests {
+    static uint8_t TestEquality(T a, T b) { return a == b; }
+    static uint8_t TestInequality(T a, T b) { return a != b; }
+    static uint8_t TestLessThan(T a, T b) { return a < b; }
+    static uint8_t TestLessThanOrEqualTo(T a, T b) { return a <= b; }
+    static uint8_t TestGreaterThan(T a, T b) { return a > b; }
+    static uint8_t TestGreaterThanOrEqualTo(T a, T b) { return a >= b; }
+};
+
 // The operations of a signed integer type T (Integer, DoubleInteger), wrapping in its width.
 template <typename T>
-struct IntegerArithmetic {
+struct IntegerArithmetic : ScalarTests<T> {
     using Unsigned = std::make_unsigned_t<T>;
     static constexpr uint32_t Bits = sizeof(T) * 8;
     // A shift uses the low bits of its count: 5 of them for 32-bit values, so a count of 32
@@ -66,20 +78,12 @@ struct IntegerArithmetic {
     static T BitwiseOr(T a, T b) { return a | b; }
     static T BitwiseXor(T a, T b) { return a ^ b; }
     static T BitwiseAnd(T a, T b) { return a & b; }
-
-    // Tests give a Boolean byte.
-    static uint8_t TestEquality(T a, T b) { return a == b; }
-    static uint8_t TestInequality(T a, T b) { return a != b; }
-    static uint8_t TestLessThan(T a, T b) { return a < b; }
-    static uint8_t TestLessThanOrEqualTo(T a, T b) { return a <= b; }
-    static uint8_t TestGreaterThan(T a, T b) { return a > b; }
-    static uint8_t TestGreaterThanOrEqualTo(T a, T b) { return a >= b; }
 };
 
 // The operations of an IEEE type T (Real in single precision, DoubleReal in double), rounded to
 // nearest in T's own precision: infinities and NaNs come out as the hardware makes them.
 template <typename T>
-struct RealArithmetic {
+struct RealArithmetic : ScalarTests<T> {
     // Flips the sign bit: 0.0 becomes -0.0, a NaN keeps its payload.
     static T Negate(T a) { return -a; }
     static T Increment(T a) { return a + T{1}; }
@@ -93,14 +97,6 @@ struct RealArithmetic {
     static T Modulo(T a, T b) { return std::fmod(a, b); }
     // powf for Real, pow for DoubleReal.
     static T Pow(T base, T exponent) { return std::pow(base, exponent); }
-
-    // Exact and ordered: a NaN equals nothing and orders with nothing; 0.0 equals -0.0.
-    static uint8_t TestEquality(T a, T b) { return a == b; }
-    static uint8_t TestInequality(T a, T b) { return a != b; }
-    static uint8_t TestLessThan(T a, T b) { return a < b; }
-    static uint8_t TestLessThanOrEqualTo(T a, T b) { return a <= b; }
-    static uint8_t TestGreaterThan(T a, T b) { return a > b; }
-    static uint8_t TestGreaterThanOrEqualTo(T a, T b) { return a >= b; }
 };
 
 }  // namespace Mivra

@@ -94,36 +94,42 @@ using LeftOperandOf = typename OperandTypes<decltype(operation)>::Left;
 template <auto operation>
 using RightOperandOf = typename OperandTypes<decltype(operation)>::Right;
 
-// What a zero divisor of the named operation raises: the division and modulo forms, compound or
-// by a scalar, test their divisor; no other operation does.
-consteval const char* ZeroDivisorMessage(std::string_view operation) {
-    if (operation.ends_with("Divide")) return DivideByZeroMessage;
-    if (operation.ends_with("Modulo")) return ModuloByZeroMessage;
-    return nullptr;
+// Which zero divisor an operation refuses: the division and modulo forms, compound or by a
+// scalar, test their divisor; no other operation does.
+enum class DivisorTest { None, Divide, Modulo };
+
+consteval DivisorTest DivisorTestOf(std::string_view operation) {
+    if (operation.ends_with("Divide")) return DivisorTest::Divide;
+    if (operation.ends_with("Modulo")) return DivisorTest::Modulo;
+    return DivisorTest::None;
 }
 
-// The zero test of a Divisor, or none when a zero divisor raises nothing.
-template <typename Divisor, const char* zeroMessage>
+// The zero test of a Divisor and the message it raises; none for DivisorTest::None.
+template <typename Divisor, DivisorTest test>
 consteval auto ZeroTest() {
-    if constexpr (zeroMessage == nullptr)
+    if constexpr (test == DivisorTest::None)
         return nullptr;
     else
         return static_cast<bool (*)(Divisor)>(&IsZero);
 }
+template <DivisorTest test>
+inline constexpr const char* ZeroMessage = test == DivisorTest::Divide   ? DivideByZeroMessage
+                                           : test == DivisorTest::Modulo ? ModuloByZeroMessage
+                                                                         : nullptr;
 
 // The handlers of an operation, with their types taken from it.
 template <auto operation>
 inline constexpr auto NumericUnary = SelfContained<&UnaryOperation<LeftOperandOf<operation>, operation>>{};
 template <auto operation>
 inline constexpr auto NumericStep = SelfContained<&StepOperation<LeftOperandOf<operation>, operation>>{};
-template <auto operation, const char* zeroMessage>
+template <auto operation, DivisorTest test>
 inline constexpr auto NumericBinary =
-    SelfContained<&BinaryOperation<LeftOperandOf<operation>, operation, ZeroTest<RightOperandOf<operation>, zeroMessage>(),
-                                   zeroMessage, RightOperandOf<operation>>>{};
-template <auto operation, const char* zeroMessage>
+    SelfContained<&BinaryOperation<LeftOperandOf<operation>, operation, ZeroTest<RightOperandOf<operation>, test>(),
+                                   ZeroMessage<test>, RightOperandOf<operation>>>{};
+template <auto operation, DivisorTest test>
 inline constexpr auto NumericCompoundAssignment =
     SelfContained<&CompoundAssignmentOperation<LeftOperandOf<operation>, operation,
-                                               ZeroTest<RightOperandOf<operation>, zeroMessage>(), zeroMessage,
+                                               ZeroTest<RightOperandOf<operation>, test>(), ZeroMessage<test>,
                                                RightOperandOf<operation>>>{};
 
 }  // namespace Mivra::Executor
@@ -135,24 +141,25 @@ inline constexpr auto NumericCompoundAssignment =
 // bound with MIVRA_BIND_NUMERIC_UNTESTED. Copies are bound with the copies of every type.
 //     MIVRA_ARITHMETIC_FAMILY(MIVRA_BIND_NUMERIC, Real)
 #define MIVRA_BIND_NUMERIC(Operation, Type, Record) \
-    MIVRA_NUMERIC_##Record(Operation, Type, ::Mivra::Executor::ZeroDivisorMessage(#Operation))
-#define MIVRA_BIND_NUMERIC_UNTESTED(Operation, Type, Record) MIVRA_NUMERIC_##Record(Operation, Type, nullptr)
+    MIVRA_NUMERIC_##Record(Operation, Type, ::Mivra::Executor::DivisorTestOf(#Operation))
+#define MIVRA_BIND_NUMERIC_UNTESTED(Operation, Type, Record) \
+    MIVRA_NUMERIC_##Record(Operation, Type, ::Mivra::Executor::DivisorTest::None)
 
-#define MIVRA_NUMERIC_UnaryInstruction(Operation, Type, zeroMessage) \
+#define MIVRA_NUMERIC_UnaryInstruction(Operation, Type, divisorTest) \
     template <>                                                      \
     inline constexpr auto HandlerOf<Instruction::Operation##Type> = NumericUnary<&Type##Operations::Operation>;
-#define MIVRA_NUMERIC_OperandInstruction(Operation, Type, zeroMessage) \
+#define MIVRA_NUMERIC_OperandInstruction(Operation, Type, divisorTest) \
     template <>                                                        \
     inline constexpr auto HandlerOf<Instruction::Operation##Type> = NumericStep<&Type##Operations::Operation>;
-#define MIVRA_NUMERIC_BinaryInstruction(Operation, Type, zeroMessage)  \
+#define MIVRA_NUMERIC_BinaryInstruction(Operation, Type, divisorTest)  \
     template <>                                                        \
     inline constexpr auto HandlerOf<Instruction::Operation##Type> =    \
-        NumericBinary<&Type##Operations::Operation, zeroMessage>;
-#define MIVRA_NUMERIC_CompoundAssignmentInstruction(Operation, Type, zeroMessage) \
+        NumericBinary<&Type##Operations::Operation, divisorTest>;
+#define MIVRA_NUMERIC_CompoundAssignmentInstruction(Operation, Type, divisorTest) \
     template <>                                                                   \
     inline constexpr auto HandlerOf<Instruction::Operation##Type> =               \
-        NumericCompoundAssignment<&Type##Operations::MIVRA_OPERATOR_OF_##Operation, zeroMessage>;
-#define MIVRA_NUMERIC_CopyInstruction(Operation, Type, zeroMessage)
+        NumericCompoundAssignment<&Type##Operations::MIVRA_OPERATOR_OF_##Operation, divisorTest>;
+#define MIVRA_NUMERIC_CopyInstruction(Operation, Type, divisorTest)
 
 // The operation of each compound assignment.
 #define MIVRA_OPERATOR_OF_AssignmentAdd Add

@@ -12,8 +12,6 @@ constexpr int64_t Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t TwoTo32 = int64_t{1} << 32;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-constexpr const char* DivideByZero = "Attempted to divide by zero";
-constexpr const char* ModuloByZero = "Attempted to modulo by zero";
 
 using DoubleInstructionTest = NumericInstructionTest;
 

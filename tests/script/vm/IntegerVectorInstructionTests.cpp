@@ -8,8 +8,6 @@ namespace {
 
 constexpr int32_t Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max = std::numeric_limits<int32_t>::max();
-constexpr const char* DivideByZero = "Attempted to divide by zero";
-constexpr const char* ModuloByZero = "Attempted to modulo by zero";
 
 using IntegerVectorInstructionTest = NumericInstructionTest;
 

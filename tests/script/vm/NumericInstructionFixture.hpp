@@ -13,6 +13,9 @@
 
 namespace Mivra {
 
+inline constexpr const char* DivideByZero = "Attempted to divide by zero";
+inline constexpr const char* ModuloByZero = "Attempted to modulo by zero";
+
 // An operand or result of a numeric instruction: its script type, its bytes and how its
 // components compare. Reals match when their bits match or both are NaNs, so -0.0 differs from
 // 0.0 but NaNs of any payload agree.

@@ -9,8 +9,6 @@ namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 constexpr float TwoTo24 = 16777216.0f;
-constexpr const char* DivideByZero = "Attempted to divide by zero";
-constexpr const char* ModuloByZero = "Attempted to modulo by zero";
 
 using RealInstructionTest = NumericInstructionTest;
 

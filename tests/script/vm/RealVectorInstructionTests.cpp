@@ -9,8 +9,6 @@ namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr const char* DivideByZero = "Attempted to divide by zero";
-constexpr const char* ModuloByZero = "Attempted to modulo by zero";
 
 // The Real one unit in the last place above x.
 float Above(float x) { return std::nextafter(x, Infinity); }
