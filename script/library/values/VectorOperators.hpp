@@ -52,27 +52,29 @@ template <NumericVector V>
 using ComponentArithmetic =
     std::conditional_t<IntegerVector<V>, IntegerArithmetic<int32_t>, RealArithmetic<float>>;
 
+// The component loops are always inlined, so that they unroll into straight code wherever a
+// vector operator is used, even in functions too large for the compiler to inline more.
 namespace VectorDetail {
 
 template <NumericVector V>
 using Components = std::array<ComponentOf<V>, VectorShape<V>::Count>;
 
 template <NumericVector V>
-Components<V> Split(V v) {
+[[gnu::always_inline]] inline Components<V> Split(V v) {
     return std::bit_cast<Components<V>>(v);
 }
 
 // The vector of operation(a[i]).
-template <NumericVector V, typename Operation>
-V Map(V a, Operation operation) {
-    Components<V> x = Split(a);
-    for (auto& component : x) component = operation(component);
-    return std::bit_cast<V>(x);
+template <auto operation, NumericVector V>
+[[gnu::always_inline]] inline V Map(V a) {
+    Components<V> x = Split(a), result;
+    for (size_t i = 0; i < result.size(); ++i) result[i] = operation(x[i]);
+    return std::bit_cast<V>(result);
 }
 
 // The Result (a vector or a Boolean vector) of operation(a[i], b[i]).
-template <typename Result, NumericVector V, typename Operation>
-Result Zip(V a, V b, Operation operation) {
+template <typename Result, auto operation, NumericVector V>
+[[gnu::always_inline]] inline Result Zip(V a, V b) {
     Components<V> x = Split(a), y = Split(b);
     std::array<decltype(operation(x[0], y[0])), VectorShape<V>::Count> result;
     for (size_t i = 0; i < result.size(); ++i) result[i] = operation(x[i], y[i]);
@@ -80,16 +82,16 @@ Result Zip(V a, V b, Operation operation) {
 }
 
 // The vector of operation(a[i], s).
-template <NumericVector V, typename Operation>
-V WithScalar(V a, ComponentOf<V> s, Operation operation) {
-    Components<V> x = Split(a);
-    for (auto& component : x) component = operation(component, s);
-    return std::bit_cast<V>(x);
+template <auto operation, NumericVector V>
+[[gnu::always_inline]] inline V WithScalar(V a, ComponentOf<V> s) {
+    Components<V> x = Split(a), result;
+    for (size_t i = 0; i < result.size(); ++i) result[i] = operation(x[i], s);
+    return std::bit_cast<V>(result);
 }
 
 // Whether test(a[i], b[i]) holds for every component.
-template <NumericVector V, typename Test>
-bool All(V a, V b, Test test) {
+template <auto test, NumericVector V>
+[[gnu::always_inline]] inline bool All(V a, V b) {
     Components<V> x = Split(a), y = Split(b);
     for (size_t i = 0; i < x.size(); ++i)
         if (!test(x[i], y[i])) return false;
@@ -112,24 +114,24 @@ inline bool ApproximatelyEqual(float x, float y) {
 
 template <NumericVector V>
 V operator+(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, ComponentArithmetic<V>::Add);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Add>(a, b);
 }
 template <NumericVector V>
 V operator-(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, ComponentArithmetic<V>::Subtract);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Subtract>(a, b);
 }
 template <NumericVector V>
 V operator*(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, ComponentArithmetic<V>::Multiply);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Multiply>(a, b);
 }
 // An Integer vector divisor has no zero component: callers test it with IsZero first.
 template <NumericVector V>
 V operator/(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, ComponentArithmetic<V>::Divide);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Divide>(a, b);
 }
 template <NumericVector V>
 V operator*(V a, ComponentOf<V> s) {
-    return VectorDetail::WithScalar(a, s, ComponentArithmetic<V>::Multiply);
+    return VectorDetail::WithScalar<ComponentArithmetic<V>::Multiply>(a, s);
 }
 // A Real vector is multiplied by the reciprocal of s, computed once, so a component can differ
 // in its last bit from a division; a zero s gives infinities and NaNs. An Integer s is not 0.
@@ -138,38 +140,38 @@ V operator/(V a, ComponentOf<V> s) {
     if constexpr (RealVector<V>)
         return a * (1.0f / s);
     else
-        return VectorDetail::WithScalar(a, s, ComponentArithmetic<V>::Divide);
+        return VectorDetail::WithScalar<ComponentArithmetic<V>::Divide>(a, s);
 }
 template <NumericVector V>
 V operator-(V a) {
-    return VectorDetail::Map(a, ComponentArithmetic<V>::Negate);
+    return VectorDetail::Map<ComponentArithmetic<V>::Negate>(a);
 }
 
 template <IntegerVector V>
 V operator~(V a) {
-    return VectorDetail::Map(a, IntegerArithmetic<int32_t>::BitwiseNot);
+    return VectorDetail::Map<IntegerArithmetic<int32_t>::BitwiseNot>(a);
 }
 template <IntegerVector V>
 V operator&(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, IntegerArithmetic<int32_t>::BitwiseAnd);
+    return VectorDetail::Zip<V, IntegerArithmetic<int32_t>::BitwiseAnd>(a, b);
 }
 template <IntegerVector V>
 V operator|(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, IntegerArithmetic<int32_t>::BitwiseOr);
+    return VectorDetail::Zip<V, IntegerArithmetic<int32_t>::BitwiseOr>(a, b);
 }
 template <IntegerVector V>
 V operator^(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, IntegerArithmetic<int32_t>::BitwiseXor);
+    return VectorDetail::Zip<V, IntegerArithmetic<int32_t>::BitwiseXor>(a, b);
 }
 // Each component by its own count, taken modulo 32.
 template <IntegerVector V>
 V operator<<(V a, V counts) {
-    return VectorDetail::Zip<V>(a, counts, IntegerArithmetic<int32_t>::BitshiftLeft);
+    return VectorDetail::Zip<V, IntegerArithmetic<int32_t>::BitshiftLeft>(a, counts);
 }
 // Arithmetic: the sign bit is copied in.
 template <IntegerVector V>
 V operator>>(V a, V counts) {
-    return VectorDetail::Zip<V>(a, counts, IntegerArithmetic<int32_t>::BitshiftRight);
+    return VectorDetail::Zip<V, IntegerArithmetic<int32_t>::BitshiftRight>(a, counts);
 }
 
 // Every component equal: exactly for Integer vectors, by ApproximatelyEqual for Real vectors.
@@ -177,26 +179,26 @@ V operator>>(V a, V counts) {
 template <NumericVector V>
 bool operator==(V a, V b) {
     if constexpr (RealVector<V>)
-        return VectorDetail::All(a, b, ApproximatelyEqual);
+        return VectorDetail::All<ApproximatelyEqual>(a, b);
     else
-        return VectorDetail::All(a, b, IntegerArithmetic<int32_t>::TestEquality);
+        return VectorDetail::All<IntegerArithmetic<int32_t>::TestEquality>(a, b);
 }
 // One test per component, ordered: false where a Real component is a NaN.
 template <NumericVector V>
 MaskOf<V> operator<(V a, V b) {
-    return VectorDetail::Zip<MaskOf<V>>(a, b, ComponentArithmetic<V>::TestLessThan);
+    return VectorDetail::Zip<MaskOf<V>, ComponentArithmetic<V>::TestLessThan>(a, b);
 }
 template <NumericVector V>
 MaskOf<V> operator<=(V a, V b) {
-    return VectorDetail::Zip<MaskOf<V>>(a, b, ComponentArithmetic<V>::TestLessThanOrEqualTo);
+    return VectorDetail::Zip<MaskOf<V>, ComponentArithmetic<V>::TestLessThanOrEqualTo>(a, b);
 }
 template <NumericVector V>
 MaskOf<V> operator>(V a, V b) {
-    return VectorDetail::Zip<MaskOf<V>>(a, b, ComponentArithmetic<V>::TestGreaterThan);
+    return VectorDetail::Zip<MaskOf<V>, ComponentArithmetic<V>::TestGreaterThan>(a, b);
 }
 template <NumericVector V>
 MaskOf<V> operator>=(V a, V b) {
-    return VectorDetail::Zip<MaskOf<V>>(a, b, ComponentArithmetic<V>::TestGreaterThanOrEqualTo);
+    return VectorDetail::Zip<MaskOf<V>, ComponentArithmetic<V>::TestGreaterThanOrEqualTo>(a, b);
 }
 
 // The compound forms change the left vector in place.
@@ -248,11 +250,11 @@ V& operator>>=(V& a, V counts) {
 // Every component plus or minus 1.
 template <NumericVector V>
 V Increment(V a) {
-    return VectorDetail::Map(a, ComponentArithmetic<V>::Increment);
+    return VectorDetail::Map<ComponentArithmetic<V>::Increment>(a);
 }
 template <NumericVector V>
 V Decrement(V a) {
-    return VectorDetail::Map(a, ComponentArithmetic<V>::Decrement);
+    return VectorDetail::Map<ComponentArithmetic<V>::Decrement>(a);
 }
 // Whether any component is zero: such a vector divisor is refused.
 template <NumericVector V>
@@ -265,20 +267,20 @@ bool IsZero(V a) {
 // The remainder of each component, as the component type's Modulo computes it.
 template <NumericVector V>
 V Modulo(V a, V b) {
-    return VectorDetail::Zip<V>(a, b, ComponentArithmetic<V>::Modulo);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Modulo>(a, b);
 }
 template <NumericVector V>
 V Modulo(V a, ComponentOf<V> s) {
-    return VectorDetail::WithScalar(a, s, ComponentArithmetic<V>::Modulo);
+    return VectorDetail::WithScalar<ComponentArithmetic<V>::Modulo>(a, s);
 }
 // Each component to the power of its own exponent, or of the one exponent s.
 template <NumericVector V>
 V Pow(V a, V exponents) {
-    return VectorDetail::Zip<V>(a, exponents, ComponentArithmetic<V>::Pow);
+    return VectorDetail::Zip<V, ComponentArithmetic<V>::Pow>(a, exponents);
 }
 template <NumericVector V>
 V Pow(V a, ComponentOf<V> s) {
-    return VectorDetail::WithScalar(a, s, ComponentArithmetic<V>::Pow);
+    return VectorDetail::WithScalar<ComponentArithmetic<V>::Pow>(a, s);
 }
 
 }  // namespace Mivra

@@ -14,11 +14,23 @@
 // of T (on the left, and by default on the right). Operands are resolved in record order; a
 // result goes to the frame offset ResultLocal, or back into the left operand of a step or
 // compound assignment. Below them, the binding of a whole family of opcodes to its shapes.
+//
+// The shapes, and the operand resolution and component loops they use, are always inlined: the
+// dispatch loop is one function so large that the compiler's growth limits would otherwise leave
+// them as calls.
 
 namespace Mivra::Executor {
 
 inline constexpr char DivideByZeroMessage[] = "Attempted to divide by zero";
 inline constexpr char ModuloByZeroMessage[] = "Attempted to modulo by zero";
+
+// Raises the message for the instruction at pc; kept out of the handlers' code in the dispatch
+// loop.
+[[gnu::cold, gnu::noinline]] inline void RaiseZeroDivisor(const Activation& activation, const char* message,
+                                                          int32_t pc) {
+    activation.Frame->ProgramCounter = pc;
+    activation.State->ThrowException(*activation.Report, Vorn::String(message));
+}
 
 // With an isZero test, raises zeroMessage when it holds for the right operand, of type Right, of
 // the instruction at pc, and answers true. The handlers of these shapes are self-contained.
@@ -28,15 +40,14 @@ bool IsZeroDivisor(const Activation& activation, const unsigned char* right, int
         return false;
     } else {
         if (!isZero(Load<Right>(right))) return false;
-        activation.Frame->ProgramCounter = pc;
-        activation.State->ThrowException(*activation.Report, Vorn::String(zeroMessage));
+        RaiseZeroDivisor(activation, zeroMessage, pc);
         return true;
     }
 }
 
 // result := operation(value).
 template <typename T, auto operation>
-Next UnaryOperation(Activation& activation, const UnaryInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next UnaryOperation(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     const unsigned char* value = Resolve(activation, record.Value);
     if (value == nullptr) return Leave;
     Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(value)));
@@ -45,7 +56,7 @@ Next UnaryOperation(Activation& activation, const UnaryInstruction& record, int3
 
 // value := operation(value).
 template <typename T, auto operation>
-Next StepOperation(Activation& activation, const OperandInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next StepOperation(Activation& activation, const OperandInstruction& record, int32_t pc) {
     unsigned char* value = Resolve(activation, record.Value);
     if (value == nullptr) return Leave;
     Store(value, operation(Load<T>(value)));
@@ -55,7 +66,7 @@ Next StepOperation(Activation& activation, const OperandInstruction& record, int
 // result := operation(left, right). With an isZero test, a right operand for which it holds
 // raises zeroMessage instead and nothing is written.
 template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T>
-Next BinaryOperation(Activation& activation, const BinaryInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next BinaryOperation(Activation& activation, const BinaryInstruction& record, int32_t pc) {
     const unsigned char* left = Resolve(activation, record.Left);
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
@@ -67,7 +78,7 @@ Next BinaryOperation(Activation& activation, const BinaryInstruction& record, in
 
 // left := operation(left, right), with the same zero test as BinaryOperation.
 template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T>
-Next CompoundAssignmentOperation(Activation& activation, const CompoundAssignmentInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next CompoundAssignmentOperation(Activation& activation, const CompoundAssignmentInstruction& record, int32_t pc) {
     unsigned char* left = Resolve(activation, record.Left);
     if (left == nullptr) return Leave;
     const unsigned char* right = Resolve(activation, record.Right);
