@@ -258,7 +258,7 @@ V Decrement(V a) {
 }
 // Whether any component is zero: such a vector divisor is refused.
 template <NumericVector V>
-bool IsZero(V a) {
+[[gnu::always_inline]] inline bool IsZero(V a) {
     VectorDetail::Components<V> x = VectorDetail::Split(a);
     for (ComponentOf<V> component : x)
         if (IsZero(component)) return true;
