@@ -1,5 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "script/compiler/CompilationErrors.hpp"
@@ -45,5 +50,55 @@ void BM_TokenizeGeneratedSource(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_TokenizeGeneratedSource)->Arg(256 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// The same classes written in Lua 5.4, line for line, as the baseline's input.
+std::string GeneratedLuaSource(size_t size) {
+    std::string source;
+    for (int index = 0; source.size() < size; ++index) {
+        std::string number = std::to_string(index);
+        std::string name = "Enemy" + number;
+        source += "-- Enemy number " + number + ", spawned by the level.\r\n";
+        source += name + " = setmetatable({}, {__index = Actor})\r\n";
+        source += name + ".Speed = " + number + ".5\r\n";
+        source += name + ".Health = 100\r\n";
+        source += name + ".Score = " + number + "\r\n";
+        source += "--[[ Moves the enemy --[=[ nested ]=] towards the player. ]]\r\n";
+        source += "function " + name + ":Update(delta)\r\n";
+        source += "    local step = self.Speed * delta * 1.0e-2\r\n";
+        source += "    if self.Health <= 0 and step >= 0.25 then self.Score = self.Score + 1; return end\r\n";
+        source += "    self.Name = \"Enemy \" .. self.Health .. \" of " + number + "\\n\"\r\n";
+        source += "    for _, child in ipairs(self.Children) do child.Position.x = child.Position.x - step end\r\n";
+        source += "end\r\n\r\n";
+    }
+    return source;
+}
+
+// The baseline: the Lua 5.4 compiler reading a source of the same size and shape, which it
+// tokenizes, parses and turns into bytecode ("luac5.4 -p"), measured as a whole process.
+void BM_LuacParseGeneratedSource(benchmark::State& state) {
+    if (std::system("command -v luac5.4 > /dev/null 2>&1") != 0) {
+        state.SkipWithError("luac5.4 is not installed (Debian package lua5.4)");
+        return;
+    }
+    const std::string source = GeneratedLuaSource(static_cast<size_t>(state.range(0)));
+    std::string path = (std::filesystem::temp_directory_path() / "quorrin-luac-XXXXXX").string();
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0) {
+        state.SkipWithError("cannot make a temporary file");
+        return;
+    }
+    close(descriptor);
+    std::ofstream(path, std::ios::binary) << source;
+    const std::string command = "luac5.4 -p " + path;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("luac5.4 refused the generated source");
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_LuacParseGeneratedSource)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

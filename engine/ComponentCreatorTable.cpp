@@ -6,6 +6,7 @@
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/Circle.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
+#include "presentation/graphics/DX9_Font.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
@@ -48,6 +49,6 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"Circle", &Make<Circle>},
     {"AABB", &Make<AABB>},
     {"HeadController", nullptr},
-    {"SpriteText", nullptr},
+    {"SpriteText", &Make<DX9_Font>},
     {"SoundEmitter", &Make<SoundEmitter>},
 }};

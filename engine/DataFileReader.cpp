@@ -184,6 +184,7 @@ bool DataFileReader::Open(const std::string& name) {
     if (file == nullptr) {
         return false;
     }
+    Platform::SkipByteOrderMark(file);
     std::string rootName;
     while (rootName.empty() && Platform::ReadLine(file, line)) {
         rootName = FirstWord(line);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,27 @@ public:
     }
     void GetString(std::string& out) const { out = text; }
     void GetBool(bool& out) const { out = static_cast<uint8_t>(value) != 0; }
+    // Reads the value with the getter of out's type: a bool, a text or a 4-byte number.
+    template <class Value>
+    void Get(Value& out) const {
+        if constexpr (std::is_same_v<Value, bool>) {
+            GetBool(out);
+        } else if constexpr (std::is_same_v<Value, std::string>) {
+            GetString(out);
+        } else {
+            GetNumber(out);
+        }
+    }
+    // Reads the value of the node named name in the chain starting at first into out; false,
+    // with out unchanged, when there is no such node.
+    template <class Value>
+    static bool GetChild(DataNode* first, const std::string& name, Value& out) {
+        const DataNode* node = FindChild(first, name);
+        if (node != nullptr) {
+            node->Get(out);
+        }
+        return node != nullptr;
+    }
 
     template <class Number>
         requires(sizeof(Number) == 4)

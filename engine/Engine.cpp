@@ -23,6 +23,7 @@
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/input/InputManager.hpp"
 #include "presentation/sound/SoundManager.hpp"
+#include "script/types/LanguageSetup.hpp"
 #include "scripting/ScriptSystem.hpp"
 
 #include <algorithm>
@@ -120,6 +121,8 @@ bool Engine::Initialize() {
         MessageDispatcher::Instance->Register(DebugTextMessageType, new ConsoleDebug);
     }
 
+    // The script system shuts the language down again when it is deleted.
+    Mivra::SetupLanguage();
     ScriptSystem* scripts = new ScriptSystem;
     systems[ScriptSystemId] = scripts;
     if (!StartSystem(scripts, "Could not initialize the scriptsystem object.")) {

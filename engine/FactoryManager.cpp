@@ -1,6 +1,7 @@
 #include "engine/FactoryManager.hpp"
 
 #include "engine/ComponentCreatorTable.hpp"
+#include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryAccess.hpp"
 #include "engine/IEntity.hpp"
@@ -8,6 +9,7 @@
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/FlashAnimator.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <new>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,10 @@ constexpr const char* CameraLookupName = "camera";
 constexpr const char* TargetLayerName = "TargetLayer";
 constexpr const char* ObjectLayerName = "Objects";
 
+// The largest grid a level file may ask for, 4096 x 4096 cells: every cell is kept in memory
+// several times over, whatever the file holds.
+constexpr int64_t MaximumGridCells = int64_t{1} << 24;
+
 // A cell is 2 x 2 world units, and 512 pixels of a placed object's position make one cell.
 constexpr float WorldUnitsPerCell = 2.0f;
 constexpr float PixelsPerCell = 512.0f;
@@ -35,6 +42,15 @@ constexpr const char* LevelObjectTag = "DefaultTile";
 constexpr const char* LevelObjectName = "GameObject";
 constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 constexpr const char* StartingSpriteState = "idle";
+// Body parts: each shows the texture named after it, drawn a little above its place; the head
+// part carries the head's core, hidden until the head is detached.
+constexpr const char* PartObjectTag = "Untagged";
+constexpr const char* TextureExtension = ".png";
+constexpr float PartSpriteLift = 0.4f;
+constexpr const char* HeadPartName = "Head";
+constexpr const char* HeadCoreTexture = "SoulCore.png";
+constexpr float HeadCoreLift = 0.5f;
+constexpr float HeadCoreScale = 0.5f;
 
 void ShowMessage(const char* text) { Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK); }
 
@@ -174,7 +190,7 @@ void FactoryManager::LoadLevel(const std::string& name) {
     UnloadLevel();
     DynamicElement* root = levelList.Open(name);
     if (root == nullptr) {
-        ShowMessage("Factory given incorrect level name.");
+        ShowMessage(levelList.DescribeFailure(name).c_str());
         return;
     }
     if (!LoadLevelData(root)) {
@@ -224,10 +240,20 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         ShowMessage("The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.");
         return false;
     }
-    // Everything that reads the grid takes it as width x height cells.
-    if (static_cast<int64_t>(cells->size()) != int64_t{levelGrid.width} * levelGrid.height) {
-        ShowMessage("LoadLevelData failed: TargetLayer's 'data' did not hold width x height tile ids.");
+    // Everything that reads the grid takes it as width x height cells: a layer of another
+    // length is cut to that many, or filled up with empty cells, and the level goes on.
+    const int64_t gridCells = int64_t{levelGrid.width} * levelGrid.height;
+    if (gridCells > MaximumGridCells) {
+        ShowMessage("LoadLevelData failed: 'width' x 'height' is more cells than a level can have.");
         return false;
+    }
+    if (static_cast<int64_t>(cells->size()) != gridCells) {
+        const std::string held = "LoadLevelData: TargetLayer holds " + std::to_string(cells->size()) + " tile ids for " +
+                                 std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) + " cells; ";
+        SendDebugText((held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
+                                                                                 : "the ids past the last cell are not used."))
+                          .c_str());
+        cells->resize(static_cast<size_t>(gridCells), 0);
     }
     levelGrid.targetCopy = *cells;
 
@@ -361,6 +387,47 @@ void FactoryManager::UnloadLevel() {
     live = 0;
     grabTargets.clear();
     cameraObject = nullptr;
+}
+
+IEntity* FactoryManager::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
+    IEntity* part = CreatePartObject(partName + TextureExtension, {0.0f, 0.0f, z}, PartSpriteLift);
+    if (part == nullptr) {
+        return nullptr;
+    }
+    auto* animator = new FlashAnimator(part, partName);
+    if (!part->AddComponent(ComponentType::FlashAnimator, animator)) {
+        delete animator;
+    }
+    if (player != nullptr) {
+        player->AddChild(part);
+    }
+    AddObject(part);
+    if (partName == HeadPartName) {
+        if (IEntity* core = CreatePartObject(HeadCoreTexture, {}, HeadCoreLift)) {
+            part->AddChild(core);
+            core->Hide();
+            core->GetTransform()->Scale = {HeadCoreScale, HeadCoreScale, HeadCoreScale};
+            AddObject(core);
+        }
+    }
+    return part;
+}
+
+IEntity* FactoryManager::CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset) {
+    void* block = AllocateEntity();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    IEntity* object = new (block) IEntity(GetObjectCount(), translation, {}, {1.0f, 1.0f, 1.0f}, PartObjectTag, LevelObjectName, true);
+    if (SpriteRenderer* renderer = CreateSpriteRenderer(*object, OpaqueWhite)) {
+        renderer->AddSprite(assetRegistry.GetSprite(assetRegistry.GetSpriteId(textureName)));
+        if (graphics != nullptr) {
+            graphics->AddSprite(renderer);
+        }
+        renderer->YOffset = yOffset;
+        object->AddComponent(ComponentType::SpriteRenderer, renderer);
+    }
+    return object;
 }
 
 SpriteRenderer* FactoryManager::CreateSpriteRenderer(IEntity& object, uint32_t colour) {

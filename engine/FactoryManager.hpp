@@ -94,6 +94,12 @@ public:
     ScriptComponentFactory* GetScriptComponentFactory() const { return scriptComponents; }
     void SetScriptComponentFactory(ScriptComponentFactory* factory) { scriptComponents = factory; }
 
+    // A body part of player: a new visible child object at depth z showing the sprite of the
+    // texture partName + ".png" a little above its place, and animated by a FlashAnimator of
+    // the part. The "Head" part also gets a hidden child of half size showing the head's core.
+    // The part object, or null when the entity pool has no block.
+    IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
+
     // A sprite renderer for object in a block of pool 1, in state "idle" with no sprite, not yet
     // in the object's component table nor in a render list; null when the pool has no block.
     SpriteRenderer* CreateSpriteRenderer(IEntity& object, uint32_t colour);
@@ -113,6 +119,9 @@ private:
     // component table: the owner destroys it with its components then.
     void RetireParticleEmitter(ParticleEmitter* emitter);
     void DestroyParticleEmitter(ParticleEmitter* emitter);
+    // A new object at translation in a block of the entity pool, showing the sprite of the
+    // texture name yOffset above its place; not yet added to the objects. Null without a block.
+    IEntity* CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset);
     // The renderer of a placed object and its sprites: "gid", then those of "AdditionalSprites".
     void AddPlacedSprites(LevelObject& level, DynamicElement& placed);
 

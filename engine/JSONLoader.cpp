@@ -29,6 +29,7 @@ bool JSONLoader::Open(const char* path) {
     if (opened == nullptr) {
         return false;
     }
+    Platform::SkipByteOrderMark(opened);
     ResetTree();
     file = opened;
     open = true;
@@ -36,8 +37,14 @@ bool JSONLoader::Open(const char* path) {
     while (ReadLine()) {
         ParseLine();
     }
+    // A file that opens but cannot be read, such as a folder, is no file to the callers.
+    const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
     file = nullptr;
+    if (readFailed) {
+        Close();
+        return false;
+    }
     return true;
 }
 

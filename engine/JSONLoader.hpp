@@ -25,7 +25,8 @@ public:
     JSONLoader& operator=(const JSONLoader&) = delete;
 
     // A null path makes the root an empty object to be filled by hand. Otherwise the file is
-    // read whole into a fresh tree; false, with nothing changed, when it cannot be opened.
+    // read whole into a fresh tree; false, with nothing changed, when it cannot be opened, and
+    // false with an empty tree when reading it fails (a folder opens, but cannot be read).
     bool Open(const char* path);
     DynamicElement* GetRoot() { return &root; }
     bool IsOpen() const { return open; }

@@ -16,8 +16,11 @@ public:
     ~LevelList();
 
     // Closes the open level file and opens the file of the named level; its root, or null when
-    // it cannot be opened (an unknown name has an empty path).
+    // it cannot be opened or read (an unknown name has an empty path).
     DynamicElement* Open(const std::string& levelName);
+    // Why Open gave no root for the named level, naming the file that could not be read: the
+    // master list, or the level's own file. An unknown name gives the factory's own message.
+    std::string DescribeFailure(const std::string& levelName) const;
     bool IsOpen() const { return levelFile.IsOpen(); }
     void Close();
 
@@ -25,4 +28,5 @@ private:
     JSONLoader levelFile;
     // Level name to level file.
     std::unordered_map<std::string, std::string> levels;
+    bool masterListRead = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
 #include "engine/FactoryManager.hpp"
+#include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
@@ -18,6 +19,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/ParallaxBG.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/graphics/Window.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
@@ -126,6 +128,14 @@ void AddScreen(LevelObject& level) {
     Place(level, screen->GetTypeId(), screen);
 }
 
+// The scrolling backdrop, which only gameplay levels show.
+void AddParallaxBackground(LevelObject& level) {
+    if (GameState != GameplayState) {
+        return;
+    }
+    Place(level, ComponentType::ParallaxBG, new ParallaxBG(&level.object));
+}
+
 void AddComponentsFromDataFile(LevelObject& level) { AddDataFileComponents(level, level.Text("DataFile")); }
 
 // The music a level asks for by the value of "StartingMusic", and the value of the music's
@@ -190,7 +200,7 @@ const PropertyRow PropertyTable[] = {
     {{"KillPlayer"}, nullptr},
     {{"SoundEmitter"}, &StartLevelMusic},
     {{"DestroyOnActivate"}, nullptr},
-    {{"Background"}, nullptr},
+    {{"Background"}, &AddParallaxBackground},
     {{"DataFile"}, &AddComponentsFromDataFile},
 };
 

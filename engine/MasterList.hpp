@@ -34,6 +34,9 @@ public:
     MasterList& operator=(const MasterList&) = delete;
     ~MasterList();
 
+    // False when the file could not be opened or read; then every list is empty.
+    bool IsRead() const { return loader.IsOpen(); }
+
     // Calls visit with the name and path of each entry of the section's list, in file order.
     // An entry without a name (where the list names its entries) or without a path is reported
     // with the section's message and skipped. A missing list has no entries.

@@ -1,6 +1,7 @@
 #include "scripting/ScriptSystem.hpp"
 
 #include "engine/ConsoleColor.hpp"
+#include "script/types/LanguageSetup.hpp"
 
 #include <cstdio>
 
@@ -13,6 +14,13 @@ constexpr int Green = 2;
 ScriptSystem* ScriptSystem::Instance = nullptr;
 
 ScriptSystem::ScriptSystem() : ISystem("Mivra", ScriptSystemId) { Instance = this; }
+
+ScriptSystem::~ScriptSystem() {
+    Mivra::ShutdownLanguage();
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
 
 bool ScriptSystem::Initialize() {
     SetConsoleColor(Green);

@@ -10,6 +10,8 @@ public:
     static ScriptSystem* Instance;
 
     ScriptSystem();
+    // Shuts the language down: the engine set it up just before making this system.
+    ~ScriptSystem() override;
 
     bool Initialize() override;
     void Update(float dt) override;

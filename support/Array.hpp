@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "support/Memory.hpp"
 
@@ -17,7 +18,8 @@ namespace Vorn {
 // Slots [0, count) hold constructed elements and slots [count, capacity) are raw memory.
 // The block holds exactly capacity * sizeof(T) bytes and is counted on the heap with that
 // size. Trivially copyable elements are copied and moved bytewise; other elements are
-// copy-constructed at their new place and then destroyed at the old one.
+// relocated by constructing them at their new place from the old one, moved where the type
+// can be moved and copied otherwise, and then destroying them at the old place.
 //
 // Positions are element pointers into the array's own storage. No operation checks bounds.
 template <typename T>
@@ -51,11 +53,13 @@ public:
     }
 
     // Replaces the block by one of exactly n slots, even when n equals the capacity.
-    // Trailing elements beyond n are destroyed first; n == 0 keeps the block as it is.
+    // Trailing elements beyond n are destroyed first; n == 0 keeps the block as it is, and so
+    // does a failed allocation, which the caller sees in the capacity.
     void SetCapacity(uint32_t n) {
         if (n < count) Resize(n);
         if (n == 0) return;
         T* block = AllocateBlock(n);
+        if (block == nullptr) return;
         RelocateRange(block, data, count);
         FreeBlock();
         data = block;
@@ -77,6 +81,15 @@ public:
         return element;
     }
 
+    // Appends value, moved in (copied when T has no move), and returns the new element. value
+    // must not be an element of this array.
+    T* PushBack(T&& value) {
+        if (count == capacity) SetCapacity(GrownCapacity(count + 1, 2));
+        T* element = new (data + count) T(std::move(value));
+        ++count;
+        return element;
+    }
+
     // Appends a default-constructed element and returns it.
     T* PushBack() {
         if (count == capacity) SetCapacity(GrownCapacity(count + 1, 2));
@@ -90,7 +103,7 @@ public:
     T* OpenGap(T* position, uint32_t n) {
         uint32_t index = static_cast<uint32_t>(position - data);
         if (count + n <= capacity) {
-            CopyConstructRangeBackward(data + index + n, data + index, count - index);
+            RelocateRangeBackward(data + index + n, data + index, count - index);
             return data + index;
         }
         uint32_t newCapacity = GrownCapacity(count + n, 0);
@@ -225,15 +238,16 @@ private:
         }
     }
 
-    // The relocating form of CopyConstructRange: element by element from the first, each is
-    // copied to its new place and then destroyed at the old one. The destination may overlap
-    // the source when it lies below it.
+    // Element by element from the first, each is moved to its new place (copied when it has
+    // no move) and then destroyed at the old one: the same elements as copying them would
+    // leave, without the copies' own work (a String's count is not touched). The destination
+    // may overlap the source when it lies below it.
     static void RelocateRange(T* destination, T* source, uint32_t n) {
         if constexpr (IsBytewise) {
             if (n != 0) std::memmove(static_cast<void*>(destination), source, size_t(n) * sizeof(T));
         } else {
             for (uint32_t i = 0; i < n; ++i) {
-                new (destination + i) T(source[i]);
+                new (destination + i) T(std::move(source[i]));
                 source[i].~T();
             }
         }
@@ -241,12 +255,12 @@ private:
 
     // Relocates from the last element to the first, so that a tail can be shifted upwards
     // into storage that overlaps it.
-    static void CopyConstructRangeBackward(T* destination, T* source, uint32_t n) {
+    static void RelocateRangeBackward(T* destination, T* source, uint32_t n) {
         if constexpr (IsBytewise) {
             if (n != 0) std::memmove(static_cast<void*>(destination), source, size_t(n) * sizeof(T));
         } else {
             for (uint32_t i = n; i-- > 0;) {
-                new (destination + i) T(source[i]);
+                new (destination + i) T(std::move(source[i]));
                 source[i].~T();
             }
         }

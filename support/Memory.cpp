@@ -73,8 +73,9 @@ void Heap::CountDeallocation(size_t size) {
 }
 
 void* Heap::Allocate(size_t size) {
-    CountAllocation(size);
-    return std::malloc(size);
+    void* block = std::malloc(size);
+    if (block != nullptr) CountAllocation(size);
+    return block;
 }
 
 void Heap::Deallocate(void* pointer, size_t size) {

@@ -71,6 +71,7 @@ class Heap : public Graph {
 public:
     using Graph::Graph;
 
+    // Null, and nothing counted, when the allocator has no block of that size.
     void* Allocate(size_t size);
     void Deallocate(void* pointer, size_t size);
 

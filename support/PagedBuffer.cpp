@@ -30,11 +30,6 @@ void* PagedBuffer<PageSize>::Allocate(uint32_t size, uint32_t* offset) {
 }
 
 template <uint32_t PageSize>
-unsigned char* PagedBuffer<PageSize>::At(uint32_t offset) const {
-    return pages[offset / PageSize]->page + offset % PageSize;
-}
-
-template <uint32_t PageSize>
 void PagedBuffer<PageSize>::FreePages() {
     for (PageEntry& entry : pages) std::free(entry.page);
     pages.Clear();

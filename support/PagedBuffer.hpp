@@ -35,9 +35,10 @@ public:
     void* Allocate(uint32_t size, uint32_t* offset = nullptr);
 
     // The address of the byte at offset.
-    unsigned char* At(uint32_t offset) const;
+    unsigned char* At(uint32_t offset) const { return pages[offset / PageSize]->page + offset % PageSize; }
 
     uint32_t PageCount() const { return pages.Size(); }
+    const PageEntry& Page(uint32_t index) const { return *pages[index]; }
     uint32_t Total() const { return total; }
 
     // Frees every page; the page table keeps its storage.

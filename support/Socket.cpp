@@ -1,5 +1,7 @@
 #include "support/Socket.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/os/ErrorText.hpp"
@@ -95,6 +97,13 @@ uint32_t Socket::Receive(Status& status, void* buffer, uint32_t size) {
     size_t received = 0;
     Record(status, Platform::ReceiveFromSocket(handle, buffer, size, received));
     return static_cast<uint32_t>(received);
+}
+
+bool Socket::WaitToReceive(Status& status, uint32_t milliseconds) {
+    bool ready = false;
+    const int32_t wait = static_cast<int32_t>(std::min<uint32_t>(milliseconds, INT32_MAX));
+    Record(status, Platform::WaitToReceive(handle, wait, ready));
+    return ready;
 }
 
 void Socket::Send(Status& status, const void* bytes, uint32_t size) {

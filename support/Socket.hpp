@@ -50,6 +50,9 @@ public:
     // Blocks until bytes arrive and reads up to size of them. Returns how many were read: 0 on
     // failure and when the peer has ended the stream.
     uint32_t Receive(Status& status, void* buffer, uint32_t size);
+    // Waits at most milliseconds until a Receive would not block; false when the time ran out
+    // or the wait failed.
+    bool WaitToReceive(Status& status, uint32_t milliseconds);
     // Blocks until every byte is handed to the system.
     void Send(Status& status, const void* bytes, uint32_t size);
     // Ends both directions but keeps the socket open; threads blocked in Accept or Receive

@@ -31,6 +31,9 @@ static_assert(offsetof(EmptyNode, nul) == sizeof(StringNode));
 // Its first reference is never released, so it is never freed.
 constinit EmptyNode emptyNode{{{1}, 0, 0}, '\0'};
 
+// The node a String reads: its own, or the empty node for one without a node.
+StringNode* Shared(StringNode* node) { return node != nullptr ? node : &emptyNode.node; }
+
 StringNode* Acquire(StringNode* node) {
     node->count.fetch_add(1, std::memory_order_relaxed);
     return node;
@@ -79,32 +82,43 @@ String::String(const char* text)
 
 String::String(const char* bytes, uint32_t length) : node(CopyText(bytes, length)) {}
 
-String::String(const String& other) : node(Acquire(other.node)) {}
+String::String(const String& other) : node(Acquire(Shared(other.node))) {}
 
 String::~String() { Release(node); }
 
 String& String::operator=(const String& other) {
     if (node != other.node) {
         StringNode* old = node;
-        node = Acquire(other.node);
+        node = Acquire(Shared(other.node));
         Release(old);
     }
     return *this;
 }
 
-bool String::operator==(const String& other) const {
-    if (node == other.node) return true;
-    if (node->length != other.node->length || node->hash != other.node->hash) return false;
-    return std::strcmp(node->Bytes(), other.node->Bytes()) == 0;
+String& String::operator=(String&& other) noexcept {
+    if (this != &other) {
+        Release(node);
+        node = other.node;
+        other.node = nullptr;
+    }
+    return *this;
 }
 
-const char* String::Data() const { return node->Bytes(); }
+bool String::operator==(const String& other) const {
+    StringNode* left = Shared(node);
+    StringNode* right = Shared(other.node);
+    if (left == right) return true;
+    if (left->length != right->length || left->hash != right->hash) return false;
+    return std::strcmp(left->Bytes(), right->Bytes()) == 0;
+}
 
-uint32_t String::Size() const { return node->length; }
+const char* String::Data() const { return Shared(node)->Bytes(); }
 
-uint32_t String::Hash() const { return node->hash; }
+uint32_t String::Size() const { return Shared(node)->length; }
 
-int32_t String::ReferenceCount() const { return node->count.load(std::memory_order_relaxed); }
+uint32_t String::Hash() const { return Shared(node)->hash; }
+
+int32_t String::ReferenceCount() const { return Shared(node)->count.load(std::memory_order_relaxed); }
 
 StringRange String::All() const { return {Data(), Data() + Size()}; }
 

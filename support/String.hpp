@@ -21,8 +21,12 @@ public:
     explicit String(const char* text);
     String(const char* bytes, uint32_t length);
     String(const String& other);
+    // Takes other's node without touching its count; other is left empty, like zero-filled
+    // storage, and reads as the empty String until it is assigned to.
+    String(String&& other) noexcept : node(other.node) { other.node = nullptr; }
     ~String();
     String& operator=(const String& other);
+    String& operator=(String&& other) noexcept;
 
     // Same node, or the same length, hash and bytes up to the first NUL met in both.
     bool operator==(const String& other) const;
@@ -57,7 +61,8 @@ public:
 private:
     explicit String(StringNode& built) : node(&built) {}
 
-    // Null only in zero-filled storage that was never constructed.
+    // Null in zero-filled storage that was never constructed and in a String moved from; both
+    // read as the empty String.
     StringNode* node;
 };
 

@@ -3,6 +3,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -87,6 +88,16 @@ int ReceiveFromSocket(SocketHandle handle, void* buffer, size_t size, size_t& re
         count = recv(handle, buffer, size, 0);
     } while (count < 0 && errno == EINTR);
     received = count > 0 ? static_cast<size_t>(count) : 0;
+    return count < 0 ? errno : 0;
+}
+
+int WaitToReceive(SocketHandle handle, int32_t milliseconds, bool& ready) {
+    pollfd watched{handle, POLLIN, 0};
+    int count;
+    do {
+        count = poll(&watched, 1, milliseconds);
+    } while (count < 0 && errno == EINTR);
+    ready = count > 0;
     return count < 0 ? errno : 0;
 }
 

@@ -46,6 +46,10 @@ int AcceptOnSocket(SocketHandle listening, SocketHandle& accepted, SocketAddress
 // peer has ended the stream or the socket was shut down.
 int ReceiveFromSocket(SocketHandle handle, void* buffer, size_t size, size_t& received);
 
+// Waits at most milliseconds for something to receive: bytes, the end of the stream or a
+// failure, each of which a receive then reports. ready says whether it came in time.
+int WaitToReceive(SocketHandle handle, int32_t milliseconds, bool& ready);
+
 // Blocks until every byte is handed to the system. A peer that has gone away gives an error
 // code, never a signal that would end the process.
 int SendOnSocket(SocketHandle handle, const void* bytes, size_t size);

@@ -3,6 +3,8 @@
 namespace Platform {
 namespace {
 
+constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 // The next character of the file, with a CR LF pair read as one LF.
 int ReadCharacter(std::FILE* file) {
     const int character = std::getc(file);
@@ -49,6 +51,19 @@ size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size) {
         buffer[count] = '\0';
     }
     return count;
+}
+
+void SkipByteOrderMark(std::FILE* file) {
+    std::fpos_t start;
+    if (std::fgetpos(file, &start) != 0) {
+        return;
+    }
+    for (const unsigned char expected : ByteOrderMark) {
+        if (std::getc(file) != expected) {
+            std::fsetpos(file, &start);
+            return;
+        }
+    }
 }
 
 }  // namespace Platform

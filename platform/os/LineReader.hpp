@@ -18,4 +18,8 @@ bool ReadLine(std::FILE* file, std::string& line);
 // the file or when size is below 2.
 size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size);
 
+// Steps over a UTF-8 byte-order mark (EF BB BF) at the reading position, which editors put at
+// the start of a file; anything else is left to be read.
+void SkipByteOrderMark(std::FILE* file);
+
 }  // namespace Platform

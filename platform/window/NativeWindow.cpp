@@ -12,6 +12,24 @@ namespace {
 
 constexpr const char* HeadlessVideoDriver = "dummy";
 
+// Drivers that open no window anyone can see. SDL falls back to one of them when no display
+// can be opened, so a game that did not ask for one by name has no display to run on.
+constexpr const char* InvisibleVideoDrivers[] = {"dummy", "evdev", "offscreen"};
+
+bool RunsInvisiblyUnasked() {
+    const char* running = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (running == nullptr || (asked != nullptr && SDL_strcasecmp(asked, running) == 0)) {
+        return false;
+    }
+    for (const char* invisible : InvisibleVideoDrivers) {
+        if (std::strcmp(running, invisible) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The OpenGL context the graphics device asks for: version 2.1 with a depth and stencil buffer.
 struct GLAttribute {
     SDL_GLattr attribute;
@@ -35,6 +53,10 @@ NativeWindow::~NativeWindow() { Destroy(); }
 bool NativeWindow::Create(const std::string& title, int width, int height, bool fullscreen, WindowProcedure procedure) {
     Destroy();
     if (!StartVideo()) {
+        return false;
+    }
+    if (RunsInvisiblyUnasked()) {
+        StopVideo();
         return false;
     }
     Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -18,8 +18,9 @@ public:
     NativeWindow& operator=(const NativeWindow&) = delete;
     ~NativeWindow();
 
-    // False when the video system cannot start or the window cannot be made. Windowed, width
-    // and height are the size of its client area.
+    // False when the video system cannot start, when it found no display and fell back to a
+    // driver that shows nothing (unless that driver was asked for), or when the window cannot
+    // be made. Windowed, width and height are the size of its client area.
     bool Create(const std::string& title, int width, int height, bool fullscreen, WindowProcedure procedure);
     void Destroy();
     bool IsOpen() const { return window != nullptr; }

@@ -4,12 +4,16 @@
 #include "engine/IEntity.hpp"
 #include "engine/Settings.hpp"
 #include "engine/Transform.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/NumberConversion.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The caption of the camera's group of settings, asked for before the group's settings.
+constexpr const char* SettingsCaption = "___ CAMERA SETTINGS ___";
 
 constexpr float HeightBelowOwner = 4.0f;
 constexpr float DistanceInFrontOfOwner = 35.0f;
@@ -31,8 +35,16 @@ Camera::Camera(IEntity* owner) : IComponent(ComponentType::Camera, owner, "compo
     }
 }
 
+Camera::~Camera() {
+    if (GraphicsManager::Instance != nullptr) {
+        GraphicsManager::Instance->ForgetCamera(this);
+    }
+}
+
 bool Camera::Initialize() {
     if (GlobalSettings != nullptr) {
+        float* caption = nullptr;
+        GlobalSettings->GetFloat(SettingsCaption, caption);
         GlobalSettings->GetFloat("Camera Zoom Factor", zoom);
         GlobalSettings->GetFloat("Pixels Per Unit", pixelsPerUnit);
     }

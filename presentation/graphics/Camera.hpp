@@ -21,9 +21,12 @@ public:
     explicit Camera(IEntity* owner);
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
+    // The graphics system stops drawing through a main camera that is destroyed.
+    ~Camera() override;
 
     // Makes zoom and pixels per unit the settings "Camera Zoom Factor" and "Pixels Per Unit",
-    // so that changing a setting changes the camera at once; true.
+    // asked for after their group's caption, so that changing a setting changes the camera at
+    // once; true.
     bool Initialize() override;
 
     // With an owner the view follows its x (16 units ahead with the follow flag) and its

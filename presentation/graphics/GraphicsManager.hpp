@@ -65,6 +65,12 @@ public:
     // Null is ignored.
     void SetMainCamera(Camera* camera);
     void ClearMainCamera() { mainCamera = nullptr; }
+    // A camera that is destroyed stops being the main camera; the default camera takes over.
+    void ForgetCamera(const Camera* camera) {
+        if (mainCamera == camera) {
+            mainCamera = nullptr;
+        }
+    }
     // The window is inactive: deactivated or minimised.
     bool IsPaused() const;
     int GetScreenResolution() const;

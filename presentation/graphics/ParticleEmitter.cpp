@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <type_traits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -103,17 +102,6 @@ const DataKey DataKeys[] = {
     {"dest_factor", &EmitterSettings::destinationFactor},
 };
 
-template <class Value>
-void ReadValue(const DataNode& node, Value& value) {
-    if constexpr (std::is_same_v<Value, bool>) {
-        node.GetBool(value);
-    } else if constexpr (std::is_same_v<Value, std::string>) {
-        node.GetString(value);
-    } else {
-        node.GetNumber(value);
-    }
-}
-
 // A colour given as at least four numbers: red, green and blue on 0-255, alpha on 0-1. Fewer
 // numbers leave the colour as it is.
 void ReadColour(DataNode* first, const char* key, Vec4& colour) {
@@ -176,18 +164,12 @@ bool ParticleEmitter::Initialize() {
 
 void ParticleEmitter::Serialize(DynamicElement*, DataNode* node) {
     for (const DataKey& key : DataKeys) {
-        if (const DataNode* value = DataNode::FindChild(node, key.key)) {
-            std::visit([&](auto field) { ReadValue(*value, settings.*field); }, key.field);
-        }
+        std::visit([&](auto field) { DataNode::GetChild(node, key.key, settings.*field); }, key.field);
     }
     ReadColour(node, "my_color", settings.startColour);
     ReadColour(node, "my_color_end", settings.endColour);
-    if (const DataNode* value = DataNode::FindChild(node, "current_PE_lifespan")) {
-        value->GetNumber(currentLifespan);
-    }
-    if (const DataNode* value = DataNode::FindChild(node, "Active")) {
-        value->GetBool(Active);
-    }
+    DataNode::GetChild(node, "current_PE_lifespan", currentLifespan);
+    DataNode::GetChild(node, "Active", Active);
 }
 
 void ParticleEmitter::Update(float dt) { frameTime = dt; }

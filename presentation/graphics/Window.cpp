@@ -117,8 +117,15 @@ void Window::HandleMessage(const Platform::WindowEvent& event) {
     case Platform::WindowEventKind::Deactivate:
         handle.Minimise();
         inactive = true;
+        leftSinceActivation = true;
         break;
     case Platform::WindowEventKind::Activate:
+        // The focus a new window is given arrives as an activation at the first event pump,
+        // after the device exists; only coming back after leaving re-applies the mode.
+        if (!leftSinceActivation) {
+            break;
+        }
+        leftSinceActivation = false;
         handle.Show();
         inactive = false;
         if (device != nullptr) {
@@ -127,6 +134,7 @@ void Window::HandleMessage(const Platform::WindowEvent& event) {
         break;
     case Platform::WindowEventKind::Minimise:
         inactive = true;
+        leftSinceActivation = true;
         break;
     case Platform::WindowEventKind::Restore:
         inactive = false;

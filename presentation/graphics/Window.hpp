@@ -63,4 +63,6 @@ private:
     Platform::NativeWindow handle;
     std::string title;
     bool inactive = false;
+    // Set by a deactivation or a minimise; an activation counts only while it is set.
+    bool leftSinceActivation = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/TokenSpellingTree.hpp"
@@ -93,7 +94,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
                 RaiseError(ErrorCode::BlockCommentNotFound);
             break;
         default:
-            if (CommentDepth == 0) tokens.PushBack(token);
+            // Moved in: the next token overwrites every field anyway.
+            if (CommentDepth == 0) tokens.PushBack(std::move(token));
             break;
         }
     }

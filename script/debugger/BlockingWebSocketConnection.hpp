@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/net/Socket.hpp"
+#include "script/debugger/WebSocketFrameHeader.hpp"
 #include "script/debugger/WebSocketHandshake.hpp"
 #include "script/debugger/WebSocketPacketType.hpp"
 #include "support/Array.hpp"
@@ -17,16 +18,23 @@ namespace Mivra {
 class BlockingWebSocketConnection {
 public:
     static constexpr uint32_t ReadSize = 4096;
-    // A client frame announcing a longer payload ends the connection.
+    // A client frame announcing a longer payload, or a fragmented message growing longer,
+    // ends the connection.
     static constexpr uint64_t MaximumPayloadLength = 16u << 20;
+    static constexpr uint32_t MaximumControlPayloadLength = 125;
 
-    // Reads the client's upgrade request and answers it (see WebSocketHandshake).
-    void Handshake(Vorn::Status& status);
+    // Reads the client's upgrade request and answers it (see WebSocketHandshake); a request
+    // not complete within the time limit is refused.
+    void Handshake(Vorn::Status& status, uint32_t timeLimitMilliseconds);
 
-    // Blocks until one whole frame is read; answers its opcode and sets data to its unmasked
-    // payload. Frames already received are answered before the socket is read again. Answers
-    // None with empty data when the socket fails (status set), the peer ends the stream, or a
-    // frame is longer than the maximum (status failed with code 0).
+    // Blocks until one whole packet is read; answers its opcode and sets data to its unmasked
+    // payload. A message the client sent in fragments is answered whole, as its first
+    // fragment's opcode; control frames between its fragments are answered as they come.
+    // Frames already received are answered before the socket is read again. Answers None with
+    // empty data when the socket fails (status set), the peer ends the stream, or the client
+    // breaks the protocol (status failed with code 0): an unmasked frame, reserved bits set, an
+    // unknown opcode, a fragmented or over-long control frame, a continuation without a
+    // message, or a frame or message longer than the maximum.
     WebSocketPacketType ReadPacket(Vorn::Status& status, Vorn::String& data);
     // Writes one unmasked frame holding the whole payload.
     void WritePacket(Vorn::Status& status, const char* bytes, uint32_t length, WebSocketPacketType packetType);
@@ -38,12 +46,19 @@ public:
 private:
     friend class BlockingWebSocketListener;
 
+    // Why the frame breaks the protocol, or the empty String when it does not.
+    Vorn::String FindFault(const WebSocketFrameHeader& header) const;
+
     // Filled by the handshake and kept for the connection's life.
     WebSocketHeaders requestHeaders;
     Vorn::Socket socket;
     Platform::SocketAddress peerAddress;
     // Received bytes not yet returned as a frame; the reading thread's alone.
     Vorn::Array<uint8_t> frameBuffer;
+    // The fragments received so far of a message sent in fragments, and its opcode (None while
+    // no such message is under way); the reading thread's alone.
+    Vorn::Array<uint8_t> message;
+    WebSocketPacketType messageType = WebSocketPacketType::None;
 };
 
 }  // namespace Mivra

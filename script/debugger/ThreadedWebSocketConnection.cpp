@@ -2,6 +2,12 @@
 
 namespace Mivra {
 
+namespace {
+
+uint64_t QueuedSize(const Vorn::String& data) { return uint64_t{data.Size()} + sizeof(WebSocketEvent); }
+
+}  // namespace
+
 ThreadedWebSocketConnection::ThreadedWebSocketConnection() {
     sendEvent.Create();
 }
@@ -44,6 +50,7 @@ uint32_t ThreadedWebSocketConnection::SendThread(void* parameter) {
             taken.PushBack(packet);
         }
         self.outgoing.Clear();
+        self.queuedBytes = 0;
         self.outgoingLock.Leave();
 
         for (const WebSocketEvent& packet : taken) {
@@ -67,9 +74,14 @@ void ThreadedWebSocketConnection::SendPacket(const Vorn::String& data, WebSocket
     packet.Data = data;
     packet.PacketType = packetType;
     outgoingLock.Enter();
-    outgoing.PushBack(packet);
-    // Signalling under the lock keeps a signal from outliving the packets it announced.
-    sendEvent.Signal();
+    if (queuedBytes + QueuedSize(data) > MaximumQueuedBytes) {
+        overflowed = true;
+    } else {
+        outgoing.PushBack(packet);
+        queuedBytes += QueuedSize(data);
+        // Signalling under the lock keeps a signal from outliving the packets it announced.
+        sendEvent.Signal();
+    }
     outgoingLock.Leave();
 }
 
@@ -103,7 +115,17 @@ void ThreadedWebSocketConnection::Update() {
         }
     }
 
-    if (threadEnded) {
+    outgoingLock.Enter();
+    const bool clientNotReading = overflowed;
+    outgoingLock.Leave();
+    if (clientNotReading && IsOpen()) {
+        Vorn::Status status;
+        WebSocketHandshake::Refuse(status, Vorn::String::Format("The client does not read what it is sent: more than "
+                                                                "%llu bytes wait for it",
+                                                                static_cast<unsigned long long>(MaximumQueuedBytes)));
+        RaiseError(status);
+    }
+    if (threadEnded || clientNotReading) {
         Close();
     }
 }
@@ -122,6 +144,7 @@ void ThreadedWebSocketConnection::Close() {
 
     outgoingLock.Enter();
     outgoing.Clear();
+    queuedBytes = 0;
     closing = true;
     sendEvent.Signal();
     outgoingLock.Leave();

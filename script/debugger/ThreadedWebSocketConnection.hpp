@@ -20,6 +20,11 @@ namespace Mivra {
 // and "WebSocketDisconnected" on it. Made by the accept thread, then owned by the server.
 class ThreadedWebSocketConnection : public EventHandler {
 public:
+    // The most the packets waiting for the send thread may take, each counted as its payload
+    // and its record. A client that does not read what it is sent (a ping flood that never
+    // reads its pongs) fills it and is then closed.
+    static constexpr uint64_t MaximumQueuedBytes = 16u << 20;
+
     ThreadedWebSocketConnection();
     // Closes the connection first, so both threads have ended before anything is freed.
     ~ThreadedWebSocketConnection() override;
@@ -30,11 +35,13 @@ public:
     static uint32_t ReceiveThread(void* connection);
     static uint32_t SendThread(void* connection);
 
-    // Queues one packet for the send thread.
+    // Queues one packet for the send thread. A packet that would take the queue past its
+    // maximum is dropped, and the next pump closes the connection.
     void SendPacket(const Vorn::String& data, WebSocketPacketType packetType);
 
     // The pump: raises the events the threads have produced, answers pings and close frames,
-    // and closes the connection once either thread has ended.
+    // and closes the connection once either thread has ended or the client stopped reading
+    // (after a "WebSocketError" saying so).
     void Update();
 
     // When the socket is open: ends both directions, drops the queued packets, waits for both
@@ -52,10 +59,14 @@ private:
     // Filled by both threads: received packets, and the failure that ends the send thread.
     WebSocketEventQueue incoming;
     Vorn::Thread sendThread;
-    // Guards outgoing and closing.
+    // Guards outgoing, queuedBytes, overflowed and closing.
     Vorn::CriticalSection outgoingLock;
     // Packets waiting for the send thread, each its payload and packet type.
     Vorn::Array<WebSocketEvent> outgoing;
+    // What the packets in outgoing take, as MaximumQueuedBytes counts it.
+    uint64_t queuedBytes = 0;
+    // Set when a packet did not fit the queue.
+    bool overflowed = false;
     // Set by Close; the send thread ends when it wakes to find it set.
     bool closing = false;
     // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.

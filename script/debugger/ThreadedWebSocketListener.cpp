@@ -40,7 +40,7 @@ bool ThreadedWebSocketListener::AcceptConnection() {
     WebSocketEvent event;
     listener.Accept(event.Status, connection->Blocking());
     if (!event.Status.failed && SetPendingConnection(connection)) {
-        connection->Blocking().Handshake(event.Status);
+        connection->Blocking().Handshake(event.Status, handshakeTimeLimitMilliseconds);
         SetPendingConnection(nullptr);
     }
 

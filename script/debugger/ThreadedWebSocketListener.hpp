@@ -20,6 +20,10 @@ class ThreadedWebSocketConnection;
 // the listener with Update, which raises "WebSocketAcceptedConnection" or "WebSocketError".
 class ThreadedWebSocketListener : public EventHandler {
 public:
+    // How long a client may take to send its whole upgrade request: the accept thread serves
+    // one client at a time, so one that sends nothing must not keep the others out.
+    static constexpr uint32_t DefaultHandshakeTimeLimitMilliseconds = 3000;
+
     ThreadedWebSocketListener() = default;
     // Closes the listener and waits for the accept thread.
     ~ThreadedWebSocketListener() override;
@@ -29,6 +33,8 @@ public:
     // Creates the accept thread, "WebSocketAccept", and lets it run. With no listening socket
     // open it ends at once.
     void StartAcceptThread();
+    // Changes the handshake's time limit; only before the accept thread starts.
+    void SetHandshakeTimeLimit(uint32_t milliseconds) { handshakeTimeLimitMilliseconds = milliseconds; }
 
     static uint32_t AcceptThread(void* listener);
 
@@ -56,6 +62,7 @@ private:
     // Set by Close: the accept thread ends, and what it accepts from then on is dropped.
     bool closing = false;
     WebSocketEventQueue events;
+    uint32_t handshakeTimeLimitMilliseconds = DefaultHandshakeTimeLimitMilliseconds;
     Vorn::Thread acceptThread;
     BlockingWebSocketListener listener;
 };

@@ -7,7 +7,10 @@ namespace Mivra {
 namespace {
 
 constexpr uint8_t FinalFragment = 0x80;
+constexpr uint8_t ReservedBits = 0x70;
+constexpr uint8_t ReservedShift = 4;
 constexpr uint8_t OpcodeBits = 0x0F;
+constexpr uint8_t MaskBit = 0x80;
 constexpr uint8_t LengthBits = 0x7F;
 // Length codes of byte 1: up to this the code is the length itself; above it the length
 // follows in 16 or 64 bits.
@@ -33,18 +36,24 @@ void WriteBigEndian(uint64_t value, uint8_t* bytes, uint32_t count) {
 }  // namespace
 
 bool WebSocketFrameHeader::ReadClientHeader(const uint8_t* bytes, uint32_t available) {
-    if (available < 2 + MaskSize) {
+    if (available < 2) {
         return false;
     }
-    uint8_t lengthCode = bytes[1] & LengthBits;
-    uint32_t lengthSize = lengthCode == Length16Code ? 2 : lengthCode == Length64Code ? 8 : 0;
-    uint32_t headerSize = 2 + lengthSize + MaskSize;
+    const bool maskBit = (bytes[1] & MaskBit) != 0;
+    const uint8_t lengthCode = bytes[1] & LengthBits;
+    const uint32_t lengthSize = lengthCode == Length16Code ? 2 : lengthCode == Length64Code ? 8 : 0;
+    const uint32_t headerSize = 2 + lengthSize + (maskBit ? MaskSize : 0);
     if (available < headerSize) {
         return false;
     }
     packetType = static_cast<WebSocketPacketType>(bytes[0] & OpcodeBits);
+    final = (bytes[0] & FinalFragment) != 0;
+    reservedBits = static_cast<uint8_t>((bytes[0] & ReservedBits) >> ReservedShift);
+    masked = maskBit;
     payloadLength = lengthSize == 0 ? lengthCode : ReadBigEndian(bytes + 2, lengthSize);
-    std::memcpy(mask, bytes + 2 + lengthSize, MaskSize);
+    if (maskBit) {
+        std::memcpy(mask, bytes + 2 + lengthSize, MaskSize);
+    }
     size = headerSize;
     return true;
 }

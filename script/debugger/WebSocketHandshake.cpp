@@ -1,7 +1,10 @@
 #include "script/debugger/WebSocketHandshake.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "script/debugger/Base64.hpp"
 #include "script/debugger/Sha1.hpp"
@@ -13,6 +16,10 @@ namespace {
 
 constexpr char RequestLine[] = "GET / HTTP/1.1";
 constexpr char KeyHeaderName[] = "Sec-WebSocket-Key";
+constexpr char OriginHeaderName[] = "Origin";
+constexpr std::string_view LoopbackName = "localhost";
+constexpr std::string_view LoopbackIPv6 = "[::1]";
+constexpr int LoopbackFirstOctet = 127;
 // The GUID that RFC 6455 appends to every key before hashing it.
 constexpr char KeyGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr char ReplyHead[] =
@@ -28,13 +35,57 @@ bool SameByte(char expected, char actual) {
     return expected == actual;
 }
 
+bool IsDigits(std::string_view text, size_t maximumLength) {
+    return !text.empty() && text.size() <= maximumLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    return text.size() == lowerCase.size() &&
+           std::equal(text.begin(), text.end(), lowerCase.begin(), [](char c, char lower) {
+               return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+           });
+}
+
+// Four decimal octets separated by dots, the first 127.
+bool IsLoopbackAddress(std::string_view host) {
+    for (int octet = 0; octet < 4; ++octet) {
+        const size_t dot = octet < 3 ? host.find('.') : host.size();
+        if (dot == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view digits = host.substr(0, dot);
+        if (!IsDigits(digits, 3)) {
+            return false;
+        }
+        const int value = std::stoi(std::string(digits));
+        if (value > 255 || (octet == 0 && value != LoopbackFirstOctet)) {
+            return false;
+        }
+        host.remove_prefix(octet < 3 ? dot + 1 : dot);
+    }
+    return true;
+}
+
 }  // namespace
 
-void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers) {
+void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
+                                 uint32_t timeLimitMilliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMilliseconds);
     WebSocketHandshake handshake(headers);
     char received[ReadSize];
     bool complete = false;
     while (!complete) {
+        // A client that sends nothing more must not hold the accept thread for ever.
+        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !socket.WaitToReceive(status, static_cast<uint32_t>(left))) {
+            if (!status.failed) {
+                Refuse(status, Vorn::String::Format("The client did not complete its request within %u ms",
+                                                    timeLimitMilliseconds));
+            }
+            return;
+        }
         uint32_t count = socket.Receive(status, received, ReadSize);
         if (status.failed) {
             return;
@@ -53,6 +104,15 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
     if (key == nullptr) {
         Refuse(status, Vorn::String("We did not receive the 'Sec-WebSocket-Key' parameter, and therefore the "
                                     "connection was not a valid web socket connection"));
+        return;
+    }
+
+    // A web page in a browser on this machine could reach the server too; the browser names the
+    // page's origin, which must then be this machine.
+    const WebSocketHeaders::PairType* origin = headers.FindPair(Vorn::String(OriginHeaderName));
+    if (origin != nullptr && !IsLoopbackOrigin(origin->value.All())) {
+        Refuse(status, Vorn::String::Concatenate(Vorn::StringRange("The client's origin is not this machine: "),
+                                                 origin->value.All()));
         return;
     }
 
@@ -120,6 +180,25 @@ bool WebSocketHandshake::HandleLine(Vorn::Status& status, const char* begin, con
     headers.Insert(Vorn::String(begin, static_cast<uint32_t>(colon - begin)),
                    Vorn::String(valueBegin, static_cast<uint32_t>(valueEnd - valueBegin)));
     return false;
+}
+
+bool WebSocketHandshake::IsLoopbackOrigin(Vorn::StringRange origin) {
+    std::string_view text(origin.begin, origin.Size());
+    const size_t schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos || schemeEnd == 0) {
+        return false;
+    }
+    std::string_view host = text.substr(schemeEnd + 3);
+    const size_t hostEnd = host.starts_with('[') ? host.find(']') + 1 : host.find(':');
+    std::string_view port;
+    if (hostEnd != 0 && hostEnd < host.size()) {
+        port = host.substr(hostEnd);
+        host = host.substr(0, hostEnd);
+        if (!port.starts_with(':') || !IsDigits(port.substr(1), 5)) {
+            return false;
+        }
+    }
+    return EqualsIgnoringCase(host, LoopbackName) || host == LoopbackIPv6 || IsLoopbackAddress(host);
 }
 
 void WebSocketHandshake::ComputeAcceptValue(const Vorn::String& key, char (&accept)[AcceptValueSize]) {

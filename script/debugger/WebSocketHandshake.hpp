@@ -6,6 +6,7 @@
 #include "support/HashMap.hpp"
 #include "support/Socket.hpp"
 #include "support/String.hpp"
+#include "support/StringRange.hpp"
 
 namespace Mivra {
 
@@ -26,8 +27,11 @@ public:
     explicit WebSocketHandshake(WebSocketHeaders& headers) : headers(headers) {}
 
     // Reads the request from socket into headers and sends the reply. A failed read or send
-    // fails the status with the socket's error.
-    static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers);
+    // fails the status with the socket's error. A request not complete within the time limit,
+    // or one whose "Origin" names another host than this machine, is refused; a client that
+    // sends no "Origin" (no web page) is not asked for one.
+    static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
+                        uint32_t timeLimitMilliseconds);
 
     // Takes the next received bytes of the request and handles the lines they complete.
     // Answers true once the header block has ended; bytes after it are dropped. A malformed
@@ -37,6 +41,10 @@ public:
     // The accept value of a key: Base64 of the SHA-1 digest of the key followed by the
     // protocol's fixed GUID.
     static void ComputeAcceptValue(const Vorn::String& key, char (&accept)[AcceptValueSize]);
+
+    // True for an origin ("scheme://host" or "scheme://host:port") whose host is this machine:
+    // "localhost", an address of 127.0.0.0/8, or "[::1]".
+    static bool IsLoopbackOrigin(Vorn::StringRange origin);
 
     // Fails the status with the message and code 0, the code of a refused handshake.
     static void Refuse(Vorn::Status& status, const Vorn::String& message);

@@ -6,6 +6,12 @@
 #include "script/library/RuneIterator.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/library/core/CoreTemplates.hpp"
+#include "script/library/math/GeometryBinding.hpp"
+#include "script/library/math/MathFunctions.hpp"
+#include "script/library/math/MatrixTypes.hpp"
+#include "script/library/math/QuaternionText.hpp"
+#include "script/library/math/ValueMembers.hpp"
+#include "script/library/math/VectorConstants.hpp"
 #include "script/library/values/ValueText.hpp"
 #include "script/library/values/VectorTypes.hpp"
 #include "script/types/AnyType.hpp"
@@ -59,9 +65,8 @@ Core::~Core() {
     EventHandler::CoreBoundType = nullptr;
 }
 
-// Each step relies on the types of the steps before it. The members of the value types, the
-// geometry and quaternion functions, the matrix types and the Math functions follow the Math
-// type; the String functions, formatted text and parsing follow the String types.
+// Each step relies on the types of the steps before it. The String functions, formatted text
+// and parsing follow the String types.
 void Core::SetupBinding(LibraryBuilder& builder) {
     FetchValueTypes();
     CreateSpecialTypes(builder);
@@ -70,6 +75,7 @@ void Core::SetupBinding(LibraryBuilder& builder) {
     RegisterCoreTemplates(builder);
     BindStringTypes();
     BindValueTypes(builder);
+    BindMath(builder);
 }
 
 // While the library is built, each getter makes its type on first use, so the value types
@@ -138,9 +144,22 @@ void Core::BindStringTypes() {
     AttachStringTextHook();
 }
 
+// The texts of the value types, the Math type, the vector members and the static constants of
+// the families.
 void Core::BindValueTypes(LibraryBuilder& builder) {
     AttachValueTextHooks();
+    AttachQuaternionTextHook();
     MathType = builder.CreateBoundType(Vorn::String("Math"), BoundType::ReferenceType, 0, 0);
+    BindValueMembers(builder, *this);
+    BindVectorConstants(builder, *this);
+}
+
+// The geometry and quaternion functions, the matrix types with their functions, and last the
+// component-wise functions of the families.
+void Core::BindMath(LibraryBuilder& builder) {
+    BindGeometry(builder, *this);
+    BindMatrixTypes(builder, *this);
+    BindMathFunctions(builder, *this);
 }
 
 void Core::PostSetup(LibraryBuilder&) {

@@ -17,6 +17,9 @@ class Type;
 enum class ElementKind : uint32_t { Real = 0, Integer = 1, Boolean = 2 };
 inline constexpr uint32_t ElementKindCount = 3;
 
+// Bytes of one element of the kind: a Real, an Integer, a Boolean.
+constexpr uint32_t ElementSize(ElementKind kind) { return kind == ElementKind::Boolean ? 1 : 4; }
+
 // The static library "Core" that every Module holds first: the language's built-in types. Its
 // own set-up builds the library in a fixed order, because later steps use the types of earlier
 // ones; it makes the special types, registers the templates and keeps in its fields the types
@@ -28,6 +31,8 @@ public:
     using Family = std::array<BoundType*, 4>;
     // Writes the unit value of a family's element (1.0, 1 or true) at the address.
     using UnitWriter = void (*)(void* place);
+    // Adds the product of the elements a and b to the element at accumulator.
+    using MultiplyAccumulate = void (*)(void* accumulator, const void* a, const void* b);
 
     // The singleton, made on first use and destroyed at process exit.
     static Core& GetInstance();
@@ -88,6 +93,8 @@ public:
     std::array<const Family*, ElementKindCount> FamilyTables{};
     // The element types once more, as the matrix code reads them.
     std::array<BoundType*, ElementKindCount> MatrixElementTypes{};
+    // By ElementKind: the step of the matrix products; set when the matrix types are bound.
+    std::array<MultiplyAccumulate, ElementKindCount> MatrixElementOps{};
     // No parameters, returning Void; made outside any library and owned by this object.
     DelegateType* DefaultDelegateType = nullptr;
     // A handle to an object of any reference type.
@@ -106,6 +113,7 @@ private:
     void CreateAnyType(LibraryBuilder& builder);
     void BindStringTypes();
     void BindValueTypes(LibraryBuilder& builder);
+    void BindMath(LibraryBuilder& builder);
 };
 
 }  // namespace Mivra

@@ -1,5 +1,8 @@
 #include "script/types/Function.hpp"
 
+#include <cassert>
+#include <cstring>
+
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Variable.hpp"
@@ -24,6 +27,30 @@ const CodeLocation* Function::GetCodeLocation(int32_t programCounter) const {
     if (programCounter < 0) return nullptr;
     const auto* found = LocationMap.FindPair(static_cast<uint32_t>(programCounter));
     return found != nullptr ? &found->value : nullptr;
+}
+
+void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const CodeLocation& location) {
+    assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
+           size == GetInstructionSize(opcode) && "the record kind of the opcode");
+    uint32_t offset = CodeSize;
+    CodeSize += size;
+    InstructionOffsets.PushBack(offset);
+    LocationMap.Insert(offset, location);
+    // Padding included: no byte of the page's earlier contents reaches the code.
+    return std::memset(CodePages.Allocate(size), 0, size);
+}
+
+void Function::BuildExecutableCode() {
+    constexpr uint32_t endMarkSize = sizeof(int32_t);
+    ExecutableCode.Clear();
+    ExecutableCode.SetCapacity(CodeSize + endMarkSize);
+    for (uint32_t i = 0; i < CodePages.PageCount(); ++i) {
+        const auto& page = CodePages.Page(i);
+        ExecutableCode.InsertRange(ExecutableCode.end(), page.page, page.page + page.used);
+    }
+    // The mark lies in the array's spare capacity: the code keeps its length.
+    static_assert(static_cast<int32_t>(Instruction::InvalidInstruction) == 0);
+    std::memset(ExecutableCode.end(), 0, endMarkSize);
 }
 
 uint64_t Function::Hash() const {

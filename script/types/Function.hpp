@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "script/compiler/CodeLocation.hpp"
 #include "script/types/Member.hpp"
 #include "script/types/NativeVirtualInfo.hpp"
+#include "script/vm/Instruction.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/PagedArena.hpp"
@@ -40,6 +42,19 @@ public:
     const CodeLocation* GetCodeLocation(int32_t programCounter) const;
     uint64_t Hash() const;
 
+    // Appends a zero-filled record of the kind to the code, with the opcode written, and
+    // records its offset and the location it came from. The caller fills the other fields
+    // before emitting anything else.
+    template <typename Record>
+    Record* EmitInstruction(Instruction opcode, const CodeLocation& location) {
+        auto* record = new (ReserveInstruction(opcode, sizeof(Record), location)) Record{};
+        record->Opcode = static_cast<int32_t>(opcode);
+        return record;
+    }
+    // Copies the used bytes of the code pages, in page order, into the executable code; one
+    // InvalidInstruction word follows them, so that running past the last record raises.
+    void BuildExecutableCode();
+
     // Free for the host: the engine's bindings keep the script class of an extension getter
     // here, the generated field accessors keep their Field.
     uintptr_t UserData = 0;
@@ -70,6 +85,11 @@ public:
     Vorn::Array<uint32_t> InstructionOffsets;
     // Instruction offset to the source of the record.
     Vorn::HashMap<uint32_t, CodeLocation> LocationMap;
+
+private:
+    // Room for a record of size bytes: at the end of the last code page when it fits with room
+    // to spare, else at the start of a new page. The record's offset is CodeSize before the call.
+    void* ReserveInstruction(Instruction opcode, uint32_t size, const CodeLocation& location);
 };
 
 }  // namespace Mivra

@@ -10,6 +10,7 @@
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
 #include "script/vm/Call.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ValueLayout.hpp"
 
@@ -85,7 +86,10 @@ LibraryRef LibraryBuilder::CreateLibrary() {
     LibraryRef reference = BuiltLibrary;
     Library* library = reference.Get();
     GenerateFieldAccessors();
-    for (Function* function : library->OwnedFunctions) function->SourceLibrary = library;
+    for (Function* function : library->OwnedFunctions) {
+        if (function->BoundFunction == ExecuteScriptFunction) function->BuildExecutableCode();
+        function->SourceLibrary = library;
+    }
     for (const auto& entry : TypesByName) {
         library->TypesByName.InsertNoOverwrite(entry.key, entry.value);
         entry.value->SourceLibrary = library;

@@ -1,7 +1,6 @@
 #include "script/vm/Call.hpp"
 
 #include <cassert>
-#include <cstdlib>
 #include <new>
 
 #include "script/types/BoundType.hpp"
@@ -12,7 +11,6 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
-#include "script/vm/FatalErrorEvent.hpp"
 #include "script/vm/OpcodeEvent.hpp"
 #include "script/vm/ScopeRecord.hpp"
 #include "script/vm/StackTrace.hpp"
@@ -21,53 +19,10 @@ namespace Mivra {
 
 using Vorn::String;
 
-namespace {
+Call::Call(Function* function, ExecutableState* state) : frame(state->PushFrame(function)) {}
 
-uint32_t RoundUpToFrameAlignment(uint32_t size) {
-    constexpr uint32_t mask = ExecutableState::FrameAlignment - 1;
-    return (size + mask) & ~mask;
-}
-
-[[noreturn]] void EndProcess(ExecutableState* state) {
-    FatalErrorEvent event;
-    event.ErrorCode = FatalErrorEvent::HardStackLimit;
-    static const String eventName("FatalError");
-    EventSend(state, eventName, &event);
-    std::abort();
-}
-
-}  // namespace
-
-Call::Call(Function* function, ExecutableState* state) { Push(function, state); }
-
-Call::Call(const Delegate& delegate, ExecutableState* state) {
-    Push(delegate.CalledFunction, state);
+Call::Call(const Delegate& delegate, ExecutableState* state) : frame(state->PushFrame(delegate.CalledFunction)) {
     if (frame->CalledFunction->This != nullptr) SetHandle(ThisIndex, delegate.This);
-}
-
-void Call::Push(Function* function, ExecutableState* state) {
-    unsigned char* base = (*state->Frames.Back())->StackTop;
-    if (Function* redirected = state->FunctionRedirection.FindValue(function, nullptr)) function = redirected;
-    frame = state->AcquireCallFrame();
-    frame->ErrorStatus = CallFrame::NoStackError;
-
-    uint32_t frameCount = state->Frames.Size();
-    if (frameCount >= state->RecursionLimit) frame->ErrorStatus = CallFrame::RecursionTooDeep;
-    size_t end = static_cast<size_t>(base - state->GetStackStart()) + RoundUpToFrameAlignment(function->RequiredStackSize);
-    if (end >= state->SoftStackLimit) frame->ErrorStatus = CallFrame::StackOutOfSpace;
-    if (end >= size_t{state->SoftStackLimit} + state->HardStackMargin || frameCount >= 2 * state->RecursionLimit)
-        EndProcess(state);
-
-    frame->Flags = 0;
-    frame->Report = nullptr;
-    frame->TimeoutCount = 0;
-    if (state->DefaultTimeout != 0 && frameCount == 1) state->PushTimeout(*frame, state->DefaultTimeout);
-    state->Frames.PushBack(frame);
-    frame->StackBase = base;
-    frame->StackTop = state->GetStackStart() + end;
-    frame->CalledFunction = function;
-    frame->ProgramCounter = CallFrame::NotStarted;
-    frame->Scopes.PushBack(state->AcquireScopeRecord());
 }
 
 Call::~Call() {
@@ -83,9 +38,9 @@ Call::~Call() {
         reinterpret_cast<Handle*>(base + signature->ThisStackOffset)->~Handle();
     if ((flags & CallFrame::KeepReturn) == 0 && signature->Return != GetCoreTypes().Void)
         signature->Return->DestructValue(base);
-    if ((flags & CallFrame::Entered) != 0 && state->DebugEvents) {
+    if ((flags & CallFrame::Entered) != 0 && state->GetDebugEvents()) {
         static const String exitFunction("ExitFunction");
-        SendFrameEvent(exitFunction, frame->ProgramCounter);
+        SendOpcodeEvent(*frame, exitFunction, frame->ProgramCounter);
     }
 
     // Frames left above this one by an interrupted call go with it. Each stays on the chain
@@ -110,7 +65,11 @@ Call::~Call() {
 }
 
 void Call::Invoke(ExceptionReport& report) {
-    if (frame->RaiseStackError(report)) return;
+    if (frame->RaiseStackError(report)) {
+        // The function never ran, so the return slot holds whatever the stack held before.
+        frame->Flags |= CallFrame::KeepReturn;
+        return;
+    }
     frame->Report = &report;
     ExecutableState* state = frame->State;
     Function* function = frame->CalledFunction;
@@ -119,11 +78,11 @@ void Call::Invoke(ExceptionReport& report) {
         frame->Flags |= CallFrame::KeepReturn;
         return;
     }
-    if (state->DebugEvents) {
+    if (state->GetDebugEvents()) {
         static const String enterFunction("EnterFunction");
         // A frame that has not started shows the location of the function's first instruction.
         int32_t pc = frame->ProgramCounter;
-        SendFrameEvent(enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
+        SendOpcodeEvent(*frame, enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
     }
     frame->Flags |= CallFrame::Entered;
     if (function->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
@@ -134,17 +93,6 @@ void Call::Invoke(ExceptionReport& report) {
     if (report.HasPendingException() && (frame->Flags & CallFrame::ReturnWritten) == 0)
         frame->Flags |= CallFrame::KeepReturn;
     ExecutableState::ThreadRunningState = previous;
-}
-
-void Call::SendFrameEvent(const String& name, int32_t locationCounter) {
-    ExecutableState* state = frame->State;
-    OpcodeEvent event;
-    event.State = state;
-    event.CalledFunction = frame->CalledFunction;
-    event.ProgramCounter = frame->ProgramCounter;
-    event.FrameStackOffset = static_cast<uint32_t>(frame->StackBase - state->GetStackStart());
-    event.Location = frame->CalledFunction->GetCodeLocation(locationCounter);
-    EventSend(state, name, &event);
 }
 
 void* Call::GetArgumentPointer(int32_t index, uint32_t, Type*, int32_t, int32_t mark) {

@@ -37,6 +37,9 @@ public:
     // As above for the delegate's function; an instance function gets the delegate's this,
     // with one more reference.
     Call(const Delegate& delegate, ExecutableState* state);
+    // Takes over a frame that is already the newest of its state: the executor pushes the frame
+    // of a call before it writes the arguments, and makes the Call only to invoke it.
+    explicit Call(CallFrame* pushedFrame) : frame(pushedFrame) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
     ~Call();
@@ -106,10 +109,6 @@ public:
     }
 
 private:
-    void Push(Function* function, ExecutableState* state);
-    // Sends an OpcodeEvent for the frame under the name.
-    void SendFrameEvent(const Vorn::String& name, int32_t locationCounter);
-
     // Null after destruction.
     CallFrame* frame;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/vm/ScopeRecord.hpp"
 #include "support/Array.hpp"
 
 namespace Mivra {
@@ -12,7 +13,6 @@ class ExceptionReport;
 class ExecutableState;
 class Function;
 class Handle;
-class ScopeRecord;
 
 // One function invocation on a state: its area of the script stack, where it stands, the
 // scopes that hold its counted values and what its caller wrote into it. Records are recycled
@@ -49,13 +49,13 @@ public:
 
     // Register a slot of this frame in its innermost scope, which releases whatever the slot
     // holds when it ends.
-    void TrackHandle(Handle* slot);
-    void TrackDelegate(Delegate* slot);
-    void TrackAny(Any* slot);
+    void TrackHandle(Handle* slot) { (*Scopes.Back())->Handles.PushBack(slot); }
+    void TrackDelegate(Delegate* slot) { (*Scopes.Back())->Delegates.PushBack(slot); }
+    void TrackAny(Any* slot) { (*Scopes.Back())->Anys.PushBack(slot); }
 
     // Raises the stack error that the push recorded, unless the state raised one already since
     // it was last idle. True when it raised.
-    bool RaiseStackError(ExceptionReport& report);
+    bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
 
     // Start of the frame: the return value lies here.
     unsigned char* StackBase = nullptr;
@@ -73,6 +73,9 @@ public:
     // Time-outs pushed while this frame was the newest.
     uint32_t TimeoutCount = 0;
     int32_t ErrorStatus = NoStackError;
+
+private:
+    bool RaiseRecordedError(ExceptionReport& report);
 };
 
 }  // namespace Mivra

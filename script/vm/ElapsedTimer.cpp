@@ -1,13 +1,10 @@
 #include "script/vm/ElapsedTimer.hpp"
 
-#include <chrono>
+#include "platform/os/Clock.hpp"
 
 namespace Mivra {
 
-int64_t ElapsedTimer::ReadMonotonicClock() {
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-}
+int64_t ElapsedTimer::ReadMonotonicClock() { return Platform::MonotonicMilliseconds(); }
 
 ElapsedTimer::ElapsedTimer(Clock clock) : clock(clock), lastReading(Read()) {}
 

@@ -15,6 +15,7 @@
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExceptionEvent.hpp"
 #include "script/vm/ExceptionReport.hpp"
+#include "script/vm/FatalErrorEvent.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/HeapManager.hpp"
 #include "script/vm/PointerManager.hpp"
@@ -29,6 +30,19 @@ using Vorn::String;
 namespace {
 
 constexpr const char NullReferenceMessage[] = "Attempted to access a member of a null handle";
+
+uint32_t RoundUpToFrameAlignment(uint32_t size) {
+    constexpr uint32_t mask = ExecutableState::FrameAlignment - 1;
+    return (size + mask) & ~mask;
+}
+
+[[noreturn]] void EndProcess(ExecutableState* state) {
+    FatalErrorEvent event;
+    event.ErrorCode = FatalErrorEvent::HardStackLimit;
+    static const String eventName("FatalError");
+    EventSend(state, eventName, &event);
+    std::abort();
+}
 
 // The Exception object that a new handle refers to, constructed in its zero-filled memory.
 Exception* ConstructException(const Handle& handle) {
@@ -71,6 +85,7 @@ ExecutableState::~ExecutableState() {
     ownedManagers.DeleteValuesAndClear();
     for (ScopeRecord* scope : ScopePool) delete scope;
     for (CallFrame* frame : FramePool) delete frame;
+    for (const auto& entry : PatchedNativeTables) std::free(entry.value);
 }
 
 HandleManager* ExecutableState::GetHandleManager(int32_t id) {
@@ -90,18 +105,30 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
 }
 
-CallFrame* ExecutableState::AcquireCallFrame() {
-    if (FramePool.Size() == 0) return new CallFrame(this);
-    CallFrame* frame = *FramePool.Back();
-    FramePool.PopBack();
-    return frame;
-}
+CallFrame* ExecutableState::PushFrame(Function* function) {
+    unsigned char* base = (*Frames.Back())->StackTop;
+    if (FunctionRedirection.Count() != 0)
+        if (Function* redirected = FunctionRedirection.FindValue(function, nullptr)) function = redirected;
+    CallFrame* frame = AcquireCallFrame();
+    frame->ErrorStatus = CallFrame::NoStackError;
 
-ScopeRecord* ExecutableState::AcquireScopeRecord() {
-    if (ScopePool.Size() == 0) return new ScopeRecord();
-    ScopeRecord* scope = *ScopePool.Back();
-    ScopePool.PopBack();
-    return scope;
+    uint32_t frameCount = Frames.Size();
+    if (frameCount >= RecursionLimit) frame->ErrorStatus = CallFrame::RecursionTooDeep;
+    size_t end = static_cast<size_t>(base - stack) + RoundUpToFrameAlignment(function->RequiredStackSize);
+    if (end >= SoftStackLimit) frame->ErrorStatus = CallFrame::StackOutOfSpace;
+    if (end >= size_t{SoftStackLimit} + HardStackMargin || frameCount >= 2 * RecursionLimit) EndProcess(this);
+
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    frame->TimeoutCount = 0;
+    if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
+    Frames.PushBack(frame);
+    frame->StackBase = base;
+    frame->StackTop = stack + end;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
+    frame->Scopes.PushBack(AcquireScopeRecord());
+    return frame;
 }
 
 Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {
@@ -159,10 +186,9 @@ void ExecutableState::PatchNativeVirtualTable(void*, BoundType* nativeType, Boun
     (void)nativeType;
 }
 
-bool ExecutableState::CheckTimeout(ExceptionReport& report) {
-    // Time that passes while no time-out runs is never charged, so the clock is read only
-    // while one runs; PushTimeout restarts the measurement when the first one begins.
-    if (Timeouts.Size() == 0) return false;
+// Time that passes while no time-out runs is never charged; PushTimeout restarts the
+// measurement when the first one begins.
+bool ExecutableState::ChargeTimeout(ExceptionReport& report) {
     int64_t elapsed = Timer.Update();
     Timer.ClearAccumulated();
     TimeoutRecord* innermost = Timeouts.Back();

@@ -3,24 +3,26 @@
 #include <cstdint>
 
 #include "script/types/Module.hpp"
+#include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/Instruction.hpp"
+#include "script/vm/ScopeRecord.hpp"
 #include "script/vm/TimeoutRecord.hpp"
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
 #include "support/HashMap.hpp"
 #include "support/InList.hpp"
 #include "support/String.hpp"
+#include "support/StringBuilder.hpp"
 
 namespace Mivra {
 
 class BoundType;
-class CallFrame;
 class ExceptionReport;
 class Function;
 class HandleManager;
 class MivraEventDelegate;
-class ScopeRecord;
 class StackTrace;
 class Type;
 struct CodeEntry;
@@ -63,8 +65,13 @@ public:
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
 
     // A recycled record, or a new one.
-    CallFrame* AcquireCallFrame();
-    ScopeRecord* AcquireScopeRecord();
+    CallFrame* AcquireCallFrame() { return Acquire(FramePool, [this] { return new CallFrame(this); }); }
+    ScopeRecord* AcquireScopeRecord() { return Acquire(ScopePool, [] { return new ScopeRecord(); }); }
+    // Pushes a frame for the function, or for the function it is redirected to, at the top of
+    // the newest frame, with its first scope. A frame beyond the soft limits records its stack
+    // error, to be raised when it is invoked; one beyond the hard limits ends the process after
+    // sending "FatalError". The first frame of an idle state pushes the default time-out.
+    CallFrame* PushFrame(Function* function);
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -85,8 +92,9 @@ public:
     void PatchNativeVirtualTable(void* object, BoundType* nativeType, BoundType* scriptType);
 
     // Charges the time since the last check to the innermost time-out and raises the time-out
-    // exception when it is over its limit. True when it raised.
-    bool CheckTimeout(ExceptionReport& report);
+    // exception when it is over its limit. True when it raised. The clock is read only while a
+    // time-out runs.
+    bool CheckTimeout(ExceptionReport& report) { return Timeouts.Size() != 0 && ChargeTimeout(report); }
     // Pushes a time-out of the seconds for the frame, unless the check of the enclosing one
     // raised (true then, and nothing is pushed).
     bool PushTimeout(CallFrame& frame, int32_t seconds);
@@ -111,9 +119,17 @@ public:
     // Only the base frame is on the chain.
     bool IsIdle() const { return Frames.Size() == 1; }
 
-    // While true, calls send "EnterFunction" and "ExitFunction" and the executor sends its
-    // per-instruction events.
-    bool DebugEvents = false;
+    // While debug events are on, calls send "EnterFunction" and "ExitFunction" and the executor
+    // sends its per-instruction events.
+    bool GetDebugEvents() const { return debugEvents; }
+    void SetDebugEvents(bool on) {
+        debugEvents = on;
+        directDispatchLimit = on ? 0 : static_cast<uint32_t>(InstructionCount);
+    }
+    // The executor runs an opcode below this limit straight away; any other opcode goes through
+    // the path that sends the debug events and refuses what is not an instruction. So while
+    // debug events are off they cost nothing beyond the test of the opcode's range.
+    uint32_t GetDirectDispatchLimit() const { return directDispatchLimit; }
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
     // A frame ending at or beyond stack start + this records the stack error.
@@ -145,8 +161,28 @@ public:
     bool StackErrorRaised = false;
     // The event connections to script functions made in this state, which must not outlive it.
     Vorn::InList<MivraEventDelegate, ScriptConnectionLink> ScriptConnections;
+    // The builders of the string interpolations under way, innermost last. An executor that
+    // ends trims the stack back to what it found, so builders left by an exception go too.
+    Vorn::Array<Vorn::StringBuilder> StringBuilders;
+    // Script overrides of native virtual functions, and the patched native tables, by script
+    // type (plain memory, freed with the state). No type this system binds declares a native
+    // table, so both stay empty.
+    Vorn::HashMap<uint64_t, Function*> NativeOverrides;
+    Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
 private:
+    bool debugEvents = false;
+    uint32_t directDispatchLimit = InstructionCount;
+
+    template <typename Record, typename MakeRecord>
+    static Record* Acquire(Vorn::Array<Record*>& pool, MakeRecord make) {
+        if (pool.Size() == 0) return make();
+        Record* record = *pool.Back();
+        pool.PopBack();
+        return record;
+    }
+    bool ChargeTimeout(ExceptionReport& report);
+
     unsigned char* stack;
     // The function of the base frame.
     Function* placeholder;

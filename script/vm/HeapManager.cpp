@@ -1,10 +1,12 @@
 #include "script/vm/HeapManager.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "script/types/BoundType.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
+#include "support/ErrorReporting.hpp"
 
 namespace Mivra {
 
@@ -21,6 +23,10 @@ const int32_t HeapManager::Id = HandleManagerRegistry::GetInstance().NewId();
 
 HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner) {
     slots.SetCapacity(SlotCount);
+    if (slots.Capacity() != SlotCount) {
+        Vorn::CheckPosixResult(ENOMEM, "Failed to allocate the %u object slots of a script heap.", SlotCount);
+        return;
+    }
     slots.Resize(SlotCount);
     for (uint32_t i = 0; i + 1 < SlotCount; ++i) slots[i]->NextFree = slots[i + 1];
     firstFree = slots[0];
@@ -41,17 +47,21 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
         return;
     }
     HeapSlot* slot = firstFree;
-    firstFree = slot->NextFree;
 
     void* block = std::calloc(1, type->GetAllocatedSize() + BlockOverhead);
+    if (block == nullptr) {
+        handle.Manager = nullptr;
+        return;
+    }
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
+    firstFree = slot->NextFree;
     *slot = {block, nextUniqueId, 1, customFlags, nullptr};
     ++nextUniqueId;
     ++liveCount;
 
     if (customFlags == 1) handle.Flags |= Handle::NotCounted;
-    handle.SetDataWord(0, static_cast<uint32_t>(slot->UniqueId));
+    handle.SetDataWord(0, slot->UniqueId);
     handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
 }
 
@@ -61,14 +71,14 @@ void HeapManager::ObjectToHandle(void* object, Handle& handle) {
         handle.Flags |= Handle::NotCounted;
     else
         ++slot->ReferenceCount;
-    handle.SetDataWord(0, static_cast<uint32_t>(slot->UniqueId));
+    handle.SetDataWord(0, slot->UniqueId);
     handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
 }
 
 HeapSlot* HeapManager::FindLiveSlot(const Handle& handle) const {
     auto* slot = reinterpret_cast<HeapSlot*>(handle.GetDataWord(1));
     if (slot == nullptr || slot->Memory == nullptr) return nullptr;
-    if (static_cast<uint32_t>(slot->UniqueId) != handle.GetDataWord(0)) return nullptr;
+    if (slot->UniqueId != handle.GetDataWord(0)) return nullptr;
     return slot;
 }
 

@@ -9,11 +9,14 @@ namespace Mivra {
 
 // One entry of a heap manager's fixed table of objects; free slots form a list.
 struct HeapSlot {
+    static constexpr uint32_t NeverUsedId = 0xFFFFFFFF;
+
     // The object's block; null while the slot is free.
     void* Memory = nullptr;
-    // The id of the object that holds or last held the slot; -1 for a slot never used. Ids are
-    // never reused, so a handle to an older object never matches the slot again.
-    int32_t UniqueId = -1;
+    // The id of the object that holds or last held the slot; NeverUsedId for a slot never used.
+    // Ids run on without reuse (for 2^32 allocations), so a handle to an older object never
+    // matches the slot again.
+    uint32_t UniqueId = NeverUsedId;
     int32_t ReferenceCount = 0;
     // As given to Allocate; 1 means reference counting never frees the object.
     int32_t CustomFlags = 0;
@@ -41,6 +44,8 @@ public:
     // The manager kind's id in the handle-manager registry.
     static const int32_t Id;
 
+    // A slot table that cannot be allocated is reported on the debug-print channel of failed
+    // system calls; the manager then has no slots, so every allocation gives a null handle.
     explicit HeapManager(ExecutableState* owner);
     // Frees every block still held, without running any release step.
     ~HeapManager() override;
@@ -62,13 +67,16 @@ public:
     uint32_t GetLiveCount() const { return liveCount; }
 
 private:
+    // Lets tests start the ids near the end of their range.
+    friend struct HeapManagerProbe;
+
     // The handle's slot while it still holds the handle's object; otherwise null.
     HeapSlot* FindLiveSlot(const Handle& handle) const;
 
     Vorn::Array<HeapSlot> slots;
-    HeapSlot* firstFree;
+    HeapSlot* firstFree = nullptr;
     uint32_t liveCount = 0;
-    int32_t nextUniqueId = 0;
+    uint32_t nextUniqueId = 0;
 };
 
 // The factory that the language set-up registers under the heap manager's id.

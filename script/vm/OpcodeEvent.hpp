@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "support/EventData.hpp"
+#include "support/String.hpp"
 
 namespace Mivra {
 
+class CallFrame;
 class CodeLocation;
 class ExecutableState;
 class Function;
@@ -22,5 +24,9 @@ public:
     // Null when the program counter has no location.
     const CodeLocation* Location = nullptr;
 };
+
+// Sends an OpcodeEvent for the frame where it stands on its state under the name, when listeners
+// are connected under it; the location is the one of locationCounter.
+void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t locationCounter);
 
 }  // namespace Mivra

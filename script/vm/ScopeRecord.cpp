@@ -7,11 +7,15 @@
 namespace Mivra {
 
 // A slot registered twice (a value initialised again after a jump left its scope open) is
-// left null by its first release, so the second release finds nothing to release.
-void ScopeRecord::Cleanup() {
-    for (Handle* slot : Handles) *slot = Handle();
-    for (Delegate* slot : Delegates) slot->This = Handle();
-    for (Any* slot : Anys) *slot = Any();
+// left null by its first release, so the second release finds nothing to release. A null
+// handle (one without manager) holds nothing to release.
+void ScopeRecord::ReleaseSlots() {
+    for (Handle* slot : Handles)
+        if (slot->Manager != nullptr) *slot = Handle();
+    for (Delegate* slot : Delegates)
+        if (slot->This.Manager != nullptr) slot->This = Handle();
+    for (Any* slot : Anys)
+        if (slot->StoredType != nullptr) *slot = Any();
     Handles.Clear();
     Delegates.Clear();
     Anys.Clear();

@@ -15,11 +15,16 @@ public:
     // Releases every registered handle, the this handle of every registered delegate and the
     // value of every registered Any, leaving each slot null or empty, then forgets the slots
     // (the arrays keep their storage for the record's next use).
-    void Cleanup();
+    void Cleanup() {
+        if (Anys.Size() != 0 || Handles.Size() != 0 || Delegates.Size() != 0) ReleaseSlots();
+    }
 
     Vorn::Array<Any*> Anys;
     Vorn::Array<Handle*> Handles;
     Vorn::Array<Delegate*> Delegates;
+
+private:
+    void ReleaseSlots();
 };
 
 }  // namespace Mivra

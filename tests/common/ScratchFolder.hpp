@@ -39,4 +39,7 @@ private:
     std::filesystem::path previous;
 };
 
+// The whole content of the file at path; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 }  // namespace TestSupport

@@ -14,7 +14,7 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::WorkingDirectory;
 
 class AssetRegistryTests : public testing::Test {
 protected:

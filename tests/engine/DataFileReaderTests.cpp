@@ -12,9 +12,9 @@
 namespace {
 
 using AssetFileTest::FixturePath;
-using AssetFileTest::ReadFile;
-using AssetFileTest::ScratchFolder;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::ReadFile;
+using TestSupport::ScratchFolder;
+using TestSupport::WorkingDirectory;
 using Kind = DataNode::Kind;
 
 // The names of a chain of nodes, in order.
@@ -39,7 +39,7 @@ protected:
     }
 
     ScratchFolder folder;
-    WorkingDirectory workingDirectory{folder.path};
+    WorkingDirectory workingDirectory{folder.Path()};
     std::vector<std::unique_ptr<DataFileReader>> readers;
 };
 
@@ -52,8 +52,10 @@ TEST(DataFileReaderExampleTests, HeadersValuesAndClosesBuildTheTreeTheLevelLoade
     ScratchFolder folder;
     folder.Write("Assets/DataFiles/Level1.data", lineFeedText);
     folder.Write("Assets/DataFiles/Windows.data", carriageReturnText);
-    WorkingDirectory workingDirectory(folder.path);
-    for (const char* name : {"Level1", "Windows"}) {
+    // Editors may begin the file with a UTF-8 byte-order mark.
+    folder.Write("Assets/DataFiles/Editor.data", "\xEF\xBB\xBF" + carriageReturnText);
+    WorkingDirectory workingDirectory(folder.Path());
+    for (const char* name : {"Level1", "Windows", "Editor"}) {
         SCOPED_TRACE(name);
         DataFileReader reader;
         ASSERT_TRUE(reader.Open(name));

@@ -15,6 +15,10 @@
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/sound/SoundManager.hpp"
+#include "script/compiler/KeywordTables.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/Library.hpp"
+#include "support/Memory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +362,30 @@ TEST_F(EngineTest, LosingFocusInAGameplayLevelOpensThePauseMenuOnEveryPassAndSta
     EXPECT_TRUE(Paused);
 }
 
+TEST_F(EngineTest, TheWindowsFirstActivationLeavesAGameplayLevelRunning) {
+    Start();
+    std::vector<MenuMessage> menuMessages;
+    hook = [&](int frame, int id) {
+        if (frame == 1 && id == FactorySystemId) {
+            SetNextLevel(LevelChangeState, "Level_1");
+        }
+        // The focus the new window was given, as the first event pump of the level reports it.
+        if (frame == 2 && id == InputSystemId) {
+            MessageDispatcher::Instance->Register(MenuMessageType, new MenuRecorder(menuMessages));
+            Platform::DispatchWindowEvent({Platform::WindowEventKind::Activate});
+        }
+    };
+
+    RunFrames(3);
+
+    EXPECT_EQ(UpdatedIn(3), AllSystems);
+    EXPECT_FALSE(Paused);
+    // Only the pause menu's buttons asking to be registered: nothing moved or opened the menu.
+    for (const MenuMessage& message : menuMessages) {
+        EXPECT_EQ(message.subtype, MenuMessage::RegisterButton);
+    }
+}
+
 TEST_F(EngineTest, ShutdownStopsTheSystemsInIdOrderBeforeDeletingThem) {
     Start();
     RunFrames(1);
@@ -391,6 +419,27 @@ TEST_F(EngineTest, ALevelStartsItsMusicAndShutDownEndsTheSoundWithoutComplaint) 
 
     engine->Shutdown();
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(EngineTest, StartUpSetsTheLanguageUpAndShutDownReleasesWhatItHeld) {
+    Start();
+    // The Core library is built before the script system starts.
+    EXPECT_NE(Mivra::Core::GetVoidType(), nullptr);
+    const Mivra::LibraryRef core = Mivra::Core::GetInstance().GetLibrary();
+    ASSERT_NE(core.Get(), nullptr);
+    EXPECT_NE(core->TypesByName.FindPair(Vorn::String("Integer")), nullptr);
+    // The compiler's word lists hold their Strings until the language is shut down.
+    const Vorn::String keyword = *Mivra::Keywords::Get()[0];
+    EXPECT_EQ(keyword.ReferenceCount(), 2);
+
+    engine->Shutdown();
+    EXPECT_EQ(keyword.ReferenceCount(), 1);
+
+    // The libraries last as long as the process; whatever else a run makes goes with it.
+    const uint32_t liveBlocks = Vorn::Memory::GetGlobalHeap()->Counters().liveAllocations;
+    ASSERT_TRUE(engine->Initialize());
+    engine->Shutdown();
+    EXPECT_EQ(Vorn::Memory::GetGlobalHeap()->Counters().liveAllocations, liveBlocks);
 }
 
 TEST_F(EngineTest, AFailedStartIsReportedAndShutDownTouchesOnlyWhatExists) {

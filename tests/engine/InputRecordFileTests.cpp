@@ -10,8 +10,8 @@
 
 namespace {
 
-using AssetFileTest::ReadFile;
-using AssetFileTest::ScratchFolder;
+using TestSupport::ReadFile;
+using TestSupport::ScratchFolder;
 using Platform::XINPUT_GAMEPAD;
 
 // Every record of the recording at path, read as the player reads it.
@@ -28,7 +28,7 @@ std::vector<XINPUT_GAMEPAD> ReadRecording(const std::string& path) {
 
 TEST(JSONWriterTests, ObjectLinesAreIndentedByDepthAndTheOutermostEndFinishesTheFile) {
     ScratchFolder folder;
-    const std::string path = (folder.path / "objects.json").string();
+    const std::string path = (folder.Path() / "objects.json").string();
     JSONWriter writer;
     writer.EndObject();
     ASSERT_TRUE(writer.Open(path.c_str()));
@@ -40,12 +40,12 @@ TEST(JSONWriterTests, ObjectLinesAreIndentedByDepthAndTheOutermostEndFinishesThe
     writer.EndObject();
     writer.BeginObject("after the end");
     EXPECT_EQ(ReadFile(path), "{\n\t\"name\": {\n\t}\n}\n") << "read while the writer still exists";
-    EXPECT_FALSE(writer.Open((folder.path / "missing" / "file.json").string().c_str()));
+    EXPECT_FALSE(writer.Open((folder.Path() / "missing" / "file.json").string().c_str()));
 }
 
 TEST(InputRecordFileTests, ARecordingIsWrittenAndReadBackRecordByRecord) {
     ScratchFolder folder;
-    const std::string path = (folder.path / "Level1Playback.json").string();
+    const std::string path = (folder.Path() / "Level1Playback.json").string();
     const std::vector<XINPUT_GAMEPAD> records{
         {0x1010, 255, 0, -32768, 32767, 0, -1},
         {0xFFFF, 0, 128, 12, -12, 32767, -32768},
@@ -71,8 +71,8 @@ TEST(InputRecordFileTests, ARecordingIsWrittenAndReadBackRecordByRecord) {
 TEST(InputRecordFileTests, RecordsOfAnUnfinishedOrHandEditedFileAreReadAsFarAsTheyGo) {
     ScratchFolder folder;
     const XINPUT_GAMEPAD pad{0x2000, 1, 2, 3, 4, 5, 6};
-    const std::string unfinished = (folder.path / "unfinished.json").string();
-    const std::string replaced = (folder.path / "replaced.json").string();
+    const std::string unfinished = (folder.Path() / "unfinished.json").string();
+    const std::string replaced = (folder.Path() / "replaced.json").string();
     {
         JSONWriter writer;
         ASSERT_TRUE(writer.Open(unfinished.c_str()));

@@ -11,7 +11,7 @@
 namespace {
 
 using AssetFileTest::MessageCapture;
-using AssetFileTest::ScratchFolder;
+using TestSupport::ScratchFolder;
 using Kind = DynamicElement::Kind;
 
 constexpr const char* NotAnObjectMessage = "JSONLoader thought it was getting a new object but it wasn't..";
@@ -185,7 +185,7 @@ TEST_F(JSONLoaderTests, ClosersFollowTheLineRulesOfTheGrammar) {
     EXPECT_TRUE(root->GetChild("joins", found)) << "a second outermost object joins the first";
 }
 
-TEST_F(JSONLoaderTests, FilesWithoutObjectsGiveAnEmptyRoot) {
+TEST_F(JSONLoaderTests, FilesWithoutObjectsGiveAnEmptyRootAndUnreadableOnesNone) {
     for (const char* text : {"", "# only a comment\n\n", "\"a\": 1\n}\n]\n", "}\n\"a\": {\n"}) {
         SCOPED_TRACE(text);
         DynamicElement* root = Load(text);
@@ -193,30 +193,39 @@ TEST_F(JSONLoaderTests, FilesWithoutObjectsGiveAnEmptyRoot) {
         EXPECT_EQ(root->GetKind(), Kind::None);
         EXPECT_FALSE(root->GetChild("a", found));
     }
-    EXPECT_FALSE(loader.Open(folder.path.string().append("/missing.json").c_str()));
+    EXPECT_FALSE(loader.Open(folder.Path().string().append("/missing.json").c_str()));
+    // A folder opens like a file but cannot be read.
+    EXPECT_FALSE(loader.Open(folder.Path().c_str()));
+    EXPECT_FALSE(loader.IsOpen());
 }
 
-TEST_F(JSONLoaderTests, CarriageReturnLineEndsReadLikeLineFeeds) {
+TEST_F(JSONLoaderTests, CarriageReturnLineEndsAndAByteOrderMarkReadLikePlainText) {
     const std::string text =
         "{\n\"values\":\n{\n\"data\": [1, 2,\n3]\n\"name\": \"x\"\n\"list\": [\n{\n},\n{\n}]\n},\n\"last\": 5\n}\n";
     std::string crlf;
     for (char character : text) {
         crlf += character == '\n' ? "\r\n" : std::string(1, character);
     }
-    DynamicElement* root = Load(crlf);
-    DynamicElement* values = nullptr;
-    DynamicElement* member = nullptr;
-    ASSERT_TRUE(root->GetChild("values", values));
-    DynamicElement::IntArray* integers = nullptr;
-    ASSERT_TRUE(values->GetChild("data", member) && member->GetIntArray(integers, false));
-    EXPECT_EQ(*integers, (DynamicElement::IntArray{1, 2, 3}));
-    std::string name;
-    ASSERT_TRUE(values->GetChild("name", member) && member->GetString(name));
-    EXPECT_EQ(name, "x");
-    DynamicElement* list = nullptr;
-    ASSERT_TRUE(values->GetChild("list", list));
-    EXPECT_TRUE(list->GetChild(nullptr, member) && list->GetChild(nullptr, member));
-    EXPECT_TRUE(root->GetChild("last", member));
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    for (const std::string& variant : {crlf, byteOrderMark + text, byteOrderMark + crlf}) {
+        SCOPED_TRACE(variant.substr(0, 6));
+        DynamicElement* root = Load(variant);
+        DynamicElement* values = nullptr;
+        DynamicElement* member = nullptr;
+        ASSERT_TRUE(root->GetChild("values", values));
+        DynamicElement::IntArray* integers = nullptr;
+        ASSERT_TRUE(values->GetChild("data", member) && member->GetIntArray(integers, false));
+        EXPECT_EQ(*integers, (DynamicElement::IntArray{1, 2, 3}));
+        std::string name;
+        ASSERT_TRUE(values->GetChild("name", member) && member->GetString(name));
+        EXPECT_EQ(name, "x");
+        DynamicElement* list = nullptr;
+        ASSERT_TRUE(values->GetChild("list", list));
+        EXPECT_TRUE(list->GetChild(nullptr, member) && list->GetChild(nullptr, member));
+        EXPECT_TRUE(root->GetChild("last", member));
+    }
+    // Only a whole mark is skipped: the two bytes of a cut one stay in the first line.
+    EXPECT_EQ(Load("\xEF\xBB{\n\"a\": 1\n}\n")->GetKind(), Kind::None);
     EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::WorkingDirectory;
 
 // The "level" member of an opened level file, or "" when none was opened.
 std::string LevelOf(DynamicElement* root) {
@@ -50,10 +51,32 @@ TEST_F(LevelListTests, LevelsOpenByNameOneAtATime) {
     EXPECT_FALSE(levels.IsOpen());
 }
 
+TEST_F(LevelListTests, AFailureNamesTheFileThatCouldNotBeRead) {
+    EXPECT_EQ(levels.DescribeFailure("Unknown"), "Factory given incorrect level name.");
+    EXPECT_EQ(levels.DescribeFailure("Broken"), "The level file \"Assets/Levels/missing.json\" of level \"Broken\" could not be read.");
+}
+
+TEST(LevelListWithoutMasterListTests, AnUnreadableMasterListIsNamed) {
+    TestSupport::ScratchFolder folder;
+    TestSupport::WorkingDirectory workingDirectory(folder.Path());
+    const std::string expected =
+        "Factory given incorrect level name. The master list \"Assets/master.json\" could not be read.";
+    {
+        LevelList missing;
+        EXPECT_EQ(missing.Open("Level_1"), nullptr);
+        EXPECT_EQ(missing.DescribeFailure("Level_1"), expected);
+    }
+    std::filesystem::create_directories("Assets/master.json");
+    LevelList unreadable;
+    EXPECT_EQ(unreadable.DescribeFailure("Level_1"), expected);
+}
+
 TEST(LevelListGameTests, TheGameMasterListReadsWithoutMessages) {
     MessageCapture messages;
     LevelList levels;
     EXPECT_TRUE(messages.texts.empty());
+    EXPECT_NE(levels.Open("Halcorn_Splash_Screen"), nullptr);
+    EXPECT_NE(levels.Open("Level_1"), nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::WorkingDirectory;
 
 const char* const LevelFailure = "Failure in FactoryManager creating game objects for level.";
 
@@ -258,13 +258,13 @@ TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {
         {"NoLayers", {"LoadLevelData failed: No 'layers' object.", LevelFailure}, 0},
         {"NoTargetLayer", {"LoadLevelData failed: TargetLayer did not contain a 'data' vector.", LevelFailure}, 0},
         {"TextData", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.", LevelFailure}, 0},
-        {"ShortData", {"LoadLevelData failed: TargetLayer's 'data' did not hold width x height tile ids.", LevelFailure}, 0},
+        {"HugeGrid", {"LoadLevelData failed: 'width' x 'height' is more cells than a level can have.", LevelFailure}, 0},
         // A nameless layer is another tile layer.
         {"NamelessLayer", {"A layer didn't have a name? What?"}, 6},
         {"NoObjectLayer", {"Failed to get custom objects."}, 2},
         // Tile and sprite ids past the sprite table, or negative.
         {"StrangeIds", {"Failed to get object properties."}, 4},
-        {"Missing", {"Factory given incorrect level name."}, 0},
+        {"Missing", {"The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."}, 0},
         {"Nowhere", {"Factory given incorrect level name."}, 0},
     };
     for (const auto& test : cases) {
@@ -273,6 +273,31 @@ TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {
         EXPECT_EQ(messages.texts, test.messages) << test.level;
         EXPECT_EQ(LiveObjects().size(), test.objects) << test.level;
     }
+}
+
+TEST_F(LevelLoadingTest, ATargetLayerOfAnotherLengthIsCutToTheGridOrFilledWithEmptyCells) {
+    // 3 x 2 cells; "ShortData" holds 0, 5, 0, 7 and "LongData" adds 0, 0, 9, 9.
+    const struct {
+        const char* level;
+        const char* note;
+    } cases[] = {
+        {"ShortData", "LoadLevelData: TargetLayer holds 4 tile ids for 3 x 2 cells; the missing cells are empty."},
+        {"LongData", "LoadLevelData: TargetLayer holds 8 tile ids for 3 x 2 cells; the ids past the last cell are not used."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.level);
+        notes.clear();
+        factory->LoadLevel(test.level);
+
+        const LevelGrid& grid = factory->GetLevelGrid();
+        EXPECT_EQ(grid.cellCount, 6);
+        EXPECT_EQ(grid.targetCopy, (std::vector<int32_t>{0, 5, 0, 7, 0, 0}));
+        EXPECT_EQ(std::vector<int32_t>(grid.liveCells, grid.liveCells + grid.cellCount), grid.targetCopy);
+        EXPECT_EQ(grid.cellObjects, (std::vector<int32_t>{-1, 0, -1, 1, -1, -1}));
+        EXPECT_EQ(LiveObjects().size(), 2u);
+        EXPECT_EQ(notes, std::vector<std::string>{test.note});
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(LevelLoadingTest, ALevelThatCannotBeOpenedStillLeavesNothingBehind) {

@@ -21,7 +21,7 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::WorkingDirectory;
 
 constexpr float Frame = 1.0f / 60.0f;
 constexpr int WindowedResolution = 4;

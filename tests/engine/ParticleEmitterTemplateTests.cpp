@@ -12,7 +12,7 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::WorkingDirectory;
 
 bool SameColour(const Vec4& actual, const Vec4& expected) {
     return actual.x == expected.x && actual.y == expected.y && actual.z == expected.z && actual.w == expected.w;

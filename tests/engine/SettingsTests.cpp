@@ -10,8 +10,8 @@ namespace {
 
 using AssetFileTest::FixturePath;
 using AssetFileTest::MessageCapture;
-using AssetFileTest::ScratchFolder;
-using AssetFileTest::WorkingDirectory;
+using TestSupport::ScratchFolder;
+using TestSupport::WorkingDirectory;
 
 class SettingsTests : public testing::Test {
 protected:
@@ -90,7 +90,7 @@ TEST_F(SettingsTests, AFailedRequestShowsItsMessageAndLeavesThePointerAsItWas) {
 
 TEST(SettingsStoreTests, WithoutAFileEveryRequestFailsAndNothingIsWritten) {
     ScratchFolder folder;
-    WorkingDirectory workingDirectory(folder.path);
+    WorkingDirectory workingDirectory(folder.Path());
     MessageCapture messages;
     Settings settings;
     EXPECT_FALSE(settings.IsTweakBarEnabled());
@@ -107,7 +107,7 @@ TEST(SettingsStoreTests, RequestsBeyondTheFiftySlotsAreRefused) {
         text += "\"Setting " + std::to_string(i) + "\": " + std::to_string(i) + "\n";
     }
     folder.Write("Assets/settings.json", text + "}\n");
-    WorkingDirectory workingDirectory(folder.path);
+    WorkingDirectory workingDirectory(folder.Path());
     MessageCapture messages;
     Settings settings;
     std::vector<int32_t*> values;

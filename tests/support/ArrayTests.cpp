@@ -8,19 +8,24 @@
 namespace Vorn {
 namespace {
 
-// An element with copy semantics that counts what the array does to it.
+// An element with copy and move semantics that counts what the array does to it.
 struct Counted {
     static inline int made = 0;
     static inline int copies = 0;
+    static inline int moves = 0;
     static inline int destroyed = 0;
-    static void ResetCounts() { made = copies = destroyed = 0; }
-    static int Live() { return made + copies - destroyed; }
+    static void ResetCounts() { made = copies = moves = destroyed = 0; }
+    static int Live() { return made + copies + moves - destroyed; }
 
     int value;
 
     Counted() : value(0) { ++made; }
     Counted(int value) : value(value) { ++made; }
     Counted(const Counted& other) : value(other.value) { ++copies; }
+    Counted(Counted&& other) noexcept : value(other.value) {
+        ++moves;
+        other.value = -2;
+    }
     Counted& operator=(const Counted&) = delete;
     ~Counted() {
         ++destroyed;
@@ -81,8 +86,9 @@ TEST_F(ArrayTest, PushBackGrowsByHalfAgainWithOneLiveBlock) {
     }
     EXPECT_EQ(Values(ints), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Values(counted), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    // Each push copies its argument once; each growth relocates every element once.
-    EXPECT_EQ(Counted::copies, 7 + relocations);
+    // Each push moves its temporary in once; each growth moves every element once.
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(Counted::moves, 7 + relocations);
     EXPECT_EQ(Counted::Live(), 7);
 }
 
@@ -90,6 +96,7 @@ TEST_F(ArrayTest, PushBackOfOwnElementWhileFullCopiesTheOldElement) {
     Array<Counted> counted = MakeCounted({10, 20}, 2);
     counted.PushBack(*counted[0]);
     EXPECT_EQ(Values(counted), (std::vector<int>{10, 20, 10}));
+    EXPECT_EQ(Counted::copies, 1);
 
     Array<int> ints(&heap);
     ints.PushBack(7);
@@ -142,6 +149,7 @@ TEST_F(ArrayTest, InsertRangeOpensGapsAndKeepsOrder) {
         const Counted* last = first + source.size();
         Counted* position = c.initial.size() == 0 ? nullptr : counted[c.position];
         int copiesBefore = Counted::copies;
+        int movesBefore = Counted::moves;
         int destroyedBefore = Counted::destroyed;
 
         EXPECT_EQ(counted.InsertRange(position, first, last), last);
@@ -150,10 +158,11 @@ TEST_F(ArrayTest, InsertRangeOpensGapsAndKeepsOrder) {
         EXPECT_EQ(counted.Capacity(), c.expectedCapacity);
         EXPECT_EQ(caseHeap.Counters().totalAllocations, c.expectedAllocations);
         EXPECT_EQ(caseHeap.Counters().liveAllocations, 1u);
-        // The inserted elements are copied once; the elements that move are relocated once.
+        // The inserted elements are copied once; the elements that make room are moved once.
         int initialCount = int(c.initial.size());
         int moved = c.expectedAllocations > 1 ? initialCount : initialCount - int(c.position);
-        EXPECT_EQ(Counted::copies - copiesBefore, int(source.size()) + moved);
+        EXPECT_EQ(Counted::copies - copiesBefore, int(source.size()));
+        EXPECT_EQ(Counted::moves - movesBefore, moved);
         EXPECT_EQ(Counted::destroyed - destroyedBefore, moved);
     }
 }
@@ -274,11 +283,13 @@ TEST_F(ArrayTest, ResizeGrowsToExactlyNAndShrinksInPlace) {
 TEST_F(ArrayTest, EraseDestroysAndMovesTheTailDown) {
     Array<Counted> counted = MakeCounted({0, 1, 2, 3, 4, 5, 6}, 8);
     int copiesBefore = Counted::copies;
+    int movesBefore = Counted::moves;
     int destroyedBefore = Counted::destroyed;
 
     counted.Erase(1);
     EXPECT_EQ(Values(counted), (std::vector<int>{0, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(Counted::copies - copiesBefore, 5);
+    EXPECT_EQ(Counted::copies - copiesBefore, 0);
+    EXPECT_EQ(Counted::moves - movesBefore, 5);
     EXPECT_EQ(Counted::destroyed - destroyedBefore, 6);  // the erased element and five old places
 
     counted.Erase(counted[2], 3);

@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "common/ScratchFolder.hpp"
 
 namespace Vorn {
 namespace {
 
 class ReadFileIntoStringTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("ReadFileIntoString" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    String Write(const std::string& name, const std::string& bytes) {
-        std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return String(path.c_str());
-    }
+    String Write(const std::string& name, const std::string& bytes) { return String(folder.Write(name, bytes).c_str()); }
 
     static std::string Text(const String& text) { return std::string(text.Data(), text.Size()); }
 
-    std::filesystem::path folder;
+    TestSupport::ScratchFolder folder;
 };
 
 TEST_F(ReadFileIntoStringTest, DropsOnlyACrBeforeAnLf) {
@@ -62,8 +51,8 @@ TEST_F(ReadFileIntoStringTest, LongFileIsReadWhole) {
 
 TEST_F(ReadFileIntoStringTest, FailuresLeaveOutUnchanged) {
     String out("unchanged");
-    EXPECT_FALSE(ReadFileIntoString(String((folder / "missing.txt").c_str()), out));
-    EXPECT_FALSE(ReadFileIntoString(String(folder.c_str()), out));
+    EXPECT_FALSE(ReadFileIntoString(String((folder.Path() / "missing.txt").c_str()), out));
+    EXPECT_FALSE(ReadFileIntoString(String(folder.Path().c_str()), out));
     EXPECT_STREQ(out.Data(), "unchanged");
 }
 

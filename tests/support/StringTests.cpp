@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Vorn {
 namespace {
@@ -33,6 +34,31 @@ TEST(StringTest, CopiesShareOneNodeAndCountIt) {
         EXPECT_EQ(original.ReferenceCount(), 2);
     }
     EXPECT_EQ(original.ReferenceCount(), 1);
+}
+
+TEST(StringTest, AMoveHandsTheNodeOverWithoutCountingAndLeavesTheEmptyString) {
+    String original("moved");
+    const char* text = original.Data();
+    String moved(std::move(original));
+    EXPECT_EQ(moved.Data(), text);
+    EXPECT_EQ(moved.ReferenceCount(), 1);
+    // What was moved from reads, compares, copies and is assigned to as the empty String.
+    EXPECT_EQ(original.Size(), 0u);
+    EXPECT_STREQ(original.Data(), "");
+    EXPECT_EQ(original, String());
+    EXPECT_EQ(String(original).Size(), 0u);
+    original = String("again");
+    EXPECT_STREQ(original.Data(), "again");
+
+    String target("replaced");
+    String kept(target);
+    target = std::move(moved);
+    EXPECT_EQ(target.Data(), text);
+    EXPECT_EQ(target.ReferenceCount(), 1);
+    EXPECT_EQ(kept.ReferenceCount(), 1);
+    String& self = target;
+    target = std::move(self);
+    EXPECT_EQ(target.Data(), text);
 }
 
 TEST(StringTest, BytesConstructorKeepsEmbeddedNulAndAppendsOne) {

@@ -228,9 +228,8 @@ void OperatorTables::AddPrimitiveCasts() {
     constexpr int32_t conversionCount = sizeof(conversions) / sizeof(conversions[0]);
 
     int32_t opcode = OpcodeOf(Opcode::ConvertIntegerToReal);
-    for (uint32_t width = 0; width < core.IntegerFamilyList.Size(); ++width) {
-        BoundType* const types[] = {*core.IntegerFamilyList[width], *core.RealFamilyList[width],
-                                    *core.BooleanFamilyList[width]};
+    for (uint32_t width = 0; width < core.IntegerFamily.size(); ++width) {
+        BoundType* const types[] = {core.IntegerFamily[width], core.RealFamily[width], core.BooleanFamily[width]};
         for (int32_t i = 0; i < conversionCount; ++i, ++opcode)
             AddCast(types[conversions[i].From], types[conversions[i].To], opcode, conversions[i].CanBeImplicit);
     }

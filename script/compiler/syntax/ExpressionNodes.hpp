@@ -6,7 +6,7 @@
 #include "script/compiler/Token.hpp"
 #include "script/compiler/syntax/StatementNodes.hpp"
 #include "script/types/CoreTypes.hpp"
-#include "script/vm/Operand.hpp"
+#include "script/vm/Instruction.hpp"
 
 namespace Mivra {
 

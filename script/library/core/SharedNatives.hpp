@@ -15,5 +15,8 @@ void RangeAll(Call& call, ExceptionReport& report);
 // component's bytes are all zero, so a Real component of negative zero counts as non-zero. The
 // function's ComponentCheckData gives the component count and the argument type.
 void AllNonZero(Call& call, ExceptionReport& report);
+// The static "AnyNonZero" of Math for each type of the value families: true as soon as some
+// component has a byte set, read like AllNonZero.
+void AnyNonZero(Call& call, ExceptionReport& report);
 
 }  // namespace Mivra

@@ -2,20 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
-
-TestImageFiles::TestImageFiles()
-    : folder(std::filesystem::temp_directory_path() / ("quorrin-images-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
-    std::filesystem::create_directories(folder);
-}
-
-TestImageFiles::~TestImageFiles() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-}
 
 std::string TestImageFiles::WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -25,7 +13,7 @@ std::string TestImageFiles::WritePng(const std::string& name, int width, int hei
             line[column] = pixels[static_cast<size_t>(row * width + column)];
         }
     }
-    const std::string path = (folder / name).string();
+    const std::string path = (folder.Path() / name).string();
     const int result = IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (result != 0) {
@@ -35,7 +23,5 @@ std::string TestImageFiles::WritePng(const std::string& name, int width, int hei
 }
 
 std::string TestImageFiles::WriteGarbage(const std::string& name) const {
-    const std::string path = (folder / name).string();
-    std::ofstream(path) << "this is not an image";
-    return path;
+    return folder.Write(name, "this is not an image");
 }

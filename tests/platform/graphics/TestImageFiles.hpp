@@ -1,21 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "common/ScratchFolder.hpp"
 
 // A folder of image files made for one test, removed with the object.
 class TestImageFiles {
 public:
-    TestImageFiles();
-    ~TestImageFiles();
-
     // Writes a PNG of width x height pixels, given row by row as packed ARGB; returns its path.
     std::string WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels) const;
     // Writes a file that no decoder reads; returns its path.
     std::string WriteGarbage(const std::string& name) const;
 
 private:
-    std::filesystem::path folder;
+    TestSupport::ScratchFolder folder{"images"};
 };

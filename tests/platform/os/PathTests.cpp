@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+
+#include "common/ScratchFolder.hpp"
 
 namespace {
 
@@ -16,19 +16,11 @@ namespace fs = std::filesystem;
 class PathTest : public testing::Test {
 protected:
     void SetUp() override {
-        // Other test programs may run this fixture at the same time, so the name is random.
-        root = fs::temp_directory_path() / ("quorrin-path-" + std::to_string(std::random_device()()));
-        fs::remove_all(root);
-        fs::create_directories(root / "Assets" / "Textures");
         fs::create_directories(root / "Assets" / "Sound Banks");
-        Touch("Assets/Textures/Hero.png");
-        Touch("Assets/Textures/stone.png");
-        Touch("Assets/Textures/Stone.png");
-        Touch("Assets/settings.json");
+        for (const char* file : {"Assets/Textures/Hero.png", "Assets/Textures/stone.png", "Assets/Textures/Stone.png", "Assets/settings.json"}) {
+            folder.Write(file, file);
+        }
     }
-    void TearDown() override { fs::remove_all(root); }
-
-    void Touch(const std::string& relative) { std::ofstream(root / relative) << relative; }
 
     // The path under the temporary folder, written with backslashes as the game writes it.
     std::string Windows(const std::string& relative) const {
@@ -40,7 +32,8 @@ protected:
     }
     std::string Here(const std::string& relative) const { return root.string() + "/" + relative; }
 
-    fs::path root;
+    TestSupport::ScratchFolder folder{"path"};
+    const fs::path& root = folder.Path();
 };
 
 TEST_F(PathTest, BackslashRunsBecomeOneSlash) {

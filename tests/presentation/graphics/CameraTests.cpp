@@ -1,5 +1,6 @@
 #include "GraphicsTestSupport.hpp"
 
+#include "common/ScratchFolder.hpp"
 #include "engine/Settings.hpp"
 #include "presentation/graphics/Camera.hpp"
 
@@ -103,6 +104,19 @@ TEST_F(CameraTest, InitialisedCameraTakesZoomAndPixelsFromTheSettings) {
     EXPECT_EQ(defaultCamera.GetZoom(), 16.0f);
     level.SetZoom(4.0f);
     EXPECT_EQ(*zoom, 4.0f);
+}
+
+TEST_F(CameraTest, TheSettingsCaptionIsAskedForBeforeTheCameraSettings) {
+    TestSupport::ScratchFolder folder;
+    folder.Write("Assets/settings.json", "{\n\"Camera Zoom Factor\": 12.0,\n\"Pixels Per Unit\": 24.0\n}\n");
+    TestSupport::WorkingDirectory workingDirectory(folder.Path());
+    GlobalSettings = new Settings;
+    messages.clear();
+    Camera camera(nullptr);
+
+    ASSERT_TRUE(camera.Initialize());
+    EXPECT_EQ(messages, std::vector<std::string>{"FAILED TO GET SETTING: ___ CAMERA SETTINGS ___"});
+    EXPECT_EQ(camera.GetZoom(), 12.0f);
 }
 
 TEST_F(CameraTest, AFifthPlayerPositionIsIgnored) {

@@ -4,6 +4,7 @@
 #include "engine/MessageDispatcher.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/WindowEvent.hpp"
+#include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ namespace {
 
 using namespace Platform;
 
-constexpr int WindowedResolution = 4;  // 1600 x 900
-
 class MenuMessageLog : public MessageListener {
 public:
     explicit MenuMessageLog(std::vector<MenuMessage>& log) : log(log) {}
@@ -27,25 +26,8 @@ private:
     std::vector<MenuMessage>& log;
 };
 
-// A windowed graphics system on SDL's dummy video driver, which gives it a recording device.
-class GraphicsManagerTest : public GraphicsObjectsTest {
+class GraphicsManagerTest : public GraphicsSystemTest {
 protected:
-    void SetUp() override {
-        GraphicsObjectsTest::SetUp();
-        graphics = std::make_unique<GraphicsManager>(WindowedResolution, "Quorrin", nullptr, 0xFF808080, false);
-        ASSERT_TRUE(graphics->Initialize());
-        device = dynamic_cast<RecordingDevice*>(graphics->GetDevice());
-        ASSERT_NE(device, nullptr);
-    }
-
-    void TearDown() override {
-        GraphicsObjectsTest::TearDown();
-        graphics->Shutdown();
-        if (MessageDispatcher::Instance != nullptr) {
-            MessageDispatcher::Instance->Clear();
-        }
-    }
-
     // A visible object with a one-frame sprite drawn in its own colour, in the sprite list.
     SpriteRenderer* AddSprite(const std::string& name, Colour colour, Vec3 at = {}) {
         SpriteRenderer* renderer = AddRenderer(MakeObject(name, at), device);
@@ -65,8 +47,6 @@ protected:
         return colours;
     }
 
-    std::unique_ptr<GraphicsManager> graphics;
-    RecordingDevice* device = nullptr;
 };
 
 TEST_F(GraphicsManagerTest, StartShowsTheLoadingTextAndLeavesTheDeviceReadyForSprites) {
@@ -329,6 +309,22 @@ TEST_F(GraphicsManagerTest, RenderersLeaveTheListsWhenTheirObjectsGo) {
     EXPECT_TRUE(graphics->GetSprites().empty());
     EXPECT_TRUE(graphics->GetBackgrounds().empty());
     EXPECT_TRUE(graphics->GetOverlaySprites().empty());
+}
+
+TEST_F(GraphicsManagerTest, AMainCameraDestroyedWithItsObjectIsForgotten) {
+    IEntity* object = MakeObject("Camera");
+    auto* camera = new Camera(object);
+    object->AddComponent(ComponentType::Camera, camera);
+    camera->SetClearColor(0xFFADD8E6);
+    graphics->SetMainCamera(camera);
+    ASSERT_EQ(graphics->GetMainCamera(), camera);
+
+    objects.erase(std::find(objects.begin(), objects.end(), object));
+    object->~IEntity();
+    FreeEntity(object);
+
+    EXPECT_EQ(graphics->GetMainCamera()->GetClearColor(), Camera::DefaultClearColour);
+    graphics->Render();
 }
 
 TEST_F(GraphicsManagerTest, DebugDrawingBuildsTheShapesWorldMatrix) {

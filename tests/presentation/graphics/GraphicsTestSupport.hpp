@@ -3,14 +3,17 @@
 #include "engine/ComponentType.hpp"
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
+#include "engine/MessageDispatcher.hpp"
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -59,4 +62,28 @@ protected:
 
     std::vector<std::string> messages;
     std::vector<IEntity*> objects;
+};
+
+// A windowed graphics system at 1600 x 900 on SDL's dummy video driver, which gives it a
+// recording device.
+class GraphicsSystemTest : public GraphicsObjectsTest {
+protected:
+    static constexpr int WindowedResolution = 4;
+
+    void SetUp() override {
+        GraphicsObjectsTest::SetUp();
+        graphics = std::make_unique<GraphicsManager>(WindowedResolution, "Quorrin", nullptr, 0xFF808080, false);
+        ASSERT_TRUE(graphics->Initialize());
+        device = dynamic_cast<Platform::RecordingDevice*>(graphics->GetDevice());
+        ASSERT_NE(device, nullptr);
+    }
+
+    void TearDown() override {
+        GraphicsObjectsTest::TearDown();
+        graphics->Shutdown();
+        MessageDispatcher::Instance->Clear();
+    }
+
+    std::unique_ptr<GraphicsManager> graphics;
+    Platform::RecordingDevice* device = nullptr;
 };

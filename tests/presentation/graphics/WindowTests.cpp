@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Platform::WindowEventKind;
@@ -64,6 +69,30 @@ TEST(WindowTest, WindowThatCannotBeCreatedIsReported) {
     window.width = 1u << 30;
     const bool created = window.Create();
     Platform::SetMessageBoxSink(nullptr);
+
+    EXPECT_FALSE(created);
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to create window"});
+}
+
+// Without a display SDL would fall back to a driver that shows nothing; the game says so
+// instead of running where nobody sees it.
+TEST(WindowTest, NoDisplayToOpenTheWindowOnIsReported) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    std::vector<std::string> messages;
+    Platform::SetMessageBoxSink([&](const char* text, const char*) { messages.push_back(text); });
+    Window window(0, "Quorrin", nullptr, false);
+    const bool created = window.Create();
+    Platform::SetMessageBoxSink(nullptr);
+    for (const auto& [name, value] : saved) {
+        setenv(name, value.c_str(), 1);
+    }
 
     EXPECT_FALSE(created);
     EXPECT_EQ(messages, std::vector<std::string>{"Failed to create window"});

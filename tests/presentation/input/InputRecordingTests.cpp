@@ -1,12 +1,11 @@
 #include "InputTestSupport.hpp"
 
+#include "common/ScratchFolder.hpp"
 #include "engine/JSONLoader.hpp"
 #include "engine/Settings.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,19 +44,13 @@ protected:
         ASSERT_TRUE(settings->GetBool("Playback Input", playbackInput));
         *recordInput = false;
         *playbackInput = false;
-        previousFolder = fs::current_path();
-        folder = fs::temp_directory_path() / ("quorrin-input-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
+        workingDirectory = std::make_unique<TestSupport::WorkingDirectory>(folder.Path());
         Platform::SetMessageBoxSink([this](const char* text, const char*) { boxes.push_back(text); });
     }
 
     void TearDown() override {
         Platform::SetMessageBoxSink(nullptr);
-        fs::current_path(previousFolder);
-        fs::remove_all(folder);
+        workingDirectory.reset();
         GlobalSettings = nullptr;
         InputFixture::TearDown();
     }
@@ -80,11 +73,6 @@ protected:
         return messages;
     }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
     static std::vector<XINPUT_GAMEPAD> ReadRecords(const std::string& path) {
         JSONLoader loader;
         EXPECT_TRUE(loader.Open(path.c_str()));
@@ -99,8 +87,8 @@ protected:
     std::unique_ptr<Settings> settings;
     bool* recordInput = nullptr;
     bool* playbackInput = nullptr;
-    fs::path previousFolder;
-    fs::path folder;
+    TestSupport::ScratchFolder folder{"input"};
+    std::unique_ptr<TestSupport::WorkingDirectory> workingDirectory;
     Lines boxes;
 };
 
@@ -121,7 +109,7 @@ TEST_F(InputRecordingTest, ARecordedLevelPlaysBackFrameForFrameWithTheSameMessag
 }
 
 TEST_F(InputRecordingTest, PlaybackPastTheEndAndAMissingFileGivePadZeroAtRest) {
-    std::ofstream("ShortPlayback.json") << "{\n\t{\n\"wButtons\": 4096\n\t}\n";  // cut off: no closing brace
+    folder.Write("ShortPlayback.json", "{\n\t{\n\"wButtons\": 4096\n\t}\n");  // cut off: no closing brace
     *playbackInput = true;
     InputManager input;
     ASSERT_TRUE(input.Initialize());
@@ -158,7 +146,7 @@ TEST_F(InputRecordingTest, TwoPadsAreRecordedAlternatelyAndTheFileHasNineLinesPe
     Frame(input);
 
     EXPECT_EQ(ReadRecords("Level2Playback.json"), (std::vector<XINPUT_GAMEPAD>{first, second, first, second}));
-    const std::string text = ReadFile("Level2Playback.json");
+    const std::string text = TestSupport::ReadFile("Level2Playback.json");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 4 * 9 + 1);
     EXPECT_TRUE(text.ends_with("\n\t}\n}\n"));
 }
@@ -170,7 +158,7 @@ TEST_F(InputRecordingTest, WithBothSwitchesOnTheFileIsReadThenLeftHoldingOnlyThe
     *playbackInput = true;
     const Lines played = RunLevel("Level3");
     EXPECT_FALSE(played.empty()) << "the old recording was played";
-    EXPECT_EQ(ReadFile("Level3Playback.json"), "{\n}\n");
+    EXPECT_EQ(TestSupport::ReadFile("Level3Playback.json"), "{\n}\n");
 }
 
 TEST_F(InputRecordingTest, ALevelNameThatIsNotAPlainFileNameIsNotRecorded) {
@@ -184,7 +172,7 @@ TEST_F(InputRecordingTest, ALevelNameThatIsNotAPlainFileNameIsNotRecorded) {
     }
     EXPECT_TRUE(fs::is_empty("sub"));
     EXPECT_FALSE(fs::exists("..Playback.json"));
-    EXPECT_FALSE(fs::exists(folder.parent_path() / "Playback.json"));
+    EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "Playback.json"));
 }
 
 }  // namespace

@@ -120,6 +120,60 @@ TEST(BlockingWebSocketConnectionLimitTest, AFrameLongerThanTheMaximumFailsWithou
     }
 }
 
+TEST_F(BlockingWebSocketConnectionTest, AFragmentedMessageIsJoinedAndControlFramesBetweenItsFragmentsComeFirst) {
+    client->Send(WebSocketTestClient::RawFrame(0x01, "frag") + WebSocketTestClient::MaskedFrame(9, "between") +
+                 WebSocketTestClient::RawFrame(0x00, "men") + WebSocketTestClient::RawFrame(0x80, "ted") +
+                 WebSocketTestClient::MaskedFrame(2, "whole"));
+    client->EndSending();
+
+    std::string data;
+    Vorn::Status status;
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Ping);
+    EXPECT_EQ(data, "between");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Text);
+    EXPECT_EQ(data, "fragmented");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::Binary);
+    EXPECT_EQ(data, "whole");
+    EXPECT_EQ(Read(data, status), WebSocketPacketType::None);
+    EXPECT_FALSE(status.failed);
+}
+
+TEST(BlockingWebSocketConnectionProtocolTest, AFrameThatBreaksTheProtocolFailsTheRead) {
+    const std::string half(8u << 20, 'h');
+    const struct {
+        std::string frames;
+        const char* message;
+    } cases[] = {
+        {WebSocketTestClient::RawFrame(0x81, "plain", false), "The client sent an unmasked frame"},
+        {WebSocketTestClient::RawFrame(0xC1, "compressed"), "The client sent a frame with reserved bits set"},
+        {WebSocketTestClient::RawFrame(0x83, ""), "The client sent a frame of unknown opcode 3"},
+        {WebSocketTestClient::RawFrame(0x8B, ""), "The client sent a frame of unknown opcode 11"},
+        {WebSocketTestClient::MaskedFrame(9, std::string(126, 'p')),
+         "The client sent a control frame that is fragmented or longer than 125 bytes"},
+        {WebSocketTestClient::RawFrame(0x08, ""), "The client sent a control frame that is fragmented or longer than 125 bytes"},
+        {WebSocketTestClient::RawFrame(0x80, "orphan"), "The client continued a message it had not begun"},
+        {WebSocketTestClient::RawFrame(0x01, "one") + WebSocketTestClient::MaskedFrame(1, "two"),
+         "The client began a message before it had finished the one before"},
+        {WebSocketTestClient::RawFrame(0x02, half) + WebSocketTestClient::RawFrame(0x00, half) + WebSocketTestClient::RawFrame(0x80, "!"),
+         "The client sent a message longer than 16777216 bytes"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.message);
+        AcceptedConnection accepted;
+        std::thread sender([&] { accepted.client->Send(test.frames); });
+        std::string data;
+        Vorn::Status status;
+        EXPECT_EQ(accepted.Read(data, status), WebSocketPacketType::None);
+        // Closing with bytes unread resets the connection, which ends a send still blocked.
+        Vorn::Status closed;
+        accepted.connection.GetSocket().Close(closed);
+        sender.join();
+        EXPECT_TRUE(status.failed);
+        EXPECT_EQ(status.errorCode, 0);
+        EXPECT_EQ(TextOf(status.message), test.message);
+    }
+}
+
 TEST_F(BlockingWebSocketConnectionTest, WritesWholeUnmaskedFramesOfEveryLength) {
     for (uint32_t length : {0u, 125u, 126u, 65535u, 65536u, 200000u}) {
         std::string payload(length, 'p');

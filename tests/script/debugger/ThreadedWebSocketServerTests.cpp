@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WebSocketServerHarness.hpp"
@@ -108,6 +112,9 @@ TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoe
         "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
         "GET / HTTP/1.1\r\nsec-websocket-key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
         "GET / HTTP/1.1\r\nX-Endless: " + std::string(20000, 'a'),
+        // Pages on other sites, and pages without a site of their own, may not reach the debugger.
+        "GET / HTTP/1.1\r\nOrigin: http://example.com\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+        "GET / HTTP/1.1\r\nOrigin: null\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
         // Ends its side before the request is complete: a port scan, not a client.
         "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n",
     };
@@ -159,13 +166,54 @@ TEST_F(ThreadedWebSocketServerTest, AnOversizedFrameClosesOnlyThatConnectionWith
     EXPECT_TRUE(PumpUntilCount(Received, 1));
 }
 
-TEST_F(ThreadedWebSocketServerTest, ContinuationAndPongFramesAreIgnored) {
+TEST_F(ThreadedWebSocketServerTest, AFragmentedMessageArrivesWholeAndPongsAreIgnored) {
     std::unique_ptr<WebSocketTestClient> client = ConnectClient();
-    client->Send(WebSocketTestClient::MaskedFrame(1, "first part") + WebSocketTestClient::MaskedFrame(0, "second part") +
-                 WebSocketTestClient::MaskedFrame(10, "unasked pong") + WebSocketTestClient::MaskedFrame(2, "binary"));
+    client->Send(WebSocketTestClient::RawFrame(0x01, "first ") + WebSocketTestClient::MaskedFrame(9, "between") +
+                 WebSocketTestClient::RawFrame(0x80, "part") + WebSocketTestClient::MaskedFrame(10, "unasked pong") +
+                 WebSocketTestClient::MaskedFrame(2, "binary"));
+    std::optional<WebSocketTestClient::Frame> pong = PumpDuring(server, [&] { return client->ReceiveFrame(); });
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->opcode, 10);
+    EXPECT_EQ(pong->payload, "between");
     ASSERT_TRUE(PumpUntilCount(Received, 2));
     EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"first part", "binary"}));
+    EXPECT_EQ(recorder.events[1].packetType, WebSocketPacketType::Text);
     EXPECT_EQ(recorder.events.back().packetType, WebSocketPacketType::Binary);
+}
+
+TEST_F(ThreadedWebSocketServerTest, AFrameThatBreaksTheProtocolClosesTheConnectionWithAnError) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    client->Send(WebSocketTestClient::RawFrame(0x81, "not masked", false));
+    ASSERT_TRUE(PumpUntilCount(Disconnected, 1));
+    ASSERT_EQ(recorder.Count(Error), 1u);
+    EXPECT_EQ(recorder.events[1].name, Error);
+    EXPECT_EQ(recorder.events[1].message, "The client sent an unmasked frame");
+    EXPECT_EQ(recorder.Count(Received), 0u);
+    EXPECT_TRUE(client->WaitForEndOfStream());
+}
+
+TEST_F(ThreadedWebSocketServerTest, AClientThatNeverReadsIsClosedOnceItsQueueIsFull) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    // Every ping asks for a pong the client never reads: more than the queue holds, once the
+    // sockets' own buffers are full.
+    std::string pings;
+    for (int i = 0; i < 1000; ++i) {
+        pings += WebSocketTestClient::MaskedFrame(9, std::string(125, 'p'));
+    }
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        for (int round = 0; round < 500 && !stop; ++round) {
+            client->Send(pings);
+        }
+    });
+    const bool closed = PumpUntil(server, [&] { return recorder.Count(Disconnected) == 1; }, std::chrono::seconds(60));
+    stop = true;
+    flood.join();
+
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(recorder.Count(Error), 1u);
+    EXPECT_EQ(recorder.events[1].message, "The client does not read what it is sent: more than 16777216 bytes wait for it");
+    EXPECT_EQ(recorder.events.back().name, Disconnected);
 }
 
 TEST_F(ThreadedWebSocketServerTest, EverythingWaitsInTheQueuesUntilThePump) {
@@ -182,6 +230,32 @@ TEST_F(ThreadedWebSocketServerTest, EverythingWaitsInTheQueuesUntilThePump) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{Accepted, Received, Received, Received, Disconnected}));
     EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshakeDoesNotKeepOthersOut) {
+    constexpr uint32_t TimeLimitMilliseconds = 300;
+    ThreadedWebSocketServer server(1);
+    WebSocketEventRecorder recorder(server);
+    server.Listener().SetHandshakeTimeLimit(TimeLimitMilliseconds);
+    uint16_t port = StartListening(server);
+
+    WebSocketTestClient silent(port);
+    WebSocketTestClient halfway(port);
+    halfway.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    // Served once each of the two before it has had its time, long before the client gives up.
+    WebSocketTestClient next(port);
+    EXPECT_EQ(next.Handshake(), SampleReply);
+    EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == 1; }));
+    for (WebSocketTestClient* refused : {&silent, &halfway}) {
+        std::string reply;
+        EXPECT_TRUE(refused->ReceiveUntilEnd(reply));
+        EXPECT_EQ(reply, "");
+    }
+    // A client on this machine that names its origin is served.
+    WebSocketTestClient local(port);
+    local.Send(std::string("GET / HTTP/1.1\r\nOrigin: http://localhost:8006\r\nSec-WebSocket-Key: ") +
+               WebSocketTestClient::SampleKey + "\r\n\r\n");
+    EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply);
 }
 
 TEST(ThreadedWebSocketServerLifetimeTest, DestructionJoinsEveryThreadWhateverTheyAreDoing) {

@@ -101,5 +101,34 @@ TEST(WebSocketHandshakeTest, RefusesAMalformedRequestWithCodeZero) {
     }
 }
 
+TEST(WebSocketHandshakeTest, AnOriginIsThisMachineOnlyWhenItsHostIsALoopbackName) {
+    const struct {
+        const char* origin;
+        bool loopback;
+    } cases[] = {
+        {"http://localhost", true},
+        {"https://LocalHost:8006", true},
+        {"http://127.0.0.1:3000", true},
+        {"http://127.255.0.9", true},
+        {"http://[::1]:8080", true},
+        {"file://localhost", true},
+        {"null", false},
+        {"http://example.com", false},
+        {"http://localhost.example.com", false},
+        {"http://127.0.0.1.example.com", false},
+        {"http://128.0.0.1", false},
+        {"http://127.0.0.256", false},
+        {"http://127.0.1", false},
+        {"http://localhost:80x", false},
+        {"http://localhost/page", false},
+        {"http://[::1", false},
+        {"://localhost", false},
+        {"", false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(WebSocketHandshake::IsLoopbackOrigin(Vorn::StringRange(test.origin)), test.loopback) << test.origin;
+    }
+}
+
 }  // namespace
 }  // namespace Mivra

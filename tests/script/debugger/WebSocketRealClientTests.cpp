@@ -83,12 +83,14 @@ TEST(WebSocketRealClientTest, APythonWebSocketsClientTalksToTheServer) {
               "greeting welcome\n"
               "reply echo: hello\n"
               "pong\n"
+              "reply echo: fragmented\n"
+              "foreign origin refused\n"
               "second open\n"
               "second closed\n"
               "reply echo: still here\n"
               "closed 1000 done\n");
     EXPECT_EQ(recorder.Count("WebSocketAcceptedConnection"), 1u);
-    EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"hello", "still here"}));
+    EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"hello", "fragmented", "still here"}));
     EXPECT_EQ(recorder.Count("WebSocketDisconnected"), 1u);
     EXPECT_EQ(recorder.Count("WebSocketError"), 0u);
 }

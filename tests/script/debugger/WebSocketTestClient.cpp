@@ -25,22 +25,26 @@ std::string WebSocketTestClient::Handshake() {
     return ReceiveHandshakeReply();
 }
 
-std::string WebSocketTestClient::MaskedFrame(int opcode, std::string_view payload) {
+std::string WebSocketTestClient::RawFrame(int firstByte, std::string_view payload, bool masked) {
     static constexpr unsigned char mask[4] = {0x37, 0xFA, 0x21, 0x3D};
+    const int maskBit = masked ? 0x80 : 0;
     std::string frame;
-    frame += static_cast<char>(0x80 | opcode);
+    frame += static_cast<char>(firstByte);
     size_t length = payload.size();
     if (length <= 125) {
-        frame += static_cast<char>(0x80 | length);
+        frame += static_cast<char>(maskBit | length);
     } else if (length <= 0xFFFF) {
-        frame += static_cast<char>(0x80 | 126);
+        frame += static_cast<char>(maskBit | 126);
         frame += static_cast<char>(length >> 8);
         frame += static_cast<char>(length & 0xFF);
     } else {
-        frame += static_cast<char>(0x80 | 127);
+        frame += static_cast<char>(maskBit | 127);
         for (int shift = 56; shift >= 0; shift -= 8) {
             frame += static_cast<char>((uint64_t(length) >> shift) & 0xFF);
         }
+    }
+    if (!masked) {
+        return frame.append(payload);
     }
     frame.append(reinterpret_cast<const char*>(mask), 4);
     for (size_t i = 0; i < length; ++i) {

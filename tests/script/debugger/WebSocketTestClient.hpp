@@ -33,7 +33,9 @@ public:
     std::string Handshake();
 
     // A masked client frame with FIN set.
-    static std::string MaskedFrame(int opcode, std::string_view payload);
+    static std::string MaskedFrame(int opcode, std::string_view payload) { return RawFrame(0x80 | opcode, payload); }
+    // A client frame whose first byte (FIN, reserved bits, opcode) is given whole, masked or not.
+    static std::string RawFrame(int firstByte, std::string_view payload, bool masked = true);
     void SendFrame(int opcode, std::string_view payload) { Send(MaskedFrame(opcode, payload)); }
     // The next server frame; nothing when the stream ends or the read times out first.
     std::optional<Frame> ReceiveFrame();

@@ -27,8 +27,20 @@ async def talk(port):
     await asyncio.wait_for(pong, STEP_SECONDS)
     print("pong")
 
-    second = await websockets.connect(uri, open_timeout=STEP_SECONDS, close_timeout=STEP_SECONDS,
-                                      ping_interval=None)
+    # Sent in two fragments, answered as one message.
+    await first.send(["frag", "mented"])
+    print("reply", await receive(first))
+
+    # What a web page of another site would send.
+    try:
+        await websockets.connect(uri, origin="http://example.com", open_timeout=STEP_SECONDS,
+                                 close_timeout=STEP_SECONDS, ping_interval=None)
+        print("foreign origin served")
+    except websockets.InvalidHandshake:
+        print("foreign origin refused")
+
+    second = await websockets.connect(uri, origin="http://127.0.0.1", open_timeout=STEP_SECONDS,
+                                      close_timeout=STEP_SECONDS, ping_interval=None)
     print("second open")
     try:
         await receive(second)

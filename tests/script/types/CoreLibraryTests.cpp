@@ -41,14 +41,14 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
     constexpr uint32_t V = BoundType::ValueType;
     constexpr uint32_t R = BoundType::ReferenceType;
     struct Expected {
-        const char* name;
+        std::string name;
         int32_t size;
         uint32_t copyMode;
         const char* base;
     };
-    // The value types first, then the special types, the text types, Math, and the setup
-    // functions' types in their registration order.
-    const Expected expected[] = {
+    // The value types first, then the special types, the text types, Math, the matrix types,
+    // and the setup functions' types in their registration order.
+    std::vector<Expected> expected = {
         {"DoubleInteger", 8, V, nullptr},
         {"DoubleReal", 8, V, nullptr},
         {"Boolean", 1, V, nullptr},
@@ -73,6 +73,14 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"String", sizeof(String), R, nullptr},
         {"RuneIterator", sizeof(RuneIterator), R, nullptr},
         {"Math", 0, R, nullptr},
+    };
+    // Real, Integer and Boolean, rows outer and columns inner.
+    for (const auto& [element, size] : {std::pair{"Real", 4}, {"Integer", 4}, {"Boolean", 1}})
+        for (int32_t rows = 2; rows <= 4; ++rows)
+            for (int32_t columns = 2; columns <= 4; ++columns)
+                expected.push_back({element + std::to_string(rows) + "x" + std::to_string(columns),
+                                    rows * columns * size, V, nullptr});
+    expected.insert(expected.end(), {
         {"Console", 1, R, nullptr},
         {"Exception", sizeof(Exception), R, nullptr},
         {"EventHandler", sizeof(EventHandler), R, nullptr},
@@ -90,16 +98,16 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"IndirectionType", sizeof(IndirectionType), R, "Type"},
         {"DelegateType", sizeof(DelegateType), R, "Type"},
         {"BoundType", sizeof(BoundType), R, "Type"},
-    };
+    });
 
     std::vector<BoundType*> bound;
     for (Type* type : core->OwnedTypes)
         if (auto* boundType = dynamic_cast<BoundType*>(type)) bound.push_back(boundType);
-    ASSERT_EQ(bound.size(), std::size(expected));
+    ASSERT_EQ(bound.size(), expected.size());
     for (size_t i = 0; i < bound.size(); ++i) {
         const Expected& e = expected[i];
         BoundType* type = bound[i];
-        EXPECT_EQ(type->Name, String(e.name)) << i;
+        EXPECT_EQ(type->Name, String(e.name.c_str())) << i;
         EXPECT_EQ(type->Size, e.size) << e.name;
         EXPECT_EQ(type->CopyMode, e.copyMode) << e.name;
         EXPECT_EQ(type->BaseType != nullptr ? std::string(type->BaseType->Name.Data()) : "", e.base ? e.base : "")
@@ -122,11 +130,16 @@ TEST_F(CoreLibraryTest, NativeTypesAnswerTheCoreTypesAndStringsAreHeldByTheStrin
     EXPECT_EQ(string->GetCopyableSize(), HandleSize);
     EXPECT_EQ(string->HandleManagerId, StringManager::Id);
 
+    // Each family list holds the scalar and its vectors, then the nine matrices of its kind.
     const std::vector<BoundType*> reals = {instance.RealType, instance.Real2Type, instance.Real3Type, instance.Real4Type};
-    ASSERT_EQ(instance.RealFamilyList.Size(), 4u);
+    ASSERT_EQ(instance.RealFamilyList.Size(), 13u);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*instance.RealFamilyList[i], reals[i]);
+    EXPECT_EQ((*instance.RealFamilyList[4])->Name, String("Real2x2"));
+    EXPECT_EQ((*instance.RealFamilyList[12])->Name, String("Real4x4"));
     EXPECT_EQ(*instance.BooleanFamilyList[3], TypeId<Boolean4>());
+    EXPECT_EQ((*instance.BooleanFamilyList[5])->Name, String("Boolean2x3"));
     EXPECT_EQ(*instance.IntegerFamilyList[0], TypeId<int32_t>());
+    EXPECT_EQ(instance.IntegerFamilyList.Size(), 13u);
 }
 
 TEST_F(CoreLibraryTest, TheTablesOfEachElementKindHoldItsFamily) {

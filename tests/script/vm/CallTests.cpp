@@ -233,6 +233,32 @@ TEST_F(CallTest, TheRecursionLimitRaisesOnceUntilTheStateIsIdleAgain) {
     }
 }
 
+TEST_F(CallTest, ARefusedCallLeavesTheStaleBytesOfItsReturnSlotAlone) {
+    Handle counter = NewCounter(1.0f);
+    ExceptionReport report;
+    // A finished call leaves its result's bytes behind in the stack, where the next call's
+    // return slot lies.
+    {
+        Call call(echo, &state);
+        call.SetHandle(0, counter);
+        call.Set(1, false);
+        call.Invoke(report);
+    }
+    ASSERT_EQ(ReferenceCount(counter), 1);
+    state.RecursionLimit = 1;
+    {
+        Call call(echo, &state);
+        call.SetHandle(0, counter);
+        call.Set(1, false);
+        call.Invoke(report);
+        EXPECT_EQ(FirstMessage(report),
+                  "Maximum recursion depth reached (too many function called inside of other functions)");
+    }
+    state.RecursionLimit = ExecutableState::DefaultRecursionLimit;
+    EXPECT_FALSE(counter.IsNull());
+    EXPECT_EQ(ReferenceCount(counter), 1) << "only the argument was released";
+}
+
 TEST_F(CallTest, AFrameEndingAtTheSoftStackLimitRaisesTheStackError) {
     for (uint32_t size : {ExecutableState::DefaultSoftStackLimit - ExecutableState::FrameAlignment,
                           ExecutableState::DefaultSoftStackLimit}) {
@@ -288,7 +314,7 @@ TEST_F(CallTest, DebugEventsFollowEveryEnteredCall) {
     ConnectStaticFunction(&state, String("ExitFunction"), RecordFrameEvent);
     frameEvents.clear();
     for (bool debugEvents : {false, true}) {
-        state.DebugEvents = debugEvents;
+        state.SetDebugEvents(debugEvents);
         Call call(spend, &state);
         call.Set(0, int32_t{0});
         ExceptionReport report;

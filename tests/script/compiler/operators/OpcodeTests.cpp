@@ -64,7 +64,7 @@ TEST(OpcodeTest, FamilyBlocksAndNamedOpcodesHaveTheirNumbers) {
         {Opcode::ConvertFromAny, 404},
         {Opcode::AnyDynamicMemberGet, 405},
         {Opcode::AnyDynamicMemberSet, 406},
-        {Opcode::Count, 407},
+        {static_cast<Opcode>(InstructionCount), 407},
     };
     for (const Case& c : cases) EXPECT_EQ(static_cast<int32_t>(c.Code), c.Number);
 }

@@ -1,0 +1,238 @@
+#include "script/compiler/parser/Parser.hpp"
+
+#include <cstdarg>
+
+#include "script/compiler/KeywordTables.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+// Stands for every position past the end of a token array that lacks its End token.
+const Token& EndOfTokens() {
+    static const Token end = [] {
+        Token token;
+        token.Id = TokenId::End;
+        return token;
+    }();
+    return end;
+}
+
+bool IsWord(TokenId id) { return id >= FirstReservedWord && id < FirstOperator; }
+
+char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text with its first character changed.
+String WithFirstCharacter(const String& text, char (*change)(char)) {
+    if (text.Size() == 0) return text;
+    char first = change(text.Data()[0]);
+    return String::Concatenate(Vorn::StringRange(&first, &first + 1),
+                               text.SubString(1, static_cast<int32_t>(text.Size())));
+}
+
+}  // namespace
+
+bool Parser::NestingGuard::Deepen() {
+    ++levels;
+    if (++parser.Depth <= MaxNestingDepth) return true;
+    static const String message = String::Format(
+        "Expressions, statements and types are nested more than %d levels deep.", static_cast<int>(MaxNestingDepth));
+    parser.ErrorAt(ErrorCode::CustomError, message);
+    return false;
+}
+
+void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode) {
+    if (tokens.Size() == 0 || (tokens.Size() == 1 && tokens[0]->Id == TokenId::End)) return;
+    Tokens = &tokens;
+    Index = 0;
+    Saved.Clear();
+    Depth = 0;
+
+    if (expressionMode) {
+        ExpressionProgram(tree);
+    } else {
+        for (bool parsed = true; parsed;) {
+            parsed = false;
+            if (Owned<ClassNode> node = Class()) {
+                tree.Root->TypesInOrder.PushBack(node.get());
+                tree.Root->Classes.PushBack(node.release());
+                parsed = true;
+            }
+            if (Owned<EnumNode> node = Enum()) {
+                tree.Root->TypesInOrder.PushBack(node.get());
+                tree.Root->Enums.PushBack(node.release());
+                parsed = true;
+            }
+        }
+    }
+
+    const Token& current = Current();
+    if (current.Id == TokenId::End) {
+        if (PendingAttributes.Size() != 0)
+            Errors->Raise(PendingAttributes[PendingAttributes.Size() - 1]->Location, ErrorCode::AttributesNotAttached);
+    } else {
+        Errors->Raise(current.Location, ErrorCode::ParsingNotComplete, current.Text.Data(),
+                      TokenNames::Get(current.Id).Data());
+    }
+    DestroyPendingAttributes();
+}
+
+void Parser::ExpressionProgram(TreeRecord& tree) {
+    const CodeLocation& first = Current().Location;
+    Owned<ClassNode> program = MakeAt<ClassNode>(first);
+    program->Name = String("[ExpressionProgram]");
+    Owned<FunctionNode> main = MakeAt<FunctionNode>(first);
+    main->Name = String("[ExpressionMain]");
+    main->IsStatic = true;
+
+    Owned<ExpressionNode> expression = Expression();
+    tree.Expression = expression.get();
+    main->Statements.PushBack(expression.release());
+
+    program->AllMembers.PushBack(main.get());
+    program->Functions.PushBack(main.release());
+    tree.Root->TypesInOrder.PushBack(program.get());
+    tree.Root->Classes.PushBack(program.release());
+}
+
+const Token& Parser::TokenAt(uint32_t index) const {
+    return index < Tokens->Size() ? *(*Tokens)[index] : EndOfTokens();
+}
+
+bool Parser::Accept(std::initializer_list<TokenId> ids) {
+    uint32_t at = Index;
+    for (TokenId id : ids) {
+        if (TokenAt(at).Id != id) return false;
+        ++at;
+    }
+    Index = at;
+    return true;
+}
+
+bool Parser::AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected) {
+    uint32_t at = Index;
+    for (const auto& [id, slot] : expected) {
+        if (TokenAt(at).Id != id) return false;
+        ++at;
+    }
+    for (const auto& [id, slot] : expected) {
+        if (slot != nullptr) *slot = &TokenAt(Index);
+        ++Index;
+    }
+    return true;
+}
+
+bool Parser::AcceptOneOf(std::span<const TokenId> ids, const Token** token) {
+    const Token& current = Current();
+    for (TokenId id : ids) {
+        if (current.Id != id) continue;
+        if (token != nullptr) *token = &current;
+        ++Index;
+        return true;
+    }
+    return false;
+}
+
+void Parser::RaiseAt(const String& extraText, ErrorCode code, ...) {
+    va_list arguments;
+    va_start(arguments, code);
+    Errors->Raise(ErrorLocation(), extraText, code, arguments);
+    va_end(arguments);
+}
+
+// A token that starts another line, or another code entry, than the one before it is not where
+// the reader went wrong: a missing ";" at a line's end is reported on that line, and an error
+// at the end of the input at the last token read.
+const CodeLocation& Parser::ErrorLocation() const {
+    const Token& current = Current();
+    const Token& previous = LastConsumed();
+    bool sameLine = current.Id != TokenId::End && current.Location.PrimaryLine == previous.Location.PrimaryLine &&
+                    current.Location.Origin == previous.Location.Origin;
+    return sameLine ? current.Location : previous.Location;
+}
+
+String Parser::ExpectationText(TokenId expected) const {
+    const Token& found = Current();
+    if (expected != TokenId::UpperIdentifier && expected != TokenId::LowerIdentifier) {
+        return String::Format(" We found '%s' but we expected to find '%s'.", TokenSpellings::Get(found.Id).Data(),
+                              TokenSpellings::Get(expected).Data());
+    }
+    if (IsWord(found.Id))
+        return String::Format(" Note: '%s' is a keyword and cannot be used as a name.", found.Text.Data());
+    if (expected == TokenId::UpperIdentifier && found.Id == TokenId::LowerIdentifier) {
+        return String::Format(" Upper-camel case names are required here (use '%s' instead of '%s').",
+                              WithFirstCharacter(found.Text, ToUpperAscii).Data(), found.Text.Data());
+    }
+    if (expected == TokenId::LowerIdentifier && found.Id == TokenId::UpperIdentifier) {
+        return String::Format(" Lower-camel case names are required here (use '%s' instead of '%s').",
+                              WithFirstCharacter(found.Text, ToLowerAscii).Data(), found.Text.Data());
+    }
+    return String();
+}
+
+// Tolerant-mode recovery from a missing "}": the scope ends at its own "}", or just before the
+// next class or function or the end of the input.
+bool Parser::SkipToEndOfScope() {
+    int32_t depth = 1;
+    for (uint32_t at = Index; at < Tokens->Size(); ++at) {
+        TokenId id = TokenAt(at).Id;
+        if (id == TokenId::End || id == TokenId::Class || id == TokenId::Function) {
+            Index = at;
+            return true;
+        }
+        if (id == TokenId::BeginScope) {
+            ++depth;
+        } else if (id == TokenId::EndScope) {
+            if (depth == 1) {
+                Index = at + 1;
+                return true;
+            }
+            --depth;
+        }
+    }
+    return false;
+}
+
+void Parser::StampEnd(SyntaxNode& node) const {
+    const CodeLocation& last = LastConsumed().Location;
+    node.Location.EndLine = last.EndLine;
+    node.Location.EndCharacter = last.EndCharacter;
+}
+
+void Parser::Attributes() {
+    for (;;) {
+        SavedPosition position(*this);
+        const Token* name = nullptr;
+        if (!Accept({TokenId::BeginIndex}) ||
+            !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound))
+            return;
+        Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
+        attribute->TypeName = name;
+        attribute->TypeInstantiation = FunctionCall().release();
+        if (Errors->WasError || !Expect(TokenId::EndIndex, ErrorCode::AttributeNotComplete, name->Text)) return;
+        StampEnd(*attribute);
+        PendingAttributes.PushBack(attribute.release());
+        position.Accept();
+    }
+}
+
+void Parser::TakePendingAttributes(NodeList<AttributeNode>& attributes) {
+    for (AttributeNode* attribute : PendingAttributes) attributes.PushBack(attribute);
+    PendingAttributes.Clear();
+}
+
+void Parser::RejectPendingAttributes() {
+    if (PendingAttributes.Size() == 0) return;
+    Errors->Raise(PendingAttributes[PendingAttributes.Size() - 1]->Location, ErrorCode::AttributesNotAttached);
+    DestroyPendingAttributes();
+}
+
+void Parser::DestroyPendingAttributes() {
+    for (AttributeNode* attribute : PendingAttributes) delete attribute;
+    PendingAttributes.Clear();
+}
+
+}  // namespace Mivra

@@ -1,0 +1,266 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <utility>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/Token.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "support/Array.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+// A node or syntax type that a production is still building: it is deleted with everything it
+// owns unless the production hands it out.
+template <typename T>
+using Owned = std::unique_ptr<T>;
+
+// What a parse fills in: the root that the caller made, and in expression mode the one
+// expression read (also the only statement of the made-up main function), or null.
+struct TreeRecord {
+    RootNode* Root = nullptr;
+    ExpressionNode* Expression = nullptr;
+};
+
+// Whether some attribute of the list has the name.
+bool ContainsAttribute(const NodeList<AttributeNode>& attributes, const Vorn::String& name);
+
+// Turns the tokens of a whole project into a syntax tree by recursive descent with backtracking:
+// every production either consumes its tokens and returns a new node, or puts the position back
+// and returns nothing. Errors go to the sink; outside tolerant mode the first one unwinds the
+// parse. Nodes keep pointers to tokens of the array, so the array must outlive the tree.
+class Parser {
+public:
+    // Expressions, statements and types nested deeper than this (counting each operator of a
+    // chain as one level) end the parse with an error rather than exhausting the native stack.
+    static constexpr int32_t MaxNestingDepth = 256;
+
+    explicit Parser(CompilationErrors* errors) : Errors(errors) {}
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    ~Parser() { DestroyPendingAttributes(); }
+
+    // The one entry point. The tokens end with an End token. In program mode the classes and
+    // enums go to the root; in expression mode one expression is read into a made-up class.
+    void ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode);
+
+private:
+    class SavedPosition;
+    class NestingGuard;
+
+    // Token cursor and matching.
+    const Token& TokenAt(uint32_t index) const;
+    const Token& Current() const { return TokenAt(Index); }
+    // The token that the start of the innermost production stands on.
+    const Token& StartToken() const { return TokenAt(*Saved.Back()); }
+    // The token before the current one; the first token counts as its own previous token.
+    const Token& LastConsumed() const { return TokenAt(Index == 0 ? 0 : Index - 1); }
+    bool Accept(std::initializer_list<TokenId> ids);
+    bool AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected);
+    bool AcceptOneOf(std::span<const TokenId> ids, const Token** token);
+    bool AcceptOneOf(std::initializer_list<TokenId> ids, const Token** token) {
+        return AcceptOneOf(std::span<const TokenId>(ids.begin(), ids.size()), token);
+    }
+    bool Follows(TokenId id) const { return Current().Id == id; }
+
+    // Expectations and errors. Every message the parser raises takes texts only.
+    template <typename... Texts>
+        requires(std::same_as<Texts, Vorn::String> && ...)
+    bool Expect(TokenId id, ErrorCode code, const Texts&... texts) {
+        return ExpectToken(id, nullptr, code, texts...);
+    }
+    template <typename... Texts>
+        requires(std::same_as<Texts, Vorn::String> && ...)
+    bool ExpectToken(TokenId id, const Token** token, ErrorCode code, const Texts&... texts) {
+        if (AcceptOneOf({id}, token)) return true;
+        RaiseAt(ExpectationText(id), code, texts.Data()...);
+        return false;
+    }
+    template <typename... Texts>
+        requires(std::same_as<Texts, Vorn::String> && ...)
+    void ErrorAt(ErrorCode code, const Texts&... texts) {
+        RaiseAt(Vorn::String(), code, texts.Data()...);
+    }
+    // The format arguments that follow the code are C strings.
+    void RaiseAt(const Vorn::String& extraText, ErrorCode code, ...);
+    Vorn::String ExpectationText(TokenId expected) const;
+    const CodeLocation& ErrorLocation() const;
+    // An expression that must follow: its absence raises the code.
+    template <typename... Texts>
+    Owned<ExpressionNode> RequiredExpression(ErrorCode code, const Texts&... texts) {
+        Owned<ExpressionNode> expression = Expression();
+        if (!expression) ErrorAt(code, texts...);
+        return expression;
+    }
+    // A ":" and a type into the slot, or no ":" and an empty slot; false for a ":" without a type.
+    template <typename... Texts>
+    bool OptionalType(Child<SyntaxType>& slot, ErrorCode code, const Texts&... texts) {
+        if (!Accept({TokenId::TypeSpecifier})) return true;
+        Owned<SyntaxType> type = TypeSyntax();
+        if (!type) {
+            ErrorAt(code, texts...);
+            return false;
+        }
+        slot = type.release();
+        return true;
+    }
+    // The "}" that closes a body, or in tolerant mode a recovery that stands in for it.
+    template <typename... Texts>
+    bool ExpectEndOfScope(ErrorCode code, const Texts&... texts) {
+        return Expect(TokenId::EndScope, code, texts...) || (Errors->TolerantMode && SkipToEndOfScope());
+    }
+    bool SkipToEndOfScope();
+
+    // Node locations.
+    template <typename T>
+    Owned<T> MakeAt(const CodeLocation& location) {
+        Owned<T> node(new T());
+        node->Location = location;
+        return node;
+    }
+    template <typename T>
+    Owned<T> MakeAtStart() {
+        return MakeAt<T>(StartToken().Location);
+    }
+    void StampEnd(SyntaxNode& node) const;
+
+    // Attributes wait in the pending list until a declaration takes them.
+    void Attributes();
+    void TakePendingAttributes(NodeList<AttributeNode>& attributes);
+    // Attributes still pending where a declaration should have taken them are an error.
+    void RejectPendingAttributes();
+    void DestroyPendingAttributes();
+
+    // Declarations.
+    Owned<ClassNode> Class();
+    bool ClassMembers(ClassNode& node);
+    Owned<EnumNode> Enum();
+    Owned<EnumValueNode> EnumValue();
+    Owned<MemberVariableNode> MemberVariable();
+    Owned<FunctionNode> PropertyAccessor(const MemberVariableNode& property, bool isGetter);
+    Owned<FunctionNode> CreatePropertyAccessor(const MemberVariableNode& property, bool isGetter);
+    Owned<FunctionNode> Function();
+    Owned<ConstructorNode> Constructor();
+    Owned<DestructorNode> Destructor();
+    template <typename T>
+    Owned<T> ConstructorOrDestructor(TokenId keyword, const Vorn::String& messageName);
+    bool InitializerList(ConstructorNode& constructor);
+    InitializerNode* Initializer(ConstructorNode& constructor);
+    bool ParameterList(GenericFunctionNode& function, const Vorn::String& name);
+    Owned<ParameterNode> Parameter();
+    bool FunctionBody(GenericFunctionNode& function, const Vorn::String& name);
+    Owned<SendsEventNode> Sends();
+    void CheckFunctionAttributes(FunctionNode& function);
+    void CheckPropertyAttributes(MemberVariableNode& property);
+    void CheckAttributes(const NodeList<AttributeNode>& attributes, const Vorn::String& name, bool& isStatic,
+                         int32_t& virtualMode);
+    static bool HasStaticAttribute(const NodeList<AttributeNode>& attributes);
+    void ExpressionProgram(TreeRecord& tree);
+
+    // Statements.
+    Owned<StatementNode> Statement();
+    // The statements of a body, up to the first that does not parse.
+    void Statements(ScopeNode& scope);
+    Owned<StatementNode> FreeStatement();
+    Owned<StatementNode> ScopedStatement();
+    Owned<LocalVariableNode> LocalVariable(bool initializerRequired);
+    Owned<ReturnNode> Return();
+    Owned<DeleteNode> Delete();
+    Owned<BreakNode> Break();
+    Owned<DebugBreakNode> DebugBreak();
+    Owned<ContinueNode> Continue();
+    Owned<ThrowNode> Throw();
+    Owned<IfRootNode> If();
+    Owned<ExpressionNode> IfCondition();
+    bool IfPart(Owned<ExpressionNode> condition, IfRootNode& root);
+    Owned<ForNode> For();
+    Owned<ForEachNode> ForEach();
+    Owned<WhileNode> While();
+    Owned<DoWhileNode> DoWhile();
+    template <typename T>
+    Owned<T> BracedStatement(TokenId keyword, ErrorCode bodyNotFound, ErrorCode bodyNotComplete);
+    Owned<TimeoutNode> Timeout();
+
+    // Expressions.
+    Owned<ExpressionNode> Expression();
+    Owned<ExpressionNode> RightAssociativeLevel();
+    Owned<ExpressionNode> BinaryLevel(uint32_t level);
+    Owned<ExpressionNode> Unary();
+    Owned<ExpressionNode> Cast();
+    Owned<ExpressionNode> PostExpression();
+    Owned<FunctionCallNode> FunctionCall();
+    Owned<IndexerCallNode> Indexer();
+    Owned<MemberAccessNode> MemberAccess();
+    Owned<ExpressionNode> Value();
+    Owned<StringInterpolantNode> StringInterpolant();
+    Owned<ValueNode> MakeStringPiece(const Token& token);
+    Owned<ExpressionNode> Creation();
+    bool CreationElement(CreationInitializerNode& initializer, CreationCallNode& creation);
+    Owned<TypeMemberAccessNode> TypeMemberAccess();
+    Owned<TypeIdNode> TypeId();
+    Owned<BinaryOperatorNode> MakeBinary(Owned<ExpressionNode> left, const Token& operatorToken,
+                                         Owned<ExpressionNode> right);
+
+    // Type syntax.
+    Owned<SyntaxType> TypeSyntax();
+    Owned<BoundSyntaxType> NamedType();
+    bool DelegateSignature(DelegateSyntaxType& delegate);
+
+    // Not owned.
+    CompilationErrors* Errors;
+    // Borrowed for one parse.
+    const Vorn::Array<Token>* Tokens = nullptr;
+    // The token indices that the productions being parsed started at, innermost last.
+    Vorn::Array<uint32_t> Saved;
+    uint32_t Index = 0;
+    // Parsed attributes that no declaration has taken yet; the parser owns them.
+    NodeList<AttributeNode> PendingAttributes;
+    // How deeply the productions being parsed nest.
+    int32_t Depth = 0;
+};
+
+// Save: the position where a production starts. Accept keeps the tokens consumed since; Restore
+// puts the position back; a position that was not accepted is restored when the production
+// returns. Saved positions nest like the productions that make them.
+class Parser::SavedPosition {
+public:
+    explicit SavedPosition(Parser& parser) : parser(parser), index(parser.Index) { parser.Saved.PushBack(index); }
+    SavedPosition(const SavedPosition&) = delete;
+    SavedPosition& operator=(const SavedPosition&) = delete;
+    ~SavedPosition() {
+        if (!accepted) parser.Index = index;
+        parser.Saved.PopBack();
+    }
+
+    void Accept() { accepted = true; }
+    void Restore() { parser.Index = index; }
+
+private:
+    Parser& parser;
+    uint32_t index;
+    bool accepted = false;
+};
+
+// The nesting levels that one production adds: one when it recurses, one more for each node of
+// a chain that wraps the node built so far. They are given back when the production returns.
+class Parser::NestingGuard {
+public:
+    explicit NestingGuard(Parser& parser) : parser(parser) {}
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    ~NestingGuard() { parser.Depth -= levels; }
+
+    // Adds a level; past the limit raises the nesting error and answers false.
+    bool Deepen();
+
+private:
+    Parser& parser;
+    int32_t levels = 0;
+};
+
+}  // namespace Mivra

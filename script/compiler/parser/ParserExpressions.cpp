@@ -1,0 +1,460 @@
+#include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/parser/Parser.hpp"
+#include "script/compiler/parser/SynthesizedNodes.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+constexpr TokenId AssignmentOperators[] = {
+    TokenId::Assignment,           TokenId::AssignmentAdd,        TokenId::AssignmentSubtract,
+    TokenId::AssignmentMultiply,   TokenId::AssignmentDivide,     TokenId::AssignmentModulo,
+    TokenId::AssignmentExponent,   TokenId::AssignmentLeftShift,  TokenId::AssignmentRightShift,
+    TokenId::AssignmentBitwiseAnd, TokenId::AssignmentBitwiseXor, TokenId::AssignmentBitwiseOr,
+};
+
+constexpr TokenId LogicalOrOperators[] = {TokenId::LogicalOr};
+constexpr TokenId LogicalAndOperators[] = {TokenId::LogicalAnd};
+constexpr TokenId BitwiseOrOperators[] = {TokenId::BitwiseOr};
+constexpr TokenId BitwiseXorOperators[] = {TokenId::BitwiseXor};
+constexpr TokenId BitwiseAndOperators[] = {TokenId::BitwiseAnd};
+constexpr TokenId EqualityOperators[] = {TokenId::Equality, TokenId::Inequality};
+constexpr TokenId RelationalOperators[] = {TokenId::LessThan, TokenId::LessThanOrEqualTo, TokenId::GreaterThan,
+                                           TokenId::GreaterThanOrEqualTo};
+constexpr TokenId ShiftOperators[] = {TokenId::BitshiftLeft, TokenId::BitshiftRight};
+constexpr TokenId AdditiveOperators[] = {TokenId::Add, TokenId::Subtract};
+constexpr TokenId MultiplicativeOperators[] = {TokenId::Multiply, TokenId::Divide, TokenId::Modulo};
+constexpr TokenId ExponentOperators[] = {TokenId::Exponent};
+
+// The left-associative binary levels, from the loosest binding to the tightest. Each reads its
+// operands with the level after it; the last one with the unary operators.
+constexpr std::span<const TokenId> BinaryLevels[] = {
+    LogicalOrOperators,  LogicalAndOperators,     BitwiseOrOperators,  BitwiseXorOperators,
+    BitwiseAndOperators, EqualityOperators,       RelationalOperators, ShiftOperators,
+    AdditiveOperators,   MultiplicativeOperators, ExponentOperators,
+};
+constexpr uint32_t BinaryLevelCount = sizeof(BinaryLevels) / sizeof(BinaryLevels[0]);
+
+constexpr TokenId UnaryOperators[] = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
+                                      TokenId::Decrement,       TokenId::LogicalNot, TokenId::BitwiseNot,
+                                      TokenId::PropertyDelegate};
+
+constexpr TokenId LiteralValues[] = {
+    TokenId::LowerIdentifier,
+    TokenId::IntegerLiteral,
+    TokenId::DoubleIntegerLiteral,
+    TokenId::RealLiteral,
+    TokenId::DoubleRealLiteral,
+    TokenId::StringLiteral,
+    TokenId::CharacterLiteral,
+    TokenId::Null,
+    TokenId::True,
+    TokenId::False,
+};
+
+constexpr TokenId MemberAccessOperators[] = {TokenId::Access, TokenId::NonVirtualAccess};
+constexpr TokenId InterpolationEnds[] = {TokenId::EndStringInterpolate, TokenId::EndBeginStringInterpolate};
+
+// A made-up node that stands for the object of a creation, located at the initializer element
+// that it was made for.
+UnnamedOperandNode* ObjectOf(CreationCallNode& creation, const CodeLocation& location) {
+    auto* object = new UnnamedOperandNode();
+    object->Location = location;
+    object->Target = &creation;
+    return object;
+}
+
+}  // namespace
+
+Owned<ExpressionNode> Parser::Expression() {
+    NestingGuard nesting(*this);
+    if (!nesting.Deepen()) return nullptr;
+    return RightAssociativeLevel();
+}
+
+// The assignments: the right operand is a whole expression, so a chain groups from the right.
+Owned<ExpressionNode> Parser::RightAssociativeLevel() {
+    SavedPosition position(*this);
+    Owned<ExpressionNode> left = BinaryLevel(0);
+    if (!left) return nullptr;
+    const Token* operatorToken = nullptr;
+    if (AcceptOneOf(AssignmentOperators, &operatorToken)) {
+        Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
+                                                         TokenNames::Get(operatorToken->Id), operatorToken->Text);
+        if (!right) return nullptr;
+        left = MakeBinary(std::move(left), *operatorToken, std::move(right));
+    }
+    position.Accept();
+    return left;
+}
+
+Owned<ExpressionNode> Parser::BinaryLevel(uint32_t level) {
+    bool lastLevel = level + 1 == BinaryLevelCount;
+    SavedPosition position(*this);
+    Owned<ExpressionNode> left = lastLevel ? Unary() : BinaryLevel(level + 1);
+    if (!left) return nullptr;
+    NestingGuard nesting(*this);
+    const Token* operatorToken = nullptr;
+    while (AcceptOneOf(BinaryLevels[level], &operatorToken)) {
+        if (!nesting.Deepen()) return nullptr;
+        Owned<ExpressionNode> right = lastLevel ? Unary() : BinaryLevel(level + 1);
+        if (!right) {
+            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id),
+                    operatorToken->Text);
+            return nullptr;
+        }
+        left = MakeBinary(std::move(left), *operatorToken, std::move(right));
+    }
+    position.Accept();
+    return left;
+}
+
+// Located where the left operand is, with the operator as the position that messages point at.
+Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const Token& operatorToken,
+                                             Owned<ExpressionNode> right) {
+    Owned<BinaryOperatorNode> node = MakeAt<BinaryOperatorNode>(left->Location);
+    node->Location.PrimaryLine = operatorToken.Location.PrimaryLine;
+    node->Location.PrimaryCharacter = operatorToken.Location.PrimaryCharacter;
+    node->LeftOperand = left.release();
+    node->Operator = &operatorToken;
+    node->RightOperand = right.release();
+    StampEnd(*node);
+    return node;
+}
+
+// One prefix operator; its operand is a cast-level expression, so prefix operators nest only
+// through parentheses.
+Owned<ExpressionNode> Parser::Unary() {
+    SavedPosition position(*this);
+    const Token* operatorToken = nullptr;
+    if (!AcceptOneOf(UnaryOperators, &operatorToken)) {
+        Owned<ExpressionNode> value = Cast();
+        if (value) position.Accept();
+        return value;
+    }
+    Owned<ExpressionNode> operand = Cast();
+    if (!operand) {
+        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken->Id), operatorToken->Text);
+        return nullptr;
+    }
+    Owned<UnaryOperatorNode> node;
+    if (operatorToken->Id == TokenId::PropertyDelegate)
+        node = MakeAt<PropertyDelegateOperatorNode>(operatorToken->Location);
+    else
+        node = MakeAt<UnaryOperatorNode>(operatorToken->Location);
+    node->Operator = operatorToken;
+    node->Operand = operand.release();
+    StampEnd(*node);
+    position.Accept();
+    return node;
+}
+
+// Each cast is located at the whole expression's first token, pointing at the type after "as".
+Owned<ExpressionNode> Parser::Cast() {
+    SavedPosition position(*this);
+    Owned<ExpressionNode> value = PostExpression();
+    if (!value) return nullptr;
+    NestingGuard nesting(*this);
+    while (Accept({TokenId::As})) {
+        if (!nesting.Deepen()) return nullptr;
+        Owned<TypeCastNode> cast = MakeAtStart<TypeCastNode>();
+        cast->Location.PrimaryLine = Current().Location.PrimaryLine;
+        cast->Location.PrimaryCharacter = Current().Location.PrimaryCharacter;
+        cast->Type = TypeSyntax().release();
+        if (cast->Type == nullptr) {
+            ErrorAt(ErrorCode::CastTypeNotFound);
+            return nullptr;
+        }
+        cast->Operand = value.release();
+        StampEnd(*cast);
+        value = std::move(cast);
+    }
+    position.Accept();
+    return value;
+}
+
+Owned<ExpressionNode> Parser::PostExpression() {
+    SavedPosition position(*this);
+    Owned<ExpressionNode> value = Value();
+    if (!value) return nullptr;
+    NestingGuard nesting(*this);
+    for (;;) {
+        Owned<PostExpressionNode> post = Indexer();
+        if (!post) post = FunctionCall();
+        if (!post) post = MemberAccess();
+        if (!post) break;
+        if (!nesting.Deepen()) return nullptr;
+        post->LeftOperand = value.release();
+        value = std::move(post);
+    }
+    position.Accept();
+    return value;
+}
+
+// Arguments are either all named ("name: value") or all positional.
+Owned<FunctionCallNode> Parser::FunctionCall() {
+    SavedPosition position(*this);
+    if (!Accept({TokenId::BeginFunctionCall})) return nullptr;
+    Owned<FunctionCallNode> call = MakeAtStart<FunctionCallNode>();
+    const Token* name = nullptr;
+    if (AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
+        for (;;) {
+            call->ArgumentNames.PushBack(name->Text);
+            if (!call->Arguments.PushBack(
+                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text).release()))
+                return nullptr;
+            call->IsNamed = true;
+            if (!Accept({TokenId::ArgumentSeparator})) break;
+            if (!AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
+                ErrorAt(ErrorCode::FunctionCallNotComplete);
+                return nullptr;
+            }
+        }
+    } else if (Owned<ExpressionNode> first = Expression()) {
+        call->Arguments.PushBack(first.release());
+        while (Accept({TokenId::ArgumentSeparator})) {
+            if (!call->Arguments.PushBack(RequiredExpression(ErrorCode::FunctionCallNotComplete).release()))
+                return nullptr;
+        }
+    }
+    if (!Accept({TokenId::EndFunctionCall})) {
+        ErrorAt(ErrorCode::FunctionCallNotComplete);
+        return nullptr;
+    }
+    StampEnd(*call);
+    position.Accept();
+    return call;
+}
+
+Owned<IndexerCallNode> Parser::Indexer() {
+    SavedPosition position(*this);
+    if (!Accept({TokenId::BeginIndex})) return nullptr;
+    Owned<IndexerCallNode> indexer = MakeAtStart<IndexerCallNode>();
+    do {
+        if (!indexer->Arguments.PushBack(RequiredExpression(ErrorCode::IndexerIndicesNotFound).release()))
+            return nullptr;
+    } while (Accept({TokenId::ArgumentSeparator}));
+    if (!Accept({TokenId::EndIndex})) {
+        ErrorAt(ErrorCode::IndexerNotComplete);
+        return nullptr;
+    }
+    StampEnd(*indexer);
+    position.Accept();
+    return indexer;
+}
+
+// "." or "~>" and an upper-case member name; "->" is no member access.
+Owned<MemberAccessNode> Parser::MemberAccess() {
+    SavedPosition position(*this);
+    const Token* operatorToken = nullptr;
+    const Token* name = nullptr;
+    if (!AcceptOneOf(MemberAccessOperators, &operatorToken) ||
+        !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound))
+        return nullptr;
+    Owned<MemberAccessNode> access = MakeAtStart<MemberAccessNode>();
+    access->Operator = operatorToken;
+    access->Name = name->Text;
+    StampEnd(*access);
+    position.Accept();
+    return access;
+}
+
+// An upper-case name is never a value on its own: a type is read by the creation, static
+// member access and "typeid" forms.
+Owned<ExpressionNode> Parser::Value() {
+    SavedPosition position(*this);
+    const Token* token = nullptr;
+    if (AcceptOneOf(LiteralValues, &token)) {
+        Owned<ValueNode> value;
+        if (token->Id == TokenId::LowerIdentifier)
+            value.reset(new LocalVariableReferenceNode(*token));
+        else
+            value.reset(new ValueNode(*token));
+        value->Location = StartToken().Location;
+        StampEnd(*value);
+        position.Accept();
+        return value;
+    }
+    Owned<ExpressionNode> value = StringInterpolant();
+    if (!value) value = Creation();
+    if (!value) value = TypeMemberAccess();
+    if (!value) value = TypeId();
+    if (!value && Accept({TokenId::BeginGroup})) {
+        // The grouped expression itself is the value: there is no grouping node.
+        value = Expression();
+        if (value && !Expect(TokenId::EndGroup, ErrorCode::GroupingOperatorNotComplete)) value.reset();
+    }
+    if (value) position.Accept();
+    return value;
+}
+
+// The string pieces and the expressions between them, alternating, from a piece to a piece.
+Owned<StringInterpolantNode> Parser::StringInterpolant() {
+    SavedPosition position(*this);
+    const Token* piece = nullptr;
+    if (!AcceptOneOf({TokenId::BeginStringInterpolate}, &piece)) return nullptr;
+    Owned<StringInterpolantNode> interpolant = MakeAtStart<StringInterpolantNode>();
+    interpolant->Elements.PushBack(MakeStringPiece(*piece).release());
+    do {
+        if (!interpolant->Elements.PushBack(
+                RequiredExpression(ErrorCode::StringInterpolantExpectedExpression).release()))
+            return nullptr;
+        if (!AcceptOneOf(InterpolationEnds, &piece)) {
+            ErrorAt(ErrorCode::StringInterpolantNotComplete);
+            return nullptr;
+        }
+        interpolant->Elements.PushBack(MakeStringPiece(*piece).release());
+    } while (piece->Id != TokenId::EndStringInterpolate);
+    StampEnd(*interpolant);
+    position.Accept();
+    return interpolant;
+}
+
+Owned<ValueNode> Parser::MakeStringPiece(const Token& token) {
+    Owned<ValueNode> piece(new ValueNode(token));
+    piece->Value.Id = TokenId::StringLiteral;
+    piece->Location = Current().Location;
+    return piece;
+}
+
+// "new" or "local" (or neither), a named type and the constructor call, then optionally an
+// initializer list whose elements become statements on the new object: "Name = value" an
+// assignment to the member, a value or a bracketed group of values a call of its "Add".
+Owned<ExpressionNode> Parser::Creation() {
+    SavedPosition position(*this);
+    int32_t mode = Accept({TokenId::New})     ? CreationCallNode::New
+                   : Accept({TokenId::Local}) ? CreationCallNode::Local
+                                              : CreationCallNode::NoKeyword;
+    // Without a keyword a type that no call follows may still be read by another value form.
+    bool required = mode != CreationCallNode::NoKeyword;
+    Owned<BoundSyntaxType> type = NamedType();
+    if (!type) {
+        if (required) ErrorAt(ErrorCode::CreatedTypeNotFound);
+        return nullptr;
+    }
+    Owned<FunctionCallNode> call = FunctionCall();
+    if (!call) {
+        if (required) ErrorAt(ErrorCode::ConstructorCallNotFound);
+        return nullptr;
+    }
+    Owned<CreationCallNode> creationOwner = MakeAtStart<CreationCallNode>();
+    CreationCallNode& creation = *creationOwner;
+    creation.Mode = mode;
+    creation.CreatedSyntaxType = type.release();
+    call->LeftOperand = creationOwner.release();
+
+    Owned<ExpressionNode> result = std::move(call);
+    if (Accept({TokenId::BeginInitializer})) {
+        Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current().Location);
+        initializer->LeftOperand = result.release();
+        if (!Follows(TokenId::EndInitializer)) {
+            do {
+                if (!CreationElement(*initializer, creation)) return nullptr;
+            } while (Accept({TokenId::ArgumentSeparator}));
+        }
+        if (!Expect(TokenId::EndInitializer, ErrorCode::CreationInitializerNotComplete)) return nullptr;
+        StampEnd(*initializer);
+        result = std::move(initializer);
+    }
+    StampEnd(creation);
+    position.Accept();
+    return result;
+}
+
+bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallNode& creation) {
+    const Token* name = nullptr;
+    if (AcceptTokens({{TokenId::UpperIdentifier, &name}, {TokenId::Assignment, nullptr}})) {
+        CreationMemberInitializerNode* member = initializer.MemberInitializers.PushBack(
+            MakeAt<CreationMemberInitializerNode>(Current().Location).release());
+        member->MemberName = *name;
+        member->Value =
+            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
+                .release();
+        if (member->Value == nullptr) return false;
+        StampEnd(*member);
+        const CodeLocation& location = member->Location;
+        Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
+        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
+        assignment->Operator = &AssignmentToken();
+        assignment->RightOperand = Clone(member->Value.Get());
+        initializer.InitializerStatements.PushBack(assignment.release());
+        return true;
+    }
+
+    CreationAddInitializerNode* add = nullptr;
+    if (Accept({TokenId::BeginInitializer})) {
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
+        if (!Follows(TokenId::EndInitializer)) {
+            do {
+                if (!add->Arguments.PushBack(
+                        RequiredExpression(ErrorCode::CreationInitializerExpectedExpression).release()))
+                    return false;
+            } while (Accept({TokenId::ArgumentSeparator}));
+        }
+        if (!Expect(TokenId::EndInitializer, ErrorCode::CreationInitializerNotComplete)) return false;
+    } else {
+        Owned<ExpressionNode> value = RequiredExpression(ErrorCode::CreationInitializerExpectedSubElement);
+        if (!value) return false;
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
+        add->Arguments.PushBack(value.release());
+    }
+    StampEnd(*add);
+    static const String addName("Add");
+    const CodeLocation& location = add->Location;
+    Owned<FunctionCallNode> call = MakeAt<FunctionCallNode>(location);
+    call->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), addName, location);
+    for (ExpressionNode* value : add->Arguments) call->Arguments.PushBack(Clone(value));
+    initializer.InitializerStatements.PushBack(call.release());
+    return true;
+}
+
+// A static member named through its type. It restores its position when it fails.
+Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
+    SavedPosition position(*this);
+    Owned<SyntaxType> type = TypeSyntax();
+    if (!type) return nullptr;
+    const Token* operatorToken = nullptr;
+    if (!AcceptOneOf({TokenId::Access}, &operatorToken)) {
+        ErrorAt(ErrorCode::LoneTypeShouldOnlyAppearInAccessingStatics, type->ToString());
+        return nullptr;
+    }
+    const Token* name = nullptr;
+    if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound)) return nullptr;
+    Owned<TypeMemberAccessNode> access = MakeAtStart<TypeMemberAccessNode>();
+    access->ReferencedSyntaxType = type.release();
+    access->Operator = operatorToken;
+    access->Name = name->Text;
+    StampEnd(*access);
+    position.Accept();
+    return access;
+}
+
+// "typeid" of a type when the parentheses hold exactly one, else of an expression. It restores
+// its position when it fails.
+Owned<TypeIdNode> Parser::TypeId() {
+    SavedPosition position(*this);
+    const Token* keyword = nullptr;
+    if (!AcceptOneOf({TokenId::Typeid}, &keyword) || !Expect(TokenId::BeginGroup, ErrorCode::TypeIdExpressionNotFound))
+        return nullptr;
+    Owned<TypeIdNode> node = MakeAt<TypeIdNode>(keyword->Location);
+    SavedPosition inside(*this);
+    Owned<SyntaxType> type = TypeSyntax();
+    if (type && Accept({TokenId::EndGroup})) {
+        node->CompileTimeSyntaxType = type.release();
+        inside.Accept();
+    } else {
+        type.reset();
+        inside.Restore();
+        node->Value = RequiredExpression(ErrorCode::TypeIdExpressionNotFound).release();
+        if (node->Value == nullptr || !Expect(TokenId::EndGroup, ErrorCode::TypeIdExpressionNotComplete))
+            return nullptr;
+        inside.Accept();
+    }
+    StampEnd(*node);
+    position.Accept();
+    return node;
+}
+
+}  // namespace Mivra

@@ -1,0 +1,95 @@
+#include "script/library/math/Swizzles.hpp"
+
+#include "script/library/math/FrameAccess.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Property.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+constexpr char Letters[] = "XYZW";
+
+template <typename Element>
+void GetSwizzle(Call& call, ExceptionReport&) {
+    auto code = static_cast<uint32_t>(call.GetFunction()->UserData);
+    const unsigned char* value = ThisBytes(call);
+    unsigned char* result = ResultBytes(call);
+    for (uint32_t k = 0; k < SwizzleCode::Length(code); ++k)
+        WriteComponent(result, k, ReadComponent<Element>(value, SwizzleCode::Index(code, k)));
+}
+
+template <typename Element>
+void SetSwizzle(Call& call, ExceptionReport&) {
+    auto code = static_cast<uint32_t>(call.GetFunction()->UserData);
+    const unsigned char* argument = ArgumentBytes(call, 0);
+    unsigned char* value = ThisBytes(call);
+    for (uint32_t k = 0; k < SwizzleCode::Length(code); ++k)
+        WriteComponent(value, SwizzleCode::Index(code, k), ReadComponent<Element>(argument, k));
+}
+
+struct SwizzleNatives {
+    Function::NativeCallback get;
+    Function::NativeCallback set;
+};
+
+template <typename Element>
+constexpr SwizzleNatives NativesOf = {GetSwizzle<Element>, SetSwizzle<Element>};
+
+// By ElementKind.
+constexpr SwizzleNatives SwizzleNativesByKind[ElementKindCount] = {NativesOf<float>, NativesOf<int32_t>,
+                                                                   NativesOf<uint8_t>};
+
+void BindSwizzle(LibraryBuilder& builder, BoundType* owner, Type* result, ElementKind kind, const uint32_t* indices,
+                 uint32_t length, bool hidden) {
+    char name[5] = {};
+    bool consecutive = true;
+    bool repeats = false;
+    for (uint32_t k = 0; k < length; ++k) {
+        name[k] = Letters[indices[k]];
+        if (k > 0 && indices[k] != indices[k - 1] + 1) consecutive = false;
+        for (uint32_t j = 0; j < k; ++j) repeats = repeats || indices[j] == indices[k];
+    }
+    Property* member;
+    if (consecutive) {
+        int32_t offset = static_cast<int32_t>(indices[0] * ElementSize(kind));
+        member = builder.AddBoundField(owner, String(name), result, offset, 0);
+    } else {
+        const SwizzleNatives& natives = SwizzleNativesByKind[static_cast<uint32_t>(kind)];
+        member =
+            builder.AddBoundGetterSetter(owner, String(name), result, repeats ? nullptr : natives.set, natives.get, 0);
+        uint32_t code = SwizzleCode::Encode(indices, length);
+        member->Get->UserData = code;
+        if (member->Set != nullptr) member->Set->UserData = code;
+    }
+    member->IsHidden = hidden ? 1 : 0;
+}
+
+}  // namespace
+
+uint32_t SwizzleCode::Encode(const uint32_t* indices, uint32_t length) {
+    uint32_t code = length;
+    for (uint32_t k = 0; k < length; ++k) code |= indices[k] << (LengthBits + k * IndexBits);
+    return code;
+}
+
+// Every tuple of component indices, the first index fastest, repeated indices included.
+void BindSwizzles(LibraryBuilder& builder, BoundType* owner, const Core::Family& family, ElementKind kind,
+                  uint32_t count) {
+    for (uint32_t length = 4; length >= 1; --length) {
+        uint32_t indices[4] = {};
+        for (;;) {
+            BindSwizzle(builder, owner, family[length - 1], kind, indices, length, length != 1 || count == 1);
+            uint32_t position = 0;
+            while (position < length && ++indices[position] == count) indices[position++] = 0;
+            if (position == length) break;
+        }
+    }
+}
+
+}  // namespace Mivra

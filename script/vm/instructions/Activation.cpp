@@ -1,0 +1,51 @@
+#include "script/vm/instructions/Activation.hpp"
+
+#include <algorithm>
+
+#include "script/types/Function.hpp"
+#include "script/vm/Handle.hpp"
+
+namespace Mivra::Executor {
+namespace {
+
+// The offset of the record that holds the operand: the last one that starts at or before it.
+int32_t RecordOffsetOf(const Activation& activation, const Operand& operand) {
+    const Function& function = *activation.Executing;
+    auto at = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&operand) - function.ExecutableCode.begin());
+    const uint32_t* following = std::upper_bound(function.InstructionOffsets.begin(), function.InstructionOffsets.end(), at);
+    return static_cast<int32_t>(*(following - 1));
+}
+
+}  // namespace
+
+Next RaiseInvalidInstruction(const Activation& activation) {
+    int32_t opcode = Load<int32_t>(activation.Executing->ExecutableCode.begin() + activation.Frame->ProgramCounter);
+    activation.State->ThrowException(*activation.Report, Vorn::String::Format("Invalid instruction (opcode %d)", opcode));
+    return Leave;
+}
+
+unsigned char* ResolveSlowly(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
+    switch (operand.Kind) {
+    case OperandKind::Constant: {
+        const Vorn::PagedArena& constants = activation.Executing->ConstantPages;
+        if (static_cast<uint32_t>(operand.Offset) < constants.PageCount() * Vorn::PagedArena::PageSize)
+            return constants.At(static_cast<uint32_t>(operand.Offset));
+        break;
+    }
+    case OperandKind::Field: {
+        const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);
+        auto* object = static_cast<unsigned char*>(handle->Dereference());
+        if (object != nullptr) return object + operand.FieldOffset;
+        activation.Frame->ProgramCounter = RecordOffsetOf(activation, operand);
+        activation.State->ThrowNullReferenceException(*activation.Report);
+        return nullptr;
+    }
+    default:
+        break;
+    }
+    activation.Frame->ProgramCounter = RecordOffsetOf(activation, operand);
+    RaiseInvalidInstruction(activation);
+    return nullptr;
+}
+
+}  // namespace Mivra::Executor

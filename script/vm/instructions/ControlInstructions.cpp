@@ -1,0 +1,44 @@
+#include "script/vm/instructions/ControlInstructions.hpp"
+
+#include "platform/os/NativeDebugger.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/ScopeRecord.hpp"
+
+namespace Mivra::Executor {
+
+Next InternalDebugBreakpoint(Activation&, const BareInstruction& record, int32_t pc) {
+    Platform::BreakIntoNativeDebugger();
+    return pc + sizeof(record);
+}
+
+Next ThrowException(Activation& activation, const OperandInstruction& record, int32_t) {
+    const unsigned char* slot = Resolve(activation, record.Value);
+    if (slot == nullptr) return Leave;
+    const auto& exception = *reinterpret_cast<const Handle*>(slot);
+    if (exception.IsNull())
+        activation.State->ThrowNullReferenceException(*activation.Report);
+    else
+        activation.State->ThrowException(*activation.Report, exception);
+    return Leave;
+}
+
+// The scope that the frame was pushed with is closed only by its Call; corrupt code that would
+// close it raises instead.
+Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc) {
+    Vorn::Array<ScopeRecord*>& scopes = activation.Frame->Scopes;
+    if (scopes.Size() <= 1) return RaiseInvalidInstruction(activation);
+    ScopeRecord* innermost = *scopes.Back();
+    innermost->Cleanup();
+    scopes.PopBack();
+    activation.State->ScopePool.PushBack(innermost);
+    return pc + sizeof(record);
+}
+
+// Corrupt code that ends a time-out the frame did not begin raises instead.
+Next EndTimeout(Activation& activation, const BareInstruction& record, int32_t pc) {
+    if (activation.Frame->TimeoutCount == 0) return RaiseInvalidInstruction(activation);
+    if (activation.State->PopTimeout(*activation.Frame)) return Leave;
+    return pc + sizeof(record);
+}
+
+}  // namespace Mivra::Executor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "script/vm/instructions/Activation.hpp"
+
+// Jumps, the end of the function, scopes, time-outs, throwing and the breakpoint. Jumps and
+// time-out blocks first charge the elapsed time to the innermost time-out, so that a loop that
+// runs too long stops at its next jump.
+
+namespace Mivra::Executor {
+
+Next InternalDebugBreakpoint(Activation& activation, const BareInstruction& record, int32_t pc);
+Next ThrowException(Activation& activation, const OperandInstruction& record, int32_t pc);
+Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc);
+Next EndTimeout(Activation& activation, const BareInstruction& record, int32_t pc);
+
+inline Next BeginTimeout(Activation& activation, const ValueInstruction& record, int32_t pc) {
+    if (activation.State->PushTimeout(*activation.Frame, record.Seconds)) return Leave;
+    return pc + sizeof(record);
+}
+
+// A jump charges the elapsed time when a time-out runs; the frame's counter then names the jump,
+// for the trace of the exception.
+inline bool TimeoutExpired(Activation& activation, int32_t pc) {
+    if (activation.State->Timeouts.Size() == 0) return false;
+    activation.Frame->ProgramCounter = pc;
+    return activation.State->CheckTimeout(*activation.Report);
+}
+
+inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {
+    activation.Frame->Scopes.PushBack(activation.State->AcquireScopeRecord());
+    return pc + sizeof(record);
+}
+
+// Jumps when the Boolean byte is exactly jumpValue: IfFalseRelativeGoTo on 0, IfTrueRelativeGoTo
+// on 1, so that a byte of 2 jumps in neither.
+template <uint8_t jumpValue>
+Next IfRelativeGoTo(Activation& activation, const UnaryInstruction& record, int32_t pc) {
+    if (TimeoutExpired(activation, pc)) return Leave;
+    const unsigned char* condition = Resolve(activation, record.Value);
+    if (condition == nullptr) return Leave;
+    return *condition == jumpValue ? pc + record.JumpOffset : pc + static_cast<int32_t>(sizeof(record));
+}
+
+inline Next RelativeGoTo(Activation& activation, const ValueInstruction& record, int32_t pc) {
+    if (TimeoutExpired(activation, pc)) return Leave;
+    return pc + record.JumpOffset;
+}
+
+// The return value, if any, is in the return slot already; the frame's Call closes the scopes
+// and time-outs still open.
+inline Next Return(Activation&, const BareInstruction&, int32_t) { return Leave; }
+
+template <> inline constexpr auto HandlerOf<Instruction::InternalDebugBreakpoint> = &InternalDebugBreakpoint;
+template <> inline constexpr auto HandlerOf<Instruction::ThrowException> = &ThrowException;
+template <> inline constexpr auto HandlerOf<Instruction::BeginTimeout> = &BeginTimeout;
+template <> inline constexpr auto HandlerOf<Instruction::EndTimeout> = &EndTimeout;
+template <> inline constexpr auto HandlerOf<Instruction::BeginScope> = SelfContained<&BeginScope>{};
+template <> inline constexpr auto HandlerOf<Instruction::EndScope> = &EndScope;
+template <> inline constexpr auto HandlerOf<Instruction::IfFalseRelativeGoTo> = SelfContained<&IfRelativeGoTo<0>>{};
+template <> inline constexpr auto HandlerOf<Instruction::IfTrueRelativeGoTo> = SelfContained<&IfRelativeGoTo<1>>{};
+template <> inline constexpr auto HandlerOf<Instruction::RelativeGoTo> = SelfContained<&RelativeGoTo>{};
+template <> inline constexpr auto HandlerOf<Instruction::Return> = &Return;
+
+}  // namespace Mivra::Executor

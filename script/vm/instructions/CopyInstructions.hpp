@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstring>
+#include <new>
+
+#include "script/vm/Any.hpp"
+#include "script/vm/Delegate.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/instructions/Activation.hpp"
+
+// The copies of every type. The copy target decides which frames the operands name and, for the
+// counted values (handles, delegates, Anys), whether the new value is registered in a scope.
+
+namespace Mivra::Executor {
+
+// Where a copy reads and writes.
+struct CopyPlaces {
+    unsigned char* Source;
+    unsigned char* Destination;
+};
+
+// Resolves both operands, the source first; false when resolving raised. A parameter is written
+// into the callee frame; a return value is read where the finished callee's frame began, at the
+// top of the newest frame.
+inline bool ResolveCopy(const Activation& activation, const CopyInstruction& record, CopyPlaces& places) {
+    unsigned char* sourceBase = activation.FrameBase;
+    unsigned char* destinationBase = activation.FrameBase;
+    if (record.Target == CopyTarget::InitializeFromReturn)
+        sourceBase = NewestFrame(activation)->StackTop;
+    else if (record.Target == CopyTarget::InitializeParameter)
+        destinationBase = NewestFrame(activation)->StackBase;
+    places.Source = Resolve(activation, record.Source, sourceBase);
+    if (places.Source == nullptr) return false;
+    places.Destination = Resolve(activation, record.Destination, destinationBase);
+    return places.Destination != nullptr;
+}
+
+// Plain values are the same store for every target.
+template <uint32_t size>
+Next CopyBytes(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    CopyPlaces places;
+    if (!ResolveCopy(activation, record, places)) return Leave;
+    std::memmove(places.Destination, places.Source, size);
+    return pc + sizeof(record);
+}
+
+// A value type of the record's size.
+inline Next CopyValue(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    CopyPlaces places;
+    if (!ResolveCopy(activation, record, places)) return Leave;
+    std::memmove(places.Destination, places.Source, static_cast<uint32_t>(record.Size));
+    return pc + sizeof(record);
+}
+
+inline void Track(CallFrame* frame, Handle* slot) { frame->TrackHandle(slot); }
+inline void Track(CallFrame* frame, Delegate* slot) { frame->TrackDelegate(slot); }
+inline void Track(CallFrame* frame, Any* slot) { frame->TrackAny(slot); }
+
+template <typename Value>
+Next CopyCounted(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    CopyPlaces places;
+    if (!ResolveCopy(activation, record, places)) return Leave;
+    // Replacing a value may release an object and run its destructors: they see this
+    // instruction done.
+    Next next = pc + static_cast<int32_t>(sizeof(record));
+    activation.Frame->ProgramCounter = next;
+    auto* source = reinterpret_cast<Value*>(places.Source);
+    auto* destination = reinterpret_cast<Value*>(places.Destination);
+    switch (record.Target) {
+    case CopyTarget::Assign:
+        *destination = *source;
+        break;
+    case CopyTarget::InitializeLocal:
+        new (destination) Value(*source);
+        if (record.Destination.Kind != OperandKind::Field) Track(activation.Frame, destination);
+        break;
+    case CopyTarget::InitializeParameter:
+        new (destination) Value(*source);
+        Track(NewestFrame(activation), destination);
+        break;
+    case CopyTarget::InitializeFromReturn:
+        // The value moves out of the callee's return slot with the reference that slot held.
+        std::memcpy(static_cast<void*>(destination), source, sizeof(Value));
+        Track(activation.Frame, destination);
+        break;
+    default:
+        new (destination) Value(*source);
+        break;
+    }
+    return next;
+}
+
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger> = SelfContained<&CopyBytes<4>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger2> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger3> = SelfContained<&CopyBytes<12>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyInteger4> = SelfContained<&CopyBytes<16>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal> = SelfContained<&CopyBytes<4>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal2> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal3> = SelfContained<&CopyBytes<12>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyReal4> = SelfContained<&CopyBytes<16>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleReal> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleInteger> = SelfContained<&CopyBytes<8>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyBoolean> = SelfContained<&CopyBytes<1>>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyValue> = SelfContained<&CopyValue>{};
+template <> inline constexpr auto HandlerOf<Instruction::CopyHandle> = &CopyCounted<Handle>;
+template <> inline constexpr auto HandlerOf<Instruction::CopyDelegate> = &CopyCounted<Delegate>;
+template <> inline constexpr auto HandlerOf<Instruction::CopyAny> = &CopyCounted<Any>;
+
+}  // namespace Mivra::Executor

@@ -1,0 +1,8 @@
+#pragma once
+
+// Every family of handlers, for the executor's dispatch table. A new family's header is added
+// here; an opcode that no family binds raises the invalid-instruction exception.
+#include "script/vm/instructions/CallInstructions.hpp"
+#include "script/vm/instructions/ControlInstructions.hpp"
+#include "script/vm/instructions/CopyInstructions.hpp"
+#include "script/vm/instructions/IntegerInstructions.hpp"

@@ -1,0 +1,341 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AssembledPrograms.hpp"
+#include "ExecutorFixture.hpp"
+#include "script/vm/ElapsedTimer.hpp"
+#include "script/vm/OpcodeEvent.hpp"
+
+namespace Mivra {
+namespace {
+
+using Vorn::String;
+
+// The reference counts that Probe saw, of the handle it watches.
+Handle watched;
+std::vector<int32_t> probed;
+void Probe(Call&, ExceptionReport&) { probed.push_back(ReferenceCount(watched)); }
+
+// A clock that moves on 100 milliseconds at every reading, and counts the readings.
+int32_t clockReadings = 0;
+int64_t AdvancingClock() { return int64_t{100} * ++clockReadings; }
+
+// Spend() lets the advancing clock run for 2 seconds.
+void Spend(Call&, ExceptionReport&) { clockReadings += 20; }
+
+std::string Exceeded(int seconds) {
+    return "Exceeded the allowed execution time of " + std::to_string(seconds) +
+           " second(s). Use the timeout statement to increase allowed time";
+}
+
+class ControlFlowTest : public ExecutorTest {
+protected:
+    ControlFlowTest() {
+        probed.clear();
+        clockReadings = 0;
+    }
+    ~ControlFlowTest() override { watched = Handle(); }
+
+    Function* probe = natives.Static(program, "Probe", Probe);
+    Function* spend = natives.Static(program, "Spend", Spend);
+};
+
+TEST_F(ControlFlowTest, ALoopCountsToItsLimit) {
+    Function* count = Script("Count", OneParameter(integer), integer);
+    LayOut();
+    WriteCountingLoop(count);
+    Finish();
+
+    state.Timer = ElapsedTimer(AdvancingClock);
+    clockReadings = 0;
+    for (auto [limit, expected] : {std::pair{0, 0}, {1, 1}, {1000, 1000}, {-5, 0}}) {
+        ExceptionReport report;
+        EXPECT_EQ(RunInteger(count, {limit}, report), expected) << limit;
+        EXPECT_FALSE(report.HasPendingException());
+    }
+    EXPECT_EQ(clockReadings, 0) << "no time-out runs, so no jump reads the clock";
+}
+
+TEST_F(ControlFlowTest, ConditionalJumpsTestForExactlyZeroOrOne) {
+    Function* ifTrue = Script("IfTrue", OneParameter(integer), integer);
+    Function* ifFalse = Script("IfFalse", OneParameter(integer), integer);
+    LayOut();
+    // Returns 1 when the jump on the parameter's low byte is taken, else 0.
+    for (Function* function : {ifTrue, ifFalse}) {
+        Assembler code(function);
+        Assembler::Label jumped;
+        if (function == ifTrue)
+            code.IfTrue(code.Parameter(0), jumped);
+        else
+            code.IfFalse(code.Parameter(0), jumped);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(0));
+        code.Bind(jumped);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(1));
+    }
+    Finish();
+
+    struct Case {
+        int32_t condition;
+        int32_t trueJumps;
+        int32_t falseJumps;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{1, 1, 0}, Case{2, 0, 0}}) {
+        ExceptionReport report;
+        EXPECT_EQ(RunInteger(ifTrue, {c.condition}, report), c.trueJumps) << c.condition;
+        EXPECT_EQ(RunInteger(ifFalse, {c.condition}, report), c.falseJumps) << c.condition;
+    }
+}
+
+TEST_F(ControlFlowTest, ScopesReleaseTheirHandlesWhenTheyEndOrWhenTheCallEnds) {
+    BoundType* counter = ScriptClass("Counter");
+    Function* nested = Script("Nested", OneParameter(counter));
+    Function* leftOpen = Script("LeftOpen", OneParameter(counter));
+    LayOut();
+    for (Function* function : {nested, leftOpen}) {
+        Assembler code(function);
+        int32_t outer = code.HandleSlot(), inner = code.HandleSlot();
+        code.CallStatic(probe, {});
+        code.Bare(Instruction::BeginScope);
+        code.Copy(Instruction::CopyHandle, code.Parameter(0), Assembler::Local(outer), CopyTarget::InitializeLocal);
+        code.CallStatic(probe, {});
+        code.Bare(Instruction::BeginScope);
+        code.Copy(Instruction::CopyHandle, code.Parameter(0), Assembler::Local(inner), CopyTarget::InitializeLocal);
+        code.CallStatic(probe, {});
+        if (function == nested) {
+            code.Bare(Instruction::EndScope);
+            code.CallStatic(probe, {});
+            code.Bare(Instruction::EndScope);
+            code.CallStatic(probe, {});
+        }
+        code.Bare(Instruction::Return);
+    }
+    Finish();
+
+    watched = NewScriptObject(counter);
+    for (Function* function : {nested, leftOpen}) {
+        probed.clear();
+        ExceptionReport report;
+        {
+            Call call(function, &state);
+            call.SetHandle(0, watched);
+            call.Invoke(report);
+        }
+        EXPECT_FALSE(report.HasPendingException());
+        std::vector<int32_t> expected = function == nested ? std::vector<int32_t>{2, 3, 4, 3, 2}
+                                                           : std::vector<int32_t>{2, 3, 4};
+        EXPECT_EQ(probed, expected) << function->Name.Data();
+        EXPECT_EQ(ReferenceCount(watched), 1) << function->Name.Data();
+    }
+}
+
+TEST_F(ControlFlowTest, ATimeoutEndsAnEndlessLoopAtItsNextJump) {
+    Function* spin = Script("Spin");
+    LayOut();
+    Assembler code(spin);
+    code.BeginTimeout(1);
+    Assembler::Label loop;
+    code.Bind(loop);
+    int32_t jump = code.Here();
+    code.GoTo(loop);
+    code.Bare(Instruction::EndTimeout);
+    code.Bare(Instruction::Return);
+    Finish();
+
+    state.Timer = ElapsedTimer(AdvancingClock);
+    ExceptionReport report;
+    {
+        Call call(spin, &state);
+        call.Invoke(report);
+        EXPECT_EQ(call.GetFrame()->ProgramCounter, jump) << "the jump that found the time-out expired";
+    }
+    EXPECT_EQ(FirstMessage(report), Exceeded(1));
+    EXPECT_EQ(report.Handles.Size(), 1u) << "the call's end makes no second check";
+    EXPECT_EQ(state.Timeouts.Size(), 0u);
+}
+
+TEST_F(ControlFlowTest, TimeoutBlocksAreCheckedWhenTheyEndAndWhenAReturnLeavesThem) {
+    Function* overrun = Script("Overrun");
+    Function* returnInside = Script("ReturnInside");
+    LayOut();
+    for (Function* function : {overrun, returnInside}) {
+        Assembler code(function);
+        code.BeginTimeout(1);
+        code.CallStatic(spend, {});
+        if (function == overrun) code.Bare(Instruction::EndTimeout);
+        code.Bare(Instruction::Return);
+    }
+    Finish();
+
+    state.Timer = ElapsedTimer(AdvancingClock);
+    for (Function* function : {overrun, returnInside}) {
+        ExceptionReport report;
+        {
+            Call call(function, &state);
+            call.Invoke(report);
+        }
+        EXPECT_EQ(FirstMessage(report), Exceeded(1)) << function->Name.Data();
+        EXPECT_EQ(state.Timeouts.Size(), 0u) << function->Name.Data();
+    }
+}
+
+TEST_F(ControlFlowTest, AFieldThroughANullHandleEndsTheFunctionAtThatInstruction) {
+    BoundType* counter = ScriptClass("Counter");
+    Function* read = Script("Read", OneParameter(counter), integer);
+    LayOut();
+    Assembler code(read);
+    int32_t before = code.Slot(4);
+    code.Copy(Instruction::CopyInteger, code.Constant(5), Assembler::Local(before), CopyTarget::InitializeLocal);
+    int32_t failing = code.Here();
+    code.ReturnValue(Instruction::CopyInteger, Assembler::Field(code.Parameter(0).Offset, 0));
+    Finish();
+
+    ExceptionReport report;
+    Call call(read, &state);
+    call.SetHandle(0, Handle());
+    call.Invoke(report);
+    EXPECT_EQ(FirstMessage(report), "Attempted to access a member of a null handle");
+    EXPECT_EQ(call.GetFrame()->ProgramCounter, failing);
+    int32_t written;
+    std::memcpy(&written, call.GetFrameBase() + before, sizeof(written));
+    EXPECT_EQ(written, 5) << "what earlier instructions wrote stays";
+}
+
+TEST_F(ControlFlowTest, ThrowingANullHandleRaisesTheNullHandleMessage) {
+    BoundType* exceptionType = Core::GetInstance().ExceptionType;
+    Function* raise = Script("Raise", OneParameter(exceptionType));
+    LayOut();
+    Assembler code(raise);
+    code.OnOperand(Instruction::ThrowException, code.Parameter(0));
+    code.Bare(Instruction::Return);
+    Finish();
+
+    ExceptionReport report;
+    {
+        Call call(raise, &state);
+        call.SetHandle(0, Handle());
+        call.Invoke(report);
+    }
+    EXPECT_EQ(FirstMessage(report), "Attempted to access a member of a null handle");
+}
+
+TEST_F(ControlFlowTest, RecordsThatAreNotInstructionsRaiseInsteadOfRunningOn) {
+    struct Case {
+        const char* what;
+        // The opcode that the message names.
+        int32_t opcode;
+        // Writes the function; null for a first record whose opcode is patched in afterwards.
+        void (*write)(Assembler& code);
+    };
+    const Case cases[] = {
+        {"opcode 0", 0, nullptr},
+        {"the reserved opcode 406", 406, nullptr},
+        {"the first number beyond the opcodes", 407, nullptr},
+        {"a negative number", -1, nullptr},
+        {"an operand never set", static_cast<int32_t>(Instruction::CopyInteger),
+         [](Assembler& code) {
+             code.ReturnValue(Instruction::CopyInteger, {});
+         }},
+        {"code that runs past its end", 0, [](Assembler& code) { code.Bare(Instruction::BeginScope); }},
+        {"a scope end without its beginning", static_cast<int32_t>(Instruction::EndScope),
+         [](Assembler& code) {
+             code.Bare(Instruction::EndScope);
+             code.Bare(Instruction::Return);
+         }},
+        {"a time-out end without its beginning", static_cast<int32_t>(Instruction::EndTimeout),
+         [](Assembler& code) {
+             code.Bare(Instruction::EndTimeout);
+             code.Bare(Instruction::Return);
+         }},
+        {"a call that was not prepared", static_cast<int32_t>(Instruction::FunctionCall),
+         [](Assembler& code) {
+             code.Bare(Instruction::FunctionCall);
+             code.Bare(Instruction::Return);
+         }},
+    };
+    std::vector<Function*> functions;
+    for (const Case& c : cases) functions.push_back(Script(c.what));
+    LayOut();
+    for (size_t i = 0; i < functions.size(); ++i) {
+        Assembler code(functions[i]);
+        if (cases[i].write != nullptr) {
+            cases[i].write(code);
+            continue;
+        }
+        code.Bare(Instruction::InvalidInstruction);
+        code.Bare(Instruction::Return);
+    }
+    Finish();
+    for (size_t i = 0; i < functions.size(); ++i) {
+        const Case& c = cases[i];
+        if (c.write == nullptr) std::memcpy(functions[i]->ExecutableCode.begin(), &c.opcode, sizeof(c.opcode));
+        ExceptionReport report;
+        {
+            Call call(functions[i], &state);
+            call.Invoke(report);
+        }
+        EXPECT_EQ(FirstMessage(report), "Invalid instruction (opcode " + std::to_string(c.opcode) + ")") << c.what;
+    }
+}
+
+// Every event it hears, as "name pc", with the frame's stack offset when it is not 0.
+std::vector<std::string> events;
+void RecordEvent(OpcodeEvent* event) {
+    std::string text = std::string(event->EventName.Data()) + " " + std::to_string(event->ProgramCounter);
+    if (event->FrameStackOffset != 0) text += " at " + std::to_string(event->FrameStackOffset);
+    events.push_back(text);
+}
+
+void SwitchDebugEventsOn(Call& call, ExceptionReport&) { call.GetState()->SetDebugEvents(true); }
+
+TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
+    Function* jumpOver = Script("JumpOver", {}, integer);
+    Function* switchOn = natives.Static(program, "SwitchOn", SwitchDebugEventsOn);
+    Function* late = Script("Late");
+    LayOut();
+    {
+        Assembler code(jumpOver);
+        int32_t sum = code.Slot(4);
+        Assembler::Label target;
+        code.Binary(Instruction::AddInteger, code.Constant(1), code.Constant(2), sum);  // 0
+        code.GoTo(target);                                                                // 36
+        code.Bare(Instruction::Return);                                                   // 44
+        code.Bind(target);
+        code.Copy(Instruction::CopyInteger, Assembler::Local(sum), Assembler::ReturnSlot(),
+                  CopyTarget::InitializeReturn);  // 48
+        code.Bare(Instruction::Return);           // 84
+    }
+    {
+        Assembler code(late);
+        code.CallStatic(switchOn, {});  // 0: delegate, 16: prepare, 36: this copy, 72: call
+        code.Bare(Instruction::Return);  // 76
+    }
+    Finish();
+    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
+        ConnectStaticFunction(&state, String(name), RecordEvent);
+
+    events.clear();
+    state.SetDebugEvents(true);
+    ExceptionReport report;
+    EXPECT_EQ(RunInteger(jumpOver, {}, report), 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"EnterFunction -1", "OpcodePreStep 0", "OpcodePostStep 36",
+                                                "OpcodePreStep 36", "OpcodePostStep 48", "OpcodePreStep 48",
+                                                "OpcodePostStep 84", "OpcodePreStep 84", "ExitFunction 84"}));
+
+    events.clear();
+    state.SetDebugEvents(false);
+    {
+        Call call(late, &state);
+        call.Invoke(report);
+    }
+    // The native's frame follows the script frame.
+    uint32_t nativeFrame = (late->RequiredStackSize + ExecutableState::FrameAlignment - 1) &
+                           ~(ExecutableState::FrameAlignment - 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(nativeFrame),
+                                                "OpcodePostStep 76", "OpcodePreStep 76", "ExitFunction 76"}))
+        << "switched on by a native, the events start with the instruction that called it";
+    state.SetDebugEvents(false);
+}
+
+}  // namespace
+}  // namespace Mivra
