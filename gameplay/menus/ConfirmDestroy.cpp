@@ -17,12 +17,8 @@ constexpr float PromptScaling = 6.0f;
 
 constexpr int No = 0;
 
-struct PromptPart {
-    const char* name;
-    const char* texture;
-};
-constexpr PromptPart ButtonParts[] = {{"NoButton", "Menu_No.png"}, {"YesButton", "Menu_Yes.png"}};
-constexpr PromptPart PromptPicture{"ConfirmPrompt", "Menu_Prompt.png"};
+constexpr MenuPicture ButtonPictures[] = {{"NoButton", "Menu_No.png"}, {"YesButton", "Menu_Yes.png"}};
+constexpr MenuPicture PromptPicture{"ConfirmPrompt", "Menu_Prompt.png"};
 
 // Place: the prompt this far above the camera, the buttons from the camera's height downward.
 constexpr float PromptRise = 5.5f;
@@ -33,21 +29,13 @@ constexpr float ButtonSpacing = 4.0f;
 ConfirmDestroy::ConfirmDestroy(IEntity* owner, MenuController* controller)
     : IComponent(ComponentType::ConfirmDestroy, owner, "component", true), buttons(ButtonBaseScale), controller(controller) {}
 
-ConfirmDestroy::~ConfirmDestroy() {
-    if (prompt != nullptr && FactoryAccess::Instance != nullptr) {
-        FactoryAccess::Instance->DestroyObject(promptId);
-    }
-}
+ConfirmDestroy::~ConfirmDestroy() { buttons.DestroyHeading(); }
 
 bool ConfirmDestroy::Initialize() {
     if (initialised) {
         return true;
     }
-    for (const PromptPart& part : ButtonParts) {
-        buttons.Append(CreateMenuPicture(part.name, part.texture, ButtonScaling));
-    }
-    prompt = CreateMenuPicture(PromptPicture.name, PromptPicture.texture, PromptScaling);
-    promptId = prompt != nullptr ? prompt->GetId() : -1;
+    buttons.Build(ButtonPictures, ButtonScaling, PromptPicture, PromptScaling);
     PlaceCursor();
     Hide();
     initialised = true;
@@ -57,23 +45,11 @@ bool ConfirmDestroy::Initialize() {
 
 void ConfirmDestroy::Place() {
     const Vec3 camera = MainCameraPosition();
-    if (prompt != nullptr) {
-        Vec3& translation = prompt->GetTransform()->Translation;
-        translation.x = camera.x;
-        translation.y = camera.y + PromptRise;
-    }
-    for (size_t i = 0; i < buttons.Buttons().size(); ++i) {
-        Vec3& translation = buttons.Buttons()[i]->GetTransform()->Translation;
-        translation.x = camera.x;
-        translation.y = camera.y - ButtonSpacing * static_cast<float>(i);
-    }
+    buttons.LineUp(camera.x, camera.y + PromptRise, camera.y, ButtonSpacing);
     PlaceCursor();
 }
 
 void ConfirmDestroy::Show() {
-    if (prompt != nullptr) {
-        prompt->Show();
-    }
     buttons.Show();
     buttons.Select(No);
     PlaceCursor();
@@ -82,9 +58,6 @@ void ConfirmDestroy::Show() {
 
 void ConfirmDestroy::Hide() {
     buttons.Select(No);
-    if (prompt != nullptr) {
-        prompt->Hide();
-    }
     buttons.Hide();
 }
 

@@ -38,9 +38,7 @@ private:
     void PlaceCursor();
     void FinishYes();
 
-    ButtonColumn buttons;  // No (index 0), then Yes
-    IEntity* prompt = nullptr;
-    int promptId = -1;  // the prompt object's id, to queue it even once it is gone
+    ButtonColumn buttons;  // No (index 0), then Yes, under the question
     MenuController* controller;
     bool initialised = false;
 };

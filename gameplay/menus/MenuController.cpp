@@ -211,17 +211,9 @@ void MenuController::MoveTo(float x, float y, float) {
     }
 }
 
-void MenuController::ShowButtons() {
-    for (IEntity* button : buttons) {
-        button->Show();
-    }
-}
+void MenuController::ShowButtons() { SetEachVisible(buttons, true); }
 
-void MenuController::HideButtons() {
-    for (IEntity* button : buttons) {
-        button->Hide();
-    }
-}
+void MenuController::HideButtons() { SetEachVisible(buttons, false); }
 
 void MenuController::Activate() {
     MenuButtons* button = SelectedButton();

@@ -45,18 +45,15 @@ void MarkAsMenuOverlay(IEntity& object) {
     }
 }
 
-IEntity* CreateMenuPicture(const std::string& name, const std::string& textureName, float scaling) {
-    IEntity* picture = CreateOverlayObject(name, textureName, {});
-    if (picture != nullptr) {
-        MultiplyScale(*picture, scaling, scaling, scaling);
-        MarkAsMenuOverlay(*picture);
-    }
-    return picture;
-}
-
 void MultiplyScale(IEntity& object, float x, float y, float z) {
     Vec3& scale = object.GetTransform()->Scale;
     scale.x *= x;
     scale.y *= y;
     scale.z *= z;
+}
+
+void SetEachVisible(const std::vector<IEntity*>& objects, bool visible) {
+    for (IEntity* object : objects) {
+        object->Visible = visible;
+    }
 }

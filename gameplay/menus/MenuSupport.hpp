@@ -3,6 +3,7 @@
 #include "engine/Vec3.hpp"
 
 #include <string>
+#include <vector>
 
 class IEntity;
 class SoundManager;
@@ -23,8 +24,6 @@ void UnpauseAllSound();
 IEntity* CreateOverlayObject(const std::string& name, const std::string& textureName, Vec3 at);
 // Gives the object the marker that keeps its sprite animating while the game is paused.
 void MarkAsMenuOverlay(IEntity& object);
-// A marked overlay object whose scale is multiplied by scaling on every axis: a picture of a
-// menu's sub-screen. Null when no object could be made.
-IEntity* CreateMenuPicture(const std::string& name, const std::string& textureName, float scaling);
 
 void MultiplyScale(IEntity& object, float x, float y, float z);
+void SetEachVisible(const std::vector<IEntity*>& objects, bool visible);

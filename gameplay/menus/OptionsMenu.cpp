@@ -16,18 +16,14 @@ constexpr Vec3 ButtonBaseScale{3.5f, 3.5f, 0.0f};
 constexpr float ButtonScaling = 3.5f;
 constexpr float TitleScaling = 5.0f;
 
-struct OptionsPart {
-    const char* name;
-    const char* texture;
-};
 // By index: what Activate does with each is in OptionsMenu::Activate.
-constexpr OptionsPart ButtonParts[] = {
+constexpr MenuPicture ButtonPictures[] = {
     {"NoButton", "Menu_Back.png"},
     {"YesButton", "Menu_FullScreen.png"},
     {"YesButton", "Menu_MuteMusic.png"},
     {"YesButton", "Menu_MuteAll.png"},
 };
-constexpr OptionsPart TitlePicture{"ConfirmPrompt", "Menu_Options.png"};
+constexpr MenuPicture TitlePicture{"ConfirmPrompt", "Menu_Options.png"};
 
 enum OptionsButton { BackButton, FullScreenButton, MuteMusicButton, MuteAllButton };
 
@@ -41,21 +37,13 @@ constexpr float ButtonSpacing = 2.5f;
 OptionsMenu::OptionsMenu(IEntity* owner, MenuController* controller)
     : IComponent(ComponentType::OptionsMenu, owner, "component", true), buttons(ButtonBaseScale), controller(controller) {}
 
-OptionsMenu::~OptionsMenu() {
-    if (title != nullptr && FactoryAccess::Instance != nullptr) {
-        FactoryAccess::Instance->DestroyObject(titleId);
-    }
-}
+OptionsMenu::~OptionsMenu() { buttons.DestroyHeading(); }
 
 bool OptionsMenu::Initialize() {
     if (initialised) {
         return true;
     }
-    for (const OptionsPart& part : ButtonParts) {
-        buttons.Append(CreateMenuPicture(part.name, part.texture, ButtonScaling));
-    }
-    title = CreateMenuPicture(TitlePicture.name, TitlePicture.texture, TitleScaling);
-    titleId = title != nullptr ? title->GetId() : -1;
+    buttons.Build(ButtonPictures, ButtonScaling, TitlePicture, TitleScaling);
     PlaceCursor();
     Hide();
     initialised = true;
@@ -64,17 +52,7 @@ bool OptionsMenu::Initialize() {
 
 void OptionsMenu::Show() {
     const Vec3 camera = MainCameraPosition();
-    if (title != nullptr) {
-        Vec3& translation = title->GetTransform()->Translation;
-        translation.x = camera.x;
-        translation.y = camera.y + TitleRise;
-        title->Show();
-    }
-    for (size_t i = 0; i < buttons.Buttons().size(); ++i) {
-        Vec3& translation = buttons.Buttons()[i]->GetTransform()->Translation;
-        translation.x = camera.x;
-        translation.y = camera.y + FirstButtonRise - ButtonSpacing * static_cast<float>(i);
-    }
+    buttons.LineUp(camera.x, camera.y + TitleRise, camera.y + FirstButtonRise, ButtonSpacing);
     buttons.Show();
     buttons.Select(BackButton);
     PlaceCursor();
@@ -83,9 +61,6 @@ void OptionsMenu::Show() {
 void OptionsMenu::Hide() {
     buttons.Select(BackButton);
     GetOwner()->Hide();
-    if (title != nullptr) {
-        title->Hide();
-    }
     buttons.Hide();
 }
 

@@ -32,9 +32,7 @@ public:
 private:
     void PlaceCursor();
 
-    ButtonColumn buttons;  // Back, Full screen, Mute music, Mute all
-    IEntity* title = nullptr;
-    int titleId = -1;  // the title object's id, to queue it even once it is gone
+    ButtonColumn buttons;  // Back, Full screen, Mute music, Mute all, under the title
     MenuController* controller;
     bool initialised = false;
 };

@@ -21,12 +21,6 @@ protected:
         ASSERT_EQ(menu->GetButtons().size(), 5u);
     }
 
-    void Select(int index) {
-        while (menu->GetSelected() != index) {
-            PressKey(Keys::Down);
-        }
-    }
-
     bool ButtonsShown() const {
         bool shown = true;
         for (IEntity* button : menu->GetButtons()) {
@@ -63,7 +57,7 @@ TEST_F(MainMenuTest, TheLevelFileMakesTheCursorAndTheButtonsAtTheirPlaces) {
 }
 
 TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndOnlySpaceOrEscapeCloseThem) {
-    Select(1);
+    Select(*menu, 1);
     PressKey(Keys::Enter);
     IEntity* howTo = menu->GetHowToScreen();
     ASSERT_TRUE(menu->showingHowTo);
@@ -107,7 +101,7 @@ TEST_F(MainMenuTest, PadButtonsAlwaysReachTheMainMenuButBAndStartDoNotLeaveIt) {
 }
 
 TEST_F(MainMenuTest, MutingAllTwiceAndTheMusicTwiceRestoresBothVolumes) {
-    Select(2);
+    Select(*menu, 2);
     PressKey(Keys::Enter);
     OptionsMenu* options = menu->GetOptions();
     ASSERT_TRUE(menu->showingOptions);
@@ -133,7 +127,7 @@ TEST_F(MainMenuTest, MutingAllTwiceAndTheMusicTwiceRestoresBothVolumes) {
 }
 
 TEST_F(MainMenuTest, QuitAsksFirstAndYesEndsTheGame) {
-    Select(4);
+    Select(*menu, 4);
     PressKey(Keys::Enter);
     ConfirmDestroy* prompt = menu->GetConfirmPrompt();
     ASSERT_TRUE(menu->showingQuitConfirm);

@@ -1,20 +1,9 @@
-#include "engine/Engine.hpp"
-#include "engine/FactoryManager.hpp"
+#include "RunningGameTest.hpp"
+
 #include "engine/FrameClock.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "gameplay/menus/MenuController.hpp"
-#include "platform/input/ScriptedInputSource.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -38,44 +27,37 @@ private:
     int frames = 0;
 };
 
-// Whole frames of the game over its own assets, headless, with keys the test presses between them.
-TEST(MenuFlow, TheSplashLeadsToTheMainMenuWhichStartsTheFirstLevelWhereEscapeOpensThePauseMenu) {
-    std::vector<std::string> messages;
-    Platform::SetMessageBoxSink([&messages](const char* text, const char*) { messages.emplace_back(text); });
-    Platform::ScriptedInputSource keys;
+// Whole frames of the frame loop, with keys pressed between them.
+TEST_F(RunningGameTest, TheSplashLeadsToTheMainMenuWhichStartsTheFirstLevelWhereEscapeOpensThePauseMenu) {
     FrameStepper clock;
-    auto* engine = new Engine("Quorrin", 0, false, nullptr);
     engine->SetClock(clock);
-    ASSERT_TRUE(engine->Initialize());
-
-    // Each frame's level and, for the last one, the pause menu as Escape left it.
+    // Each frame's level, "->" while a level change is asked for.
     std::vector<std::string> levels;
-    MenuController* pauseMenu = nullptr;
     bool pausedAtTheEnd = false;
     // Space skips the splash, Enter picks the highlighted Start, Escape pauses the level.
     const struct {
         int frame;
         int key;
-    } presses[] = {{1, ' '}, {3, 0x0D}, {5, 0x1B}};
+    } presses[] = {{1, Keys::Space}, {3, Keys::Enter}, {5, Keys::Escape}};
     clock.onFrameEnd = [&](int frame) {
         levels.push_back(GameState == LevelChangeState ? "->" : NextLevelName);
         for (const auto& press : presses) {
             keys.SetKeyDown(press.key, press.frame == frame);
         }
-        if (frame == 6) {
-            pausedAtTheEnd = Paused;
-            if (IEntity* controller = engine->factory->FindObjectByName("PauseController")) {
-                pauseMenu = static_cast<MenuController*>(controller->GetComponent(ComponentType::MenuController));
-            }
-            ASSERT_NE(pauseMenu, nullptr);
-            EXPECT_TRUE(pauseMenu->active);
-            ASSERT_EQ(pauseMenu->GetButtons().size(), 7u);
-            for (IEntity* button : pauseMenu->GetButtons()) {
-                EXPECT_TRUE(button->IsVisible());
-            }
-            EXPECT_EQ(pauseMenu->GetSelected(), 0);
-            Platform::PostQuitEvent();
+        if (frame < 6) {
+            return;
         }
+        pausedAtTheEnd = Paused;
+        IEntity* controller = Find("PauseController");
+        ASSERT_NE(controller, nullptr);
+        const auto& pauseMenu = *static_cast<MenuController*>(controller->GetComponent(ComponentType::MenuController));
+        EXPECT_TRUE(pauseMenu.active);
+        ASSERT_EQ(pauseMenu.GetButtons().size(), 7u);
+        for (IEntity* button : pauseMenu.GetButtons()) {
+            EXPECT_TRUE(button->IsVisible());
+        }
+        EXPECT_EQ(pauseMenu.GetSelected(), 0);
+        Platform::PostQuitEvent();
     };
 
     engine->MainLoop();
@@ -83,13 +65,6 @@ TEST(MenuFlow, TheSplashLeadsToTheMainMenuWhichStartsTheFirstLevelWhereEscapeOpe
     EXPECT_EQ(levels, (std::vector<std::string>{"Halcorn_Splash_Screen", "->", "Level_Menu", "->", "Level_1", "Level_1"}));
     EXPECT_TRUE(pausedAtTheEnd);
     EXPECT_TRUE(messages.empty()) << messages.front();
-
-    engine->Shutdown();
-    delete engine;
-    MessageDispatcher::Instance->Clear();
-    Platform::SetMessageBoxSink(nullptr);
-    GameState = MenuState;
-    Paused = false;
 }
 
 }  // namespace

@@ -32,12 +32,6 @@ protected:
         engine->sound->PauseAll();
     }
 
-    void Select(int index) {
-        while (menu->GetSelected() != index) {
-            PressKey(Keys::Down);
-        }
-    }
-
     bool AnyButtonShown() const {
         bool shown = false;
         for (IEntity* button : menu->GetButtons()) {
@@ -114,7 +108,7 @@ TEST_F(PauseMenuTest, EscapeBOrResumeCloseTheMenuAndUnpauseEverything) {
 
 TEST_F(PauseMenuTest, TheConfirmPromptStartsOnNoAndNoReturnsToTheButtonsUnchanged) {
     Pause();
-    Select(Restart);
+    Select(*menu, Restart);
     PressKey(Keys::Enter);
     ConfirmDestroy* prompt = menu->GetConfirmPrompt();
     ASSERT_TRUE(menu->showingQuitConfirm);
@@ -159,7 +153,7 @@ TEST_F(PauseMenuTest, YesOnThePromptRestartsGoesToTheMainMenuOrQuits) {
         RunFrame();
         menu = static_cast<MenuController*>(Find("PauseController")->GetComponent(ComponentType::MenuController));
         Pause();
-        Select(test.button);
+        Select(*menu, test.button);
         PressKey(Keys::Enter);
         PressKey(Keys::Up);
         PressKey(Keys::Space);
@@ -177,7 +171,7 @@ TEST_F(PauseMenuTest, YesOnThePromptRestartsGoesToTheMainMenuOrQuits) {
 TEST_F(PauseMenuTest, OnThePromptThePadTogglesChoosesAndBCancels) {
     Pause();
     RunFrame();
-    Select(MainMenu);
+    Select(*menu, MainMenu);
     PressButton(ButtonA);
     ASSERT_TRUE(menu->showingQuitConfirm);
     ConfirmDestroy* prompt = menu->GetConfirmPrompt();
@@ -197,7 +191,7 @@ TEST_F(PauseMenuTest, OnThePromptThePadTogglesChoosesAndBCancels) {
 TEST_F(PauseMenuTest, TheCreditsPictureClosesOnAnyKeyOrPadButtonWhileTheStickStillMovesTheSelection) {
     Pause();
     RunFrame();
-    Select(Credits);
+    Select(*menu, Credits);
     PressKey(Keys::Space);
     IEntity* credits = menu->GetCreditsScreen();
     ASSERT_TRUE(menu->showingCredits);
@@ -212,7 +206,7 @@ TEST_F(PauseMenuTest, TheCreditsPictureClosesOnAnyKeyOrPadButtonWhileTheStickSti
     EXPECT_FALSE(credits->IsVisible());
     EXPECT_TRUE(AnyButtonShown());
 
-    Select(Credits);
+    Select(*menu, Credits);
     PressKey(Keys::Enter);
     PressKey('Q');
     EXPECT_FALSE(menu->showingCredits);

@@ -8,6 +8,7 @@
 #include "engine/LevelFlow.hpp"
 #include "engine/MessageDispatcher.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/menus/MenuController.hpp"
 #include "platform/audio/AudioRecording.hpp"
 #include "platform/audio/StudioSystem.hpp"
 #include "platform/input/ScriptedInputSource.hpp"
@@ -112,6 +113,13 @@ protected:
         Platform::XINPUT_GAMEPAD pad{};
         pad.wButtons = buttons;
         keys.SetPad(0, pad);
+    }
+
+    // Moves the menu's highlight down to the button.
+    static void Select(const MenuController& menu, int index) {
+        while (menu.GetSelected() != index) {
+            PressKey(Keys::Down);
+        }
     }
 
     IEntity* Find(const std::string& name) const { return engine->factory->FindObjectByName(name); }
