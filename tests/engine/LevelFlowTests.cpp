@@ -1,17 +1,16 @@
 #include "AssetFileTestSupport.hpp"
 #include "GameObjectTestSupport.hpp"
+#include "common/FrameStepper.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/FactoryAccess.hpp"
 #include "engine/FactoryManager.hpp"
-#include "engine/FrameClock.hpp"
 #include "engine/GameState.hpp"
 #include "engine/LevelFlow.hpp"
 #include "platform/window/WindowEvent.hpp"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,29 +47,6 @@ TEST(LevelFlow, WithoutAFactoryFrontEndNothingIsLoaded) {
     EXPECT_EQ(GameState, LevelChangeState);
     GameState = MenuState;
 }
-
-// A counter of a million counts per second whose frames last 1 ms each; at the end of each
-// frame it hands the frame's number to the test.
-class FrameStepper : public FrameClock {
-public:
-    int64_t Frequency() override { return 1000000; }
-    int64_t Counter() override {
-        if (started) {
-            now += 1000;
-            onFrameEnd(++frames);
-        }
-        started = true;
-        return now;
-    }
-    void Sleep(uint32_t) override {}
-
-    std::function<void(int frame)> onFrameEnd;
-
-private:
-    bool started = false;
-    int frames = 0;
-    int64_t now = 0;
-};
 
 // The game as it starts, over the repository's own assets, run frame by frame.
 class LevelFlowGameTest : public testing::Test {

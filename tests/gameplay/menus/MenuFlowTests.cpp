@@ -1,31 +1,9 @@
 #include "RunningGameTest.hpp"
 
-#include "engine/FrameClock.hpp"
+#include "common/FrameStepper.hpp"
 #include "platform/window/WindowEvent.hpp"
 
-#include <functional>
-
 namespace {
-
-// Frames of 1/60 s; at the end of each it hands the frame's number to the test.
-class FrameStepper : public FrameClock {
-public:
-    int64_t Frequency() override { return 60; }
-    int64_t Counter() override {
-        if (started) {
-            onFrameEnd(++frames);
-        }
-        started = true;
-        return frames;
-    }
-    void Sleep(uint32_t) override {}
-
-    std::function<void(int frame)> onFrameEnd;
-
-private:
-    bool started = false;
-    int frames = 0;
-};
 
 // Whole frames of the frame loop, with keys pressed between them.
 TEST_F(RunningGameTest, TheSplashLeadsToTheMainMenuWhichStartsTheFirstLevelWhereEscapeOpensThePauseMenu) {
