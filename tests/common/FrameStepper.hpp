@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <functional>
 
-// A frame clock for whole frames of the game loop: a counter of a million counts per second
-// whose frames last 1 ms each; at the end of each frame it hands the frame's number to the test.
+namespace TestSupport {
+
+// A counter of a million counts per second for the engine's frame loop, whose frames last
+// frameLength counts each (1 ms unless given); at the end of each frame it hands the frame's
+// number, from 1, to the test. It never sleeps.
 class FrameStepper : public FrameClock {
 public:
+    explicit FrameStepper(int64_t frameLength = 1000) : frameLength(frameLength) {}
+
     int64_t Frequency() override { return 1000000; }
     int64_t Counter() override {
         if (started) {
-            now += 1000;
-            onFrameEnd(++frames);
+            now += frameLength;
+            if (onFrameEnd) {
+                onFrameEnd(++frames);
+            }
         }
         started = true;
         return now;
@@ -23,7 +30,10 @@ public:
     std::function<void(int frame)> onFrameEnd;
 
 private:
+    int64_t frameLength;
     bool started = false;
     int frames = 0;
     int64_t now = 0;
 };
+
+}  // namespace TestSupport

@@ -74,7 +74,7 @@ protected:
     }
 
     Engine* engine = nullptr;
-    FrameStepper clock;
+    TestSupport::FrameStepper clock;
     std::vector<std::string> log;
     AssetFileTest::MessageCapture messages;
 };
@@ -106,10 +106,11 @@ TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesIt
 
     // The camera, the logo's object and the picture its fade makes; then 87 tiles (two of them
     // from a second tile layer) and 4 placed objects, one of them with a particle emitter from
-    // the level's ".data" file, and the pause menu's 20 objects.
+    // the level's ".data" file, the player's 15 laser shots and 14 body parts with the head
+    // part's core, and the pause menu's 20 objects.
     EXPECT_EQ(splashObjects, 3);
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(gameplayObjects, 111);
+    EXPECT_EQ(gameplayObjects, 141);
     EXPECT_EQ(GameState, QuitState);
     EXPECT_EQ(Factory().GetObjectCount(), 0);
     EXPECT_TRUE(messages.texts.empty());

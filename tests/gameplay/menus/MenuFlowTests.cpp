@@ -7,7 +7,7 @@ namespace {
 
 // Whole frames of the frame loop, with keys pressed between them.
 TEST_F(RunningGameTest, TheSplashLeadsToTheMainMenuWhichStartsTheFirstLevelWhereEscapeOpensThePauseMenu) {
-    FrameStepper clock;
+    TestSupport::FrameStepper clock;
     engine->SetClock(clock);
     // Each frame's level, "->" while a level change is asked for.
     std::vector<std::string> levels;
