@@ -1,5 +1,6 @@
 #include "script/library/core/CoreTemplates.hpp"
 
+#include "script/library/arrays/ArrayInstantiation.hpp"
 #include "script/types/LibraryBuilder.hpp"
 
 namespace Mivra {
@@ -29,7 +30,7 @@ void RegisterCoreTemplates(LibraryBuilder& builder) {
     };
     const Template templates[] = {
         {"Property", NoInstances, element},
-        {"Array", NoInstances, element},
+        {"Array", InstantiateArray, element},
         {"HashMap", NoInstances, keyAndValue},
         {"KeyValue", NoInstances, keyAndValue},
     };
