@@ -29,14 +29,17 @@ void Reset(Call& call, ExceptionReport& report);
 void IsEmpty(Call& call, ExceptionReport& report);
 void IsNotEmpty(Call& call, ExceptionReport& report);
 
-// The element at the range's position. Refused when the array changed since the range was made,
-// when the range is at its end (a range without an array is), and when a member that leaves the
-// modification counter alone (Resize, RemoveAll) cut the array below the position.
+// The element at the range's position. Refused when the range is at its end (a range that its
+// constructor made has no array and is), when the array changed since the range was made (a
+// deleted array has), and when a member that leaves the modification counter alone (Resize,
+// RemoveAll) cut the array below the position.
 template <typename Storage>
 void Current(Call& call, ExceptionReport& report) {
     const ArrayRangeRecord& range = ThisRange(call);
     const auto* array = static_cast<const ArrayRecordOf<Storage>*>(range.Array.Dereference());
-    if (array == nullptr) return Raise(call, report, ArrayMessages::CurrentAtEnd);
+    if (array == nullptr)
+        return Raise(call, report,
+                     range.Array.StoredType == nullptr ? ArrayMessages::CurrentAtEnd : ArrayMessages::RangeModified);
     if (range.Stamp != array->ModificationCount) return Raise(call, report, ArrayMessages::RangeModified);
     if (range.Current - range.Start == range.Length) return Raise(call, report, ArrayMessages::CurrentAtEnd);
     if (range.Current >= array->Elements.Size()) return Raise(call, report, ArrayMessages::RangeModified);
