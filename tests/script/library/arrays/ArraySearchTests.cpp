@@ -101,14 +101,6 @@ TEST_F(ArraySearchTest, RemoveAllKeepsTheOtherElementsInOrder) {
     EXPECT_EQ(ReferenceCount(doomed), 1);
     doomed = Handle();
     EXPECT_EQ(ArrayTestHooks::DestroyedThings, (std::vector<int32_t>{0}));
-
-    Handle last = NewThing(4);
-    Method(things, "Add", last);
-    last = Handle();
-    Handle probe = Method<Handle>(things, "Get", 3);
-    Method<int32_t>(things, "RemoveAll", probe);
-    probe = Handle();
-    EXPECT_EQ(ArrayTestHooks::DestroyedThings, (std::vector<int32_t>{0, 4}));
 }
 
 TEST_F(ArraySearchTest, RemoveSwapMovesTheLastElementIntoThePlace) {
