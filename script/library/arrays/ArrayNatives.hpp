@@ -128,14 +128,9 @@ struct ArrayNatives {
         ++record.ModificationCount;
     }
 
+    // Removes the element at the index; the elements after it move down.
     static void RemoveAt(Call& call, ExceptionReport& report) {
-        Record& record = ThisArray<Storage>(call);
-        if (RefuseWhileSorting(call, report, record)) return;
-        int32_t index = call.Get<int32_t>(0);
-        if (!IsElementIndex(index, record.Elements.Size())) return Raise(call, report, ArrayMessages::IndexOutOfBounds);
-        DetachedElements<Storage> removed;
-        removed.TakeAt(record.Elements, static_cast<uint32_t>(index));
-        ++record.ModificationCount;
+        RemoveIndexed(call, report, &DetachedElements<Storage>::TakeAt);
     }
 
     // Removes the first element equal to the value; true when there was one.
@@ -180,13 +175,7 @@ struct ArrayNatives {
 
     // Removes the element at the index; the last element takes its place.
     static void RemoveSwap(Call& call, ExceptionReport& report) {
-        Record& record = ThisArray<Storage>(call);
-        if (RefuseWhileSorting(call, report, record)) return;
-        int32_t index = call.Get<int32_t>(0);
-        if (!IsElementIndex(index, record.Elements.Size())) return Raise(call, report, ArrayMessages::IndexOutOfBounds);
-        DetachedElements<Storage> removed;
-        removed.TakeSwappingLast(record.Elements, static_cast<uint32_t>(index));
-        ++record.ModificationCount;
+        RemoveIndexed(call, report, &DetachedElements<Storage>::TakeSwappingLast);
     }
 
     // A range over count elements from start, which must lie inside the array.
@@ -251,6 +240,18 @@ struct ArrayNatives {
 private:
     // The fresh memory of the object a constructor makes.
     static void* Object(Call& call) { return call.GetHandlePointer(Call::ThisIndex)->Dereference(); }
+
+    // Removes the element at the index argument, which take takes out of the array.
+    static void RemoveIndexed(Call& call, ExceptionReport& report,
+                              void (DetachedElements<Storage>::*take)(Elements&, uint32_t)) {
+        Record& record = ThisArray<Storage>(call);
+        if (RefuseWhileSorting(call, report, record)) return;
+        int32_t index = call.Get<int32_t>(0);
+        if (!IsElementIndex(index, record.Elements.Size())) return Raise(call, report, ArrayMessages::IndexOutOfBounds);
+        DetachedElements<Storage> removed;
+        (removed.*take)(record.Elements, static_cast<uint32_t>(index));
+        ++record.ModificationCount;
+    }
 
     static int32_t FindIndex(const Elements& elements, const void* value, Type* type) {
         for (uint32_t i = 0; i < elements.Size(); ++i)

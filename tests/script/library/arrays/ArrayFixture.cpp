@@ -6,7 +6,7 @@
 #include "script/types/IndirectionType.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/NativeTypes.hpp"
-#include "script/vm/Assembler.hpp"
+#include "ArrayPrograms.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
 
 namespace Mivra {
@@ -120,26 +120,11 @@ ArrayLibrary::ArrayLibrary() {
     identity = natives.Static(program, "Identity", Identity, OneParameter(integer, String("value")), integer);
     scriptLess = natives.Static(program, "ScriptLess", ExecuteScriptFunction, integers, core.BooleanType);
     scriptOrder = natives.Static(program, "ScriptOrder", ExecuteScriptFunction, integers, integer);
-    scriptDivideByZero = natives.Static(program, "ScriptDivideByZero", ExecuteScriptFunction, integers, integer);
+    scriptDivide = natives.Static(program, "ScriptDivide", ExecuteScriptFunction, integers, integer);
     builder.ComputeFunctionSizes();
-    {
-        Assembler code(scriptLess);
-        int32_t less = code.Slot(1);
-        code.Binary(Instruction::TestLessThanInteger, code.Parameter(0), code.Parameter(1), less);
-        code.ReturnValue(Instruction::CopyBoolean, Assembler::Local(less));
-    }
-    {
-        Assembler code(scriptOrder);
-        int32_t difference = code.Slot(4);
-        code.Binary(Instruction::SubtractInteger, code.Parameter(0), code.Parameter(1), difference);
-        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(difference));
-    }
-    {
-        Assembler code(scriptDivideByZero);
-        int32_t quotient = code.Slot(4);
-        code.Binary(Instruction::DivideInteger, code.Parameter(0), code.Constant(0), quotient);
-        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(quotient));
-    }
+    WriteLess(scriptLess);
+    WriteIntegerOperation(scriptOrder, Instruction::SubtractInteger, 4, Instruction::CopyInteger);
+    WriteIntegerOperation(scriptDivide, Instruction::DivideInteger, 4, Instruction::CopyInteger);
     natives.Finish();
 }
 

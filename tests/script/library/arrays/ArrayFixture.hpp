@@ -99,10 +99,10 @@ struct ArrayLibrary {
     Function* integerOrder = nullptr;
     Function* thingLess = nullptr;
     Function* pointLess = nullptr;
-    // Script functions: left < right; left - right; left / 0, which raises.
+    // Script functions: left < right; left - right; left / right, which raises when right is 0.
     Function* scriptLess = nullptr;
     Function* scriptOrder = nullptr;
-    Function* scriptDivideByZero = nullptr;
+    Function* scriptDivide = nullptr;
     // A static function of delegate type transform, for delegate elements.
     Function* identity = nullptr;
 };

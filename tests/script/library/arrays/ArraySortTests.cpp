@@ -176,8 +176,8 @@ TEST_F(ArraySortTest, AnExceptionInAComparerEndsTheCallsAndLeavesAPermutation) {
         EXPECT_EQ(Sorted(Values(array)), Sorted(values)) << c.count << " elements, call " << c.throwingCall;
     }
 
-    Handle array = IntegerArray(RandomValues(50, 50, 9));
-    Sort(array, library->scriptDivideByZero);
+    Handle array = IntegerArray(std::vector<int32_t>(50, 0));
+    Sort(array, library->scriptDivide);
     EXPECT_EQ(Error(), "Attempted to divide by zero");
 
     std::vector<Handle> objects;
