@@ -46,7 +46,6 @@ std::vector<int32_t> SortInput() {
 class ArrayBenchLibrary {
 public:
     ArrayBenchLibrary() {
-        SetupLanguage();
         BoundType* integer = TypeId<int32_t>();
         BoundType* boolean = TypeId<bool>();
         Vorn::Array<Type*> arguments;
@@ -125,6 +124,8 @@ private:
         code.Bare(Instruction::Return);
     }
 
+    // The module holds the Core library, so the language is set up first.
+    bool languageSetUp = (SetupLanguage(), true);
     Module module;
     LibraryBuilder builder{Vorn::String("ArrayBench")};
     LibraryRef library;

@@ -6,6 +6,9 @@
 
 #include "script/library/arrays/ArrayCall.hpp"
 #include "script/library/arrays/ArrayRecord.hpp"
+#include "script/types/DelegateParameter.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/Delegate.hpp"
@@ -24,16 +27,19 @@ inline constexpr uint32_t InsertionSortLimit = 32;
 // worked on, so fewer than log2(count) ranges are ever pending.
 inline constexpr uint32_t PendingRangeCapacity = 40;
 
-// How a comparer's result is read: left goes first when the Boolean is true...
+// How a comparer's result, at the start of its frame, is read: left goes first when the Boolean
+// is true...
 struct BooleanAnswer {
-    static bool LeftGoesFirst(Call& call) {
-        return *static_cast<const uint8_t*>(call.GetArgumentPointer(Call::ReturnIndex, 1, nullptr, 0, 0)) != 0;
-    }
+    static bool LeftGoesFirst(const unsigned char* result) { return *result != 0; }
 };
 
 // ... or when the Integer is negative (0 and positive results alike mean it does not).
 struct IntegerAnswer {
-    static bool LeftGoesFirst(Call& call) { return call.Get<int32_t>(Call::ReturnIndex) < 0; }
+    static bool LeftGoesFirst(const unsigned char* result) {
+        int32_t answer;
+        std::memcpy(&answer, result, sizeof(answer));
+        return answer < 0;
+    }
 };
 
 // The comparison of two elements by a call of the script's delegate, with copies of the two
@@ -60,11 +66,16 @@ public:
         bool goesFirst = false;
         {
             Call call(*compare, state);
-            call.GetFrame()->Flags |= CallFrame::ParametersUnchecked | 1u | 2u;
-            Storage::WriteValue(call.GetArgumentPointer(0, 0, nullptr, 0, 0), elements[a], elementType);
-            Storage::WriteValue(call.GetArgumentPointer(1, 0, nullptr, 0, 0), elements[b], elementType);
+            // Both arguments are written here, unchecked; the Boolean or Integer result needs no
+            // destruction, and neither do arguments of a plain storage.
+            call.GetFrame()->Flags |= ArgumentsWritten | CallFrame::KeepReturn |
+                                      (Storage::IsCounted ? 0 : CallFrame::KeepParameters);
+            unsigned char* frame = call.GetFrameBase();
+            const Vorn::Array<DelegateParameter>& parameters = call.GetFunction()->FunctionType->Parameters;
+            Storage::WriteValue(frame + parameters[0]->StackOffset, elements[a], elementType);
+            Storage::WriteValue(frame + parameters[1]->StackOffset, elements[b], elementType);
             call.Invoke(report);
-            if (!report.HasPendingException()) goesFirst = Answer::LeftGoesFirst(call);
+            if (!report.HasPendingException()) goesFirst = Answer::LeftGoesFirst(frame);
         }
         abandoned = array.Dereference() == nullptr;
         return goesFirst && !abandoned;
@@ -82,6 +93,9 @@ public:
     bool Abandoned() const { return abandoned; }
 
 private:
+    // The written marks of the two parameters, with their type checks off.
+    static constexpr uint32_t ArgumentsWritten = CallFrame::ParametersUnchecked | 1u | 2u;
+
     ExecutableState* state;
     ExceptionReport& report;
     // The argument slot of the Sort call.
