@@ -29,7 +29,7 @@ struct ArrayNatives {
 
     // The default constructor: an empty array without a buffer.
     static void ConstructEmpty(Call& call, ExceptionReport&) {
-        if (void* object = call.GetHandlePointer(Call::ThisIndex)->Dereference()) new (object) Record();
+        if (void* object = Object(call)) new (object) Record();
     }
 
     // (size): size new elements. A negative size raises and leaves an empty array.
@@ -44,7 +44,7 @@ struct ArrayNatives {
 
     // Ends every element in index order and frees the buffer.
     static void Destruct(Call& call, ExceptionReport&) {
-        void* object = call.GetHandlePointer(Call::ThisIndex)->Dereference();
+        void* object = Object(call);
         if (object == nullptr) return;
         DetachedElements<Storage> doomed;
         doomed.TakeAll(static_cast<Record*>(object)->Elements);
@@ -238,7 +238,7 @@ struct ArrayNatives {
     }
 
 private:
-    // The fresh memory of the object a constructor makes.
+    // The object that this refers to: fresh memory in a constructor.
     static void* Object(Call& call) { return call.GetHandlePointer(Call::ThisIndex)->Dereference(); }
 
     // Removes the element at the index argument, which take takes out of the array.
