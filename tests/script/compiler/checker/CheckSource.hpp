@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/ErrorRecorder.hpp"
+#include "script/compiler/Project.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Module.hpp"
+
+namespace Mivra {
+
+// One check of script source through the project: the tokens the tree points into, the tree,
+// the library being built and every error raised.
+struct CheckedSource {
+    CompilationErrors errors;
+    ErrorRecorder recorder{errors};
+    Project project{&errors};
+    Vorn::Array<Token> tokens;
+    SyntaxTree tree;
+    TreeRecord record{tree.Root, nullptr};
+    LibraryBuilder builder{Vorn::String("Test")};
+    bool passed = false;
+
+    // The first error's whole text in style 0; empty when none was raised.
+    std::string FirstError() const;
+    // The class or template instance of the name in the tree; null when there is none.
+    ClassNode* FindClass(const std::string& name) const;
+    // The first function of the name in the class of the name.
+    FunctionNode* FindFunction(const std::string& className, const std::string& name) const;
+    BoundType* FindType(const std::string& name) const;
+};
+
+// The Core library alone, and Core followed by a library of native types for tests: the
+// templates "Box" (one parameter; its instances have a field Value of the argument's type),
+// "Pair" (two) and "Broken" (which refuses), "Sealed" (not creatable in script), "Widget" (a
+// class without constructors), "Gadget" (a class derived from Widget, with a default
+// constructor) and the instance extension property Doubled of Widget.
+const Module& CoreModule();
+const Module& NativesModule();
+
+// Checks the code as the entry "Test.mv" (or the entries, as "Test1.mv", "Test2.mv" ...).
+std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module = NativesModule());
+std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes,
+                                            const Module& module = NativesModule());
+
+// The code as the body of the function F of the class A.
+std::string InFunction(const std::string& body);
+
+// The subtree as text: each node's text, with ":" and the type of an expression, and its
+// children in parentheses.
+std::string Annotated(SyntaxNode* node);
+// The statements of the function F of the class A, annotated and joined by " ; "; the first
+// error's text when the code does not check.
+std::string AnnotatedBody(const std::string& code);
+
+}  // namespace Mivra
