@@ -346,13 +346,11 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
         node->MemberType = MemberAccessNode::GetterSetterMember;
         node->AccessOperand.Kind = OperandKind::Property;
         node->AccessedProperty = property;
-        node->Io = 0;
-        node->ResultType = Core::GetVoidType();
-        if (property->Get != nullptr) {
-            node->Io = ExpressionNode::Read;
-            node->ResultType = property->PropertyType;
-        }
-        if (property->Set != nullptr) node->Io |= ExpressionNode::Write;
+        // A property that can be written has its type even without a getter, so that it can be
+        // assigned to.
+        node->Io = (property->Get != nullptr ? ExpressionNode::Read : 0) |
+                   (property->Set != nullptr ? ExpressionNode::Write : 0);
+        node->ResultType = node->Io != 0 ? property->PropertyType : Core::GetVoidType();
         return;
     }
     const Vorn::Array<Function*>* overloads = lookup.Functions(name);

@@ -18,6 +18,7 @@ void DoNothing(Call&, ExceptionReport&) {}
 BoundType* MakeBox(LibraryBuilder& builder, const String&, const String& instanceName,
                    const Vorn::Array<Type*>& arguments, uintptr_t) {
     BoundType* type = builder.CreateBoundType(instanceName, BoundType::ReferenceType, 64, 0);
+    builder.AddBoundDefaultConstructor(type, DoNothing);
     for (Type* argument : arguments) builder.AddBoundField(type, String("Value"), argument, 0, 0);
     return type;
 }

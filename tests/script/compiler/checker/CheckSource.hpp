@@ -35,7 +35,8 @@ struct CheckedSource {
 };
 
 // The Core library alone, and Core followed by a library of native types for tests: the
-// templates "Box" (one parameter; its instances have a field Value of the argument's type),
+// templates "Box" (one parameter; its instances have a default constructor and a field Value of the
+// argument's type),
 // "Pair" (two) and "Broken" (which refuses), "Sealed" (not creatable in script), "Widget" (a
 // class without constructors), "Gadget" (a class derived from Widget, with a default
 // constructor) and the instance extension property Doubled of Widget.
