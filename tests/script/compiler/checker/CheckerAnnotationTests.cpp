@@ -100,16 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         AnnotationCase{InFunction("Console.WriteLine(1, \"x\");"),
                        "(...):Void(Console.WriteLine:delegate (any, any), Implicit cast:any(1:Integer), "
                        "Implicit cast:any(\"x\":String))"},
-        AnnotationCase{"class A { constructor(a : Real) {} } class B : A { constructor() : base(1) {} } "
-                       "class A2 { function F() { var b = B(); } }",
-                       "b((...):B(CreationCallNode:B))"}));
+        // A class without constructors is made with those of its nearest base that has some.
+        AnnotationCase{"class C { constructor(a : Real) {} } class B : C {} class A { function F() { var b = B(1); "
+                       "} }",
+                       "b((...):B(CreationCallNode:B, Implicit cast:Real(1:Integer)))"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, AnnotationTest,
     testing::Values(
         AnnotationCase{"class A { function F() : Integer { if (true) { return 1; } else if (false) { throw "
                        "Exception(); } else { return 2; } } }",
-                       "IfRootNode(IfNode((...):Void(ReturnNode(1:Integer)), true:Boolean), IfNode(ThrowNode((...):"
+                       "IfRootNode(IfNode(ReturnNode(1:Integer), true:Boolean), IfNode(ThrowNode((...):"
                        "Exception(CreationCallNode:Exception)), false:Boolean), IfNode(ReturnNode(2:Integer)))"},
         AnnotationCase{InFunction("debug return; var a = 1;"), "ReturnNode ; a(1:Integer)"},
         AnnotationCase{InFunction("while (true) { return; } var a = 1;"),
