@@ -85,14 +85,20 @@ const Module& NativesModule() {
     return module;
 }
 
-std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes, const Module& module) {
-    auto checked = std::make_unique<CheckedSource>();
+void CheckedSource::AddEntries(const std::vector<std::string>& codes) {
     for (size_t i = 0; i < codes.size(); ++i) {
         std::string origin = codes.size() == 1 ? "Test.mv" : "Test" + std::to_string(i + 1) + ".mv";
-        checked->project.AddCodeFromString(String(codes[i].data(), static_cast<uint32_t>(codes[i].size())),
-                                           String(origin.c_str()), nullptr);
+        project.AddCodeFromString(String(codes[i].data(), static_cast<uint32_t>(codes[i].size())),
+                                  String(origin.c_str()), nullptr);
     }
-    checked->passed = checked->project.Check(checked->record, checked->builder, checked->tokens, module, false);
+}
+
+void CheckedSource::Run(const Module& module) { passed = project.Check(record, builder, tokens, module, false); }
+
+std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes, const Module& module) {
+    auto checked = std::make_unique<CheckedSource>();
+    checked->AddEntries(codes);
+    checked->Run(module);
     return checked;
 }
 

@@ -13,6 +13,14 @@
 
 namespace Mivra {
 
+// The Core library alone, and Core followed by a library of native types for tests: the
+// templates "Box" (one parameter; its instances have a default constructor and a field Value of
+// the argument's type), "Pair" (two) and "Broken" (which refuses), "Sealed" (not creatable in
+// script), "Widget" (a class without constructors), "Gadget" (a class derived from Widget, with a
+// default constructor) and the instance extension property Doubled of Widget.
+const Module& CoreModule();
+const Module& NativesModule();
+
 // One check of script source through the project: the tokens the tree points into, the tree,
 // the library being built and every error raised.
 struct CheckedSource {
@@ -25,6 +33,11 @@ struct CheckedSource {
     LibraryBuilder builder{Vorn::String("Test")};
     bool passed = false;
 
+    // Adds the code as the entry "Test.mv" (or the entries, as "Test1.mv", "Test2.mv" ...).
+    void AddEntries(const std::vector<std::string>& codes);
+    // Checks what was added.
+    void Run(const Module& module = NativesModule());
+
     // The first error's whole text in style 0; empty when none was raised.
     std::string FirstError() const;
     // The class or template instance of the name in the tree; null when there is none.
@@ -34,16 +47,8 @@ struct CheckedSource {
     BoundType* FindType(const std::string& name) const;
 };
 
-// The Core library alone, and Core followed by a library of native types for tests: the
-// templates "Box" (one parameter; its instances have a default constructor and a field Value of the
-// argument's type),
-// "Pair" (two) and "Broken" (which refuses), "Sealed" (not creatable in script), "Widget" (a
-// class without constructors), "Gadget" (a class derived from Widget, with a default
-// constructor) and the instance extension property Doubled of Widget.
-const Module& CoreModule();
-const Module& NativesModule();
 
-// Checks the code as the entry "Test.mv" (or the entries, as "Test1.mv", "Test2.mv" ...).
+// Checks the code as the entries above.
 std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module = NativesModule());
 std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes,
                                             const Module& module = NativesModule());
