@@ -95,15 +95,17 @@ void CheckedSource::AddEntries(const std::vector<std::string>& codes) {
 
 void CheckedSource::Run(const Module& module) { passed = project.Check(record, builder, tokens, module, false); }
 
-std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes, const Module& module) {
+std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes, const Module& module,
+                                            bool tolerant) {
     auto checked = std::make_unique<CheckedSource>();
+    checked->errors.TolerantMode = tolerant;
     checked->AddEntries(codes);
     checked->Run(module);
     return checked;
 }
 
-std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module) {
-    return CheckEntries({code}, module);
+std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module, bool tolerant) {
+    return CheckEntries({code}, module, tolerant);
 }
 
 std::string InFunction(const std::string& body) { return "class A { function F() { " + body + " } }"; }

@@ -48,10 +48,11 @@ struct CheckedSource {
 };
 
 
-// Checks the code as the entries above.
-std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module = NativesModule());
+// Checks the code as the entries above; in tolerant mode every stage runs to its end.
+std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module = NativesModule(),
+                                         bool tolerant = false);
 std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& codes,
-                                            const Module& module = NativesModule());
+                                            const Module& module = NativesModule(), bool tolerant = false);
 
 // The code as the body of the function F of the class A.
 std::string InFunction(const std::string& body);

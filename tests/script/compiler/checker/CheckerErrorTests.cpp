@@ -31,11 +31,16 @@ std::string ExpectedText(const CheckErrorCase& error) {
     return text;
 }
 
+// The first error stops the check. In tolerant mode it is raised all the same, and every stage
+// goes on to its end with what it could not resolve.
 void ExpectFirstError(const std::string& code, const std::string& text) {
     std::unique_ptr<CheckedSource> checked = CheckCode(code);
     EXPECT_FALSE(checked->passed);
     EXPECT_TRUE(checked->errors.WasError);
     EXPECT_EQ(checked->FirstError(), text);
+    std::unique_ptr<CheckedSource> tolerated = CheckCode(code, NativesModule(), true);
+    EXPECT_TRUE(tolerated->passed);
+    EXPECT_EQ(tolerated->FirstError(), text);
 }
 
 class DeclarationCheckTest : public testing::TestWithParam<CheckErrorCase> {};
