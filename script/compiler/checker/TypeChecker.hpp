@@ -88,10 +88,8 @@ private:
                         Type* returnType);
     void StampLocations(SyntaxNode** slot, CheckerContext& context);
     void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
-    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location,
-                              bool isStatic);
-    void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes,
-                         Vorn::Array<Attribute>& target);
+    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
+    void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
     // Template instances (walk 2).
     void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
@@ -110,6 +108,7 @@ private:
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
     void CheckStatements(ScopeNode* scope, CheckerContext& context);
     void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
+    bool ConvertInitialValue(VariableNode* node, Type* declared);
     void CheckMemberVariable(SyntaxNode** slot, CheckerContext& context);
     void CheckReturn(SyntaxNode** slot, CheckerContext& context);
     void CheckThrow(SyntaxNode** slot, CheckerContext& context);

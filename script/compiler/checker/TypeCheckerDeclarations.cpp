@@ -1,9 +1,9 @@
 #include <cstdlib>
 
+#include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/EnumText.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
-#include "script/compiler/IntegerLiteral.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -90,8 +90,8 @@ void TypeChecker::CreateClassType(ClassNode* node) {
     type->IsHidden = type->HasAttribute(GlobalNames::Hidden()) ? 1 : 0;
 
     String name = String::Concatenate(GlobalNames::PreConstructor().All(), node->Name.All());
-    Function* preConstructor = Builder->CreateRawFunction(type, name, ExecuteScriptFunction, LibraryBuilder::Parameters(),
-                                                          Core::GetVoidType(), 0, NotNativeVirtual);
+    Function* preConstructor = Builder->CreateRawFunction(
+        type, name, ExecuteScriptFunction, LibraryBuilder::Parameters(), Core::GetVoidType(), 0, NotNativeVirtual);
     node->PreConstructor = preConstructor;
     type->PreConstructor = preConstructor;
     if (type->CopyMode == BoundType::ReferenceType) type->FieldReleaseHook = ReleaseObjectHandles;
@@ -175,13 +175,14 @@ void TypeChecker::SetupSendsEvent(SyntaxNode** slot, CheckerContext& context) {
     node->EventProperty = property;
     String typeName = event->SentType->GetTypeName();
     String description = GetDocumentationText(node);
-    property->Description = String::Concatenate(Vorn::StringRange("Event Type: "), typeName.All(), Vorn::StringRange(". "),
-                                                description.All());
+    property->Description = String::Concatenate(Vorn::StringRange("Event Type: "), typeName.All(),
+                                                Vorn::StringRange(". "), description.All());
 }
 
 void TypeChecker::CheckEnumBase(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<EnumNode*>(*slot);
-    if (node->Inheritance != nullptr) RaiseError(node, ErrorCode::InternalError, "Enum inheritance is not yet supported.");
+    if (node->Inheritance != nullptr)
+        RaiseError(node, ErrorCode::InternalError, "Enum inheritance is not yet supported.");
 }
 
 void TypeChecker::SetupMemberVariable(SyntaxNode** slot, CheckerContext& context) {
@@ -228,8 +229,8 @@ void TypeChecker::EnterClass(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::SetupFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<FunctionNode*>(*slot);
-    Type* returnType = node->ReturnType != nullptr ? ResolveSyntaxType(node->ReturnType, node->Location)
-                                                   : Core::GetVoidType();
+    Type* returnType =
+        node->ReturnType != nullptr ? ResolveSyntaxType(node->ReturnType, node->Location) : Core::GetVoidType();
     if (Errors->WasError) return;
     uint32_t options = node->IsStatic                            ? LibraryBuilder::StaticOption
                        : node->VirtualMode != VirtualModes::None ? LibraryBuilder::VirtualOption

@@ -90,7 +90,8 @@ void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
     if (Type* type = ValueType(node->Value.Id))
         node->ResultType = type;
     else
-        RaiseError(node, ErrorCode::InternalError, "We reached what should be a value and we have no idea what type it is.");
+        RaiseError(node, ErrorCode::InternalError,
+                   "We reached what should be a value and we have no idea what type it is.");
 }
 
 // The pieces may be of any type; the generated code turns each into text.
@@ -133,7 +134,7 @@ void TypeChecker::CheckTypeId(SyntaxNode** slot, CheckerContext& context) {
         if (Errors->WasError) return;
     }
     BoundType* kind = node->CompileTimeType->GetDerivedType();
-    node->ResultType = IsA(kind, TypeId<BoundType>())        ? TypeId<BoundType>()
+    node->ResultType = IsA(kind, TypeId<BoundType>())         ? TypeId<BoundType>()
                        : IsA(kind, TypeId<IndirectionType>()) ? TypeId<IndirectionType>()
                        : IsA(kind, TypeId<DelegateType>())    ? TypeId<DelegateType>()
                                                               : TypeId<Type>();
@@ -396,7 +397,8 @@ Property* TypeChecker::FindExtensionGetterSetter(const MemberLookup& lookup, con
 
 // Extension functions are found on the searched type itself only; the first library that has
 // the name decides.
-const Vorn::Array<Function*>* TypeChecker::FindExtensionFunctions(const MemberLookup& lookup, const String& name) const {
+const Vorn::Array<Function*>* TypeChecker::FindExtensionFunctions(const MemberLookup& lookup,
+                                                                  const String& name) const {
     for (Library* library : SearchList) {
         const Library::ExtensionFunctionMap& extensions =
             lookup.IsStatic ? library->StaticExtensionFunctions : library->InstanceExtensionFunctions;

@@ -97,12 +97,17 @@ void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context
     }
     variable->ResultType = ResolveSyntaxType(node->ResultSyntaxType, node->Location);
     if (Errors->WasError || node->InitialValue == nullptr) return;
+    ConvertInitialValue(node, variable->ResultType);
+}
+
+// The initial value must take the declared type without a written cast.
+bool TypeChecker::ConvertInitialValue(VariableNode* node, Type* declared) {
     Type* valueType = node->InitialValue->ResultType;
-    if (!InsertImplicitCast(node->InitialValue.Slot(), variable->ResultType)) {
-        Vorn::String declared, given;
-        RaiseError(node, ErrorCode::VariableTypeMismatch, node->Name.Data(), TypeName(variable->ResultType, declared),
-                   TypeName(valueType, given));
-    }
+    if (InsertImplicitCast(node->InitialValue.Slot(), declared)) return true;
+    Vorn::String declaredName, givenName;
+    RaiseError(node, ErrorCode::VariableTypeMismatch, node->Name.Data(), TypeName(declared, declaredName),
+               TypeName(valueType, givenName));
+    return false;
 }
 
 // The initial value becomes code of the class's pre-constructor; it lies in no function.
@@ -112,13 +117,7 @@ void TypeChecker::CheckMemberVariable(SyntaxNode** slot, CheckerContext& context
         context.Walker->Walk(this, node->InitialValue.Slot(), context);
         if (Errors->WasError) return;
         node->InitialValue->IoUsage = ExpressionNode::Read;
-        Type* valueType = node->InitialValue->ResultType;
-        if (!InsertImplicitCast(node->InitialValue.Slot(), node->PropertyType)) {
-            Vorn::String declared, given;
-            RaiseError(node, ErrorCode::VariableTypeMismatch, node->Name.Data(), TypeName(node->PropertyType, declared),
-                       TypeName(valueType, given));
-            return;
-        }
+        if (!ConvertInitialValue(node, node->PropertyType)) return;
     }
     context.Walker->Walk(this, node->Get.Slot(), context);
     context.Walker->Walk(this, node->Set.Slot(), context);
@@ -149,7 +148,8 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
     if (InsertImplicitCast(node->ReturnValue.Slot(), returnType))
         MarkScopeReturns(node->Parent, node->IsDebugReturn);
     else
-        RaiseError(node, ErrorCode::ReturnTypeMismatch, TypeName(valueType, valueName), TypeName(returnType, returnName));
+        RaiseError(node, ErrorCode::ReturnTypeMismatch, TypeName(valueType, valueName),
+                   TypeName(returnType, returnName));
 }
 
 void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {

@@ -41,7 +41,8 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
         if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
 
         String name = instance->ToString();
-        bool exists = Builder->TypesByName.FindPair(name) != nullptr || ExternalTypes.FindValue(name, nullptr) != nullptr;
+        bool exists =
+            Builder->TypesByName.FindPair(name) != nullptr || ExternalTypes.FindValue(name, nullptr) != nullptr;
         if (!exists) {
             ClassNode* templateClass = TemplateClasses.FindValue(instance->TypeName, nullptr);
             bool made = templateClass != nullptr

@@ -31,10 +31,11 @@ TEST(ProjectTest, FilesAreAddedWithTheirNamesAsOrigins) {
 }
 
 TEST(ProjectTest, CommentsDescribeTheOutermostNodeOnTheirLineOrTheNextLineWithOne) {
-    auto checked = CheckEntries({"// Moves.\nclass A {\n  var X : Integer; // On X's line.\n\n  // Below X.\n"
-                                 "  // And more.\n\n  var Y : Integer;\n  [Tag] // On an attribute's line.\n"
-                                 "  var Z : Integer;\n}\n// After the last node.",
-                                 "// Another file.\n\n\nenum E { V }"});
+    auto checked =
+        CheckEntries({"// Moves.\nclass A {\n  var X : Integer; // On X's line.\n\n  // Below X.\n"
+                      "  // And more.\n\n  var Y : Integer;\n  [Tag] // On an attribute's line.\n"
+                      "  var Z : Integer;\n}\n// After the last node.",
+                      "// Another file.\n\n\nenum E { V }"});
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     BoundType* a = checked->FindType("A");
     EXPECT_EQ(Text(a->Description), "Moves.");

@@ -112,7 +112,8 @@ std::string InFunction(const std::string& body) { return "class A { function F()
 
 std::string Annotated(SyntaxNode* node) {
     std::string text = Text(node->ToString());
-    if (auto* expression = dynamic_cast<ExpressionNode*>(node)) text += ":" + Text(expression->ResultType->GetTypeName());
+    if (auto* expression = dynamic_cast<ExpressionNode*>(node))
+        text += ":" + Text(expression->ResultType->GetTypeName());
     Vorn::Array<SyntaxNode**> children;
     node->PopulateChildren(children);
     for (uint32_t i = 0; i < children.Size(); ++i)

@@ -47,7 +47,6 @@ struct CheckedSource {
     BoundType* FindType(const std::string& name) const;
 };
 
-
 // Checks the code as the entries above; in tolerant mode every stage runs to its end.
 std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& module = NativesModule(),
                                          bool tolerant = false);

@@ -37,14 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "f(true:Boolean) ; g(null:Null)"},
         AnnotationCase{InFunction("var r : Real = 1; var i : Integer = 1;"),
                        "r(Implicit cast:Real(1:Integer)) ; i(1:Integer)"},
-        AnnotationCase{InFunction("var x = 1; x += 2; x = x + 1.5 as Integer; ++x; var y = -x; var z = !true;"),
-                       "x(1:Integer) ; +=:Void([Local Variable]x:Integer, 2:Integer) ; =:Void([Local Variable]x:Integer, "
-                       "+:Integer([Local Variable]x:Integer, Cast to Integer:Integer(1.5:Real))) ; "
-                       "++:Void([Local Variable]x:Integer) ; y(-:Integer([Local Variable]x:Integer)) ; "
-                       "z(!:Boolean(true:Boolean))"},
+        AnnotationCase{
+            InFunction("var x = 1; x += 2; x = x + 1.5 as Integer; ++x; var y = -x; var z = !true;"),
+            "x(1:Integer) ; +=:Void([Local Variable]x:Integer, 2:Integer) ; =:Void([Local Variable]x:Integer, "
+            "+:Integer([Local Variable]x:Integer, Cast to Integer:Integer(1.5:Real))) ; "
+            "++:Void([Local Variable]x:Integer) ; y(-:Integer([Local Variable]x:Integer)) ; "
+            "z(!:Boolean(true:Boolean))"},
         // The operator tables convert the Integer operand to Real.
-        AnnotationCase{InFunction("var s = 1 + 2.5;"),
-                       "s(+:Real(Implicit cast:Real(1:Integer), 2.5:Real))"},
+        AnnotationCase{InFunction("var s = 1 + 2.5;"), "s(+:Real(Implicit cast:Real(1:Integer), 2.5:Real))"},
         AnnotationCase{InFunction("var i = 1 as Real; var t = typeid(i); var u = typeid(A); var v = \"a`i`b\";"),
                        "i(Cast to Real:Real(1:Integer)) ; t(TypeIdNode:BoundType([Local Variable]i:Real)) ; "
                        "u(TypeIdNode:BoundType) ; v(StringInterpolantNode:String(\"a`:String, [Local Variable]i:Real, "
@@ -64,9 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "function F() { this.P = 2; var q = this.P; var n = this.N; } }",
                        "=:Void(.P:Real([Local Variable]this:A), Implicit cast:Real(2:Integer)) ; "
                        "q(.P:Real([Local Variable]this:A)) ; n(.N:Integer([Local Variable]this:A))"},
-        AnnotationCase{"class A { var X : Integer; function F() { var a = A() [ X = 1 ]; } }",
-                       "a(CreationInitializerNode:A((...):A(CreationCallNode:A), CreationMemberInitializerNode(1:Integer), "
-                       "=:Void(.X:Integer(UnnamedOperandNode:A), 1:Integer)))"}));
+        AnnotationCase{
+            "class A { var X : Integer; function F() { var a = A() [ X = 1 ]; } }",
+            "a(CreationInitializerNode:A((...):A(CreationCallNode:A), CreationMemberInitializerNode(1:Integer), "
+            "=:Void(.X:Integer(UnnamedOperandNode:A), 1:Integer)))"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, AnnotationTest,
@@ -138,8 +139,9 @@ FunctionNode* CheckedFunction(const std::unique_ptr<CheckedSource>& checked) {
 }
 
 TEST(CheckerAnnotationTest, MemberAccessesRecordTheMemberTheirAccessAndTheirModes) {
-    auto checked = CheckCode("class A { var N : Integer; var G : Real { get { return 1; } } var S : Real { set { } } "
-                             "function F() { this.N; this.G; this.S = 1; this.F(); } }");
+    auto checked = CheckCode(
+        "class A { var N : Integer; var G : Real { get { return 1; } } var S : Real { set { } } "
+        "function F() { this.N; this.G; this.S = 1; this.F(); } }");
     FunctionNode* function = CheckedFunction(checked);
     ASSERT_EQ(function->Statements.Size(), 4u);
     struct Expected {
@@ -171,12 +173,14 @@ TEST(CheckerAnnotationTest, MemberAccessesRecordTheMemberTheirAccessAndTheirMode
 }
 
 TEST(CheckerAnnotationTest, CreationsWithoutKeywordBecomeNewOrLocalAndRecordTheConstructor) {
-    auto checked = CheckCode("struct S { constructor(a : Integer) {} } class A { function F() { var s = S(1); var a "
-                             "= A(); var n = new S(2); } }");
+    auto checked = CheckCode(
+        "struct S { constructor(a : Integer) {} } class A { function F() { var s = S(1); var a "
+        "= A(); var n = new S(2); } }");
     FunctionNode* function = CheckedFunction(checked);
     auto creation = [&](uint32_t i) {
         auto* variable = static_cast<LocalVariableNode*>(function->Statements[i]);
-        return static_cast<CreationCallNode*>(static_cast<FunctionCallNode*>(variable->InitialValue.Get())->LeftOperand.Get());
+        return static_cast<CreationCallNode*>(
+            static_cast<FunctionCallNode*>(variable->InitialValue.Get())->LeftOperand.Get());
     };
     Function* constructor = *(*checked->FindType("S")->GetConstructors())[0];
     EXPECT_EQ(creation(0)->Mode, CreationCallNode::Local);
@@ -188,8 +192,9 @@ TEST(CheckerAnnotationTest, CreationsWithoutKeywordBecomeNewOrLocalAndRecordTheC
 }
 
 TEST(CheckerAnnotationTest, BaseInitializersChooseABaseConstructor) {
-    auto checked = CheckCode("class A { constructor(a : Integer) {} constructor(s : String) {} } class B : A { "
-                             "constructor() : base(\"x\") {} }");
+    auto checked = CheckCode(
+        "class A { constructor(a : Integer) {} constructor(s : String) {} } class B : A { "
+        "constructor() : base(\"x\") {} }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     ConstructorNode* constructor = checked->FindClass("B")->Constructors[0];
     InitializerNode* initializer = constructor->BaseInitializer;
@@ -215,8 +220,9 @@ TEST(CheckerAnnotationTest, LoopsListTheBreaksAndContinuesThatConcernThem) {
 }
 
 TEST(CheckerAnnotationTest, ScopesRecordTheirVariablesAndWhetherEveryPathReturns) {
-    auto checked = CheckCode("class A { function F(p : Integer) : Integer { var a = p; if (true) { var b = a; "
-                             "debug return b; } return a; } }");
+    auto checked = CheckCode(
+        "class A { function F(p : Integer) : Integer { var a = p; if (true) { var b = a; "
+        "debug return b; } return a; } }");
     FunctionNode* function = CheckedFunction(checked);
     EXPECT_TRUE(function->AllPathsReturn);
     EXPECT_FALSE(function->HasDebugReturn);

@@ -85,10 +85,9 @@ TEST(CheckerDeclarationTest, EnumAndFlagsValuesPrintTheirNames) {
         int32_t value;
         const char* text;
     };
-    const Case cases[] = {{e, 5, "B"}, {e, 6, "C"}, {e, 7, "7"},           {f, 5, "Red | Blue"},
+    const Case cases[] = {{e, 5, "B"},       {e, 6, "C"}, {e, 7, "7"}, {f, 5, "Red | Blue"},
                           {f, 9, "Red (9)"}, {f, 8, "8"}, {f, 0, "0"}, {f, 2, "Green"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Text(c.type->ToStringHook(c.type, &c.value)), c.text) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(Text(c.type->ToStringHook(c.type, &c.value)), c.text) << c.value;
 }
 
 TEST(CheckerDeclarationTest, ClassesGetTheirMembersInDeclarationOrder) {
@@ -194,8 +193,9 @@ TEST(CheckerDeclarationTest, CommentsAndAttributesDescribeDeclarations) {
 }
 
 TEST(CheckerDeclarationTest, SentEventsNameOneStaticPropertyOfEventsPerName) {
-    auto checked = CheckCode("class A {\n  // When it dies.\n  sends Died : Integer;\n}\nclass B { sends Died : "
-                             "String; sends Born : A; }");
+    auto checked = CheckCode(
+        "class A {\n  // When it dies.\n  sends Died : Integer;\n}\nclass B { sends Died : "
+        "String; sends Born : A; }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     ClassNode* a = checked->FindClass("A");
     ClassNode* b = checked->FindClass("B");
@@ -206,7 +206,8 @@ TEST(CheckerDeclarationTest, SentEventsNameOneStaticPropertyOfEventsPerName) {
     EXPECT_EQ(died->PropertyType, Core::GetInstance().StringType);
     EXPECT_EQ(died->IsStatic, 1);
     EXPECT_EQ(Text(died->Description), "Event Type: Integer. When it dies.");
-    const auto* extensions = checked->builder.GetLibrary()->StaticExtensionProperties.FindPair(TypeId<Events>()->Hash());
+    const auto* extensions =
+        checked->builder.GetLibrary()->StaticExtensionProperties.FindPair(TypeId<Events>()->Hash());
     ASSERT_NE(extensions, nullptr);
     EXPECT_EQ(extensions->value.Count(), 2u);
     EXPECT_EQ(extensions->value.FindValue(String("Died"), nullptr), died);

@@ -43,12 +43,12 @@ void ExpectFirstError(const std::string& code, const std::string& text) {
     EXPECT_EQ(tolerated->FirstError(), text);
 }
 
-class DeclarationCheckTest : public testing::TestWithParam<CheckErrorCase> {};
+class CheckErrorTest : public testing::TestWithParam<CheckErrorCase> {};
 
-TEST_P(DeclarationCheckTest, RaisesTheErrorAtTheDeclaration) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
+TEST_P(CheckErrorTest, RaisesTheFirstErrorWhereItLies) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Declarations, DeclarationCheckTest,
+    Declarations, CheckErrorTest,
     testing::Values(
         CheckErrorCase{"class A {} class A {}", 12, "",
                        "A type with the same name 'A' has already been defined in the 'Test' library.", 1},
@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"class A : any {}", 1, "",
                        "An internal error occurred: 'We don't yet support inheriting from types other than "
                        "class/struct/bound types.'"},
-        CheckErrorCase{"enum E : Integer { A }", 1, "", "An internal error occurred: 'Enum inheritance is not yet supported.'"},
+        CheckErrorCase{"enum E : Integer { A }", 1, "",
+                       "An internal error occurred: 'Enum inheritance is not yet supported.'"},
         CheckErrorCase{"class A { [Static] var X : Integer; }", 20, "",
                        "An internal error occurred: 'Global/static variables are not currently supported (but will "
                        "be supported in the future)'"},
@@ -98,35 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "The struct 'S' can only contain value types (other structs or primitive values). The member "
                        "'N' is not a value type."}));
 
-class TemplateCheckTest : public testing::TestWithParam<CheckErrorCase> {};
-
-TEST_P(TemplateCheckTest, EndsTheTemplateResolution) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Templates, TemplateCheckTest,
-    testing::Values(
-        CheckErrorCase{"class A { var X : Nothing[Integer]; }", 11, "",
-                       "The type 'Nothing[Integer]' was referenced, but could not be found."},
-        CheckErrorCase{"class A { var X : Pair[Integer]; }", 11, "",
-                       "We expected 2 template arguments but were only given 1."},
-        CheckErrorCase{"class H[T] {} class A { var X : H[Integer, Real]; }", 1, "",
-                       "We expected 1 template arguments but were only given 2."},
-        CheckErrorCase{"class A { var X : Broken[Integer]; }", 11, "",
-                       "An internal error occurred: 'Unable to instantiate template via callback.'"},
-        CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[any]; }", 14, "",
-                       "It's complicated. I am really sorry, but it's just complicated."},
-        CheckErrorCase{"class A { var X : Box[Foo]; }", 11, "", "The type 'Foo' was referenced, but could not be found."},
-        // Each instance names a longer one: the nesting ends at the member that goes too deep.
-        CheckErrorCase{"class L[T] { var Next : L[L[T]]; } class A { var X : L[Integer]; }", 14, "",
-                       "An internal error occurred: 'Template instantiation is too deep.'"}));
-
-class StatementCheckTest : public testing::TestWithParam<CheckErrorCase> {};
-
-TEST_P(StatementCheckTest, RaisesTheErrorInTheFunction) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
+    Templates, CheckErrorTest,
+    testing::Values(CheckErrorCase{"class A { var X : Nothing[Integer]; }", 11, "",
+                                   "The type 'Nothing[Integer]' was referenced, but could not be found."},
+                    CheckErrorCase{"class A { var X : Pair[Integer]; }", 11, "",
+                                   "We expected 2 template arguments but were only given 1."},
+                    CheckErrorCase{"class H[T] {} class A { var X : H[Integer, Real]; }", 1, "",
+                                   "We expected 1 template arguments but were only given 2."},
+                    CheckErrorCase{"class A { var X : Broken[Integer]; }", 11, "",
+                                   "An internal error occurred: 'Unable to instantiate template via callback.'"},
+                    CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[any]; }", 14, "",
+                                   "It's complicated. I am really sorry, but it's just complicated."},
+                    CheckErrorCase{"class A { var X : Box[Foo]; }", 11, "",
+                                   "The type 'Foo' was referenced, but could not be found."},
+                    // Each instance names a longer one: the nesting ends at the member that goes too deep.
+                    CheckErrorCase{"class L[T] { var Next : L[L[T]]; } class A { var X : L[Integer]; }", 14, "",
+                                   "An internal error occurred: 'Template instantiation is too deep.'"}));
 
 // InFunction puts the body at character 26.
 INSTANTIATE_TEST_SUITE_P(
-    Statements, StatementCheckTest,
+    Statements, CheckErrorTest,
     testing::Values(
         CheckErrorCase{InFunction("break;"), 26, "F",
                        "A break statement was used, but we couldn't find the loop that it was breaking out of."},
@@ -186,25 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "The variable 'this' could not be found. If the variable was defined above, but is in a "
                        "nested scope, then we cannot access it."}));
 
-class ExpressionCheckTest : public testing::TestWithParam<CheckErrorCase> {};
-
-TEST_P(ExpressionCheckTest, RaisesTheErrorAtTheExpression) {
-    ExpectFirstError(GetParam().code, ExpectedText(GetParam()));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Expressions, ExpressionCheckTest,
+    Expressions, CheckErrorTest,
     testing::Values(
         CheckErrorCase{InFunction("var a = 1 + true;"), 36, "F",
                        "The binary '+' operator 'Positive / Add' is not valid with 'Integer' and 'Boolean'."},
         CheckErrorCase{InFunction("var a = 1 as A;"), 39, "F",
                        "Attempting to cast between two unrelated types 'Integer' and 'A' (like trying to convert a "
                        "car into an apple)."},
-        CheckErrorCase{InFunction("var a = -\"x\";"), 34, "F", "The unary operation is not valid on the type 'String'."},
+        CheckErrorCase{InFunction("var a = -\"x\";"), 34, "F",
+                       "The unary operation is not valid on the type 'String'."},
         CheckErrorCase{InFunction("var a = local A();"), 34, "F",
                        "The 'local' keyword can only be used to create value types (primitves and 'struct' types). "
                        "'A' is not a value type."},
-        CheckErrorCase{InFunction("var s = Sealed();"), 34, "F", "The type 'Sealed' can only be created outside of Mivra."},
+        CheckErrorCase{InFunction("var s = Sealed();"), 34, "F",
+                       "The type 'Sealed' can only be created outside of Mivra."},
         CheckErrorCase{InFunction("this.Nothing();"), 30, "F",
                        "A member by the name of 'Nothing' (either a function or a variable) could not be found."},
         CheckErrorCase{InFunction("var w = Widget.Doubled;"), 34, "F",
@@ -223,15 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{InFunction("var a = 1; var b = (a = 2);"), 48, "F",
                        "An attempt was made to read from a write only value."}));
 
-class CallCheckTest : public testing::TestWithParam<CheckErrorCase> {};
-
-TEST_P(CallCheckTest, RaisesTheErrorAtTheCall) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
-
 const char OverloadsOfG[] =
     "class A { function G(a : Integer) {} function G(a : String, b : Real) {} function G() : Boolean { return true; } ";
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, CallCheckTest,
+    Calls, CheckErrorTest,
     testing::Values(
         CheckErrorCase{"class A { constructor() : base() {} }", 31, "[Constructor]",
                        "A base class initializer can only be called when your class 'A' inherits from another class."},
@@ -264,18 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Forms that the code generator cannot turn into code are refused here, where the script can be
 // told why.
-class UnsupportedFormCheckTest : public testing::TestWithParam<CheckErrorCase> {};
-
-TEST_P(UnsupportedFormCheckTest, IsRefusedWithAnInternalError) {
-    ExpectFirstError(GetParam().code, ExpectedText(GetParam()));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Unsupported, UnsupportedFormCheckTest,
+    Unsupported, CheckErrorTest,
     testing::Values(
         CheckErrorCase{"class A { constructor() {} } class B : A { constructor(a : Integer) : base() {} "
                        "constructor() : base(), this(1) {} }",
-                       109, "[Constructor]", "An internal error occurred: 'Constructor 'this' initializers are not supported.'"},
+                       109, "[Constructor]",
+                       "An internal error occurred: 'Constructor 'this' initializers are not supported.'"},
         CheckErrorCase{InFunction("var a = this[1];"), 38, "F",
                        "An internal error occurred: 'Indexers are not supported; use Get and Set.'"},
         CheckErrorCase{InFunction("var a : any = 1; var b = a.Foo;"), 52, "F",
@@ -312,9 +292,10 @@ TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
 
 TEST(CheckerErrorTest, TwoFilesWithOneClassNameSeeTheOtherFile) {
     std::unique_ptr<CheckedSource> checked = CheckEntries({"class A {}", "\n  class A {}"});
-    EXPECT_EQ(checked->FirstError(),
-              "  In Test2.mv at line 2, character 3:\n    A type with the same name 'A' has already been defined in the "
-              "'Test' library.\n      See  In Test1.mv at line 1, character 1");
+    EXPECT_EQ(
+        checked->FirstError(),
+        "  In Test2.mv at line 2, character 3:\n    A type with the same name 'A' has already been defined in the "
+        "'Test' library.\n      See  In Test1.mv at line 1, character 1");
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ int CountTypes(const CheckedSource& checked, const char* name) {
 }
 
 TEST(CheckerTemplateTest, AScriptTemplateBecomesAClassPerInstance) {
-    auto checked = CheckCode("class Holder[T] { var Value : T; function Get() : T { var v : T = this.Value; return v; } }\n"
-                             "class A { var R : Holder[Real]; var I : Holder[Integer]; }");
+    auto checked = CheckCode(
+        "class Holder[T] { var Value : T; function Get() : T { var v : T = this.Value; return v; } }\n"
+        "class A { var R : Holder[Real]; var I : Holder[Integer]; }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     EXPECT_EQ(checked->FindType("Holder"), nullptr);
     EXPECT_EQ(checked->FindClass("Holder"), nullptr);
@@ -51,9 +52,10 @@ TEST(CheckerTemplateTest, AScriptTemplateBecomesAClassPerInstance) {
 }
 
 TEST(CheckerTemplateTest, OneInstancePerArgumentList) {
-    auto checked = CheckCode("class Holder[T] { var Next : Holder[T]; }\n"
-                             "class A { var B : Box[Integer]; var C : Box[Integer]; var H : Holder[Real]; "
-                             "function F(h : Holder[Real]) : Box[Integer] { return this.B; } }");
+    auto checked = CheckCode(
+        "class Holder[T] { var Next : Holder[T]; }\n"
+        "class A { var B : Box[Integer]; var C : Box[Integer]; var H : Holder[Real]; "
+        "function F(h : Holder[Real]) : Box[Integer] { return this.B; } }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     EXPECT_EQ(CountTypes(*checked, "Box[Integer]"), 1);
     EXPECT_EQ(CountTypes(*checked, "Holder[Real]"), 1);
@@ -62,8 +64,9 @@ TEST(CheckerTemplateTest, OneInstancePerArgumentList) {
 }
 
 TEST(CheckerTemplateTest, ArgumentsAreInstantiatedBeforeTheirTemplates) {
-    auto checked = CheckCode("class Holder[T] { var Value : T; }\n"
-                             "class A { var B : Box[Box[Real]]; var H : Holder[Box[Holder[Integer]]]; }");
+    auto checked = CheckCode(
+        "class Holder[T] { var Value : T; }\n"
+        "class A { var B : Box[Box[Real]]; var H : Holder[Box[Holder[Integer]]]; }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     EXPECT_EQ(FieldTypeName(checked->FindType("Box[Box[Real]]"), "Value"), "Box[Real]");
     EXPECT_EQ(FieldTypeName(checked->FindType("Box[Real]"), "Value"), "Real");
@@ -106,7 +109,8 @@ TEST(CheckerTemplateTest, ArgumentsAreNotSearchedForParameters) {
 TEST(CheckerTemplateTest, InstancesNestedWithinTheLimitAreMade) {
     // Each Level[T] holds a Level[Box[T]] until the chain reaches a type of its own name.
     std::string code = "class End {}";
-    for (int i = 0; i < 10; ++i) code += " class L" + std::to_string(i) + "[T] { var Next : L" + std::to_string(i + 1) + "[Box[T]]; }";
+    for (int i = 0; i < 10; ++i)
+        code += " class L" + std::to_string(i) + "[T] { var Next : L" + std::to_string(i + 1) + "[Box[T]]; }";
     code += " class L10[T] { var Last : T; } class A { var Start : L0[End]; }";
     auto checked = CheckCode(code);
     ASSERT_TRUE(checked->passed) << checked->FirstError();
