@@ -20,11 +20,12 @@ int32_t FindTemplateParameter(const ClassNode* templateClass, const String& name
 
 }  // namespace
 
+// The flag is set last: walking a new instance's class in between clears it.
 void TypeChecker::CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context) {
-    context.Flags |= WalkerContext::WalkChildren;
     Vorn::Array<SyntaxType**> types;
     (*slot)->PopulateSyntaxTypes(types);
     if (types.Size() != 0) ResolveTemplateInstances(types, context, (*slot)->Location);
+    context.Flags |= WalkerContext::WalkChildren;
 }
 
 // Makes every template instance that the syntax types name, arguments before their templates,

@@ -92,6 +92,17 @@ TEST(CheckerTemplateTest, ParametersStandForTheirArgumentsEverywhereInTheClass) 
     EXPECT_EQ(FieldTypeName(holder, "Maker"), "delegate (t : Real) : Item");
 }
 
+// What lies below a node that names a new script instance is resolved too.
+TEST(CheckerTemplateTest, InstancesBelowANodeThatMadeAnInstanceAreMadeToo) {
+    auto checked = CheckCode("class Holder[T] { var Value : T; }\n"
+                             "class D : Holder[Integer] { var X : Holder[Real] = Holder[Real](); }\n"
+                             "class A { var H : Holder[D] = Holder[D]() [ Value = D() ]; }");
+    ASSERT_TRUE(checked->passed) << checked->FirstError();
+    EXPECT_EQ(checked->FindType("D")->BaseType, checked->FindType("Holder[Integer]"));
+    EXPECT_EQ(FieldTypeName(checked->FindType("D"), "X"), "Holder[Real]");
+    EXPECT_EQ(FieldTypeName(checked->FindType("Holder[D]"), "Value"), "D");
+}
+
 // A parameter written with arguments of its own takes the name of a plain argument.
 TEST(CheckerTemplateTest, AParameterUsedAsATemplateTakesTheArgumentsName) {
     auto checked = CheckCode("class W[C] { var X : C[Integer]; } class A { var Y : W[Box]; }");
