@@ -30,7 +30,8 @@ constexpr NativeVirtualInfo NotNativeVirtual{};
 
 uint32_t StaticOptionIf(bool isStatic) { return isStatic ? LibraryBuilder::StaticOption : 0; }
 
-// The three things every declared member takes from its node.
+// What a declared member takes from its node besides its attributes: its description, and
+// whether listings leave it out.
 void DescribeMember(Member& member, const SyntaxNode* node) {
     member.Description = GetDocumentationText(node);
     member.IsHidden = member.HasAttribute(GlobalNames::Hidden()) ? 1 : 0;

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -16,6 +18,13 @@ int32_t FindTemplateParameter(const ClassNode* templateClass, const String& name
     for (uint32_t i = 0; i < templateClass->TemplateArguments.Size(); ++i)
         if (TokenText(*templateClass->TemplateArguments[i]) == name) return static_cast<int32_t>(i);
     return -1;
+}
+
+// Written with arguments, or rewritten already into an instance's name, which no name written
+// in the source can be.
+bool IsTemplateInstance(const BoundSyntaxType* type) {
+    const String& name = type->TypeName;
+    return type->TemplateArguments.Size() != 0 || std::memchr(name.Data(), '[', name.Size()) != nullptr;
 }
 
 }  // namespace
@@ -135,7 +144,7 @@ bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNo
 
 // A parameter written alone becomes a copy of its argument, which names types outside the
 // template and is not searched for parameters again. A parameter written with arguments of its
-// own takes the argument's name, which must be a plain name.
+// own takes the argument's name, which must name a type that is no template instance.
 bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
                                           const BoundSyntaxType* instance, const CodeLocation& location) {
     for (SyntaxType** slot : slots) {
@@ -149,7 +158,7 @@ bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots
                 continue;
             }
             auto* plainArgument = DynamicCast<BoundSyntaxType>(argument);
-            if (plainArgument == nullptr || plainArgument->TemplateArguments.Size() != 0) {
+            if (plainArgument == nullptr || IsTemplateInstance(plainArgument)) {
                 Errors->Raise(location, ErrorCode::CannotReplaceTemplateInstanceWithTemplateArguments);
                 return false;
             }

@@ -46,6 +46,8 @@ LibraryRef BuildNatives() {
     gadget->BaseType = widget;
     builder.AddBoundDefaultConstructor(gadget, DoNothing);
     builder.AddExtensionGetterSetter(widget, String("Doubled"), Core::GetInstance().IntegerType, nullptr, DoNothing, 0);
+    builder.AddBoundField(widget, String("Size"), Core::GetInstance().IntegerType, 0, 0);
+    builder.AddExtensionGetterSetter(widget, String("Size"), Core::GetInstance().RealType, nullptr, DoNothing, 0);
     return builder.CreateLibrary();
 }
 

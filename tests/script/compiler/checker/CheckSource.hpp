@@ -17,7 +17,8 @@ namespace Mivra {
 // templates "Box" (one parameter; its instances have a default constructor and a field Value of
 // the argument's type), "Pair" (two) and "Broken" (which refuses), "Sealed" (not creatable in
 // script), "Widget" (a class without constructors), "Gadget" (a class derived from Widget, with a
-// default constructor) and the instance extension property Doubled of Widget.
+// default constructor), the field Size of Widget and the instance extension properties Doubled
+// and Size (which the field hides) of Widget.
 const Module& CoreModule();
 const Module& NativesModule();
 

@@ -52,8 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnnotationCase{InFunction("var d = typeid(delegate (a : Integer)); var r = typeid(ref Integer); var n = "
                                   "typeid(any);"),
                        "d(TypeIdNode:DelegateType) ; r(TypeIdNode:IndirectionType) ; n(TypeIdNode:Type)"},
-        AnnotationCase{InFunction("var g = Gadget(); var n = g.Doubled; var b = Box[Integer](); var v = b.Value;"),
+        // Extension properties of base types are found; a field of the name comes first.
+        AnnotationCase{InFunction("var g = Gadget(); var n = g.Doubled; var s = g.Size; var b = Box[Integer](); "
+                                  "var v = b.Value;"),
                        "g((...):Gadget(CreationCallNode:Gadget)) ; n(.Doubled:Integer([Local Variable]g:Gadget)) ; "
+                       "s(.Size:Integer([Local Variable]g:Gadget)) ; "
                        "b((...):Box[Integer](CreationCallNode:Box[Integer])) ; v(.Value:Integer([Local "
                        "Variable]b:Box[Integer]))"},
         AnnotationCase{"struct S {} class A { function F() { var a = new S(); var b = S(); var c = A(); "

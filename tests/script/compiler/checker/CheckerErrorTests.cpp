@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "An internal error occurred: 'Unable to instantiate template via callback.'"},
                     CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[any]; }", 14, "",
                                    "It's complicated. I am really sorry, but it's just complicated."},
+                    CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[Box[Real]]; }", 14, "",
+                                   "It's complicated. I am really sorry, but it's just complicated."},
                     CheckErrorCase{"class A { var X : Box[Foo]; }", 11, "",
                                    "The type 'Foo' was referenced, but could not be found."},
                     // Each instance names a longer one: the nesting ends at the member that goes too deep.

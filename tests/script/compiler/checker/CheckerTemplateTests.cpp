@@ -94,9 +94,10 @@ TEST(CheckerTemplateTest, ParametersStandForTheirArgumentsEverywhereInTheClass) 
 
 // What lies below a node that names a new script instance is resolved too.
 TEST(CheckerTemplateTest, InstancesBelowANodeThatMadeAnInstanceAreMadeToo) {
-    auto checked = CheckCode("class Holder[T] { var Value : T; }\n"
-                             "class D : Holder[Integer] { var X : Holder[Real] = Holder[Real](); }\n"
-                             "class A { var H : Holder[D] = Holder[D]() [ Value = D() ]; }");
+    auto checked = CheckCode(
+        "class Holder[T] { var Value : T; }\n"
+        "class D : Holder[Integer] { var X : Holder[Real] = Holder[Real](); }\n"
+        "class A { var H : Holder[D] = Holder[D]() [ Value = D() ]; }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     EXPECT_EQ(checked->FindType("D")->BaseType, checked->FindType("Holder[Integer]"));
     EXPECT_EQ(FieldTypeName(checked->FindType("D"), "X"), "Holder[Real]");
