@@ -50,7 +50,6 @@ struct Program {
         : source(CheckedProgram(size)),
           entry{Vorn::String(source.data(), static_cast<uint32_t>(source.size())), Vorn::String("Generated.mv"),
                 nullptr} {
-        Mivra::SetupLanguage();
         Mivra::Tokenizer tokenizer(&errors);
         Vorn::Array<Mivra::Token> comments;
         tokenizer.Tokenize(entry, tokens, comments);
@@ -69,11 +68,13 @@ struct Program {
     Mivra::CodeEntry entry;
     Mivra::CompilationErrors errors;
     Vorn::Array<Mivra::Token> tokens;
+    // Holds the Core library, which the language set-up must have built first.
     Mivra::Module module;
 };
 
 // The baseline: parsing the program from tokens read once, and freeing the tree.
 void BM_ParseProgramToCheck(benchmark::State& state) {
+    Mivra::SetupLanguage();
     Program program(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Mivra::SyntaxTree tree;
@@ -86,6 +87,7 @@ BENCHMARK(BM_ParseProgramToCheck)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Parsing and type checking into a library that is then freed with the tree.
 void BM_ParseAndCheckProgram(benchmark::State& state) {
+    Mivra::SetupLanguage();
     Program program(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Mivra::SyntaxTree tree;
