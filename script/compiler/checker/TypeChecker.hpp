@@ -108,6 +108,7 @@ private:
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
     void CheckStatements(ScopeNode* scope, CheckerContext& context);
     void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
+    bool WalkInitialValue(VariableNode* node, CheckerContext& context);
     bool ConvertInitialValue(VariableNode* node, Type* declared);
     void CheckMemberVariable(SyntaxNode** slot, CheckerContext& context);
     void CheckReturn(SyntaxNode** slot, CheckerContext& context);

@@ -75,11 +75,7 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
 // the function's parameters and "this" among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);
-    if (node->InitialValue != nullptr) {
-        context.Walker->Walk(this, node->InitialValue.Slot(), context);
-        if (Errors->WasError) return;
-        node->InitialValue->IoUsage = ExpressionNode::Read;
-    }
+    if (!WalkInitialValue(node, context)) return;
     auto* scope = static_cast<ScopeNode*>(node->Parent);
     for (SyntaxNode* enclosing = scope; enclosing != nullptr; enclosing = enclosing->Parent) {
         auto* enclosingScope = DynamicCast<ScopeNode>(enclosing);
@@ -100,6 +96,15 @@ void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context
     ConvertInitialValue(node, variable->ResultType);
 }
 
+// The initial value, when there is one, is read. False when walking it raised an error.
+bool TypeChecker::WalkInitialValue(VariableNode* node, CheckerContext& context) {
+    if (node->InitialValue == nullptr) return true;
+    context.Walker->Walk(this, node->InitialValue.Slot(), context);
+    if (Errors->WasError) return false;
+    node->InitialValue->IoUsage = ExpressionNode::Read;
+    return true;
+}
+
 // The initial value must take the declared type without a written cast.
 bool TypeChecker::ConvertInitialValue(VariableNode* node, Type* declared) {
     Type* valueType = node->InitialValue->ResultType;
@@ -113,12 +118,8 @@ bool TypeChecker::ConvertInitialValue(VariableNode* node, Type* declared) {
 // The initial value becomes code of the class's pre-constructor; it lies in no function.
 void TypeChecker::CheckMemberVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<MemberVariableNode*>(*slot);
-    if (node->InitialValue != nullptr) {
-        context.Walker->Walk(this, node->InitialValue.Slot(), context);
-        if (Errors->WasError) return;
-        node->InitialValue->IoUsage = ExpressionNode::Read;
-        if (!ConvertInitialValue(node, node->PropertyType)) return;
-    }
+    if (!WalkInitialValue(node, context)) return;
+    if (node->InitialValue != nullptr && !ConvertInitialValue(node, node->PropertyType)) return;
     context.Walker->Walk(this, node->Get.Slot(), context);
     context.Walker->Walk(this, node->Set.Slot(), context);
 }
