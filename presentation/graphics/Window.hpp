@@ -33,7 +33,7 @@ public:
     // Negates the window's and the graphics system's fullscreen flags and applies the new mode.
     void ToggleFullscreen();
     // The window procedure: activation, deactivation, minimising and restoring.
-    virtual void HandleMessage(const Platform::WindowEvent& event);
+    void HandleMessage(const Platform::WindowEvent& event);
 
     Platform::NativeWindow& GetHandle() { return handle; }
     // Closes the window; the engine does it at shut-down.

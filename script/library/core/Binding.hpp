@@ -125,7 +125,7 @@ void Thunk(Call& call, ExceptionReport&) {
     using Signature = NativeSignature<decltype(Native)>;
     using ParameterTypes = typename Signature::ParameterTypes;
     [&call]<size_t... I>(std::index_sequence<I...>) {
-        auto invoke = [&call]() -> decltype(auto) {
+        auto invoke = [&]() -> decltype(auto) {
             if constexpr (Signature::IsInstance) {
                 auto* object = call.Get<typename Signature::Object*>(Call::ThisIndex);
                 return (object->*Native)(ReadArgument<std::tuple_element_t<I, ParameterTypes>>(call, I)...);

@@ -25,11 +25,19 @@ void GetStaticCount(Call& call, ExceptionReport&) {
     call.Set(Call::ReturnIndex, static_cast<int32_t>(call.GetFunction()->UserData));
 }
 
+// The four limits of a component type, in the order of the limit tables below.
+template <typename T>
+constexpr T LimitValues[4] = {};
+template <>
+constexpr float LimitValues<float>[4] = {FLT_MAX, FLT_MIN, -FLT_MIN, -FLT_MAX};
+template <>
+constexpr int32_t LimitValues<int32_t>[4] = {INT32_MAX, 1, -1, INT32_MIN};
+
 // Every component of the result the limit, as many as the getter's user word says.
-template <auto Limit>
+template <typename T, int Which>
 void GetLimit(Call& call, ExceptionReport&) {
     unsigned char* result = ResultBytes(call);
-    for (uint32_t i = 0; i < call.GetFunction()->UserData; ++i) WriteComponent(result, i, Limit);
+    for (uint32_t i = 0; i < call.GetFunction()->UserData; ++i) WriteComponent(result, i, LimitValues<T>[Which]);
 }
 
 void GetZero(Call& call, ExceptionReport&) {
@@ -57,20 +65,20 @@ struct Limit {
 
 // By ElementKind; the Boolean family has none.
 const Limit RealLimits[] = {
-    {"PositiveMax", GetLimit<FLT_MAX>, "The largest (most positive) value that can be represented by a Real."},
-    {"PositiveValueClosestToZero", GetLimit<FLT_MIN>,
+    {"PositiveMax", GetLimit<float, 0>, "The largest (most positive) value that can be represented by a Real."},
+    {"PositiveValueClosestToZero", GetLimit<float, 1>,
      "The positive value closest to zero that can be represented by a Real."},
-    {"NegativeValueClosestToZero", GetLimit<-FLT_MIN>,
+    {"NegativeValueClosestToZero", GetLimit<float, 2>,
      "The negative value closest to zero that can be represented by a Real."},
-    {"NegativeMin", GetLimit<-FLT_MAX>, "The smallest (most negative) value that can be represented by a Real."},
+    {"NegativeMin", GetLimit<float, 3>, "The smallest (most negative) value that can be represented by a Real."},
 };
 const Limit IntegerLimits[] = {
-    {"PositiveMax", GetLimit<INT32_MAX>, "The largest (most positive) value that can be represented by an Integer."},
-    {"PositiveValueClosestToZero", GetLimit<1>,
+    {"PositiveMax", GetLimit<int32_t, 0>, "The largest (most positive) value that can be represented by an Integer."},
+    {"PositiveValueClosestToZero", GetLimit<int32_t, 1>,
      "The positive value closest to zero that can be represented by an Integer."},
-    {"NegativeValueClosestToZero", GetLimit<-1>,
+    {"NegativeValueClosestToZero", GetLimit<int32_t, 2>,
      "The negative value closest to zero that can be represented by an Integer."},
-    {"NegativeMin", GetLimit<INT32_MIN>, "The smallest (most negative) value that can be represented by an Integer."},
+    {"NegativeMin", GetLimit<int32_t, 3>, "The smallest (most negative) value that can be represented by an Integer."},
 };
 
 constexpr const char* AxisNames[] = {"XAxis", "YAxis", "ZAxis", "WAxis"};
