@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/TokenId.hpp"
+#include "script/compiler/syntax/SyntaxWalker.hpp"
+#include "script/types/LibraryRef.hpp"
+#include "script/vm/Instruction.hpp"
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+class CodeLocation;
+class DelegateType;
+class ExpressionNode;
+class Function;
+class LibraryBuilder;
+class LoopScopeNode;
+class MemberAccessNode;
+class SyntaxNode;
+class Type;
+
+// What the generator's walks carry: the functions that receive the emitted instructions and the
+// classes being generated, innermost last.
+struct CodeGeneratorContext : WalkerContext {
+    Vorn::Array<Function*> Functions;
+    Vorn::Array<BoundType*> Classes;
+
+    // The function that receives every instruction emitted now.
+    Function* Current() const { return *Functions.Back(); }
+};
+
+// Turns a syntax tree that the type checker accepted into the bytecode of the functions that
+// the library builder is building, then has the builder create the library. It reads only what
+// the checker recorded in the nodes (types, members, operator and cast records) and reports no
+// errors of its own. One generator serves one compilation.
+class CodeGenerator {
+public:
+    // Values that hold pointers (handles, delegates, any) take frame slots at multiples of this.
+    static constexpr uint32_t PointerSlotAlignment = alignof(void*);
+
+    CodeGenerator();
+    CodeGenerator(const CodeGenerator&) = delete;
+    CodeGenerator& operator=(const CodeGenerator&) = delete;
+
+    // Lays out the builder's types and frames, generates every function of the tree and creates
+    // the library.
+    LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
+
+    // A new frame slot of the function after every slot so far: at its RequiredStackSize rounded
+    // up to the alignment, which then grows past the slot by the size rounded up to 4 bytes.
+    static Operand AllocateTemporary(Function* function, uint32_t size, uint32_t alignment = 4);
+    // A new slot for a value of the type, aligned as the type's values are in frames.
+    static Operand AllocateSlot(Function* function, const Type* type);
+
+private:
+    // The pre-pass: return space, the class walk, enum values and sent events.
+    void ReserveReturnSpace(SyntaxNode** slot, CodeGeneratorContext& context);
+    void WalkClass(SyntaxNode** slot, CodeGeneratorContext& context);
+    void BindEnumValue(SyntaxNode** slot, CodeGeneratorContext& context);
+    void BindSentEvent(SyntaxNode** slot, CodeGeneratorContext& context);
+
+    // Declarations, functions, locals and values.
+    void GenerateClass(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateFunction(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateParameter(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateLocalVariable(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateLocalVariableReference(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateMemberVariable(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateValue(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateTypeId(SyntaxNode** slot, CodeGeneratorContext& context);
+    // Attributes describe declarations and produce no code.
+    void SkipAttribute(SyntaxNode** slot, CodeGeneratorContext& context);
+
+    // Statements.
+    void GenerateScope(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateTimeout(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateFor(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateBreak(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateContinue(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateReturn(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateThrow(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateDelete(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateDebugBreak(SyntaxNode** slot, CodeGeneratorContext& context);
+
+    // Expressions.
+    void GenerateBinaryOperator(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateUnaryOperator(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateTypeCast(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateMemberAccess(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GeneratePropertyDelegate(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateFunctionCall(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateInitializer(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateCreationCall(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateCreationInitializer(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateStringInterpolant(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateUnnamedOperand(SyntaxNode** slot, CodeGeneratorContext& context);
+    // The property-write pass: the setter call after a property was written.
+    void CallPropertySetter(SyntaxNode** slot, CodeGeneratorContext& context);
+
+    // Walks the slot with the walker that is running.
+    void Walk(SyntaxNode** slot, CodeGeneratorContext& context);
+    template <typename T>
+    void WalkList(NodeList<T>& list, CodeGeneratorContext& context) {
+        context.Walker->WalkList(this, list, context);
+    }
+    // Calls the setters of the properties that the expression in the slot wrote.
+    void RunPropertyWritePass(SyntaxNode** slot, CodeGeneratorContext& context);
+    // The statements of a loop, then the continues' jumps to what follows them.
+    void WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context);
+    // Points every break of the loop at the code emitted next.
+    void LandBreaks(LoopScopeNode& loop, Function* function);
+    // The field of a member access.
+    void GenerateFieldAccess(MemberAccessNode& node, CodeGeneratorContext& context);
+
+    // Emitting.
+    // One copy of a value of the type; the copy instruction follows from the type.
+    static void EmitCopy(Function* function, CopyTarget target, const Type* type, const Operand& source,
+                         const Operand& destination, const CodeLocation& location);
+    // A handle to the value of the type at source, written to destination; nothing for a type
+    // that has no handles (delegates, any) or for none.
+    void EmitToHandle(Function* function, Type* type, const Operand& source, const Operand& destination,
+                      const CodeLocation& location);
+    // A delegate of the target on the object; an object that is a value gets a handle first.
+    Operand EmitInstanceDelegate(Function* function, Function* target, Type* thisType, Operand thisOperand,
+                                 bool dispatchVirtually, const CodeLocation& location);
+    // A delegate of the target on an object whose handle is in thisOperand already.
+    static Operand EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
+                                        bool dispatchVirtually, const CodeLocation& location);
+    static Operand EmitStaticDelegate(Function* function, Function* target, const CodeLocation& location);
+    // Pushes the frame of the delegate's function and copies the delegate's this into it.
+    static void EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
+                                        const CodeLocation& location);
+    // Runs the prepared frame; when result is given, a new slot receives the returned value.
+    static void EmitFunctionCall(Function* function, const DelegateType* signature, Operand* result,
+                                 const CodeLocation& location);
+    // A delegate of a property accessor named by the member access: on the access's object, or
+    // static.
+    Operand EmitAccessorDelegate(Function* function, Function* accessor, const MemberAccessNode& access);
+
+    SyntaxWalker PrePass;
+    SyntaxWalker MainPass;
+    SyntaxWalker PropertyWritePass;
+    // The builder of the library being generated.
+    LibraryBuilder* Builder = nullptr;
+};
+
+}  // namespace Mivra

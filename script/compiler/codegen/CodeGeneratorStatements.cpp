@@ -1,0 +1,245 @@
+#include "script/compiler/codegen/CodeGenerator.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+
+// The statements: scopes, time-outs, branches, loops, jumps and the statements that end a
+// function. Jump distances are measured from the jump record's own offset; a jump whose target
+// is not emitted yet keeps its record and offset until the target is known.
+
+namespace Mivra {
+
+namespace {
+
+template <typename Node>
+Node& NodeIn(SyntaxNode** slot) {
+    return *static_cast<Node*>(*slot);
+}
+
+void EmitBare(Function* function, Instruction opcode, const CodeLocation& location) {
+    function->EmitInstruction<BareInstruction>(opcode, location);
+}
+
+// A jump whose distance is filled in once its target is emitted.
+struct PendingJump {
+    int32_t* Distance;
+    int32_t Offset;
+
+    // Points the jump at the record that the function emits next.
+    void Land(const Function* function) const { *Distance = static_cast<int32_t>(function->CodeSize) - Offset; }
+};
+
+PendingJump EmitGoTo(Function* function, const CodeLocation& location) {
+    auto offset = static_cast<int32_t>(function->CodeSize);
+    auto* record = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, location);
+    return {&record->JumpOffset, offset};
+}
+
+void EmitGoToOffset(Function* function, int32_t target, const CodeLocation& location) {
+    PendingJump jump = EmitGoTo(function, location);
+    *jump.Distance = target - jump.Offset;
+}
+
+PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Operand& condition,
+                                const CodeLocation& location) {
+    auto offset = static_cast<int32_t>(function->CodeSize);
+    auto* record = function->EmitInstruction<UnaryInstruction>(opcode, location);
+    record->Value = condition;
+    return {&record->JumpOffset, offset};
+}
+
+int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize); }
+
+// Closes what a break or continue leaves on its way from the node up to its target loop: the
+// time-out and scope of every timeout block, the scope of every scope block and of every loop it
+// leaves on the way (for a break out of several loops), innermost first. The target loop's own
+// scope stays: a break lands on the instruction that closes it, a continue stays inside it.
+void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) {
+    for (const SyntaxNode* node = jump.Parent; node != nullptr; node = node->Parent) {
+        if (dynamic_cast<const LoopScopeNode*>(node) != nullptr) {
+            if (--loopCount == 0) return;
+            EmitBare(function, Instruction::EndScope, jump.Location);
+        } else if (dynamic_cast<const TimeoutNode*>(node) != nullptr) {
+            EmitBare(function, Instruction::EndTimeout, jump.Location);
+            EmitBare(function, Instruction::EndScope, jump.Location);
+        } else if (node->GetDerivedType() == TypeId<ScopeNode>()) {
+            EmitBare(function, Instruction::EndScope, jump.Location);
+        }
+    }
+}
+
+// Emits the jump of a break or continue, to be landed by its loop.
+template <typename Jump>
+void EmitLoopJump(Jump& node, int32_t loopCount, Function* function) {
+    CloseScopesUpTo(node, loopCount, function);
+    node.JumpOffset = Here(function);
+    node.JumpInstruction = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, node.Location);
+}
+
+template <typename Jump>
+void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
+    for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
+}
+
+}  // namespace
+
+void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context) {
+    WalkList(loop.Statements, context);
+    LandJumps(loop.Continues, context.Current());
+}
+
+void CodeGenerator::LandBreaks(LoopScopeNode& loop, Function* function) { LandJumps(loop.Breaks, function); }
+
+void CodeGenerator::GenerateScope(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<ScopeNode>(slot);
+    Function* function = context.Current();
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    WalkList(node.Statements, context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+void CodeGenerator::GenerateTimeout(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<TimeoutNode>(slot);
+    Function* function = context.Current();
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    function->EmitInstruction<ValueInstruction>(Instruction::BeginTimeout, node.Location)->Seconds = node.Seconds;
+    WalkList(node.Statements, context);
+    EmitBare(function, Instruction::EndTimeout, node.Location);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+void CodeGenerator::GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<IfRootNode>(slot);
+    Function* function = context.Current();
+    Vorn::Array<PendingJump> toEnd;
+    for (uint32_t i = 0; i < node.IfParts.Size(); ++i) {
+        IfNode* part = node.IfParts[i];
+        if (part == nullptr) continue;
+        if (part->Condition == nullptr) {
+            WalkList(part->Statements, context);
+            break;
+        }
+        Walk(part->Condition.Slot(), context);
+        PendingJump toNextPart =
+            EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, part->Condition->AccessOperand, part->Location);
+        WalkList(part->Statements, context);
+        if (i + 1 < node.IfParts.Size()) toEnd.PushBack(EmitGoTo(function, part->Location));
+        toNextPart.Land(function);
+    }
+    for (const PendingJump& jump : toEnd) jump.Land(function);
+}
+
+// The scope of each iteration closes before the jump back; leaving through the condition or a
+// break runs the final EndScope.
+void CodeGenerator::GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<WhileNode>(slot);
+    Function* function = context.Current();
+    int32_t top = Here(function);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    Walk(node.Condition.Slot(), context);
+    PendingJump exit =
+        EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
+    WalkLoopBody(node, context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitGoToOffset(function, top, node.Location);
+    LandBreaks(node, function);
+    exit.Land(function);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+// The fall-through exit has closed its scope already and skips the final EndScope that breaks
+// run.
+void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<DoWhileNode>(slot);
+    Function* function = context.Current();
+    int32_t top = Here(function);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    WalkLoopBody(node, context);
+    Walk(node.Condition.Slot(), context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    PendingJump repeat =
+        EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo, node.Condition->AccessOperand, node.Location);
+    *repeat.Distance = top - repeat.Offset;
+    PendingJump exit = EmitGoTo(function, node.Location);
+    LandBreaks(node, function);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    exit.Land(function);
+}
+
+void CodeGenerator::GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<LoopNode>(slot);
+    Function* function = context.Current();
+    int32_t top = Here(function);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    WalkLoopBody(node, context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitGoToOffset(function, top, node.Location);
+    LandBreaks(node, function);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+// The range and loop variables live outside the iteration scope; continues land on the
+// iteration step.
+void CodeGenerator::GenerateFor(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<ForNode>(slot);
+    Function* function = context.Current();
+    Walk(node.RangeVariable.Slot(), context);
+    if (node.ValueVariable != nullptr)
+        Walk(node.ValueVariable.Slot(), context);
+    else
+        Walk(node.Initialization.Slot(), context);
+    int32_t top = Here(function);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    Walk(node.Condition.Slot(), context);
+    PendingJump exit =
+        EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
+    WalkLoopBody(node, context);
+    Walk(node.Iterator.Slot(), context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitGoToOffset(function, top, node.Location);
+    LandBreaks(node, function);
+    exit.Land(function);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+void CodeGenerator::GenerateBreak(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<BreakNode>(slot);
+    EmitLoopJump(node, node.ScopeCount, context.Current());
+}
+
+void CodeGenerator::GenerateContinue(SyntaxNode** slot, CodeGeneratorContext& context) {
+    EmitLoopJump(NodeIn<ContinueNode>(slot), 1, context.Current());
+}
+
+// The copy takes the function's return type, which a null returned as a delegate needs.
+void CodeGenerator::GenerateReturn(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<ReturnNode>(slot);
+    Function* function = context.Current();
+    if (node.ReturnValue != nullptr) {
+        Walk(node.ReturnValue.Slot(), context);
+        Operand returnSlot{OperandKind::Local, 0, 0};
+        EmitCopy(function, CopyTarget::InitializeReturn, function->FunctionType->Return,
+                 node.ReturnValue->AccessOperand, returnSlot, node.Location);
+    }
+    EmitBare(function, Instruction::Return, node.Location);
+}
+
+void CodeGenerator::GenerateThrow(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<ThrowNode>(slot);
+    Walk(node.Exception.Slot(), context);
+    auto* record = context.Current()->EmitInstruction<OperandInstruction>(Instruction::ThrowException, node.Location);
+    record->Value = node.Exception->AccessOperand;
+}
+
+void CodeGenerator::GenerateDelete(SyntaxNode** slot, CodeGeneratorContext& context) {
+    auto& node = NodeIn<DeleteNode>(slot);
+    Walk(node.DeletedObject.Slot(), context);
+    auto* record = context.Current()->EmitInstruction<OperandInstruction>(Instruction::DeleteObject, node.Location);
+    record->Value = node.DeletedObject->AccessOperand;
+}
+
+void CodeGenerator::GenerateDebugBreak(SyntaxNode** slot, CodeGeneratorContext& context) {
+    EmitBare(context.Current(), Instruction::InternalDebugBreakpoint, (*slot)->Location);
+}
+
+}  // namespace Mivra
