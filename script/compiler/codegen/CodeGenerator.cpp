@@ -92,7 +92,7 @@ Operand CodeGenerator::AllocateTemporary(Function* function, uint32_t size, uint
 }
 
 Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
-    return AllocateTemporary(function, type->GetCopyableSize(), type->IsNotValueType() ? PointerSlotAlignment : 4);
+    return AllocateTemporary(function, type->GetCopyableSize(), type->IsNotValueType() ? PointerSlotAlignment : 1);
 }
 
 void CodeGenerator::Walk(SyntaxNode** slot, CodeGeneratorContext& context) { context.Walker->Walk(this, slot, context); }

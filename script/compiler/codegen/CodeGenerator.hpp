@@ -47,10 +47,11 @@ public:
     // the library.
     LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
 
-    // A new frame slot of the function after every slot so far: at its RequiredStackSize rounded
-    // up to the alignment, which then grows past the slot by the size rounded up to 4 bytes.
-    static Operand AllocateTemporary(Function* function, uint32_t size, uint32_t alignment = 4);
-    // A new slot for a value of the type, aligned as the type's values are in frames.
+    // A new frame slot of the function after every slot so far: at its RequiredStackSize (rounded
+    // up to the alignment), which then grows past the slot by the size rounded up to 4 bytes.
+    static Operand AllocateTemporary(Function* function, uint32_t size, uint32_t alignment = 1);
+    // A new slot for a value of the type. Plain values need no alignment (the executor reads them
+    // byte for byte); values that hold pointers are used in place and start at their alignment.
     static Operand AllocateSlot(Function* function, const Type* type);
 
 private:
