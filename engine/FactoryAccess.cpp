@@ -65,6 +65,8 @@ std::vector<IEntity*>& FactoryAccess::GetObjects() { return factory->GetObjects(
 
 void FactoryAccess::DestroyObject(int id) { factory->QueueDestroy(id); }
 
+IEntity* FactoryAccess::FindObjectByName(const std::string& name) { return factory->FindObjectByName(name); }
+
 IEntity* FactoryAccess::CreateSpriteObject(const std::string& name, const std::string& textureName, float x, float y, float z,
                                            uint32_t colour, bool overlay) {
     void* block = AllocateEntity();
@@ -106,6 +108,10 @@ Sprite* FactoryAccess::GetSprite(const std::string& textureName) {
 }
 
 Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) { return GetSprite(ToText(textureName)); }
+
+IEntity* FactoryAccess::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
+    return factory->CreateAnimatedObject(player, partName, z);
+}
 
 FlashTrack* FactoryAccess::GetFlashAnimation(const std::string& key) { return factory->GetAssetRegistry().FindFlashAnimation(key); }
 

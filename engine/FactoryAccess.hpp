@@ -43,6 +43,8 @@ public:
     std::vector<IEntity*>& GetObjects();
     // Queues the object for destruction after the frame's system updates.
     void DestroyObject(int id);
+    // The first live object of exactly that name ("camera" gives the camera object), or null.
+    IEntity* FindObjectByName(const std::string& name);
 
     // A new object of the factory showing the sprite of textureName in colour (packed ARGB),
     // not yet initialised. An overlay is drawn after everything else, uncut by the culling
@@ -59,6 +61,8 @@ public:
     // the first sprite definition.
     Sprite* GetSprite(const std::string& textureName);
     Sprite* CreateSprite(const Vorn::String& textureName);
+    // A body part of the player (FactoryManager::CreateAnimatedObject).
+    IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
     // The track under animation name + "_" + part name, or null.
     FlashTrack* GetFlashAnimation(const std::string& key);
 

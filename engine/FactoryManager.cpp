@@ -9,6 +9,8 @@
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
@@ -279,8 +281,15 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         ShowMessage("Failed to get custom objects.");
         return true;
     }
+    levelCamera = nullptr;
+    playerTransforms.clear();
     for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
         CreateLevelObject(*placed);
+    }
+    if (levelCamera != nullptr) {
+        for (Transform* player : playerTransforms) {
+            levelCamera->AddPlayerPosition(player);
+        }
     }
     return true;
 }
@@ -394,8 +403,12 @@ IEntity* FactoryManager::CreateAnimatedObject(IEntity* player, const std::string
         return nullptr;
     }
     auto* animator = new FlashAnimator(part, partName);
+    // Slot 14 may hold another class than the player's controller.
+    auto* runner = player != nullptr ? dynamic_cast<PlayerController*>(player->GetComponent(ComponentType::PlayerController)) : nullptr;
     if (!part->AddComponent(ComponentType::FlashAnimator, animator)) {
         delete animator;
+    } else if (runner != nullptr) {
+        runner->AddAnimator(animator);
     }
     if (player != nullptr) {
         player->AddChild(part);

@@ -19,9 +19,11 @@ class GraphicsManager;
 class IEntity;
 class LevelObject;
 class ParticleEmitter;
+class Camera;
 class ScriptComponentFactory;
 class SoundEmitter;
 class SpriteRenderer;
+class Transform;
 
 namespace Platform {
 class GraphicsDevice;
@@ -95,7 +97,7 @@ public:
 
     // A body part of player: a new visible child object at depth z showing the sprite of the
     // texture partName + ".png" a little above its place, and animated by a FlashAnimator of
-    // the part. The "Head" part also gets a hidden child of half size showing the head's core.
+    // the part, which the player's controller is given. The "Head" part also gets a hidden child of half size showing the head's core.
     // The part object, or null when the entity pool has no block.
     IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
 
@@ -111,6 +113,11 @@ public:
     std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
     // The emitter of no object that plays the level music; it lives as long as the factory.
     SoundEmitter* GetLevelSoundEmitter() const { return levelSoundEmitter.get(); }
+
+    // While a level loads: its camera, and the players placed in it, whom the camera is given
+    // once every object is made.
+    void SetLevelCamera(Camera* camera) { levelCamera = camera; }
+    void AddPlayerTransform(Transform* player) { playerTransforms.push_back(player); }
 
 private:
     void DestroyObject(int id);
@@ -138,6 +145,9 @@ private:
     int32_t destroyed = 0;
     int32_t live = 0;
     IEntity* cameraObject = nullptr;  // the object named "Camera", or null
+    // Written only while a level loads, and not used between an unload and the next load.
+    Camera* levelCamera = nullptr;
+    std::vector<Transform*> playerTransforms;
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
     ScriptComponentFactory* scriptComponents = nullptr;

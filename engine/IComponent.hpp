@@ -31,6 +31,10 @@ public:
     // The graphics and physics systems skip disabled renderers and bodies; gameplay switches it.
     bool enabled;
 
+protected:
+    // A component that stops following its object (a particle emitter left behind) clears it.
+    void SetOwner(IEntity* newOwner) { owner = newOwner; }
+
 private:
     int32_t typeId;
     std::string name;  // "Transform" for the Transform, "component" for every other component

@@ -7,6 +7,12 @@
 // while the level runs. Cells are stored top row first; a cell is 2 x 2 world units, with row 0
 // at the top of the map. Width, height and cell count are -1 while no level is loaded.
 struct LevelGrid {
+    // The cell holding the point (x, y), or -1 when the point lies outside the grid or no level
+    // is loaded. Column and row are x / 2 and y / 2 truncated toward zero, rows counted upward
+    // from the bottom, so points less than a cell left of or below the grid read its first
+    // column or row.
+    int32_t CellAt(float x, float y) const;
+
     int32_t width = -1;   // cells per row
     int32_t height = -1;  // rows
     int32_t cellCount = -1;

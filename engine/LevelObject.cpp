@@ -9,6 +9,7 @@
 #include "engine/IEntity.hpp"
 #include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -52,6 +53,31 @@ void AddTileMapCollision(LevelObject& level) {
     Place(level, ComponentType::TileMapCollision, new TileMapCollision(&level.object, &level.factory.GetLevelGrid()));
 }
 
+// The runner: a tall thin box with a body of mass 5 that does not bounce, tile collision, a
+// sound emitter and the controller of the pad the value names. The level's camera is given its transform. The
+// object itself is hidden: its body parts show the runner.
+void AddPlayer(LevelObject& level) {
+    constexpr float HalfWidth = 0.2f;
+    constexpr float HalfHeight = 1.8f;
+    constexpr float Mass = 5.0f;
+    IEntity& object = level.object;
+    auto* box = new AABB(&object);
+    box->SetHalfSize(HalfWidth, HalfHeight);
+    auto* body = new RigidBody(&object, box);
+    body->Set(Mass);
+    body->Restitution = 0.0f;
+    Place(level, ComponentType::AABB, box);
+    Place(level, ComponentType::RigidBody, body);
+    AddTileMapCollision(level);
+    Place(level, ComponentType::SoundEmitter, new SoundEmitter(&object));
+    auto* player = new PlayerController(&object, TextToInt(level.Text("PlayerController").c_str()));
+    // A player of a pad that has not joined yet.
+    player->enabled = !level.Has("Inactive");
+    Place(level, ComponentType::PlayerController, player);
+    level.factory.AddPlayerTransform(object.GetTransform());
+    object.Hide();
+}
+
 void MultiplyEach(Vec3& scale, float factor) {
     scale.x *= factor;
     scale.y *= factor;
@@ -77,6 +103,7 @@ void AddMainCamera(LevelObject& level) {
     if (graphics != nullptr) {
         graphics->SetMainCamera(camera);
     }
+    level.factory.SetLevelCamera(camera);
     if (level.Has("CameraIsOnWall")) {
         camera->SetFollowPlayers();
     }
@@ -146,7 +173,7 @@ const PropertyRow PropertyTable[] = {
     {{"TileMapCollision"}, &AddTileMapCollision},
     {{"Scale"}, &MultiplyScale},
     {{"PlayerHead"}, nullptr},
-    {{"PlayerController"}, nullptr},
+    {{"PlayerController"}, &AddPlayer},
     {{"MainCamera"}, &AddMainCamera},
     {{"ActionTest"}, nullptr},
     {{"Wall"}, nullptr},

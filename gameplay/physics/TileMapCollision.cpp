@@ -69,18 +69,8 @@ TileMapCollision::TileMapCollision(IEntity* owner, LevelGrid* grid)
     : IComponent(ComponentType::TileMapCollision, owner, "component", true), transform(owner->GetTransform()), body(BodyOf(*owner)), grid(grid) {}
 
 int32_t TileMapCollision::TileAt(float x, float y) const {
-    if (grid == nullptr || grid->liveCells == nullptr) {
-        return EmptyTile;
-    }
-    // Truncated toward zero, so points just left of or below the grid read its first column or row.
-    const float column = std::trunc(x * 0.5f);
-    const float row = std::trunc(y * 0.5f);
-    if (!(column >= 0.0f && column < static_cast<float>(grid->width) && row >= 0.0f && row < static_cast<float>(grid->height))) {
-        return EmptyTile;
-    }
-    // Rows are stored top row first.
-    const int64_t cell = int64_t{grid->cellCount} - int64_t{grid->width} * (static_cast<int64_t>(row) + 1) + static_cast<int64_t>(column);
-    return cell >= 0 && cell < grid->cellCount ? grid->liveCells[cell] : EmptyTile;
+    const int32_t cell = grid != nullptr ? grid->CellAt(x, y) : -1;
+    return cell >= 0 ? grid->liveCells[cell] : EmptyTile;
 }
 
 int32_t TileMapCollision::Probe(float x, float y) {

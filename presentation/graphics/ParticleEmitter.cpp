@@ -181,6 +181,18 @@ void ParticleEmitter::Release() {
     }
 }
 
+void ParticleEmitter::DetachFromOwner() {
+    IEntity* owner = GetOwner();
+    if (owner == nullptr) {
+        return;
+    }
+    position = owner->GetTransform()->Translation;
+    if (owner->particleEmitter == this) {
+        owner->particleEmitter = nullptr;
+    }
+    SetOwner(nullptr);
+}
+
 void ParticleEmitter::ReleaseSharedBuffer() { sharedBuffer.reset(); }
 
 void ParticleEmitter::ResetPool() {

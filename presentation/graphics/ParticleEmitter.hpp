@@ -49,6 +49,9 @@ public:
     // and ages the emitter's lifespan. Nothing while inactive.
     void UpdateAndDraw(Platform::GraphicsDevice& target);
 
+    // Stops following the owner and emits from where the owner is now.
+    void DetachFromOwner();
+
     // Releases the vertex buffer that every emitter shares.
     static void ReleaseSharedBuffer();
 

@@ -12,6 +12,8 @@
 #include "script/library/math/QuaternionText.hpp"
 #include "script/library/math/ValueMembers.hpp"
 #include "script/library/math/VectorConstants.hpp"
+#include "script/library/text/FormatC.hpp"
+#include "script/library/text/StringFunctions.hpp"
 #include "script/library/values/ValueText.hpp"
 #include "script/library/values/VectorTypes.hpp"
 #include "script/types/AnyType.hpp"
@@ -73,7 +75,7 @@ void Core::SetupBinding(LibraryBuilder& builder) {
     FillFamilyTables();
     CreateAnyType(builder);
     RegisterCoreTemplates(builder);
-    BindStringTypes();
+    BindStringTypes(builder);
     BindValueTypes(builder);
     BindMath(builder);
 }
@@ -136,11 +138,16 @@ void Core::CreateAnyType(LibraryBuilder& builder) {
 }
 
 // The String functions return ranges and rune iterators, so those types are made first.
-void Core::BindStringTypes() {
-    StringRangeType = TypeId<StringRange>();
-    StringType = TypeId<Vorn::String>();
+void Core::BindStringTypes(LibraryBuilder& builder) {
+    BoundType* rangeType = TypeId<StringRange>();
+    BoundType* stringType = TypeId<Vorn::String>();
     TypeId<RuneIterator>();
-    StringType->HandleManagerId = StringManager::Id;
+    stringType->HandleManagerId = StringManager::Id;
+    BindStringFunctions(builder);
+    BindFormatC(builder);
+    StringType = stringType;
+    StringRangeType = rangeType;
+    BindParseFunctions(builder);
     AttachStringTextHook();
 }
 

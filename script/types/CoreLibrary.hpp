@@ -111,7 +111,7 @@ private:
     void CreateSpecialTypes(LibraryBuilder& builder);
     void FillFamilyTables();
     void CreateAnyType(LibraryBuilder& builder);
-    void BindStringTypes();
+    void BindStringTypes(LibraryBuilder& builder);
     void BindValueTypes(LibraryBuilder& builder);
     void BindMath(LibraryBuilder& builder);
 };

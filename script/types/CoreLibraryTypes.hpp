@@ -80,11 +80,11 @@ class Events;
     X(Property, Property, sizeof(Property), ReferenceType, void, nullptr) \
     X(Field, Field, sizeof(Field), ReferenceType, Property, nullptr) \
     X(Random, Random, sizeof(Random), ReferenceType, void, BindRandom) \
-    X(Vorn::StringBuilder, StringBuilder, sizeof(Vorn::StringBuilder), ReferenceType, void, nullptr) \
-    X(Rune, Rune, 4, ValueType, void, nullptr) \
-    X(RuneIterator, RuneIterator, sizeof(RuneIterator), ReferenceType, void, nullptr) \
-    X(StringRange, StringRange, sizeof(StringRange), ReferenceType, void, nullptr) \
-    X(StringSplitRange, StringSplitRange, sizeof(StringSplitRange), ReferenceType, void, nullptr) \
+    X(Vorn::StringBuilder, StringBuilder, sizeof(Vorn::StringBuilder), ReferenceType, void, BindStringBuilder) \
+    X(Rune, Rune, 4, ValueType, void, BindRune) \
+    X(RuneIterator, RuneIterator, sizeof(RuneIterator), ReferenceType, void, BindRuneIterator) \
+    X(StringRange, StringRange, sizeof(StringRange), ReferenceType, void, BindStringRange) \
+    X(StringSplitRange, StringSplitRange, sizeof(StringSplitRange), ReferenceType, void, BindStringSplitRange) \
     X(Type, Type, sizeof(Type), ReferenceType, void, nullptr) \
     X(AnyType, AnyType, sizeof(AnyType), ReferenceType, Type, nullptr) \
     X(IndirectionType, IndirectionType, sizeof(IndirectionType), ReferenceType, Type, nullptr) \

@@ -1,17 +1,16 @@
 #include "AssetFileTestSupport.hpp"
 #include "GameObjectTestSupport.hpp"
+#include "common/FrameStepper.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/FactoryAccess.hpp"
 #include "engine/FactoryManager.hpp"
-#include "engine/FrameClock.hpp"
 #include "engine/GameState.hpp"
 #include "engine/LevelFlow.hpp"
 #include "platform/window/WindowEvent.hpp"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,29 +48,6 @@ TEST(LevelFlow, WithoutAFactoryFrontEndNothingIsLoaded) {
     GameState = MenuState;
 }
 
-// A counter of a million counts per second whose frames last 1 ms each; at the end of each
-// frame it hands the frame's number to the test.
-class FrameStepper : public FrameClock {
-public:
-    int64_t Frequency() override { return 1000000; }
-    int64_t Counter() override {
-        if (started) {
-            now += 1000;
-            onFrameEnd(++frames);
-        }
-        started = true;
-        return now;
-    }
-    void Sleep(uint32_t) override {}
-
-    std::function<void(int frame)> onFrameEnd;
-
-private:
-    bool started = false;
-    int frames = 0;
-    int64_t now = 0;
-};
-
 // The game as it starts, over the repository's own assets, run frame by frame.
 class LevelFlowGameTest : public testing::Test {
 protected:
@@ -98,7 +74,7 @@ protected:
     }
 
     Engine* engine = nullptr;
-    FrameStepper clock;
+    TestSupport::FrameStepper clock;
     std::vector<std::string> log;
     AssetFileTest::MessageCapture messages;
 };
@@ -129,10 +105,11 @@ TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesIt
     engine->MainLoop();
 
     // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 4
-    // placed objects, one of them with a particle emitter from the level's ".data" file.
+    // placed objects, one of them with a particle emitter from the level's ".data" file, and
+    // the player's 15 laser shots and 14 body parts with the head part's core.
     EXPECT_EQ(splashObjects, 31);
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(gameplayObjects, 91);
+    EXPECT_EQ(gameplayObjects, 121);
     EXPECT_EQ(GameState, QuitState);
     EXPECT_EQ(Factory().GetObjectCount(), 0);
     EXPECT_TRUE(messages.texts.empty());

@@ -7,6 +7,9 @@
 #include "engine/FactoryManager.hpp"
 #include "engine/MessageDispatcher.hpp"
 #include "engine/ScriptComponentFactory.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/RigidBody.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
@@ -223,7 +226,6 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
     EXPECT_NE(crate->GetComponent(ComponentType::AABB), nullptr);
     EXPECT_EQ(notes, (std::vector<std::string>{
                          "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
-                         "Level object \"GameObject\": property \"PlayerController\" skipped, its components are not part of the game.",
                          "Level object \"Barrel\": property \"SpawnUp\" skipped, its components are not part of the game.",
                      }));
 }
@@ -243,6 +245,34 @@ TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFiles
     EXPECT_EQ(crate->soundEmitter, emitter);
     EXPECT_EQ(emitter->StartingSound, "Merrisel SFX/Jump");
     EXPECT_TRUE(emitter->PlayOnStart);
+}
+
+TEST_F(LevelLoadingTest, ThePlayerPropertyBuildsAHiddenRunnerThatTheLevelCameraFollows) {
+    factory->LoadLevel("Objects");
+
+    // The unnamed object with "PlayerController" "1" and "Inactive".
+    IEntity& runner = *LiveObjects()[3];
+    auto* player = static_cast<PlayerController*>(runner.GetComponent(ComponentType::PlayerController));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetControllerNumber(), 1);
+    EXPECT_FALSE(player->enabled);
+    EXPECT_FALSE(runner.IsVisible());
+    auto* box = static_cast<AABB*>(runner.GetComponent(ComponentType::AABB));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->HalfWidth, 0.2f);
+    EXPECT_EQ(box->HalfHeight, 1.8f);
+    RigidBody* body = runner.rigidBody;
+    ASSERT_EQ(runner.GetComponent(ComponentType::RigidBody), body);
+    EXPECT_EQ(body->Mass, 5.0f);
+    EXPECT_EQ(body->Restitution, 0.0f);
+    EXPECT_EQ(body->GetCollider()->HalfHeight, 1.8f);
+    EXPECT_NE(runner.GetComponent(ComponentType::TileMapCollision), nullptr);
+    EXPECT_EQ(runner.GetComponent(ComponentType::SoundEmitter), runner.soundEmitter);
+    EXPECT_NE(runner.soundEmitter, nullptr);
+
+    auto* camera = static_cast<Camera*>(factory->FindObjectByName("camera")->GetComponent(ComponentType::Camera));
+    EXPECT_EQ(camera->GetPlayerPositions()[0], runner.GetTransform());
+    EXPECT_EQ(camera->GetPlayerPositions()[1], nullptr);
 }
 
 TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {

@@ -1,5 +1,6 @@
 #include "script/library/core/CoreTemplates.hpp"
 
+#include "script/library/collections/CollectionTemplates.hpp"
 #include "script/types/LibraryBuilder.hpp"
 
 namespace Mivra {
@@ -9,7 +10,7 @@ using Vorn::String;
 namespace {
 
 // The instantiator of a template whose instance types are not bound yet: it refuses every
-// argument list. The property, hash-map and array bindings bring the real instantiators.
+// argument list. The array binding brings the real instantiator.
 BoundType* NoInstances(LibraryBuilder&, const String&, const String&, const Vorn::Array<Type*>&, uintptr_t) {
     return nullptr;
 }
@@ -28,10 +29,10 @@ void RegisterCoreTemplates(LibraryBuilder& builder) {
         const Vorn::Array<String>& parameters;
     };
     const Template templates[] = {
-        {"Property", NoInstances, element},
+        {"Property", InstantiateProperty, element},
         {"Array", NoInstances, element},
-        {"HashMap", NoInstances, keyAndValue},
-        {"KeyValue", NoInstances, keyAndValue},
+        {"HashMap", InstantiateHashMap, keyAndValue},
+        {"KeyValue", InstantiateKeyValue, keyAndValue},
     };
     for (const Template& entry : templates)
         builder.AddTemplateInstantiator(String(entry.name), entry.instantiate, entry.parameters, 0);

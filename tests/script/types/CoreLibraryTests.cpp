@@ -46,8 +46,9 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         uint32_t copyMode;
         const char* base;
     };
-    // The value types first, then the special types, the text types, Math, the matrix types,
-    // and the setup functions' types in their registration order.
+    // The value types first, then the special types, the text types in the order their binders
+    // first name them, Math, the matrix types, and the setup functions' types in their
+    // registration order.
     std::vector<Expected> expected = {
         {"DoubleInteger", 8, V, nullptr},
         {"DoubleReal", 8, V, nullptr},
@@ -70,8 +71,10 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"[ErrorType]", 0, V, nullptr},
         {"[MultipleMethodsOfTheSameName]", 0, V, nullptr},
         {"StringRange", sizeof(StringRange), R, nullptr},
-        {"String", sizeof(String), R, nullptr},
+        {"Rune", 4, V, nullptr},
         {"RuneIterator", sizeof(RuneIterator), R, nullptr},
+        {"String", sizeof(String), R, nullptr},
+        {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Math", 0, R, nullptr},
     };
     // Real, Integer and Boolean, rows outer and columns inner.
@@ -91,8 +94,6 @@ TEST_F(CoreLibraryTest, TheBoundTypesComeInTheirOrderWithTheirSizesCopyModesAndB
         {"Field", sizeof(Field), R, "Property"},
         {"Random", sizeof(Random), R, nullptr},
         {"StringBuilder", sizeof(Vorn::StringBuilder), R, nullptr},
-        {"Rune", 4, V, nullptr},
-        {"StringSplitRange", sizeof(StringSplitRange), R, nullptr},
         {"Type", sizeof(Type), R, nullptr},
         {"AnyType", sizeof(AnyType), R, "Type"},
         {"IndirectionType", sizeof(IndirectionType), R, "Type"},

@@ -1,0 +1,51 @@
+#include "gameplay/components/PlayerInputListener.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/MessageDispatcher.hpp"
+#include "engine/Transform.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+#include "gameplay/physics/TileMapCollision.hpp"
+#include "platform/os/MessageBox.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+
+void PlayerInputListener::CacheComponents() {
+    rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
+    spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
+    transform = owner->GetTransform();
+}
+
+bool PlayerInputListener::IsMissing(const Message* message, const char* text) {
+    if (message == nullptr) {
+        Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK);
+    }
+    return message == nullptr;
+}
+
+void PlayerInputListener::Interact() const {
+    const Vec3& translation = transform->Translation;
+    if (MessageDispatcher::Instance != nullptr) {
+        MessageDispatcher::Instance->SendPlayerTriggerMessage(translation.x, translation.y, translation.z);
+    }
+}
+
+void PlayerInputListener::StopSlide() const {
+    if (player->sliding) {
+        player->SetAnimationState("Runner_Slide_Recovery", true, true);
+        player->StopSlideDust(false);
+    }
+    player->sliding = false;
+    if (player->tileMapCollision != nullptr) {
+        player->tileMapCollision->Small = false;
+    }
+}
+
+void PlayerInputListener::Unpause() const {
+    if (!player->IsStanding()) {
+        return;
+    }
+    if (Sprite* sprite = spriteRenderer != nullptr ? spriteRenderer->GetCurrentSprite() : nullptr) {
+        sprite->SetPaused(false);
+    }
+}

@@ -1,0 +1,162 @@
+#include "script/library/collections/CollectionTemplates.hpp"
+#include "script/library/collections/TemplatePair.hpp"
+#include "script/library/core/Binding.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "support/HashMap.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+// The object of every HashMap[K, V]: keys and values as Anys, of the types K and V.
+using ScriptHashMap = Vorn::HashMap<Any, Any>;
+
+void* ArgumentAt(Call& call, int32_t index) { return call.GetArgumentPointer(index, 0, nullptr, 0, 0); }
+
+// What every member with a key starts with: the map, its template arguments and a copy of the
+// key argument stored as a value of K.
+struct KeyedCall {
+    explicit KeyedCall(Call& call)
+        : Types(TemplatePairOf(call.GetFunction())),
+          Map(*call.Get<ScriptHashMap*>(Call::ThisIndex)),
+          Key(ArgumentAt(call, 0), Types.Key) {}
+
+    Vorn::Pair<Any, Any>* Find() { return Map.FindPair(Key); }
+    // The value argument stored as a value of V.
+    Any ValueArgument(Call& call) const { return Any(ArgumentAt(call, 1), Types.Value); }
+
+    TemplatePair Types;
+    ScriptHashMap& Map;
+    Any Key;
+};
+
+// Copies the value, through the type it holds, into the return slot.
+void ReturnValue(Call& call, const void* value, Type* type) {
+    call.DisableReturnChecks();
+    type->CopyConstructValue(call.GetArgumentPointer(Call::ReturnIndex, type->GetCopyableSize(), type, 0, 1), value);
+}
+
+void RaiseKeyNotFound(Call& call, ExceptionReport& report, const Any& key) {
+    call.GetState()->ThrowException(report,
+                                    String::Format("The key '%s' was not found within the map", key.ToString().Data()));
+}
+
+void GetOrDefault(Call& call, ExceptionReport&) {
+    KeyedCall keyed(call);
+    if (ScriptHashMap::PairType* found = keyed.Find())
+        ReturnValue(call, found->value.GetData(), found->value.GetStoredType());
+    else
+        ReturnValue(call, ArgumentAt(call, 1), keyed.Types.Value);
+}
+
+void GetOrError(Call& call, ExceptionReport& report) {
+    KeyedCall keyed(call);
+    if (ScriptHashMap::PairType* found = keyed.Find())
+        ReturnValue(call, found->value.GetData(), found->value.GetStoredType());
+    else
+        RaiseKeyNotFound(call, report, keyed.Key);
+}
+
+void Contains(Call& call, ExceptionReport&) {
+    KeyedCall keyed(call);
+    call.Set(Call::ReturnIndex, keyed.Find() != nullptr);
+}
+
+// Inserts the key when it is absent; the value then replaces what the entry held.
+void Store(KeyedCall& keyed, const Any& value) { keyed.Map[keyed.Key] = value; }
+
+void SetOrOverwrite(Call& call, ExceptionReport&) {
+    KeyedCall keyed(call);
+    Any value = keyed.ValueArgument(call);
+    bool present = keyed.Find() != nullptr;
+    Store(keyed, value);
+    call.Set(Call::ReturnIndex, present);
+}
+
+void SetOrIgnore(Call& call, ExceptionReport&) {
+    KeyedCall keyed(call);
+    Any value = keyed.ValueArgument(call);
+    bool absent = keyed.Find() == nullptr;
+    if (absent) Store(keyed, value);
+    call.Set(Call::ReturnIndex, absent);
+}
+
+// SetOrError and Add.
+void SetOrError(Call& call, ExceptionReport& report) {
+    KeyedCall keyed(call);
+    Any value = keyed.ValueArgument(call);
+    if (ScriptHashMap::PairType* present = keyed.Find()) {
+        call.GetState()->ThrowException(
+            report, String::Format("The key '%s' already existed within the map with a value of '%s'",
+                                   keyed.Key.ToString().Data(), present->value.ToString().Data()));
+        return;
+    }
+    Store(keyed, value);
+}
+
+void RemoveOrError(Call& call, ExceptionReport& report) {
+    KeyedCall keyed(call);
+    if (ScriptHashMap::PairType* found = keyed.Find())
+        keyed.Map.Erase(found);
+    else
+        RaiseKeyNotFound(call, report, keyed.Key);
+}
+
+void RemoveOrIgnore(Call& call, ExceptionReport&) {
+    KeyedCall keyed(call);
+    ScriptHashMap::PairType* found = keyed.Find();
+    if (found != nullptr) keyed.Map.Erase(found);
+    call.Set(Call::ReturnIndex, found != nullptr);
+}
+
+// Empties the map; its table stays for later insertions.
+void Clear(Call& call, ExceptionReport&) { call.Get<ScriptHashMap*>(Call::ThisIndex)->DestroyEntries(); }
+
+void Count(Call& call, ExceptionReport&) {
+    call.Set(Call::ReturnIndex, static_cast<int32_t>(call.Get<ScriptHashMap*>(Call::ThisIndex)->Count()));
+}
+
+}  // namespace
+
+BoundType* InstantiateHashMap(LibraryBuilder& builder, const String&, const String& instanceName,
+                              const Vorn::Array<Type*>& arguments, uintptr_t) {
+    Type* key = *arguments[0];
+    Type* value = *arguments[1];
+    BoundType* type = CreatePairInstanceType(builder, instanceName, sizeof(ScriptHashMap), arguments);
+    BindConstructor<ScriptHashMap>(builder, type);
+    BindDestructor<ScriptHashMap>(builder, type);
+
+    ParameterList noParameters;
+    ParameterList keyOnly = OneParameter(key, String("key"));
+    ParameterList keyAndValue = TwoParameters(key, String("key"), value, String("value"));
+    ParameterList keyAndDefault = TwoParameters(key, String("key"), value, String("defaultValue"));
+    Type* boolean = TypeId<bool>();
+    Type* nothing = Core::GetVoidType();
+    struct Member {
+        const char* name;
+        Function::NativeCallback native;
+        const ParameterList& parameters;
+        Type* result;
+    };
+    const Member members[] = {
+        {"GetOrDefault", GetOrDefault, keyAndDefault, value},
+        {"GetOrError", GetOrError, keyOnly, value},
+        {"Contains", Contains, keyOnly, boolean},
+        {"SetOrOverwrite", SetOrOverwrite, keyAndValue, boolean},
+        {"SetOrIgnore", SetOrIgnore, keyAndValue, boolean},
+        {"SetOrError", SetOrError, keyAndValue, nothing},
+        {"Add", SetOrError, keyAndValue, nothing},
+        {"RemoveOrError", RemoveOrError, keyOnly, nothing},
+        {"RemoveOrIgnore", RemoveOrIgnore, keyOnly, boolean},
+        {"Clear", Clear, noParameters, nothing},
+    };
+    for (const Member& member : members)
+        builder.AddBoundFunction(type, String(member.name), member.native, member.parameters, member.result, 0, {});
+    builder.AddBoundGetterSetter(type, String("Count"), TypeId<int32_t>(), nullptr, Count, 0);
+    return type;
+}
+
+}  // namespace Mivra
