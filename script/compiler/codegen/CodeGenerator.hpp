@@ -7,6 +7,7 @@
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
 #include "support/Array.hpp"
+#include "support/HashSet.hpp"
 
 namespace Mivra {
 
@@ -115,6 +116,14 @@ private:
     void WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context);
     // Points every break of the loop at the code emitted next.
     void LandBreaks(LoopScopeNode& loop, Function* function);
+    // Whether the loop's iterations get a scope of their own; a loop that gets none is filed
+    // among the scopeless loops.
+    bool OpenIterationScopes(const LoopScopeNode& loop);
+    // Closes what a break or continue leaves on its way up to its target loop.
+    void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const;
+    // Emits the jump of a break or continue, to be landed by its loop.
+    template <typename Jump>
+    void EmitLoopJump(Jump& node, int32_t loopCount, Function* function);
     // The field of a member access.
     void GenerateFieldAccess(MemberAccessNode& node, CodeGeneratorContext& context);
 
@@ -148,6 +157,8 @@ private:
     SyntaxWalker PropertyWritePass;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
+    // The loops whose iterations run without a scope of their own.
+    Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
 };
 
 }  // namespace Mivra

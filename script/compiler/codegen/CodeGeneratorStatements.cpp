@@ -2,6 +2,7 @@
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/Variable.hpp"
 
 // The statements: scopes, time-outs, branches, loops, jumps and the statements that end a
 // function. Jump distances are measured from the jump record's own offset; a jump whose target
@@ -18,6 +19,11 @@ Node& NodeIn(SyntaxNode** slot) {
 
 void EmitBare(Function* function, Instruction opcode, const CodeLocation& location) {
     function->EmitInstruction<BareInstruction>(opcode, location);
+}
+
+// A BeginScope or EndScope of a loop whose iterations have scopes.
+void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, const CodeLocation& location) {
+    if (scoped) EmitBare(function, opcode, location);
 }
 
 // A jump whose distance is filled in once its target is emitted.
@@ -50,15 +56,45 @@ PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Op
 
 int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize); }
 
+template <typename Jump>
+void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
+    for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
+}
+
+// Whether code made for the node or below it may register a handle, delegate or any in the
+// innermost scope: calls, creations and every other expression of such a type, except names and
+// constants, which are only read in place. The answer errs on the side of yes.
+bool MayRegisterValues(SyntaxNode* node) {
+    if (dynamic_cast<FunctionCallNode*>(node) != nullptr || dynamic_cast<CreationCallNode*>(node) != nullptr ||
+        dynamic_cast<StringInterpolantNode*>(node) != nullptr)
+        return true;
+    if (auto* access = dynamic_cast<MemberAccessNode*>(node);
+        access != nullptr && access->MemberType != MemberAccessNode::FieldMember)
+        return true;
+    if (auto* variable = dynamic_cast<LocalVariableNode*>(node);
+        variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
+        return true;
+    if (auto* expression = dynamic_cast<ExpressionNode*>(node);
+        expression != nullptr && dynamic_cast<ValueNode*>(node) == nullptr && expression->ResultType->IsNotValueType())
+        return true;
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children)
+        if (MayRegisterValues(*child)) return true;
+    return false;
+}
+
+}  // namespace
+
 // Closes what a break or continue leaves on its way from the node up to its target loop: the
 // time-out and scope of every timeout block, the scope of every scope block and of every loop it
 // leaves on the way (for a break out of several loops), innermost first. The target loop's own
 // scope stays: a break lands on the instruction that closes it, a continue stays inside it.
-void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) {
+void CodeGenerator::CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const {
     for (const SyntaxNode* node = jump.Parent; node != nullptr; node = node->Parent) {
-        if (dynamic_cast<const LoopScopeNode*>(node) != nullptr) {
+        if (const auto* loop = dynamic_cast<const LoopScopeNode*>(node)) {
             if (--loopCount == 0) return;
-            EmitBare(function, Instruction::EndScope, jump.Location);
+            if (ScopelessLoops.FindPair(loop) == nullptr) EmitBare(function, Instruction::EndScope, jump.Location);
         } else if (dynamic_cast<const TimeoutNode*>(node) != nullptr) {
             EmitBare(function, Instruction::EndTimeout, jump.Location);
             EmitBare(function, Instruction::EndScope, jump.Location);
@@ -68,20 +104,20 @@ void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* functi
     }
 }
 
-// Emits the jump of a break or continue, to be landed by its loop.
 template <typename Jump>
-void EmitLoopJump(Jump& node, int32_t loopCount, Function* function) {
+void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* function) {
     CloseScopesUpTo(node, loopCount, function);
     node.JumpOffset = Here(function);
     node.JumpInstruction = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, node.Location);
 }
 
-template <typename Jump>
-void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
-    for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
+// An iteration that keeps only plain values needs no scope: its two scope instructions per
+// iteration would open and close an empty record.
+bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
+    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop))) return true;
+    ScopelessLoops.InsertNoOverwrite(&loop, {});
+    return false;
 }
-
-}  // namespace
 
 void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context) {
     WalkList(loop.Statements, context);
@@ -134,17 +170,18 @@ void CodeGenerator::GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context)
 void CodeGenerator::GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
     auto& node = NodeIn<WhileNode>(slot);
     Function* function = context.Current();
+    bool scoped = OpenIterationScopes(node);
     int32_t top = Here(function);
-    EmitBare(function, Instruction::BeginScope, node.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
     Walk(node.Condition.Slot(), context);
     PendingJump exit =
         EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
     WalkLoopBody(node, context);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     EmitGoToOffset(function, top, node.Location);
     LandBreaks(node, function);
     exit.Land(function);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
 }
 
 // The fall-through exit has closed its scope already and skips the final EndScope that breaks
@@ -152,14 +189,19 @@ void CodeGenerator::GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& conte
 void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
     auto& node = NodeIn<DoWhileNode>(slot);
     Function* function = context.Current();
+    bool scoped = OpenIterationScopes(node);
     int32_t top = Here(function);
-    EmitBare(function, Instruction::BeginScope, node.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
     WalkLoopBody(node, context);
     Walk(node.Condition.Slot(), context);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     PendingJump repeat =
         EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo, node.Condition->AccessOperand, node.Location);
     *repeat.Distance = top - repeat.Offset;
+    if (!scoped) {
+        LandBreaks(node, function);
+        return;
+    }
     PendingJump exit = EmitGoTo(function, node.Location);
     LandBreaks(node, function);
     EmitBare(function, Instruction::EndScope, node.Location);
@@ -169,13 +211,14 @@ void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& con
 void CodeGenerator::GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& context) {
     auto& node = NodeIn<LoopNode>(slot);
     Function* function = context.Current();
+    bool scoped = OpenIterationScopes(node);
     int32_t top = Here(function);
-    EmitBare(function, Instruction::BeginScope, node.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
     WalkLoopBody(node, context);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     EmitGoToOffset(function, top, node.Location);
     LandBreaks(node, function);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
 }
 
 // The range and loop variables live outside the iteration scope; continues land on the
@@ -183,23 +226,24 @@ void CodeGenerator::GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& contex
 void CodeGenerator::GenerateFor(SyntaxNode** slot, CodeGeneratorContext& context) {
     auto& node = NodeIn<ForNode>(slot);
     Function* function = context.Current();
+    bool scoped = OpenIterationScopes(node);
     Walk(node.RangeVariable.Slot(), context);
     if (node.ValueVariable != nullptr)
         Walk(node.ValueVariable.Slot(), context);
     else
         Walk(node.Initialization.Slot(), context);
     int32_t top = Here(function);
-    EmitBare(function, Instruction::BeginScope, node.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
     Walk(node.Condition.Slot(), context);
     PendingJump exit =
         EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
     WalkLoopBody(node, context);
     Walk(node.Iterator.Slot(), context);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     EmitGoToOffset(function, top, node.Location);
     LandBreaks(node, function);
     exit.Land(function);
-    EmitBare(function, Instruction::EndScope, node.Location);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
 }
 
 void CodeGenerator::GenerateBreak(SyntaxNode** slot, CodeGeneratorContext& context) {

@@ -289,6 +289,35 @@ TEST_F(CodeGeneratorTest, JumpsOutOfScopeAndTimeoutBlocksCloseThem) {
     EXPECT_LT(state.ScopePool.Size(), 8u) << "every iteration gave its scope records back";
 }
 
+// A loop opens a scope for each iteration only when its code may hold handles, delegates or
+// anys in it: a call's delegate does, Integer arithmetic does not.
+TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
+    auto* one = tree.StaticFunction("One", {}, Integer());
+    tree.Add(one, tree.Return(tree.Integer(1)));
+    one->AllPathsReturn = true;
+    std::vector<FunctionNode*> loops;
+    for (bool calls : {false, true}) {
+        auto* function = tree.StaticFunction(calls ? "Calls" : "Plain", {}, Integer());
+        Variable* i = tree.Add(function, tree.Local(function, "i", tree.Integer(0)))->CreatedVariable;
+        WhileNode* loop = tree.Add(function, WhileBelow(i, 3));
+        ExpressionNode* step = calls ? static_cast<ExpressionNode*>(tree.Call(one->DefinedFunction, {})) : tree.Integer(1);
+        tree.Add(loop, Compound(TokenId::AssignmentAdd, i, step));
+        tree.Add(function, tree.Return(tree.Reference(i)));
+        function->AllPathsReturn = true;
+        loops.push_back(function);
+    }
+    Generate();
+
+    std::vector<Instruction> plain = Opcodes(loops[0]->DefinedFunction);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), I::BeginScope), 0);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), I::EndScope), 0);
+    std::vector<Instruction> calling = Opcodes(loops[1]->DefinedFunction);
+    EXPECT_EQ(std::count(calling.begin(), calling.end(), I::BeginScope), 1);
+    EXPECT_EQ(std::count(calling.begin(), calling.end(), I::EndScope), 2) << "the back edge's and the exit's";
+    for (FunctionNode* function : loops) EXPECT_EQ(RunInteger(function), 3);
+    EXPECT_LT(state.ScopePool.Size(), 4u);
+}
+
 // A call of a Void function: the callee's frame, its this copy (skipped for a static
 // function), the arguments, the call and the zero-size copy of the nothing it returns.
 TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResult) {
