@@ -2,6 +2,7 @@
 
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/HowToPlayComponent.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/Circle.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -35,7 +36,7 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"DestroyOnActivate", nullptr},
     {"DoorComponent", nullptr},
     {"ExtendBlock", nullptr},
-    {"HowToPlayComponent", nullptr},
+    {"HowToPlayComponent", &Make<HowToPlayComponent>},
     {"KillPlayer", nullptr},
     {"MovingPlatform", nullptr},
     {"PlayerTrigger", nullptr},

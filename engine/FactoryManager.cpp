@@ -157,6 +157,7 @@ void FactoryManager::Update(float dt) {
 void FactoryManager::Shutdown() { UnloadLevel(); }
 
 void FactoryManager::AddObject(IEntity* object) {
+    object->SetId(GetObjectCount());
     objects.push_back(object);
     ++live;
     ++created;

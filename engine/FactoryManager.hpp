@@ -48,8 +48,9 @@ public:
     void Update(float dt) override;
     void Shutdown() override;
 
-    // The object's id must be its index-to-be, GetObjectCount(). An object named exactly
-    // "Camera" becomes the camera object.
+    // Lists the object and makes its id its index in the list: an id given at construction is
+    // stale when a component made other objects before its owner was added. An object named
+    // exactly "Camera" becomes the camera object.
     void AddObject(IEntity* object);
     // The length of the live-object list, destroyed objects' null entries included.
     int GetObjectCount() const { return static_cast<int>(objects.size()); }

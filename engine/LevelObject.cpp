@@ -10,6 +10,11 @@
 #include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/components/PlayerController.hpp"
+#include "gameplay/menus/CreditsDisplay.hpp"
+#include "gameplay/menus/HalcornLogoFade.hpp"
+#include "gameplay/menus/MenuButtons.hpp"
+#include "gameplay/menus/MenuController.hpp"
+#include "gameplay/menus/TeamLogoFade.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -30,6 +35,12 @@ constexpr uint32_t LevelCameraClearColour = 0xFFADD8E6;
 
 constexpr const char* MainMenuBackgroundTexture = "MainMenuBackground.png";
 constexpr const char* MainMenuBackgroundState = "mainmenubg";
+// A menu's cursor shows this sprite in this state, a little larger than placed.
+constexpr int32_t MenuCursorSpriteId = 16;
+constexpr const char* MenuCursorState = "cursor";
+constexpr float MenuCursorScale = 1.2f;
+constexpr float MenuButtonScale = 5.0f;
+
 // The background is stretched to the menu's picture: wider first, then larger as a whole.
 constexpr float MainMenuBackgroundWidening = 2.06f;
 constexpr float MainMenuBackgroundScale = 13.0f;
@@ -121,6 +132,29 @@ void ShowMainMenuBackground(LevelObject& level) {
     MultiplyEach(scale, MainMenuBackgroundScale);
 }
 
+void AddMenuController(LevelObject& level) {
+    Place(level, ComponentType::MenuController, new MenuController(&level.object));
+    // An object without a renderer ("nosprite") has no cursor to show.
+    if (auto* renderer = static_cast<SpriteRenderer*>(level.object.GetComponent(ComponentType::SpriteRenderer))) {
+        renderer->AddSprite(level.factory.GetAssetRegistry().GetSprite(MenuCursorSpriteId));
+        renderer->ChangeSprite(MenuCursorState);
+    }
+    MultiplyEach(level.object.GetTransform()->Scale, MenuCursorScale);
+}
+
+// The value is the button's action.
+void AddMenuButton(LevelObject& level) {
+    Place(level, ComponentType::MenuButtons, new MenuButtons(&level.object, level.Text("MenuButton")));
+    MultiplyEach(level.object.GetTransform()->Scale, MenuButtonScale);
+}
+
+// A screen component, in the slot of its type; the screens have nothing to configure.
+template <class Screen>
+void AddScreen(LevelObject& level) {
+    auto* screen = new Screen(&level.object);
+    Place(level, screen->GetTypeId(), screen);
+}
+
 // The scrolling backdrop, which only gameplay levels show.
 void AddParallaxBackground(LevelObject& level) {
     if (GameState != GameplayState) {
@@ -182,13 +216,13 @@ const PropertyRow PropertyTable[] = {
     {{"HeavyDoor"}, nullptr},
     {{"OnCollideTurnOnWall"}, nullptr},
     {{"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"}, nullptr},
-    {{"MenuController"}, nullptr},
-    {{"MenuButton"}, nullptr},
+    {{"MenuController"}, &AddMenuController},
+    {{"MenuButton"}, &AddMenuButton},
     {{"OnCollideGoToLevel"}, nullptr},
     {{"Checkpoint"}, nullptr},
-    {{"HalcornLogoFade"}, nullptr},
-    {{"TeamLogoFade"}, nullptr},
-    {{"CreditsDisplay"}, nullptr},
+    {{"HalcornLogoFade"}, &AddScreen<HalcornLogoFade>},
+    {{"TeamLogoFade"}, &AddScreen<TeamLogoFade>},
+    {{"CreditsDisplay"}, &AddScreen<CreditsDisplay>},
     {{"MainMenuBackground"}, &ShowMainMenuBackground},
     {{"KillPlayer"}, nullptr},
     {{"SoundEmitter"}, &StartLevelMusic},
