@@ -79,7 +79,7 @@ LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     Builder = &builder;
     for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
     builder.ComputeFunctionSizes();
-    CodeGeneratorContext context;
+    CheckerContext context;
     PrePass.Walk(this, root, context);
     MainPass.Walk(this, root, context);
     return builder.CreateLibrary();
@@ -95,27 +95,27 @@ Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
     return AllocateTemporary(function, type->GetCopyableSize(), type->IsNotValueType() ? PointerSlotAlignment : 1);
 }
 
-void CodeGenerator::Walk(SyntaxNode** slot, CodeGeneratorContext& context) { context.Walker->Walk(this, slot, context); }
+void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
 
-void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CodeGeneratorContext&) {
+void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
     Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
     function->RequiredStackSize += function->FunctionType->Return->GetCopyableSize();
 }
 
-void CodeGenerator::WalkClass(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::WalkClass(SyntaxNode** slot, CheckerContext& context) {
     context.Classes.PushBack(NodeIn<ClassNode>(slot).Type);
     context.Walker->WalkChildren(this, slot, context);
     context.Classes.PopBack();
 }
 
-void CodeGenerator::BindEnumValue(SyntaxNode** slot, CodeGeneratorContext&) {
+void CodeGenerator::BindEnumValue(SyntaxNode** slot, CheckerContext&) {
     auto& node = NodeIn<EnumValueNode>(slot);
     Function* getter = node.IntegerProperty->Get;
     getter->BoundFunction = EnumValueGetter;
     getter->UserData = static_cast<uint32_t>(node.IntegerValue);
 }
 
-void CodeGenerator::BindSentEvent(SyntaxNode** slot, CodeGeneratorContext&) {
+void CodeGenerator::BindSentEvent(SyntaxNode** slot, CheckerContext&) {
     auto& node = NodeIn<SendsEventNode>(slot);
     if (node.EventProperty == nullptr) return;
     Function* getter = node.EventProperty->Get;
@@ -123,7 +123,7 @@ void CodeGenerator::BindSentEvent(SyntaxNode** slot, CodeGeneratorContext&) {
     AttachEventName(getter, TokenText(node.Name));
 }
 
-void CodeGenerator::GenerateClass(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ClassNode>(slot);
     context.Functions.PushBack(node.PreConstructor);
     context.Classes.PushBack(node.Type);
@@ -133,7 +133,7 @@ void CodeGenerator::GenerateClass(SyntaxNode** slot, CodeGeneratorContext& conte
     context.Functions.PopBack();
 }
 
-void CodeGenerator::GenerateFunction(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<GenericFunctionNode>(slot);
     Function* function = node.DefinedFunction;
     context.Functions.PushBack(function);
@@ -146,16 +146,16 @@ void CodeGenerator::GenerateFunction(SyntaxNode** slot, CodeGeneratorContext& co
     context.Functions.PopBack();
 }
 
-void CodeGenerator::GenerateParameter(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateParameter(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ParameterNode>(slot);
-    const DelegateType* signature = context.Current()->FunctionType;
+    const DelegateType* signature = Current(context)->FunctionType;
     node.CreatedVariable->StackOffset = signature->Parameters[static_cast<uint32_t>(node.ParameterIndex)]->StackOffset;
 }
 
-void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<LocalVariableNode>(slot);
     Walk(node.InitialValue.Slot(), context);
-    Function* function = context.Current();
+    Function* function = Current(context);
     Variable* variable = node.CreatedVariable;
     Operand storage = AllocateSlot(function, variable->ResultType);
     variable->StackOffset = storage.Offset;
@@ -163,16 +163,16 @@ void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CodeGeneratorContex
              node.Location);
 }
 
-void CodeGenerator::GenerateLocalVariableReference(SyntaxNode** slot, CodeGeneratorContext&) {
+void CodeGenerator::GenerateLocalVariableReference(SyntaxNode** slot, CheckerContext&) {
     auto& node = NodeIn<LocalVariableReferenceNode>(slot);
     node.AccessOperand = {OperandKind::Local, node.AccessedVariable->StackOffset, 0};
 }
 
-void CodeGenerator::GenerateMemberVariable(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateMemberVariable(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<MemberVariableNode>(slot);
     if (node.InitialValue != nullptr && node.CreatedField != nullptr) {
         Walk(node.InitialValue.Slot(), context);
-        Function* preConstructor = context.Current();
+        Function* preConstructor = Current(context);
         Operand field{OperandKind::Field, preConstructor->This->StackOffset, node.CreatedField->Offset};
         // The member's own type names the copy: a null given to a delegate member copies as a delegate.
         EmitCopy(preConstructor, CopyTarget::InitializeLocal, node.PropertyType, node.InitialValue->AccessOperand,
@@ -182,19 +182,19 @@ void CodeGenerator::GenerateMemberVariable(SyntaxNode** slot, CodeGeneratorConte
     Walk(node.Set.Slot(), context);
 }
 
-void CodeGenerator::GenerateValue(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateValue(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ValueNode>(slot);
-    node.AccessOperand = LiteralConstant(context.Current(), node.Value, *Builder);
+    node.AccessOperand = LiteralConstant(Current(context), node.Value, *Builder);
 }
 
-void CodeGenerator::GenerateTypeId(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateTypeId(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TypeIdNode>(slot);
     Walk(node.Value.Slot(), context);
     auto* storedType = dynamic_cast<BoundType*>(node.ResultType);
     HandleManager* pointers = HandleManagerRegistry::GetInstance().FindShared(PointerManager::Id);
-    node.AccessOperand = HandleConstant(context.Current(), storedType, pointers, node.CompileTimeType);
+    node.AccessOperand = HandleConstant(Current(context), storedType, pointers, node.CompileTimeType);
 }
 
-void CodeGenerator::SkipAttribute(SyntaxNode**, CodeGeneratorContext&) {}
+void CodeGenerator::SkipAttribute(SyntaxNode**, CheckerContext&) {}
 
 }  // namespace Mivra

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/compiler/TokenId.hpp"
+#include "script/compiler/checker/CheckerContext.hpp"
 #include "script/compiler/syntax/SyntaxWalker.hpp"
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
@@ -20,16 +21,6 @@ class LoopScopeNode;
 class MemberAccessNode;
 class SyntaxNode;
 class Type;
-
-// What the generator's walks carry: the functions that receive the emitted instructions and the
-// classes being generated, innermost last.
-struct CodeGeneratorContext : WalkerContext {
-    Vorn::Array<Function*> Functions;
-    Vorn::Array<BoundType*> Classes;
-
-    // The function that receives every instruction emitted now.
-    Function* Current() const { return *Functions.Back(); }
-};
 
 // Turns a syntax tree that the type checker accepted into the bytecode of the functions that
 // the library builder is building, then has the builder create the library. It reads only what
@@ -57,63 +48,69 @@ public:
 
 private:
     // The pre-pass: return space, the class walk, enum values and sent events.
-    void ReserveReturnSpace(SyntaxNode** slot, CodeGeneratorContext& context);
-    void WalkClass(SyntaxNode** slot, CodeGeneratorContext& context);
-    void BindEnumValue(SyntaxNode** slot, CodeGeneratorContext& context);
-    void BindSentEvent(SyntaxNode** slot, CodeGeneratorContext& context);
+    void ReserveReturnSpace(SyntaxNode** slot, CheckerContext& context);
+    void WalkClass(SyntaxNode** slot, CheckerContext& context);
+    void BindEnumValue(SyntaxNode** slot, CheckerContext& context);
+    void BindSentEvent(SyntaxNode** slot, CheckerContext& context);
 
     // Declarations, functions, locals and values.
-    void GenerateClass(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateFunction(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateParameter(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateLocalVariable(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateLocalVariableReference(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateMemberVariable(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateValue(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateTypeId(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateClass(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFunction(SyntaxNode** slot, CheckerContext& context);
+    void GenerateParameter(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLocalVariableReference(SyntaxNode** slot, CheckerContext& context);
+    void GenerateMemberVariable(SyntaxNode** slot, CheckerContext& context);
+    void GenerateValue(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTypeId(SyntaxNode** slot, CheckerContext& context);
     // Attributes describe declarations and produce no code.
-    void SkipAttribute(SyntaxNode** slot, CodeGeneratorContext& context);
+    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
     // Statements.
-    void GenerateScope(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateTimeout(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateFor(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateBreak(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateContinue(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateReturn(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateThrow(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateDelete(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateDebugBreak(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateScope(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTimeout(SyntaxNode** slot, CheckerContext& context);
+    void GenerateIf(SyntaxNode** slot, CheckerContext& context);
+    void GenerateWhile(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDoWhile(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLoop(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFor(SyntaxNode** slot, CheckerContext& context);
+    void GenerateBreak(SyntaxNode** slot, CheckerContext& context);
+    void GenerateContinue(SyntaxNode** slot, CheckerContext& context);
+    void GenerateReturn(SyntaxNode** slot, CheckerContext& context);
+    void GenerateThrow(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDelete(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDebugBreak(SyntaxNode** slot, CheckerContext& context);
 
     // Expressions.
-    void GenerateBinaryOperator(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateUnaryOperator(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateTypeCast(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateMemberAccess(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GeneratePropertyDelegate(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateFunctionCall(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateInitializer(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateCreationCall(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateCreationInitializer(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateStringInterpolant(SyntaxNode** slot, CodeGeneratorContext& context);
-    void GenerateUnnamedOperand(SyntaxNode** slot, CodeGeneratorContext& context);
+    void GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTypeCast(SyntaxNode** slot, CheckerContext& context);
+    void GenerateMemberAccess(SyntaxNode** slot, CheckerContext& context);
+    void GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context);
+    void GenerateInitializer(SyntaxNode** slot, CheckerContext& context);
+    void GenerateCreationCall(SyntaxNode** slot, CheckerContext& context);
+    void GenerateCreationInitializer(SyntaxNode** slot, CheckerContext& context);
+    void GenerateStringInterpolant(SyntaxNode** slot, CheckerContext& context);
+    void GenerateUnnamedOperand(SyntaxNode** slot, CheckerContext& context);
     // The property-write pass: the setter call after a property was written.
-    void CallPropertySetter(SyntaxNode** slot, CodeGeneratorContext& context);
+    void CallPropertySetter(SyntaxNode** slot, CheckerContext& context);
 
+    // The function that receives every instruction emitted now: the innermost of the walk.
+    static Function* Current(const CheckerContext& context) { return *context.Functions.Back(); }
     // Walks the slot with the walker that is running.
-    void Walk(SyntaxNode** slot, CodeGeneratorContext& context);
+    void Walk(SyntaxNode** slot, CheckerContext& context);
     template <typename T>
-    void WalkList(NodeList<T>& list, CodeGeneratorContext& context) {
+    void WalkList(NodeList<T>& list, CheckerContext& context) {
         context.Walker->WalkList(this, list, context);
     }
     // Calls the setters of the properties that the expression in the slot wrote.
-    void RunPropertyWritePass(SyntaxNode** slot, CodeGeneratorContext& context);
+    void RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context);
+    // A while, for or loop statement: an optional condition tested before each iteration and an
+    // optional iterator after the body.
+    void GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition, Child<ExpressionNode>* iterator,
+                               CheckerContext& context);
     // The statements of a loop, then the continues' jumps to what follows them.
-    void WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context);
+    void WalkLoopBody(LoopScopeNode& loop, CheckerContext& context);
     // Points every break of the loop at the code emitted next.
     void LandBreaks(LoopScopeNode& loop, Function* function);
     // Whether the loop's iterations get a scope of their own; a loop that gets none is filed
@@ -125,7 +122,7 @@ private:
     template <typename Jump>
     void EmitLoopJump(Jump& node, int32_t loopCount, Function* function);
     // The field of a member access.
-    void GenerateFieldAccess(MemberAccessNode& node, CodeGeneratorContext& context);
+    void GenerateFieldAccess(MemberAccessNode& node, CheckerContext& context);
 
     // Emitting.
     // One copy of a value of the type; the copy instruction follows from the type.

@@ -43,16 +43,16 @@ void Exchange(Child<ExpressionNode>& a, Child<ExpressionNode>& b) {
 
 }  // namespace
 
-void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CodeGeneratorContext& context) {
-    CodeGeneratorContext writes;
-    writes.Functions.PushBack(context.Current());
+void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context) {
+    CheckerContext writes;
+    writes.Functions.PushBack(Current(context));
     PropertyWritePass.Walk(this, slot, writes);
 }
 
-void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<BinaryOperatorNode>(slot);
     const OperatorInfo& row = node.OperatorInfo;
-    Function* function = context.Current();
+    Function* function = Current(context);
     if (row.OperandsSwapped) Exchange(node.LeftOperand, node.RightOperand);
     Child<ExpressionNode>& left = node.LeftOperand;
     if (row.Token == TokenId::Assignment) {
@@ -99,10 +99,10 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CodeGeneratorConte
     RunPropertyWritePass(node.LeftOperand.Slot(), context);
 }
 
-void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<UnaryOperatorNode>(slot);
     const UnaryOperatorInfo& row = node.OperatorInfo;
-    Function* function = context.Current();
+    Function* function = Current(context);
     Walk(node.Operand.Slot(), context);
     const Operand& operand = node.Operand->AccessOperand;
     if (row.Token == TokenId::Positive) {
@@ -120,10 +120,10 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CodeGeneratorContex
     RunPropertyWritePass(node.Operand.Slot(), context);
 }
 
-void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TypeCastNode>(slot);
     const CastOperatorInfo& cast = node.OperatorInfo;
-    Function* function = context.Current();
+    Function* function = Current(context);
     Walk(node.Operand.Slot(), context);
     const Operand& operand = node.Operand->AccessOperand;
     switch (cast.Kind) {
@@ -155,9 +155,9 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CodeGeneratorContext& co
     }
 }
 
-void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<MemberAccessNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     Walk(node.LeftOperand.Slot(), context);
     switch (node.MemberType) {
     case MemberAccessNode::FieldMember:
@@ -193,8 +193,8 @@ void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CodeGeneratorContext
 
 // A field reached through a handle is a Field operand on a local that holds the handle; a field
 // of a value is part of the value's own storage.
-void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CodeGeneratorContext& context) {
-    Function* function = context.Current();
+void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& context) {
+    Function* function = Current(context);
     const ExpressionNode& object = *node.LeftOperand;
     Operand objectOperand = object.AccessOperand;
     int32_t fieldOffset = node.AccessedField->Offset;
@@ -218,11 +218,11 @@ Operand CodeGenerator::EmitAccessorDelegate(Function* function, Function* access
                                 DispatchesVirtually(access), access.Location);
 }
 
-void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<MemberAccessNode>(slot);
     if (node.MemberType != MemberAccessNode::GetterSetterMember || !HasBit(node.IoUsage, ExpressionNode::Write))
         return;
-    Function* function = context.Current();
+    Function* function = Current(context);
     Function* setter = node.AccessedProperty->Set;
     Operand delegate = EmitAccessorDelegate(function, setter, node);
     EmitPrepForFunctionCall(function, setter->FunctionType, delegate, node.Location);
@@ -233,9 +233,9 @@ void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CodeGeneratorContext& 
     function->EmitInstruction<BareInstruction>(Instruction::FunctionCall, node.Location);
 }
 
-void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<PropertyDelegateOperatorNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     auto& access = static_cast<MemberAccessNode&>(*node.Operand);
     Walk(access.LeftOperand.Slot(), context);
     Operand bound = AllocateTemporary(function, HandleSize, PointerSlotAlignment);
@@ -254,9 +254,9 @@ void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CodeGeneratorCon
     record->Setter = node.AccessedProperty->Set;
 }
 
-void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<FunctionCallNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     Walk(node.LeftOperand.Slot(), context);
     ExpressionNode& callee = *node.LeftOperand;
     Operand delegate;
@@ -288,9 +288,9 @@ void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CodeGeneratorContext
     EmitFunctionCall(function, signature, wantsResult ? &node.AccessOperand : nullptr, node.Location);
 }
 
-void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<InitializerNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     Function* constructor = node.ChosenConstructor;
     if (constructor == nullptr) return;
     if (constructor->This != nullptr) {
@@ -302,9 +302,9 @@ void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CodeGeneratorContext&
     }
 }
 
-void CodeGenerator::GenerateCreationCall(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateCreationCall(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<CreationCallNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     auto* created = static_cast<BoundType*>(node.CreatedType);
     node.AccessOperand = AllocateSlot(function, node.ResultType);
     if (node.Mode == CreationCallNode::New) {
@@ -322,16 +322,16 @@ void CodeGenerator::GenerateCreationCall(SyntaxNode** slot, CodeGeneratorContext
     }
 }
 
-void CodeGenerator::GenerateCreationInitializer(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateCreationInitializer(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<CreationInitializerNode>(slot);
     Walk(node.LeftOperand.Slot(), context);
     WalkList(node.InitializerStatements, context);
     node.AccessOperand = node.LeftOperand->AccessOperand;
 }
 
-void CodeGenerator::GenerateStringInterpolant(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateStringInterpolant(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<StringInterpolantNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     function->EmitInstruction<BareInstruction>(Instruction::BeginStringBuilder, node.Location);
     for (uint32_t i = 0; i < node.Elements.Size(); ++i) {
         Walk(node.Elements.Slot(i), context);
@@ -346,7 +346,7 @@ void CodeGenerator::GenerateStringInterpolant(SyntaxNode** slot, CodeGeneratorCo
         node.AccessOperand.Offset;
 }
 
-void CodeGenerator::GenerateUnnamedOperand(SyntaxNode** slot, CodeGeneratorContext&) {
+void CodeGenerator::GenerateUnnamedOperand(SyntaxNode** slot, CheckerContext&) {
     auto& node = NodeIn<UnnamedOperandNode>(slot);
     node.AccessOperand = node.Target->AccessOperand;
 }

@@ -28,8 +28,8 @@ void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, c
 
 // A jump whose distance is filled in once its target is emitted.
 struct PendingJump {
-    int32_t* Distance;
-    int32_t Offset;
+    int32_t* Distance = nullptr;
+    int32_t Offset = 0;
 
     // Points the jump at the record that the function emits next.
     void Land(const Function* function) const { *Distance = static_cast<int32_t>(function->CodeSize) - Offset; }
@@ -119,24 +119,24 @@ bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
     return false;
 }
 
-void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CodeGeneratorContext& context) {
+void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CheckerContext& context) {
     WalkList(loop.Statements, context);
-    LandJumps(loop.Continues, context.Current());
+    LandJumps(loop.Continues, Current(context));
 }
 
 void CodeGenerator::LandBreaks(LoopScopeNode& loop, Function* function) { LandJumps(loop.Breaks, function); }
 
-void CodeGenerator::GenerateScope(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateScope(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ScopeNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     EmitBare(function, Instruction::BeginScope, node.Location);
     WalkList(node.Statements, context);
     EmitBare(function, Instruction::EndScope, node.Location);
 }
 
-void CodeGenerator::GenerateTimeout(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateTimeout(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TimeoutNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     EmitBare(function, Instruction::BeginScope, node.Location);
     function->EmitInstruction<ValueInstruction>(Instruction::BeginTimeout, node.Location)->Seconds = node.Seconds;
     WalkList(node.Statements, context);
@@ -144,9 +144,9 @@ void CodeGenerator::GenerateTimeout(SyntaxNode** slot, CodeGeneratorContext& con
     EmitBare(function, Instruction::EndScope, node.Location);
 }
 
-void CodeGenerator::GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateIf(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<IfRootNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     Vorn::Array<PendingJump> toEnd;
     for (uint32_t i = 0; i < node.IfParts.Size(); ++i) {
         IfNode* part = node.IfParts[i];
@@ -165,30 +165,55 @@ void CodeGenerator::GenerateIf(SyntaxNode** slot, CodeGeneratorContext& context)
     for (const PendingJump& jump : toEnd) jump.Land(function);
 }
 
-// The scope of each iteration closes before the jump back; leaving through the condition or a
-// break runs the final EndScope.
-void CodeGenerator::GenerateWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
-    auto& node = NodeIn<WhileNode>(slot);
-    Function* function = context.Current();
-    bool scoped = OpenIterationScopes(node);
+// A loop that tests its condition, when it has one, before each iteration. The scope of each
+// iteration closes before the jump back; leaving through the condition or a break runs the final
+// EndScope. Continues land after the body: on the iterator when there is one.
+void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition,
+                                          Child<ExpressionNode>* iterator, CheckerContext& context) {
+    Function* function = Current(context);
+    bool scoped = OpenIterationScopes(loop);
     int32_t top = Here(function);
-    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
-    Walk(node.Condition.Slot(), context);
-    PendingJump exit =
-        EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
-    WalkLoopBody(node, context);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
-    EmitGoToOffset(function, top, node.Location);
-    LandBreaks(node, function);
-    exit.Land(function);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
+    PendingJump exit{};
+    if (condition != nullptr) {
+        Walk(condition->Slot(), context);
+        exit = EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, (*condition)->AccessOperand,
+                                   loop.Location);
+    }
+    WalkLoopBody(loop, context);
+    if (iterator != nullptr) Walk(iterator->Slot(), context);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
+    EmitGoToOffset(function, top, loop.Location);
+    LandBreaks(loop, function);
+    if (condition != nullptr) exit.Land(function);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
+}
+
+void CodeGenerator::GenerateWhile(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<WhileNode>(slot);
+    GenerateTopTestedLoop(node, &node.Condition, nullptr, context);
+}
+
+void CodeGenerator::GenerateLoop(SyntaxNode** slot, CheckerContext& context) {
+    GenerateTopTestedLoop(NodeIn<LoopNode>(slot), nullptr, nullptr, context);
+}
+
+// The range and loop variables live outside the iteration scope.
+void CodeGenerator::GenerateFor(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ForNode>(slot);
+    Walk(node.RangeVariable.Slot(), context);
+    if (node.ValueVariable != nullptr)
+        Walk(node.ValueVariable.Slot(), context);
+    else
+        Walk(node.Initialization.Slot(), context);
+    GenerateTopTestedLoop(node, &node.Condition, &node.Iterator, context);
 }
 
 // The fall-through exit has closed its scope already and skips the final EndScope that breaks
 // run.
-void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<DoWhileNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     bool scoped = OpenIterationScopes(node);
     int32_t top = Here(function);
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
@@ -208,57 +233,19 @@ void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CodeGeneratorContext& con
     exit.Land(function);
 }
 
-void CodeGenerator::GenerateLoop(SyntaxNode** slot, CodeGeneratorContext& context) {
-    auto& node = NodeIn<LoopNode>(slot);
-    Function* function = context.Current();
-    bool scoped = OpenIterationScopes(node);
-    int32_t top = Here(function);
-    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
-    WalkLoopBody(node, context);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
-    EmitGoToOffset(function, top, node.Location);
-    LandBreaks(node, function);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
-}
-
-// The range and loop variables live outside the iteration scope; continues land on the
-// iteration step.
-void CodeGenerator::GenerateFor(SyntaxNode** slot, CodeGeneratorContext& context) {
-    auto& node = NodeIn<ForNode>(slot);
-    Function* function = context.Current();
-    bool scoped = OpenIterationScopes(node);
-    Walk(node.RangeVariable.Slot(), context);
-    if (node.ValueVariable != nullptr)
-        Walk(node.ValueVariable.Slot(), context);
-    else
-        Walk(node.Initialization.Slot(), context);
-    int32_t top = Here(function);
-    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
-    Walk(node.Condition.Slot(), context);
-    PendingJump exit =
-        EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, node.Condition->AccessOperand, node.Location);
-    WalkLoopBody(node, context);
-    Walk(node.Iterator.Slot(), context);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
-    EmitGoToOffset(function, top, node.Location);
-    LandBreaks(node, function);
-    exit.Land(function);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
-}
-
-void CodeGenerator::GenerateBreak(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateBreak(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<BreakNode>(slot);
-    EmitLoopJump(node, node.ScopeCount, context.Current());
+    EmitLoopJump(node, node.ScopeCount, Current(context));
 }
 
-void CodeGenerator::GenerateContinue(SyntaxNode** slot, CodeGeneratorContext& context) {
-    EmitLoopJump(NodeIn<ContinueNode>(slot), 1, context.Current());
+void CodeGenerator::GenerateContinue(SyntaxNode** slot, CheckerContext& context) {
+    EmitLoopJump(NodeIn<ContinueNode>(slot), 1, Current(context));
 }
 
 // The copy takes the function's return type, which a null returned as a delegate needs.
-void CodeGenerator::GenerateReturn(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateReturn(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ReturnNode>(slot);
-    Function* function = context.Current();
+    Function* function = Current(context);
     if (node.ReturnValue != nullptr) {
         Walk(node.ReturnValue.Slot(), context);
         Operand returnSlot{OperandKind::Local, 0, 0};
@@ -268,22 +255,22 @@ void CodeGenerator::GenerateReturn(SyntaxNode** slot, CodeGeneratorContext& cont
     EmitBare(function, Instruction::Return, node.Location);
 }
 
-void CodeGenerator::GenerateThrow(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateThrow(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ThrowNode>(slot);
     Walk(node.Exception.Slot(), context);
-    auto* record = context.Current()->EmitInstruction<OperandInstruction>(Instruction::ThrowException, node.Location);
+    auto* record = Current(context)->EmitInstruction<OperandInstruction>(Instruction::ThrowException, node.Location);
     record->Value = node.Exception->AccessOperand;
 }
 
-void CodeGenerator::GenerateDelete(SyntaxNode** slot, CodeGeneratorContext& context) {
+void CodeGenerator::GenerateDelete(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<DeleteNode>(slot);
     Walk(node.DeletedObject.Slot(), context);
-    auto* record = context.Current()->EmitInstruction<OperandInstruction>(Instruction::DeleteObject, node.Location);
+    auto* record = Current(context)->EmitInstruction<OperandInstruction>(Instruction::DeleteObject, node.Location);
     record->Value = node.DeletedObject->AccessOperand;
 }
 
-void CodeGenerator::GenerateDebugBreak(SyntaxNode** slot, CodeGeneratorContext& context) {
-    EmitBare(context.Current(), Instruction::InternalDebugBreakpoint, (*slot)->Location);
+void CodeGenerator::GenerateDebugBreak(SyntaxNode** slot, CheckerContext& context) {
+    EmitBare(Current(context), Instruction::InternalDebugBreakpoint, (*slot)->Location);
 }
 
 }  // namespace Mivra

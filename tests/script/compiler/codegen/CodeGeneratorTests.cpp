@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AnnotatedTree.hpp"
+#include "EmittedCode.hpp"
 #include "script/library/Exception.hpp"
 #include "script/types/Library.hpp"
 #include "script/vm/Call.hpp"
@@ -18,21 +19,6 @@ namespace Mivra {
 namespace {
 
 using I = Instruction;
-
-std::vector<Instruction> Opcodes(const Function* function) {
-    std::vector<Instruction> opcodes;
-    for (uint32_t offset : function->InstructionOffsets) {
-        int32_t opcode;
-        std::memcpy(&opcode, function->ExecutableCode.begin() + offset, sizeof(opcode));
-        opcodes.push_back(static_cast<Instruction>(opcode));
-    }
-    return opcodes;
-}
-
-template <typename Record>
-const Record& RecordAt(const Function* function, uint32_t index) {
-    return *reinterpret_cast<const Record*>(function->ExecutableCode.begin() + *function->InstructionOffsets[index]);
-}
 
 // The first index at which the opcodes of the function contain the sequence; -1 when they do not.
 int32_t Find(const Function* function, const std::vector<Instruction>& sequence) {
