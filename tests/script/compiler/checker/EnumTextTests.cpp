@@ -5,7 +5,7 @@
 
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
-#include "script/types/EnumText.hpp"
+#include "script/compiler/checker/EnumText.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Property.hpp"
