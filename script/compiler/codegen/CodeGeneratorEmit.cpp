@@ -87,7 +87,8 @@ Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target
 Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
                                             bool dispatchVirtually, const CodeLocation& location) {
     Operand delegate = NewDelegateSlot(function, target);
-    auto* record = function->EmitInstruction<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate, location);
+    auto* record =
+        function->EmitInstruction<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate, location);
     record->CalledFunction = target;
     record->ResultLocal = delegate.Offset;
     record->This = thisOperand;

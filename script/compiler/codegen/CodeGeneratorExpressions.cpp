@@ -133,7 +133,8 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
         break;
     case CastKind::Primitive: {
         node.AccessOperand = AllocateSlot(function, node.ResultType);
-        auto* record = function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
+        auto* record =
+            function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
         record->Value = operand;
         record->ResultLocal = node.AccessOperand.Offset;
         break;
@@ -296,7 +297,8 @@ void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& conte
     if (constructor->This != nullptr) {
         Variable* self = function->This;
         Operand object{OperandKind::Local, self->StackOffset, 0};
-        node.AccessOperand = EmitInstanceDelegate(function, constructor, self->ResultType, object, false, node.Location);
+        node.AccessOperand =
+            EmitInstanceDelegate(function, constructor, self->ResultType, object, false, node.Location);
     } else {
         node.AccessOperand = EmitStaticDelegate(function, constructor, node.Location);
     }

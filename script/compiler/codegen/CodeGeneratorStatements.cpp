@@ -157,7 +157,8 @@ void CodeGenerator::GenerateIf(SyntaxNode** slot, CheckerContext& context) {
         }
         Walk(part->Condition.Slot(), context);
         PendingJump toNextPart =
-            EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, part->Condition->AccessOperand, part->Location);
+            EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, part->Condition->AccessOperand,
+                                part->Location);
         WalkList(part->Statements, context);
         if (i + 1 < node.IfParts.Size()) toEnd.PushBack(EmitGoTo(function, part->Location));
         toNextPart.Land(function);

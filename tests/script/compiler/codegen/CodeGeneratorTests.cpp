@@ -55,6 +55,10 @@ protected:
         return tree.ConditionalLoop<WhileNode>(
             tree.Binary(TokenId::LessThan, tree.Reference(counter), tree.Integer(limit)));
     }
+    // "variable - value".
+    ExpressionNode* Minus(Variable* variable, int32_t value) {
+        return tree.Binary(TokenId::Subtract, tree.Reference(variable), tree.Integer(value));
+    }
     // "variable op= value" as a statement.
     ExpressionNode* Compound(TokenId token, Variable* variable, ExpressionNode* value) {
         return tree.Binary(token, tree.Reference(variable), value);
@@ -164,7 +168,8 @@ TEST_F(CodeGeneratorTest, EachStringLiteralIsFiledAndHeldByAnAlignedHandle) {
     EXPECT_EQ(std::string(library->StringLiterals[1]->Data()), "a\tb");
     EXPECT_NE(first->AccessOperand.Offset, second->AccessOperand.Offset);
     for (const ValueNode* value : {first, second}) {
-        const unsigned char* at = function->DefinedFunction->ConstantPages.At(static_cast<uint32_t>(value->AccessOperand.Offset));
+        const Vorn::PagedArena& constants = function->DefinedFunction->ConstantPages;
+        const unsigned char* at = constants.At(static_cast<uint32_t>(value->AccessOperand.Offset));
         EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % alignof(Handle), 0u);
         const auto* text = static_cast<const Vorn::String*>(reinterpret_cast<const Handle*>(at)->Dereference());
         ASSERT_NE(text, nullptr);
@@ -184,7 +189,7 @@ TEST_F(CodeGeneratorTest, LoopsBranchesBreaksAndContinuesRun) {
     IfNode* stop = tree.Part(tree.Binary(TokenId::Equality, tree.Reference(i), tree.Integer(9)));
     tree.Add(stop, tree.JumpOutOf<BreakNode>(loop));
     tree.Add(loop, tree.If({skip, stop}));
-    tree.Add(loop, Compound(TokenId::AssignmentAdd, sum, tree.Binary(TokenId::Subtract, tree.Reference(i), tree.Integer(1))));
+    tree.Add(loop, Compound(TokenId::AssignmentAdd, sum, Minus(i, 1)));
     tree.Add(function, tree.Return(tree.Reference(sum)));
     function->AllPathsReturn = true;
     Generate();
@@ -227,8 +232,8 @@ TEST_F(CodeGeneratorTest, LogicalOperatorsSkipTheRightOperandWhenTheLeftDecides)
     for (const Case& c : cases) {
         std::string name = "Case" + std::to_string(functions.size());
         auto* function = tree.StaticFunction(name.c_str(), {}, core().BooleanType);
-        ExpressionNode* divides = tree.Binary(TokenId::Equality,
-                                              tree.Binary(TokenId::Divide, tree.Integer(1), tree.Integer(0)), tree.Integer(0));
+        ExpressionNode* quotient = tree.Binary(TokenId::Divide, tree.Integer(1), tree.Integer(0));
+        ExpressionNode* divides = tree.Binary(TokenId::Equality, quotient, tree.Integer(0));
         TokenId literal = std::string(c.left) == "true" ? TokenId::True : TokenId::False;
         tree.Add(function, tree.Return(tree.Binary(c.token, tree.Literal(literal, c.left), divides)));
         function->AllPathsReturn = true;
@@ -268,8 +273,9 @@ TEST_F(CodeGeneratorTest, JumpsOutOfScopeAndTimeoutBlocksCloseThem) {
     const std::vector<Instruction> closing{I::EndTimeout, I::EndScope, I::EndScope, I::RelativeGoTo};
     int32_t breakAt = Find(function->DefinedFunction, closing);
     ASSERT_GE(breakAt, 0);
-    EXPECT_EQ(Find(function->DefinedFunction, {I::RelativeGoTo, I::EndTimeout, I::EndScope, I::EndScope, I::RelativeGoTo}),
-              breakAt + 3)
+    const std::vector<Instruction> continuing{I::RelativeGoTo, I::EndTimeout, I::EndScope, I::EndScope,
+                                              I::RelativeGoTo};
+    EXPECT_EQ(Find(function->DefinedFunction, continuing), breakAt + 3)
         << "the continue closes the same blocks";
     EXPECT_EQ(RunInteger(function), 100);
     EXPECT_LT(state.ScopePool.Size(), 8u) << "every iteration gave its scope records back";
@@ -286,7 +292,8 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
         auto* function = tree.StaticFunction(calls ? "Calls" : "Plain", {}, Integer());
         Variable* i = tree.Add(function, tree.Local(function, "i", tree.Integer(0)))->CreatedVariable;
         WhileNode* loop = tree.Add(function, WhileBelow(i, 3));
-        ExpressionNode* step = calls ? static_cast<ExpressionNode*>(tree.Call(one->DefinedFunction, {})) : tree.Integer(1);
+        ExpressionNode* step = tree.Integer(1);
+        if (calls) step = tree.Call(one->DefinedFunction, {});
         tree.Add(loop, Compound(TokenId::AssignmentAdd, i, step));
         tree.Add(function, tree.Return(tree.Reference(i)));
         function->AllPathsReturn = true;
@@ -312,8 +319,8 @@ TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResu
     IfNode* small = tree.Part(tree.Binary(TokenId::LessThan, tree.Reference(n), tree.Integer(2)));
     tree.Add(small, tree.Return(tree.Reference(n)));
     tree.Add(fib, tree.If({small}));
-    auto* previous = tree.Call(fib->DefinedFunction, {tree.Binary(TokenId::Subtract, tree.Reference(n), tree.Integer(1))});
-    auto* beforeThat = tree.Call(fib->DefinedFunction, {tree.Binary(TokenId::Subtract, tree.Reference(n), tree.Integer(2))});
+    auto* previous = tree.Call(fib->DefinedFunction, {Minus(n, 1)});
+    auto* beforeThat = tree.Call(fib->DefinedFunction, {Minus(n, 2)});
     tree.Add(fib, tree.Return(tree.Binary(TokenId::Add, previous, beforeThat)));
     fib->AllPathsReturn = true;
     auto* noop = tree.StaticFunction("Nothing", {{"n", Integer()}});
@@ -322,8 +329,10 @@ TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResu
     Generate();
 
     const Function* calling = caller->DefinedFunction;
-    EXPECT_EQ(Opcodes(calling), (std::vector<Instruction>{I::CreateStaticDelegate, I::PrepForFunctionCall, I::CopyHandle,
-                                                          I::CopyInteger, I::FunctionCall, I::CopyValue, I::Return}));
+    const std::vector<Instruction> sequence{I::CreateStaticDelegate, I::PrepForFunctionCall, I::CopyHandle,
+                                            I::CopyInteger,          I::FunctionCall,        I::CopyValue,
+                                            I::Return};
+    EXPECT_EQ(Opcodes(calling), sequence);
     const auto& prepare = RecordAt<UnaryInstruction>(calling, 1);
     EXPECT_EQ(prepare.ThisCopySkip, static_cast<int32_t>(sizeof(UnaryInstruction) + sizeof(CopyInstruction)));
     const auto& thisCopy = RecordAt<CopyInstruction>(calling, 2);
@@ -347,13 +356,14 @@ TEST_F(CodeGeneratorTest, PropertyWritesCallTheSetterAfterTheGetter) {
     BoundType* settings = tree.builder.CreateBoundType(Vorn::String("Settings"), BoundType::ReferenceType, 1, 0);
     Property* counter = tree.builder.AddBoundGetterSetter(settings, Vorn::String("Counter"), Integer(), SetCounter,
                                                           GetCounter, LibraryBuilder::StaticOption);
+    constexpr int32_t readWrite = ExpressionNode::Read | ExpressionNode::Write;
     auto* assign = tree.StaticFunction("Assign");
-    tree.Add(assign, tree.Binary(TokenId::Assignment, tree.StaticProperty(counter, ExpressionNode::Write), tree.Integer(5)));
+    auto* written = tree.StaticProperty(counter, ExpressionNode::Write);
+    tree.Add(assign, tree.Binary(TokenId::Assignment, written, tree.Integer(5)));
     auto* add = tree.StaticFunction("Add");
-    tree.Add(add, tree.Binary(TokenId::AssignmentAdd, tree.StaticProperty(counter, ExpressionNode::Read | ExpressionNode::Write),
-                              tree.Integer(3)));
+    tree.Add(add, tree.Binary(TokenId::AssignmentAdd, tree.StaticProperty(counter, readWrite), tree.Integer(3)));
     auto* increment = tree.StaticFunction("Increment");
-    tree.Add(increment, tree.Unary(TokenId::Increment, tree.StaticProperty(counter, ExpressionNode::Read | ExpressionNode::Write)));
+    tree.Add(increment, tree.Unary(TokenId::Increment, tree.StaticProperty(counter, readWrite)));
     Generate();
 
     EXPECT_EQ(Opcodes(assign->DefinedFunction),

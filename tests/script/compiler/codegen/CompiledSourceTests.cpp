@@ -155,7 +155,8 @@ TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
     ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
     const Function* holder = compiled.library->TypesByName.FindValue(String("Holder"), nullptr)->PreConstructor;
     int32_t nullCopies = 0;
-    for (const Function* function : std::vector<const Function*>{compiled.Find("Main"), compiled.Find("Give"), holder}) {
+    const std::vector<const Function*> functions{compiled.Find("Main"), compiled.Find("Give"), holder};
+    for (const Function* function : functions) {
         std::vector<Instruction> opcodes = Opcodes(function);
         for (uint32_t i = 0; i < opcodes.size(); ++i) {
             const auto& copy = RecordAt<CopyInstruction>(function, i);
@@ -191,7 +192,8 @@ TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {
     for (const Case& c : cases) {
         int32_t index = IndexOf(function, c.opcode, c.skip);
         ASSERT_GE(index, 0);
-        const CodeLocation* location = function->GetCodeLocation(static_cast<int32_t>(*function->InstructionOffsets[static_cast<uint32_t>(index)]));
+        uint32_t offset = *function->InstructionOffsets[static_cast<uint32_t>(index)];
+        const CodeLocation* location = function->GetCodeLocation(static_cast<int32_t>(offset));
         ASSERT_NE(location, nullptr);
         EXPECT_EQ(location->PrimaryLine, 6);
         EXPECT_EQ(location->PrimaryCharacter, c.character) << static_cast<int32_t>(c.opcode);
