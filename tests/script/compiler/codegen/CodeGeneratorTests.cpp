@@ -292,8 +292,11 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
         auto* function = tree.StaticFunction(calls ? "Calls" : "Plain", {}, Integer());
         Variable* i = tree.Add(function, tree.Local(function, "i", tree.Integer(0)))->CreatedVariable;
         WhileNode* loop = tree.Add(function, WhileBelow(i, 3));
-        ExpressionNode* step = tree.Integer(1);
-        if (calls) step = tree.Call(one->DefinedFunction, {});
+        ExpressionNode* step = nullptr;
+        if (calls)
+            step = tree.Call(one->DefinedFunction, {});
+        else
+            step = tree.Integer(1);
         tree.Add(loop, Compound(TokenId::AssignmentAdd, i, step));
         tree.Add(function, tree.Return(tree.Reference(i)));
         function->AllPathsReturn = true;
