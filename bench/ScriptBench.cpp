@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "LuaBaseline.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Project.hpp"
 #include "script/compiler/Tokenizer.hpp"
@@ -109,21 +109,6 @@ CompiledPrograms& Programs() {
     return programs;
 }
 
-// The baseline: the same program run by the Lua interpreter.
-void RunLua(benchmark::State& run, const std::string& program) {
-    if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0) {
-        run.SkipWithError("lua5.4 is not installed (Debian package lua5.4)");
-        return;
-    }
-    const std::string command = "lua5.4 -e \"" + program + "\"";
-    for (auto _ : run) {
-        if (std::system(command.c_str()) != 0) {
-            run.SkipWithError("lua5.4 refused the program");
-            break;
-        }
-    }
-}
-
 void RunScript(benchmark::State& run, const char* function, int32_t argument, int32_t expected) {
     CompiledPrograms& programs = Programs();
     for (auto _ : run) {
@@ -137,7 +122,7 @@ void RunScript(benchmark::State& run, const char* function, int32_t argument, in
 const std::string N(int32_t count) { return std::to_string(count); }
 
 void BM_FibLua(benchmark::State& run) {
-    RunLua(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+    RunLuaProcess(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                 "assert(fib(" + N(FibArgument) + ") == 2178309)");
 }
 BENCHMARK(BM_FibLua)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -146,7 +131,7 @@ void BM_FibCompiled(benchmark::State& run) { RunScript(run, "Fib", FibArgument, 
 BENCHMARK(BM_FibCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IntegerLoopLua(benchmark::State& run) {
-    RunLua(run, "local total = 0 for i = 0, " + N(LoopCount - 1) + " do total = total + (i & 7) end "
+    RunLuaProcess(run, "local total = 0 for i = 0, " + N(LoopCount - 1) + " do total = total + (i & 7) end "
                 "assert(total == " + N(LoopCount / 8 * 28) + ")");
 }
 BENCHMARK(BM_IntegerLoopLua)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -155,7 +140,7 @@ void BM_IntegerLoopCompiled(benchmark::State& run) { RunScript(run, "Loop", Loop
 BENCHMARK(BM_IntegerLoopCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MethodCallsLua(benchmark::State& run) {
-    RunLua(run, "local Counter = {} Counter.__index = Counter "
+    RunLuaProcess(run, "local Counter = {} Counter.__index = Counter "
                 "function Counter:add(amount) self.value = self.value + amount end "
                 "local counter = setmetatable({value = 0}, Counter) "
                 "for i = 1, " + N(CallCount) + " do counter:add(1) end "
@@ -167,7 +152,7 @@ void BM_MethodCallsCompiled(benchmark::State& run) { RunScript(run, "Calls", Cal
 BENCHMARK(BM_MethodCallsCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StringBuildingLua(benchmark::State& run) {
-    RunLua(run, "local pieces = {} for i = 1, " + N(PieceCount) + " do pieces[i] = 'x' end "
+    RunLuaProcess(run, "local pieces = {} for i = 1, " + N(PieceCount) + " do pieces[i] = 'x' end "
                 "assert(#table.concat(pieces) == " + N(PieceCount) + ")");
 }
 BENCHMARK(BM_StringBuildingLua)->Unit(benchmark::kMillisecond)->UseRealTime();
