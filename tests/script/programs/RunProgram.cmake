@@ -1,10 +1,11 @@
-# Runs PROGRAM through RUNNER and fails unless its exit status is EXPECTED_STATUS and its
-# standard output and standard error equal the expected files beside it byte for byte.
-execute_process(COMMAND ${RUNNER} ${PROGRAM}
-  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-
+# Runs PROGRAM through RUNNER, from the program's folder and by its file name, and fails unless
+# its exit status is EXPECTED_STATUS and its standard output and standard error equal the
+# expected files beside it byte for byte.
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 get_filename_component(name ${PROGRAM} NAME_WE)
+execute_process(COMMAND ${RUNNER} ${name}.mv WORKING_DIRECTORY ${folder}
+  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+
 set(expected_output "")
 set(expected_errors "")
 if(EXISTS ${folder}/${name}.out)
