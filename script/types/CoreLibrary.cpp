@@ -36,9 +36,10 @@ void FillFamily(Core::Family& family, Vorn::Array<BoundType*>& list) {
     for (BoundType* type : family) list.PushBack(type);
 }
 
-template <typename T, T Unit>
+// Writes the value 1 of an element type (1, 1.0f or true).
+template <typename T>
 void WriteUnit(void* place) {
-    const T unit = Unit;
+    const T unit = static_cast<T>(1);
     std::memcpy(place, &unit, sizeof(T));
 }
 
@@ -121,9 +122,9 @@ void Core::FillFamilyTables() {
     ElementTypes[Index(ElementKind::Real)] = RealType;
     ElementTypes[Index(ElementKind::Integer)] = IntegerType;
     ElementTypes[Index(ElementKind::Boolean)] = BooleanType;
-    UnitWriters[Index(ElementKind::Real)] = WriteUnit<float, 1.0f>;
-    UnitWriters[Index(ElementKind::Integer)] = WriteUnit<int32_t, 1>;
-    UnitWriters[Index(ElementKind::Boolean)] = WriteUnit<uint8_t, 1>;
+    UnitWriters[Index(ElementKind::Real)] = WriteUnit<float>;
+    UnitWriters[Index(ElementKind::Integer)] = WriteUnit<int32_t>;
+    UnitWriters[Index(ElementKind::Boolean)] = WriteUnit<uint8_t>;
     FamilyTables[Index(ElementKind::Real)] = &RealFamily;
     FamilyTables[Index(ElementKind::Integer)] = &IntegerFamily;
     FamilyTables[Index(ElementKind::Boolean)] = &BooleanFamily;
