@@ -28,11 +28,15 @@ public:
     PagedArena& operator=(const PagedArena&) = delete;
     ~PagedArena();
 
-    // A zero-filled block of size rounded up to a multiple of 4. A rounded size of PageSize
-    // or more is refused: null, offset 0, and the arena is left unchanged. The offset is
-    // written when offset is given.
+    // A zero-filled block of size rounded up to a multiple of 4, at a multiple of 4 bytes. A
+    // rounded size of PageSize or more is refused: null, offset 0, and the arena is left
+    // unchanged. The offset is written when offset is given.
     void* Allocate(uint32_t size, DestroyCallback destroy = nullptr, CopyCallback copy = nullptr,
                    uint32_t* offset = nullptr);
+    // The same at a multiple of alignment (a power of two of at least 4), for a block that
+    // holds pointers; the bytes skipped to reach it belong to no block.
+    void* AllocateAligned(uint32_t size, uint32_t alignment, DestroyCallback destroy = nullptr,
+                          CopyCallback copy = nullptr, uint32_t* offset = nullptr);
 
     // Calls the destroy callbacks in allocation order, then frees every page. The record and
     // page tables keep their storage.

@@ -16,15 +16,18 @@ typename PagedBuffer<PageSize>::PageEntry* PagedBuffer<PageSize>::NewPage() {
 }
 
 template <uint32_t PageSize>
-void* PagedBuffer<PageSize>::Allocate(uint32_t size, uint32_t* offset) {
+void* PagedBuffer<PageSize>::Allocate(uint32_t size, uint32_t* offset, uint32_t alignment) {
     if (size >= PageSize) {
         if (offset != nullptr) *offset = 0;
         return nullptr;
     }
-    if (pages.Size() == 0 || size >= PageSize - pages.Back()->used) NewPage();
+    // Pages start at addresses aligned for any value, so an aligned position is an aligned address.
+    auto alignedUse = [alignment](const PageEntry& page) { return (page.used + alignment - 1) & ~(alignment - 1); };
+    if (pages.Size() == 0 || alignedUse(*pages.Back()) >= PageSize || size >= PageSize - alignedUse(*pages.Back()))
+        NewPage();
     PageEntry* last = pages.Back();
-    uint32_t start = last->used;
-    last->used += size;
+    uint32_t start = alignedUse(*last);
+    last->used = start + size;
     if (offset != nullptr) *offset = (pages.Size() - 1) * PageSize + start;
     return last->page + start;
 }

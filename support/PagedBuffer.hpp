@@ -30,9 +30,10 @@ public:
     PageEntry* NewPage();
 
     // A block of size bytes from the last page when size is strictly smaller than its free
-    // bytes, else from the start of a new page. A size of PageSize or more cannot fit any
-    // page: it gives null and offset 0. The offset is written when offset is given.
-    void* Allocate(uint32_t size, uint32_t* offset = nullptr);
+    // bytes from the first multiple of alignment on, else from the start of a new page. A size
+    // of PageSize or more cannot fit any page: it gives null and offset 0. The offset is
+    // written when offset is given. alignment is a power of two.
+    void* Allocate(uint32_t size, uint32_t* offset = nullptr, uint32_t alignment = 1);
 
     // The address of the byte at offset.
     unsigned char* At(uint32_t offset) const { return pages[offset / PageSize]->page + offset % PageSize; }

@@ -5,14 +5,29 @@
 
 namespace Mivra {
 
-int32_t IntegerLiteralValue(const Vorn::String& text) {
-    constexpr int64_t Largest = std::numeric_limits<int32_t>::max();
-    int64_t value = 0;
+namespace {
+
+// The leading decimal digits of the text, or largest when they make a greater number.
+template <typename Unsigned>
+Unsigned LeadingDigits(const Vorn::String& text, Unsigned largest) {
+    Unsigned value = 0;
     for (const char* digit = text.Data(); *digit >= '0' && *digit <= '9'; ++digit) {
-        value = value * 10 + (*digit - '0');
-        if (value > Largest) return static_cast<int32_t>(Largest);
+        auto next = static_cast<Unsigned>(*digit - '0');
+        if (value > (largest - next) / 10) return largest;
+        value = value * 10 + next;
     }
-    return static_cast<int32_t>(value);
+    return value;
+}
+
+}  // namespace
+
+int32_t IntegerLiteralValue(const Vorn::String& text) {
+    constexpr auto Largest = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(LeadingDigits(text, Largest));
+}
+
+int64_t DoubleIntegerLiteralValue(const Vorn::String& text) {
+    return static_cast<int64_t>(LeadingDigits(text, std::numeric_limits<uint64_t>::max()));
 }
 
 }  // namespace Mivra

@@ -4,7 +4,11 @@
 
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/codegen/CodeGenerator.hpp"
+#include "script/compiler/syntax/SyntaxTree.hpp"
 #include "script/types/DynamicCast.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/LibraryBuilder.hpp"
 #include "support/HashMap.hpp"
 #include "support/StringFile.hpp"
 
@@ -41,6 +45,20 @@ bool Project::AddCodeFromFile(const String& fileName, void* userData) {
     if (!Vorn::ReadFileIntoString(fileName, code)) return false;
     AddCodeFromString(code, fileName, userData);
     return true;
+}
+
+LibraryRef Project::Compile(const String& libraryName, const Module& module, bool expressionMode) {
+    // Destroyed in reverse order: the tree first, whose nodes point into the tokens, then the
+    // tokens, then the builder, which takes a library that was not created with it.
+    LibraryBuilder builder(libraryName);
+    builder.GetLibrary()->Entries = Entries;
+    Vorn::Array<Token> tokens;
+    SyntaxTree tree;
+    TreeRecord record{tree.Root, nullptr};
+    if (!Check(record, builder, tokens, module, expressionMode)) return LibraryRef();
+    SyntaxNode* root = tree.Root;
+    CodeGenerator generator;
+    return generator.Generate(&root, builder);
 }
 
 bool Project::Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,

@@ -11,6 +11,7 @@
 namespace Mivra {
 
 class LibraryBuilder;
+class LibraryRef;
 class Module;
 class RootNode;
 
@@ -26,6 +27,14 @@ public:
     // The whole text file, with its name as the origin; false, and nothing added, when it cannot
     // be read. No compile error is raised for it.
     bool AddCodeFromFile(const Vorn::String& fileName, void* userData);
+
+    // Compiles the code entries, against the libraries of the module, into a new library of
+    // the name: the front of the compilation below, then the code generator. The library keeps
+    // copies of the code entries. An empty reference when any stage raised an error; the errors
+    // went to the sink as they arose. In expression mode the code is one expression, which
+    // becomes the body of the static function "[ExpressionMain]" of the class
+    // "[ExpressionProgram]".
+    LibraryRef Compile(const Vorn::String& libraryName, const Module& module, bool expressionMode);
 
     // The front of a compilation: tokenizes every entry into one token stream, parses it into
     // the tree, attaches comments to the nodes they precede and runs the type checker, which

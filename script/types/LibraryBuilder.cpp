@@ -290,6 +290,10 @@ TemplateInstanceResult LibraryBuilder::InstantiateTemplate(const String& name, c
     return {};
 }
 
+Vorn::String* LibraryBuilder::AddStringLiteral(const String& text) {
+    return GetLibrary()->StringLiterals.PushBack(text);
+}
+
 void LibraryBuilder::GenerateFieldAccessors() {
     Library* library = GetLibrary();
     for (uint32_t i = 0; i < library->OwnedProperties.Size(); ++i) {

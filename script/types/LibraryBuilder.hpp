@@ -110,6 +110,10 @@ public:
     TemplateInstanceResult InstantiateTemplate(const Vorn::String& name, const Vorn::Array<Type*>& arguments,
                                                const Module& module);
 
+    // Files the text of a string literal of the library's code, equal texts included; the
+    // String in the library's list, valid until the next literal is filed.
+    Vorn::String* AddStringLiteral(const Vorn::String& text);
+
     // Gives every field of the library the getter and setter it lacks.
     void GenerateFieldAccessors();
     // Lays out the frame of every delegate type and function: the return value, the parameters

@@ -69,6 +69,26 @@ TEST(PagedArenaTest, RoundedSizesOf512AndMoreAreRefused) {
     }
 }
 
+// Blocks that hold pointers start at a multiple of their alignment, also near a page's end.
+TEST(PagedArenaTest, AlignedBlocksStartAtMultiplesOfTheirAlignment) {
+    PagedArena arena;
+    struct Request {
+        uint32_t size;
+        uint32_t alignment;
+        uint32_t offset;
+    };
+    const Request requests[] = {{1, 4, 0},     {32, 8, 8},     {4, 4, 40}, {40, 8, 48},
+                                {400, 4, 88}, {20, 8, 488}, {4, 8, 512}};
+    for (const Request& request : requests) {
+        uint32_t offset = 12345;
+        void* block = arena.AllocateAligned(request.size, request.alignment, nullptr, nullptr, &offset);
+        EXPECT_EQ(offset, request.offset) << "size " << request.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % request.alignment, 0u);
+        EXPECT_TRUE(IsZeroFilled(block, request.size));
+    }
+    EXPECT_EQ(arena.PageCount(), 2u);
+}
+
 std::vector<int> destroyedBlocks;
 
 void RecordDestroyed(void* block) { destroyedBlocks.push_back(*static_cast<int*>(block)); }

@@ -1,0 +1,200 @@
+#include "script/compiler/codegen/CodeGenerator.hpp"
+
+#include "script/compiler/codegen/ConstantArea.hpp"
+#include "script/compiler/codegen/GeneratedNatives.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Property.hpp"
+#include "script/types/Variable.hpp"
+#include "script/vm/HandleManagerRegistry.hpp"
+#include "script/vm/PointerManager.hpp"
+#include "script/vm/ValueLayout.hpp"
+
+namespace Mivra {
+
+namespace {
+
+uint32_t RoundUp(uint32_t size, uint32_t alignment) { return (size + alignment - 1) & ~(alignment - 1); }
+
+template <typename Node>
+Node& NodeIn(SyntaxNode** slot) {
+    return *static_cast<Node*>(*slot);
+}
+
+}  // namespace
+
+CodeGenerator::CodeGenerator() {
+    PrePass.Register<FunctionNode, &CodeGenerator::ReserveReturnSpace>();
+    PrePass.Register<ClassNode, &CodeGenerator::WalkClass>();
+    PrePass.Register<EnumValueNode, &CodeGenerator::BindEnumValue>();
+    PrePass.Register<SendsEventNode, &CodeGenerator::BindSentEvent>();
+
+    MainPass.Register<ClassNode, &CodeGenerator::GenerateClass>();
+    MainPass.Register<FunctionNode, &CodeGenerator::GenerateFunction>();
+    MainPass.Register<ConstructorNode, &CodeGenerator::GenerateFunction>();
+    MainPass.Register<DestructorNode, &CodeGenerator::GenerateFunction>();
+    MainPass.Register<InitializerNode, &CodeGenerator::GenerateInitializer>();
+    MainPass.Register<ParameterNode, &CodeGenerator::GenerateParameter>();
+    MainPass.Register<LocalVariableNode, &CodeGenerator::GenerateLocalVariable>();
+    MainPass.Register<DebugBreakNode, &CodeGenerator::GenerateDebugBreak>();
+    MainPass.Register<MemberVariableNode, &CodeGenerator::GenerateMemberVariable>();
+    MainPass.Register<TimeoutNode, &CodeGenerator::GenerateTimeout>();
+    MainPass.Register<IfRootNode, &CodeGenerator::GenerateIf>();
+    MainPass.Register<WhileNode, &CodeGenerator::GenerateWhile>();
+    MainPass.Register<DoWhileNode, &CodeGenerator::GenerateDoWhile>();
+    MainPass.Register<ForNode, &CodeGenerator::GenerateFor>();
+    MainPass.Register<ForEachNode, &CodeGenerator::GenerateFor>();
+    MainPass.Register<LoopNode, &CodeGenerator::GenerateLoop>();
+    MainPass.Register<ScopeNode, &CodeGenerator::GenerateScope>();
+    MainPass.Register<BinaryOperatorNode, &CodeGenerator::GenerateBinaryOperator>();
+    MainPass.Register<UnaryOperatorNode, &CodeGenerator::GenerateUnaryOperator>();
+    MainPass.Register<PropertyDelegateOperatorNode, &CodeGenerator::GeneratePropertyDelegate>();
+    MainPass.Register<MemberAccessNode, &CodeGenerator::GenerateMemberAccess>();
+    MainPass.Register<TypeMemberAccessNode, &CodeGenerator::GenerateMemberAccess>();
+    MainPass.Register<TypeCastNode, &CodeGenerator::GenerateTypeCast>();
+    MainPass.Register<TypeIdNode, &CodeGenerator::GenerateTypeId>();
+    MainPass.Register<LocalVariableReferenceNode, &CodeGenerator::GenerateLocalVariableReference>();
+    MainPass.Register<ReturnNode, &CodeGenerator::GenerateReturn>();
+    MainPass.Register<FunctionCallNode, &CodeGenerator::GenerateFunctionCall>();
+    MainPass.Register<ValueNode, &CodeGenerator::GenerateValue>();
+    MainPass.Register<StringInterpolantNode, &CodeGenerator::GenerateStringInterpolant>();
+    MainPass.Register<DeleteNode, &CodeGenerator::GenerateDelete>();
+    MainPass.Register<ThrowNode, &CodeGenerator::GenerateThrow>();
+    MainPass.Register<CreationCallNode, &CodeGenerator::GenerateCreationCall>();
+    MainPass.Register<CreationInitializerNode, &CodeGenerator::GenerateCreationInitializer>();
+    MainPass.Register<UnnamedOperandNode, &CodeGenerator::GenerateUnnamedOperand>();
+    MainPass.Register<BreakNode, &CodeGenerator::GenerateBreak>();
+    MainPass.Register<ContinueNode, &CodeGenerator::GenerateContinue>();
+    MainPass.Register<AttributeNode, &CodeGenerator::SkipAttribute>();
+
+    PropertyWritePass.Register<MemberAccessNode, &CodeGenerator::CallPropertySetter>();
+    PropertyWritePass.Register<TypeMemberAccessNode, &CodeGenerator::CallPropertySetter>();
+}
+
+LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
+    Builder = &builder;
+    for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
+    builder.ComputeFunctionSizes();
+    CheckerContext context;
+    PrePass.Walk(this, root, context);
+    MainPass.Walk(this, root, context);
+    return builder.CreateLibrary();
+}
+
+Operand CodeGenerator::AllocateTemporary(Function* function, uint32_t size, uint32_t alignment) {
+    uint32_t offset = RoundUp(function->RequiredStackSize, alignment);
+    function->RequiredStackSize = offset + RoundUp(size, 4);
+    return {OperandKind::Local, static_cast<int32_t>(offset), 0};
+}
+
+Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
+    return AllocateTemporary(function, type->GetCopyableSize(), type->IsNotValueType() ? PointerSlotAlignment : 1);
+}
+
+void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
+
+void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
+    Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
+    function->RequiredStackSize += function->FunctionType->Return->GetCopyableSize();
+}
+
+void CodeGenerator::WalkClass(SyntaxNode** slot, CheckerContext& context) {
+    context.Classes.PushBack(NodeIn<ClassNode>(slot).Type);
+    context.Walker->WalkChildren(this, slot, context);
+    context.Classes.PopBack();
+}
+
+void CodeGenerator::BindEnumValue(SyntaxNode** slot, CheckerContext&) {
+    auto& node = NodeIn<EnumValueNode>(slot);
+    Function* getter = node.IntegerProperty->Get;
+    getter->BoundFunction = EnumValueGetter;
+    getter->UserData = static_cast<uint32_t>(node.IntegerValue);
+}
+
+void CodeGenerator::BindSentEvent(SyntaxNode** slot, CheckerContext&) {
+    auto& node = NodeIn<SendsEventNode>(slot);
+    if (node.EventProperty == nullptr) return;
+    Function* getter = node.EventProperty->Get;
+    getter->BoundFunction = EventNameGetter;
+    AttachEventName(getter, TokenText(node.Name));
+}
+
+void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ClassNode>(slot);
+    context.Functions.PushBack(node.PreConstructor);
+    context.Classes.PushBack(node.Type);
+    context.Walker->WalkChildren(this, slot, context);
+    context.Classes.PopBack();
+    node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
+    context.Functions.PopBack();
+}
+
+void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<GenericFunctionNode>(slot);
+    Function* function = node.DefinedFunction;
+    context.Functions.PushBack(function);
+    WalkList(node.Parameters, context);
+    WalkList(node.Statements, context);
+    if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn) {
+        CodeLocation end;
+        function->EmitInstruction<BareInstruction>(Instruction::Return, node.Location.AtEnd(end));
+    }
+    context.Functions.PopBack();
+}
+
+void CodeGenerator::GenerateParameter(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ParameterNode>(slot);
+    const DelegateType* signature = Current(context)->FunctionType;
+    node.CreatedVariable->StackOffset = signature->Parameters[static_cast<uint32_t>(node.ParameterIndex)]->StackOffset;
+}
+
+void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<LocalVariableNode>(slot);
+    Walk(node.InitialValue.Slot(), context);
+    Function* function = Current(context);
+    Variable* variable = node.CreatedVariable;
+    Operand storage = AllocateSlot(function, variable->ResultType);
+    variable->StackOffset = storage.Offset;
+    EmitCopy(function, CopyTarget::InitializeLocal, variable->ResultType, node.InitialValue->AccessOperand, storage,
+             node.Location);
+}
+
+void CodeGenerator::GenerateLocalVariableReference(SyntaxNode** slot, CheckerContext&) {
+    auto& node = NodeIn<LocalVariableReferenceNode>(slot);
+    node.AccessOperand = {OperandKind::Local, node.AccessedVariable->StackOffset, 0};
+}
+
+void CodeGenerator::GenerateMemberVariable(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<MemberVariableNode>(slot);
+    if (node.InitialValue != nullptr && node.CreatedField != nullptr) {
+        Walk(node.InitialValue.Slot(), context);
+        Function* preConstructor = Current(context);
+        Operand field{OperandKind::Field, preConstructor->This->StackOffset, node.CreatedField->Offset};
+        // The member's own type names the copy: a null given to a delegate member copies as a delegate.
+        EmitCopy(preConstructor, CopyTarget::InitializeLocal, node.PropertyType, node.InitialValue->AccessOperand,
+                 field, node.Location);
+    }
+    Walk(node.Get.Slot(), context);
+    Walk(node.Set.Slot(), context);
+}
+
+void CodeGenerator::GenerateValue(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ValueNode>(slot);
+    node.AccessOperand = LiteralConstant(Current(context), node.Value, *Builder);
+}
+
+void CodeGenerator::GenerateTypeId(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<TypeIdNode>(slot);
+    Walk(node.Value.Slot(), context);
+    auto* storedType = dynamic_cast<BoundType*>(node.ResultType);
+    HandleManager* pointers = HandleManagerRegistry::GetInstance().FindShared(PointerManager::Id);
+    node.AccessOperand = HandleConstant(Current(context), storedType, pointers, node.CompileTimeType);
+}
+
+void CodeGenerator::SkipAttribute(SyntaxNode**, CheckerContext&) {}
+
+}  // namespace Mivra

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/TokenId.hpp"
+#include "script/compiler/checker/CheckerContext.hpp"
+#include "script/compiler/syntax/SyntaxWalker.hpp"
+#include "script/types/LibraryRef.hpp"
+#include "script/vm/Instruction.hpp"
+#include "support/Array.hpp"
+#include "support/HashSet.hpp"
+
+namespace Mivra {
+
+class CodeLocation;
+class DelegateType;
+class ExpressionNode;
+class Function;
+class LibraryBuilder;
+class LoopScopeNode;
+class MemberAccessNode;
+class SyntaxNode;
+class Type;
+
+// Turns a syntax tree that the type checker accepted into the bytecode of the functions that
+// the library builder is building, then has the builder create the library. It reads only what
+// the checker recorded in the nodes (types, members, operator and cast records) and reports no
+// errors of its own. One generator serves one compilation.
+class CodeGenerator {
+public:
+    // Values that hold pointers (handles, delegates, any) take frame slots at multiples of this.
+    static constexpr uint32_t PointerSlotAlignment = alignof(void*);
+
+    CodeGenerator();
+    CodeGenerator(const CodeGenerator&) = delete;
+    CodeGenerator& operator=(const CodeGenerator&) = delete;
+
+    // Lays out the builder's types and frames, generates every function of the tree and creates
+    // the library.
+    LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
+
+    // A new frame slot of the function after every slot so far: at its RequiredStackSize (rounded
+    // up to the alignment), which then grows past the slot by the size rounded up to 4 bytes.
+    static Operand AllocateTemporary(Function* function, uint32_t size, uint32_t alignment = 1);
+    // A new slot for a value of the type. Plain values need no alignment (the executor reads them
+    // byte for byte); values that hold pointers are used in place and start at their alignment.
+    static Operand AllocateSlot(Function* function, const Type* type);
+
+private:
+    // The pre-pass: return space, the class walk, enum values and sent events.
+    void ReserveReturnSpace(SyntaxNode** slot, CheckerContext& context);
+    void WalkClass(SyntaxNode** slot, CheckerContext& context);
+    void BindEnumValue(SyntaxNode** slot, CheckerContext& context);
+    void BindSentEvent(SyntaxNode** slot, CheckerContext& context);
+
+    // Declarations, functions, locals and values.
+    void GenerateClass(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFunction(SyntaxNode** slot, CheckerContext& context);
+    void GenerateParameter(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLocalVariableReference(SyntaxNode** slot, CheckerContext& context);
+    void GenerateMemberVariable(SyntaxNode** slot, CheckerContext& context);
+    void GenerateValue(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTypeId(SyntaxNode** slot, CheckerContext& context);
+    // Attributes describe declarations and produce no code.
+    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
+
+    // Statements.
+    void GenerateScope(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTimeout(SyntaxNode** slot, CheckerContext& context);
+    void GenerateIf(SyntaxNode** slot, CheckerContext& context);
+    void GenerateWhile(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDoWhile(SyntaxNode** slot, CheckerContext& context);
+    void GenerateLoop(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFor(SyntaxNode** slot, CheckerContext& context);
+    void GenerateBreak(SyntaxNode** slot, CheckerContext& context);
+    void GenerateContinue(SyntaxNode** slot, CheckerContext& context);
+    void GenerateReturn(SyntaxNode** slot, CheckerContext& context);
+    void GenerateThrow(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDelete(SyntaxNode** slot, CheckerContext& context);
+    void GenerateDebugBreak(SyntaxNode** slot, CheckerContext& context);
+
+    // Expressions.
+    void GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void GenerateTypeCast(SyntaxNode** slot, CheckerContext& context);
+    void GenerateMemberAccess(SyntaxNode** slot, CheckerContext& context);
+    void GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& context);
+    void GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context);
+    void GenerateInitializer(SyntaxNode** slot, CheckerContext& context);
+    void GenerateCreationCall(SyntaxNode** slot, CheckerContext& context);
+    void GenerateCreationInitializer(SyntaxNode** slot, CheckerContext& context);
+    void GenerateStringInterpolant(SyntaxNode** slot, CheckerContext& context);
+    void GenerateUnnamedOperand(SyntaxNode** slot, CheckerContext& context);
+    // The property-write pass: the setter call after a property was written.
+    void CallPropertySetter(SyntaxNode** slot, CheckerContext& context);
+
+    // The function that receives every instruction emitted now: the innermost of the walk.
+    static Function* Current(const CheckerContext& context) { return *context.Functions.Back(); }
+    // Walks the slot with the walker that is running.
+    void Walk(SyntaxNode** slot, CheckerContext& context);
+    template <typename T>
+    void WalkList(NodeList<T>& list, CheckerContext& context) {
+        context.Walker->WalkList(this, list, context);
+    }
+    // Calls the setters of the properties that the expression in the slot wrote.
+    void RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context);
+    // A while, for or loop statement: an optional condition tested before each iteration and an
+    // optional iterator after the body.
+    void GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition, Child<ExpressionNode>* iterator,
+                               CheckerContext& context);
+    // The statements of a loop, then the continues' jumps to what follows them.
+    void WalkLoopBody(LoopScopeNode& loop, CheckerContext& context);
+    // Points every break of the loop at the code emitted next.
+    void LandBreaks(LoopScopeNode& loop, Function* function);
+    // Whether the loop's iterations get a scope of their own; a loop that gets none is filed
+    // among the scopeless loops.
+    bool OpenIterationScopes(const LoopScopeNode& loop);
+    // Closes what a break or continue leaves on its way up to its target loop.
+    void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const;
+    // Emits the jump of a break or continue, to be landed by its loop.
+    template <typename Jump>
+    void EmitLoopJump(Jump& node, int32_t loopCount, Function* function);
+    // The field of a member access.
+    void GenerateFieldAccess(MemberAccessNode& node, CheckerContext& context);
+
+    // Emitting.
+    // One copy of a value of the type; the copy instruction follows from the type.
+    static void EmitCopy(Function* function, CopyTarget target, const Type* type, const Operand& source,
+                         const Operand& destination, const CodeLocation& location);
+    // A handle to the value of the type at source, written to destination; nothing for a type
+    // that has no handles (delegates, any) or for none.
+    void EmitToHandle(Function* function, Type* type, const Operand& source, const Operand& destination,
+                      const CodeLocation& location);
+    // A delegate of the target on the object; an object that is a value gets a handle first.
+    Operand EmitInstanceDelegate(Function* function, Function* target, Type* thisType, Operand thisOperand,
+                                 bool dispatchVirtually, const CodeLocation& location);
+    // A delegate of the target on an object whose handle is in thisOperand already.
+    static Operand EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
+                                        bool dispatchVirtually, const CodeLocation& location);
+    static Operand EmitStaticDelegate(Function* function, Function* target, const CodeLocation& location);
+    // Pushes the frame of the delegate's function and copies the delegate's this into it.
+    static void EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
+                                        const CodeLocation& location);
+    // Runs the prepared frame; when result is given, a new slot receives the returned value.
+    static void EmitFunctionCall(Function* function, const DelegateType* signature, Operand* result,
+                                 const CodeLocation& location);
+    // A delegate of a property accessor named by the member access: on the access's object, or
+    // static.
+    Operand EmitAccessorDelegate(Function* function, Function* accessor, const MemberAccessNode& access);
+
+    SyntaxWalker PrePass;
+    SyntaxWalker MainPass;
+    SyntaxWalker PropertyWritePass;
+    // The builder of the library being generated.
+    LibraryBuilder* Builder = nullptr;
+    // The loops whose iterations run without a scope of their own.
+    Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
+};
+
+}  // namespace Mivra

@@ -1,0 +1,277 @@
+#include "script/compiler/codegen/CodeGenerator.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Variable.hpp"
+
+// The statements: scopes, time-outs, branches, loops, jumps and the statements that end a
+// function. Jump distances are measured from the jump record's own offset; a jump whose target
+// is not emitted yet keeps its record and offset until the target is known.
+
+namespace Mivra {
+
+namespace {
+
+template <typename Node>
+Node& NodeIn(SyntaxNode** slot) {
+    return *static_cast<Node*>(*slot);
+}
+
+void EmitBare(Function* function, Instruction opcode, const CodeLocation& location) {
+    function->EmitInstruction<BareInstruction>(opcode, location);
+}
+
+// A BeginScope or EndScope of a loop whose iterations have scopes.
+void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, const CodeLocation& location) {
+    if (scoped) EmitBare(function, opcode, location);
+}
+
+// A jump whose distance is filled in once its target is emitted.
+struct PendingJump {
+    int32_t* Distance = nullptr;
+    int32_t Offset = 0;
+
+    // Points the jump at the record that the function emits next.
+    void Land(const Function* function) const { *Distance = static_cast<int32_t>(function->CodeSize) - Offset; }
+};
+
+PendingJump EmitGoTo(Function* function, const CodeLocation& location) {
+    auto offset = static_cast<int32_t>(function->CodeSize);
+    auto* record = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, location);
+    return {&record->JumpOffset, offset};
+}
+
+void EmitGoToOffset(Function* function, int32_t target, const CodeLocation& location) {
+    PendingJump jump = EmitGoTo(function, location);
+    *jump.Distance = target - jump.Offset;
+}
+
+PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Operand& condition,
+                                const CodeLocation& location) {
+    auto offset = static_cast<int32_t>(function->CodeSize);
+    auto* record = function->EmitInstruction<UnaryInstruction>(opcode, location);
+    record->Value = condition;
+    return {&record->JumpOffset, offset};
+}
+
+int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize); }
+
+template <typename Jump>
+void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
+    for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
+}
+
+// Whether code made for the node or below it may register a handle, delegate or any in the
+// innermost scope: calls, creations and every other expression of such a type, except names and
+// constants, which are only read in place. The answer errs on the side of yes.
+bool MayRegisterValues(SyntaxNode* node) {
+    if (dynamic_cast<FunctionCallNode*>(node) != nullptr || dynamic_cast<CreationCallNode*>(node) != nullptr ||
+        dynamic_cast<StringInterpolantNode*>(node) != nullptr)
+        return true;
+    if (auto* access = dynamic_cast<MemberAccessNode*>(node);
+        access != nullptr && access->MemberType != MemberAccessNode::FieldMember)
+        return true;
+    if (auto* variable = dynamic_cast<LocalVariableNode*>(node);
+        variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
+        return true;
+    if (auto* expression = dynamic_cast<ExpressionNode*>(node);
+        expression != nullptr && dynamic_cast<ValueNode*>(node) == nullptr && expression->ResultType->IsNotValueType())
+        return true;
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children)
+        if (MayRegisterValues(*child)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Closes what a break or continue leaves on its way from the node up to its target loop: the
+// time-out and scope of every timeout block, the scope of every scope block and of every loop it
+// leaves on the way (for a break out of several loops), innermost first. The target loop's own
+// scope stays: a break lands on the instruction that closes it, a continue stays inside it.
+void CodeGenerator::CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const {
+    for (const SyntaxNode* node = jump.Parent; node != nullptr; node = node->Parent) {
+        if (const auto* loop = dynamic_cast<const LoopScopeNode*>(node)) {
+            if (--loopCount == 0) return;
+            if (ScopelessLoops.FindPair(loop) == nullptr) EmitBare(function, Instruction::EndScope, jump.Location);
+        } else if (dynamic_cast<const TimeoutNode*>(node) != nullptr) {
+            EmitBare(function, Instruction::EndTimeout, jump.Location);
+            EmitBare(function, Instruction::EndScope, jump.Location);
+        } else if (node->GetDerivedType() == TypeId<ScopeNode>()) {
+            EmitBare(function, Instruction::EndScope, jump.Location);
+        }
+    }
+}
+
+template <typename Jump>
+void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* function) {
+    CloseScopesUpTo(node, loopCount, function);
+    node.JumpOffset = Here(function);
+    node.JumpInstruction = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, node.Location);
+}
+
+// An iteration that keeps only plain values needs no scope: its two scope instructions per
+// iteration would open and close an empty record.
+bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
+    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop))) return true;
+    ScopelessLoops.InsertNoOverwrite(&loop, {});
+    return false;
+}
+
+void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CheckerContext& context) {
+    WalkList(loop.Statements, context);
+    LandJumps(loop.Continues, Current(context));
+}
+
+void CodeGenerator::LandBreaks(LoopScopeNode& loop, Function* function) { LandJumps(loop.Breaks, function); }
+
+void CodeGenerator::GenerateScope(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ScopeNode>(slot);
+    Function* function = Current(context);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    WalkList(node.Statements, context);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+void CodeGenerator::GenerateTimeout(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<TimeoutNode>(slot);
+    Function* function = Current(context);
+    EmitBare(function, Instruction::BeginScope, node.Location);
+    function->EmitInstruction<ValueInstruction>(Instruction::BeginTimeout, node.Location)->Seconds = node.Seconds;
+    WalkList(node.Statements, context);
+    EmitBare(function, Instruction::EndTimeout, node.Location);
+    EmitBare(function, Instruction::EndScope, node.Location);
+}
+
+void CodeGenerator::GenerateIf(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<IfRootNode>(slot);
+    Function* function = Current(context);
+    Vorn::Array<PendingJump> toEnd;
+    for (uint32_t i = 0; i < node.IfParts.Size(); ++i) {
+        IfNode* part = node.IfParts[i];
+        if (part == nullptr) continue;
+        if (part->Condition == nullptr) {
+            WalkList(part->Statements, context);
+            break;
+        }
+        Walk(part->Condition.Slot(), context);
+        PendingJump toNextPart =
+            EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, part->Condition->AccessOperand,
+                                part->Location);
+        WalkList(part->Statements, context);
+        if (i + 1 < node.IfParts.Size()) toEnd.PushBack(EmitGoTo(function, part->Location));
+        toNextPart.Land(function);
+    }
+    for (const PendingJump& jump : toEnd) jump.Land(function);
+}
+
+// A loop that tests its condition, when it has one, before each iteration. The scope of each
+// iteration closes before the jump back; leaving through the condition or a break runs the final
+// EndScope. Continues land after the body: on the iterator when there is one.
+void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition,
+                                          Child<ExpressionNode>* iterator, CheckerContext& context) {
+    Function* function = Current(context);
+    bool scoped = OpenIterationScopes(loop);
+    int32_t top = Here(function);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
+    PendingJump exit{};
+    if (condition != nullptr) {
+        Walk(condition->Slot(), context);
+        exit = EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, (*condition)->AccessOperand,
+                                   loop.Location);
+    }
+    WalkLoopBody(loop, context);
+    if (iterator != nullptr) Walk(iterator->Slot(), context);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
+    EmitGoToOffset(function, top, loop.Location);
+    LandBreaks(loop, function);
+    if (condition != nullptr) exit.Land(function);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
+}
+
+void CodeGenerator::GenerateWhile(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<WhileNode>(slot);
+    GenerateTopTestedLoop(node, &node.Condition, nullptr, context);
+}
+
+void CodeGenerator::GenerateLoop(SyntaxNode** slot, CheckerContext& context) {
+    GenerateTopTestedLoop(NodeIn<LoopNode>(slot), nullptr, nullptr, context);
+}
+
+// The range and loop variables live outside the iteration scope.
+void CodeGenerator::GenerateFor(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ForNode>(slot);
+    Walk(node.RangeVariable.Slot(), context);
+    if (node.ValueVariable != nullptr)
+        Walk(node.ValueVariable.Slot(), context);
+    else
+        Walk(node.Initialization.Slot(), context);
+    GenerateTopTestedLoop(node, &node.Condition, &node.Iterator, context);
+}
+
+// The fall-through exit has closed its scope already and skips the final EndScope that breaks
+// run.
+void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<DoWhileNode>(slot);
+    Function* function = Current(context);
+    bool scoped = OpenIterationScopes(node);
+    int32_t top = Here(function);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
+    WalkLoopBody(node, context);
+    Walk(node.Condition.Slot(), context);
+    EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
+    PendingJump repeat =
+        EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo, node.Condition->AccessOperand, node.Location);
+    *repeat.Distance = top - repeat.Offset;
+    if (!scoped) {
+        LandBreaks(node, function);
+        return;
+    }
+    PendingJump exit = EmitGoTo(function, node.Location);
+    LandBreaks(node, function);
+    EmitBare(function, Instruction::EndScope, node.Location);
+    exit.Land(function);
+}
+
+void CodeGenerator::GenerateBreak(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<BreakNode>(slot);
+    EmitLoopJump(node, node.ScopeCount, Current(context));
+}
+
+void CodeGenerator::GenerateContinue(SyntaxNode** slot, CheckerContext& context) {
+    EmitLoopJump(NodeIn<ContinueNode>(slot), 1, Current(context));
+}
+
+// The copy takes the function's return type, which a null returned as a delegate needs.
+void CodeGenerator::GenerateReturn(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ReturnNode>(slot);
+    Function* function = Current(context);
+    if (node.ReturnValue != nullptr) {
+        Walk(node.ReturnValue.Slot(), context);
+        Operand returnSlot{OperandKind::Local, 0, 0};
+        EmitCopy(function, CopyTarget::InitializeReturn, function->FunctionType->Return,
+                 node.ReturnValue->AccessOperand, returnSlot, node.Location);
+    }
+    EmitBare(function, Instruction::Return, node.Location);
+}
+
+void CodeGenerator::GenerateThrow(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<ThrowNode>(slot);
+    Walk(node.Exception.Slot(), context);
+    auto* record = Current(context)->EmitInstruction<OperandInstruction>(Instruction::ThrowException, node.Location);
+    record->Value = node.Exception->AccessOperand;
+}
+
+void CodeGenerator::GenerateDelete(SyntaxNode** slot, CheckerContext& context) {
+    auto& node = NodeIn<DeleteNode>(slot);
+    Walk(node.DeletedObject.Slot(), context);
+    auto* record = Current(context)->EmitInstruction<OperandInstruction>(Instruction::DeleteObject, node.Location);
+    record->Value = node.DeletedObject->AccessOperand;
+}
+
+void CodeGenerator::GenerateDebugBreak(SyntaxNode** slot, CheckerContext& context) {
+    EmitBare(Current(context), Instruction::InternalDebugBreakpoint, (*slot)->Location);
+}
+
+}  // namespace Mivra

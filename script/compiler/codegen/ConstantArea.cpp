@@ -1,0 +1,114 @@
+#include "script/compiler/codegen/ConstantArea.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "script/compiler/IntegerLiteral.hpp"
+#include "script/compiler/Token.hpp"
+#include "script/compiler/Tokenizer.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/HandleManager.hpp"
+#include "script/vm/HandleManagerRegistry.hpp"
+#include "script/vm/StringManager.hpp"
+#include "script/vm/ValueLayout.hpp"
+
+namespace Mivra {
+
+namespace {
+
+static_assert(DelegateSize >= HandleSize, "the null constant serves handles and delegates");
+constexpr uint32_t NullConstantSize = DelegateSize;
+
+void HandleCopyCallback(void* destination, const void* source) {
+    new (destination) Handle(*static_cast<const Handle*>(source));
+}
+
+void HandleDestroyCallback(void* block) { static_cast<Handle*>(block)->~Handle(); }
+
+void BooleanCopyCallback(void* destination, const void* source) { std::memcpy(destination, source, 1); }
+
+void DestroyNothing(void*) {}
+
+Operand ConstantAt(uint32_t offset) { return {OperandKind::Constant, static_cast<int32_t>(offset), 0}; }
+
+template <typename T>
+Operand PlainConstant(Function* function, const T& value) {
+    uint32_t offset = 0;
+    std::memcpy(function->ConstantPages.Allocate(sizeof(T), nullptr, nullptr, &offset), &value, sizeof(T));
+    return ConstantAt(offset);
+}
+
+Operand BooleanConstant(Function* function, bool value) {
+    uint32_t offset = 0;
+    auto* block = static_cast<unsigned char*>(
+        function->ConstantPages.Allocate(1, DestroyNothing, BooleanCopyCallback, &offset));
+    *block = value ? 1 : 0;
+    return ConstantAt(offset);
+}
+
+// The text's value as the C runtime's atof reads it; the program keeps the "C" numeric locale.
+double RealLiteralValue(const Vorn::String& text) { return std::strtod(text.Data(), nullptr); }
+
+// Rounded to single precision; values beyond its range become infinities.
+float ToSingle(double value) {
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+Operand StringConstant(Function* function, const Token& literal, LibraryBuilder& builder) {
+    const Vorn::String& text = literal.Text;
+    Vorn::String* stored = builder.AddStringLiteral(UnescapeLiteral(text.All()));
+    HandleManager* strings = HandleManagerRegistry::GetInstance().FindShared(StringManager::Id);
+    return HandleConstant(function, Core::GetInstance().StringType, strings, stored);
+}
+
+}  // namespace
+
+Operand LiteralConstant(Function* function, const Token& literal, LibraryBuilder& builder) {
+    switch (literal.Id) {
+    case TokenId::IntegerLiteral:
+        return PlainConstant(function, IntegerLiteralValue(literal.Text));
+    case TokenId::DoubleIntegerLiteral:
+        return PlainConstant(function, DoubleIntegerLiteralValue(literal.Text));
+    case TokenId::RealLiteral:
+        return PlainConstant(function, ToSingle(RealLiteralValue(literal.Text)));
+    case TokenId::DoubleRealLiteral:
+        return PlainConstant(function, RealLiteralValue(literal.Text));
+    case TokenId::StringLiteral:
+        return StringConstant(function, literal, builder);
+    case TokenId::True:
+    case TokenId::False:
+        return BooleanConstant(function, literal.Id == TokenId::True);
+    case TokenId::Null:
+        return NullConstant(function);
+    default:
+        return Operand{};
+    }
+}
+
+Operand HandleConstant(Function* function, BoundType* storedType, HandleManager* manager, void* object) {
+    uint32_t offset = 0;
+    void* block = function->ConstantPages.AllocateAligned(HandleSize, alignof(Handle), HandleDestroyCallback,
+                                                          HandleCopyCallback, &offset);
+    auto* handle = new (block) Handle();
+    handle->StoredType = storedType;
+    handle->Manager = manager;
+    manager->ObjectToHandle(object, *handle);
+    return ConstantAt(offset);
+}
+
+Operand NullConstant(Function* function) {
+    uint32_t offset = 0;
+    function->ConstantPages.AllocateAligned(NullConstantSize, alignof(Handle), nullptr, nullptr, &offset);
+    return ConstantAt(offset);
+}
+
+}  // namespace Mivra

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "script/runner/ScriptRunner.hpp"
+#include "script/types/LanguageSetup.hpp"
+
+// mivra-run <script file>: runs the file's Program.Main as the game's script host would. Exit
+// status 0 when Main ran without an unhandled exception, 1 on a compile error, 2 on an unhandled
+// exception, 3 on a usage or file error.
+
+namespace {
+
+// The file's bytes as they are; false when it cannot be read.
+bool ReadBytes(const char* path, std::string& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mivra-run <script file>\n");
+        return Mivra::ScriptRunner::UsageError;
+    }
+    std::string bytes;
+    if (!ReadBytes(argv[1], bytes)) {
+        std::fprintf(stderr, "mivra-run: cannot read %s\n", argv[1]);
+        return Mivra::ScriptRunner::UsageError;
+    }
+    std::string origin = std::filesystem::path(argv[1]).filename().string();
+    Mivra::SetupLanguage();
+    int32_t status;
+    {
+        Mivra::ScriptRunner runner;
+        Vorn::String code(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        status = runner.Run(Vorn::String(origin.c_str()), code);
+    }
+    Mivra::ShutdownLanguage();
+    return status;
+}

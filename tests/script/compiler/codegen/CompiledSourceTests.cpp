@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EmittedCode.hpp"
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/ErrorEvent.hpp"
+#include "script/compiler/Project.hpp"
+#include "script/library/console/Console.hpp"
+#include "script/library/console/ConsoleEvent.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/Module.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
+
+// The code generator on source that went through the whole front of the pipeline: the
+// instruction sequences of operator, cast and loop forms, where instructions are located, and
+// the compile road itself.
+
+namespace Mivra {
+namespace {
+
+using I = Instruction;
+using Vorn::String;
+
+// One compilation of source through a project, linked into a state with the Core library.
+class Compiled : public EventHandler {
+public:
+    explicit Compiled(const std::string& code, bool expressionMode = false) {
+        ConnectMemberFunction(&errors, String("CompilationError"), &Compiled::OnError, this);
+        Project project(&errors);
+        project.AddCodeFromString(String(code.c_str()), String("Test.mv"), nullptr);
+        library = project.Compile(String("Test"), Module(), expressionMode);
+        if (library.IsEmpty()) return;
+        Module linked;
+        linked.PushBack(library);
+        state = linked.Link();
+        ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &Compiled::OnWrite, this);
+    }
+    ~Compiled() override { delete state; }
+
+    // The static function of the class; null when there is none.
+    Function* Find(const char* className, const char* name) const {
+        BoundType* type = library->TypesByName.FindValue(String(className), nullptr);
+        if (type == nullptr) return nullptr;
+        const Vorn::Array<Function*>* overloads = type->GetOverloadedStaticFunctions(String(name));
+        return overloads != nullptr && overloads->Size() != 0 ? *(*overloads)[0] : nullptr;
+    }
+    Function* Find(const char* name) const { return Find("Program", name); }
+
+    // Runs the static function without arguments; what it wrote to the console.
+    std::string Run(Function* function) {
+        output.clear();
+        ExceptionReport report;
+        Call call(function, state);
+        call.Invoke(report);
+        EXPECT_FALSE(report.HasPendingException());
+        return output;
+    }
+
+    CompilationErrors errors;
+    LibraryRef library;
+    ExecutableState* state = nullptr;
+    std::string firstError;
+    std::string output;
+
+private:
+    void OnError(ErrorEvent* event) {
+        if (firstError.empty()) firstError = event->GetFormattedMessage(0).Data();
+    }
+    void OnWrite(ConsoleEvent* event) { output.append(event->Text.Data(), event->Text.Size()); }
+};
+
+// The index of the record with the opcode, the first one or as many later as skip says; -1
+// when there is none.
+int32_t IndexOf(const Function* function, Instruction opcode, int32_t skip = 0) {
+    std::vector<Instruction> opcodes = Opcodes(function);
+    for (size_t i = 0; i < opcodes.size(); ++i)
+        if (opcodes[i] == opcode && skip-- == 0) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string Program(const std::string& members) { return "class Program\n{\n" + members + "\n}\n"; }
+
+// An operand is exchanged into the order the operator's row was registered for: the vector
+// comes first, so its code runs before the literal's.
+TEST(CompiledSourceTest, OperandsOfAMirroredRowAreExchanged) {
+    Compiled compiled(Program("[Static] function F(v : Integer2) : Integer2 { return 3 * v; }"));
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    const Function* function = compiled.Find("F");
+    int32_t multiply = IndexOf(function, I::ScalarMultiplyInteger2);
+    ASSERT_GE(multiply, 0);
+    const auto& record = RecordAt<BinaryInstruction>(function, static_cast<uint32_t>(multiply));
+    EXPECT_EQ(record.Left.Kind, OperandKind::Local);
+    EXPECT_EQ(record.Left.Offset, function->FunctionType->Parameters[0]->StackOffset);
+    EXPECT_EQ(record.Right.Kind, OperandKind::Constant);
+}
+
+// A cast that reuses the value emits nothing; a primitive one converts into a new slot.
+TEST(CompiledSourceTest, CastsEmitOnlyWhatTheConversionNeeds) {
+    Compiled compiled("enum Color { Red, Green }\n" +
+                      Program("[Static] function E(c : Color) : Integer { return c as Integer; }\n"
+                              "[Static] function R(r : Real) : Integer { return r as Integer; }"));
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    EXPECT_EQ(Opcodes(compiled.Find("E")), (std::vector<Instruction>{I::CopyInteger, I::Return}));
+    const Function* real = compiled.Find("R");
+    EXPECT_EQ(Opcodes(real), (std::vector<Instruction>{I::ConvertRealToInteger, I::CopyInteger, I::Return}));
+    EXPECT_EQ(RecordAt<UnaryInstruction>(real, 0).ResultLocal, RecordAt<CopyInstruction>(real, 1).Source.Offset);
+}
+
+// A do-while whose iterations have scopes falls through past its final EndScope, which only a
+// break runs.
+TEST(CompiledSourceTest, ADoWhileFallsThroughPastTheEndScopeThatBreaksRun) {
+    Compiled compiled(Program(
+        "[Static] function Ten() : Integer { return 10; }\n"
+        "[Static] function Main() {\n"
+        "  var i = 0;\n"
+        "  do { i += Program.Ten(); if (i > 25) { break; } } while (i < 100)\n"
+        "  Console.WriteLine(i);\n"
+        "}"));
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    const Function* main = compiled.Find("Main");
+    std::vector<Instruction> opcodes = Opcodes(main);
+    int32_t repeat = IndexOf(main, I::IfTrueRelativeGoTo);
+    ASSERT_GE(repeat, 0);
+    EXPECT_EQ(opcodes[static_cast<size_t>(repeat) - 1], I::EndScope);
+    ASSERT_EQ(opcodes[static_cast<size_t>(repeat) + 1], I::RelativeGoTo);
+    EXPECT_EQ(opcodes[static_cast<size_t>(repeat) + 2], I::EndScope);
+    const auto& exit = RecordAt<ValueInstruction>(main, static_cast<uint32_t>(repeat) + 1);
+    EXPECT_EQ(exit.JumpOffset, static_cast<int32_t>(sizeof(ValueInstruction) + sizeof(BareInstruction)));
+    EXPECT_EQ(compiled.Run(compiled.Find("Main")), "30\n");
+}
+
+// A null given where a delegate is expected is copied as a whole delegate, whatever the null's
+// own type: into a variable, a field, a parameter and a return value.
+TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
+    Compiled compiled(
+        "class Holder { var Action : delegate () = null; }\n" +
+        Program("[Static] function Take(action : delegate ()) : Boolean { return action == null; }\n"
+                "[Static] function Give() : delegate () { return null; }\n"
+                "[Static] function Main() {\n"
+                "  var action : delegate () = null;\n"
+                "  var holder = new Holder();\n"
+                "  holder.Action = Program.Main;\n"
+                "  holder.Action = null;\n"
+                "  Console.WriteLine(Program.Take(null), Program.Give() == action, holder.Action == null);\n"
+                "}"));
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    const Function* holder = compiled.library->TypesByName.FindValue(String("Holder"), nullptr)->PreConstructor;
+    int32_t nullCopies = 0;
+    const std::vector<const Function*> functions{compiled.Find("Main"), compiled.Find("Give"), holder};
+    for (const Function* function : functions) {
+        std::vector<Instruction> opcodes = Opcodes(function);
+        for (uint32_t i = 0; i < opcodes.size(); ++i) {
+            const auto& copy = RecordAt<CopyInstruction>(function, i);
+            if (GetInstructionSize(opcodes[i]) != sizeof(CopyInstruction) || copy.Source.Kind != OperandKind::Constant)
+                continue;
+            EXPECT_EQ(opcodes[i], I::CopyDelegate);
+            ++nullCopies;
+        }
+    }
+    EXPECT_EQ(nullCopies, 5) << "a variable, a field twice, a parameter and a return value";
+    EXPECT_EQ(compiled.Run(compiled.Find("Main")), "true, true, true\n");
+}
+
+// Instructions point at the node that made them: a call at its "(", an operator at its
+// operator, a property read at its ".".
+TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {
+    Compiled compiled("class Box { var Size : Integer { get { return 4; } } }\n" +
+                      Program("[Static] function Twice(n : Integer) : Integer { return n * 2; }\n"
+                              "[Static] function F(box : Box) : Integer {\n"
+                              "  return Program.Twice(box.Size) + 1;\n"
+                              "}"));
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    const Function* function = compiled.Find("F");
+    struct Case {
+        Instruction opcode;
+        int32_t skip;
+        int32_t character;
+    };
+    // "  return Program.Twice(box.Size) + 1;": the getter's delegate and call at the "." (27),
+    // the call of Twice at its "(" (23), the sum at the "+" (34).
+    const Case cases[] = {{I::CreateInstanceDelegate, 0, 27}, {I::FunctionCall, 0, 27},
+                          {I::FunctionCall, 1, 23}, {I::AddInteger, 0, 34}};
+    for (const Case& c : cases) {
+        int32_t index = IndexOf(function, c.opcode, c.skip);
+        ASSERT_GE(index, 0);
+        uint32_t offset = *function->InstructionOffsets[static_cast<uint32_t>(index)];
+        const CodeLocation* location = function->GetCodeLocation(static_cast<int32_t>(offset));
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->PrimaryLine, 6);
+        EXPECT_EQ(location->PrimaryCharacter, c.character) << static_cast<int32_t>(c.opcode);
+        EXPECT_EQ(std::string(location->FunctionName.Data()), "F");
+    }
+}
+
+// Each compilation makes a library of its own, which keeps copies of the code entries; one
+// that fails gives an empty reference and does not make the next one fail.
+TEST(CompiledSourceTest, EachCompilationMakesItsOwnLibrary) {
+    CompilationErrors errors;
+    Project broken(&errors);
+    broken.AddCodeFromString(String("class A { var X : Nothing; }"), String("Broken.mv"), nullptr);
+    Project sound(&errors);
+    sound.AddCodeFromString(String("class A { var X : Integer = 1; }"), String("Sound.mv"), nullptr);
+    EXPECT_TRUE(broken.Compile(String("Test"), Module(), false).IsEmpty());
+    LibraryRef first = sound.Compile(String("Test"), Module(), false);
+    LibraryRef second = sound.Compile(String("Test"), Module(), false);
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(second.IsEmpty());
+    EXPECT_NE(first.Get(), second.Get());
+    ASSERT_EQ(first->Entries.Size(), 1u);
+    EXPECT_EQ(std::string(first->Entries[0]->Origin.Data()), "Sound.mv");
+    EXPECT_NE(first->TypesByName.FindValue(String("A"), nullptr), second->TypesByName.FindValue(String("A"), nullptr));
+}
+
+// In expression mode the one expression is the body of a made-up static function.
+TEST(CompiledSourceTest, AnExpressionCompilesIntoTheBodyOfAMadeUpFunction) {
+    Compiled compiled("Console.WriteLine(6 * 7, \"`2 + 3`\")", true);
+    ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
+    Function* main = compiled.Find("[ExpressionProgram]", "[ExpressionMain]");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(compiled.Run(main), "42, 5\n");
+}
+
+}  // namespace
+}  // namespace Mivra
