@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "script/types/BoundType.hpp"
 #include "script/types/LanguageSetup.hpp"
@@ -12,8 +14,9 @@
 #include "script/vm/ExecuteScriptFunction.hpp"
 #include "tests/script/vm/AssembledPrograms.hpp"
 
-// Hand-assembled bytecode against the same work in plain C++, in one run. Counters give the time
-// per bytecode instruction of the loop and per script call of Fib.
+// Hand-assembled bytecode against the same work in plain C++ and in the Lua 5.4 interpreter
+// ("lua5.4 -e", measured as a whole process), in one run. Counters give the time per bytecode
+// instruction of the loop, per script call of Fib and per iteration of the method-call loop.
 
 namespace Mivra {
 namespace {
@@ -24,39 +27,72 @@ constexpr int32_t LoopInstructions = 4;
 constexpr int32_t FibArgument = 30;
 // Fib(30) makes 2 * Fib(31) - 1 calls, the first one included.
 constexpr double FibCalls = 2.0 * 1346269 - 1;
+// Lua runs Fib this many times in one process, so that its start-up hardly counts.
+constexpr int32_t LuaFibRuns = 10;
+constexpr int32_t MethodCallCount = 10000000;
 
-// The counting loop and Fib on a state of their own.
-class BenchLibrary {
+// Sets the language up before the library's members are made: the state takes its handle
+// managers from it.
+struct LanguageReady {
+    LanguageReady() { SetupLanguage(); }
+};
+
+// The counting loop, Fib and the method-call loop on a state of their own.
+class BenchLibrary : LanguageReady {
 public:
     BenchLibrary() {
-        SetupLanguage();
         BoundType* owner = builder.CreateBoundType(Vorn::String("Bench"), BoundType::ReferenceType, 1, 0);
+        BoundType* counter = builder.CreateBoundType(Vorn::String("Counter"), BoundType::ReferenceType, 16, 0);
+        counter->IsNative = 0;
         BoundType* integer = TypeId<int32_t>();
         Count = builder.AddBoundFunction(owner, Vorn::String("Count"), ExecuteScriptFunction, OneParameter(integer),
                                          integer, LibraryBuilder::StaticOption, {});
         Fib = builder.AddBoundFunction(owner, Vorn::String("Fib"), ExecuteScriptFunction, OneParameter(integer),
                                        integer, LibraryBuilder::StaticOption, {});
+        // CallMethod(count, counter) calls counter.Add(i) in every iteration.
+        CallMethod = builder.AddBoundFunction(owner, Vorn::String("CallMethod"), ExecuteScriptFunction,
+                                              TwoParameters(integer, counter), integer, LibraryBuilder::StaticOption,
+                                              {});
+        // Add(x) is the counter's first field plus x.
+        Function* add = builder.AddBoundFunction(counter, Vorn::String("Add"), ExecuteScriptFunction,
+                                                 OneParameter(integer), integer, 0, {});
         builder.ComputeFunctionSizes();
         WriteCountingLoop(Count);
         WriteFib(Fib);
+        WriteCountingLoop(CallMethod, [&](Assembler& code, Operand i) {
+            int32_t sum = code.Slot(4);
+            code.CallDelegate(code.InstanceDelegate(add, code.Parameter(1)), add,
+                              {{Instruction::CopyInteger, i}}, Instruction::CopyInteger, sum);
+        });
+        {
+            Assembler code(add);
+            int32_t sum = code.Slot(4);
+            code.Binary(Instruction::AddInteger, Assembler::Field(code.This().Offset, 0), code.Parameter(0), sum);
+            code.ReturnValue(Instruction::CopyInteger, Assembler::Local(sum));
+        }
         library = builder.CreateLibrary();
+        ExceptionReport report;
+        counterObject = state.AllocateHeapObject(counter, report, 0);
     }
 
     int32_t Run(Function* function, int32_t argument) {
         ExceptionReport report;
         Call call(function, &state);
         call.Set(0, argument);
+        if (function == CallMethod) call.SetHandle(1, counterObject);
         call.Invoke(report);
         return call.Get<int32_t>(Call::ReturnIndex);
     }
 
     Function* Count;
     Function* Fib;
+    Function* CallMethod;
 
 private:
     LibraryBuilder builder{Vorn::String("ExecutorBench")};
     LibraryRef library;
     ExecutableState state;
+    Handle counterObject;
 };
 
 BenchLibrary& Library() {
@@ -72,9 +108,29 @@ void PerInstruction(benchmark::State& run) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void PerCall(benchmark::State& run) {
+void PerCall(benchmark::State& run, double calls = FibCalls) {
     run.counters["per call"] =
-        benchmark::Counter(FibCalls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void PerMethodCall(benchmark::State& run) {
+    run.counters["per iteration"] = benchmark::Counter(
+        double{MethodCallCount}, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Runs the Lua program once per iteration.
+void RunLua(benchmark::State& run, const std::string& program) {
+    if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0) {
+        run.SkipWithError("lua5.4 is not installed (Debian package lua5.4)");
+        return;
+    }
+    const std::string command = "lua5.4 -e \"" + program + "\"";
+    for (auto _ : run) {
+        if (std::system(command.c_str()) != 0) {
+            run.SkipWithError("lua5.4 refused the program");
+            break;
+        }
+    }
 }
 
 // Baseline: the loop in C++, its counter kept in a register but not folded away.
@@ -90,6 +146,13 @@ void BM_CountingLoopNative(benchmark::State& run) {
     PerInstruction(run);
 }
 BENCHMARK(BM_CountingLoopNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Baseline: the same while loop in Lua.
+void BM_CountingLoopLua(benchmark::State& run) {
+    RunLua(run, "local i = 0 while i < " + std::to_string(LoopCount) + " do i = i + 1 end");
+    PerInstruction(run);
+}
+BENCHMARK(BM_CountingLoopLua)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CountingLoopScript(benchmark::State& run) {
     BenchLibrary& library = Library();
@@ -109,12 +172,37 @@ void BM_FibNative(benchmark::State& run) {
 }
 BENCHMARK(BM_FibNative)->Unit(benchmark::kMillisecond);
 
+// Baseline: the recursion in Lua, through a local function as a Lua programmer writes it.
+void BM_FibLua(benchmark::State& run) {
+    RunLua(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+                "for r = 1, " + std::to_string(LuaFibRuns) + " do fib(" + std::to_string(FibArgument) + ") end");
+    PerCall(run, FibCalls * LuaFibRuns);
+}
+BENCHMARK(BM_FibLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FibScript(benchmark::State& run) {
     BenchLibrary& library = Library();
     for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.Fib, FibArgument));
     PerCall(run);
 }
 BENCHMARK(BM_FibScript)->Unit(benchmark::kMillisecond);
+
+// Baseline: a method call on a table in Lua, its result kept in a local.
+void BM_MethodCallLua(benchmark::State& run) {
+    RunLua(run, "local o = {v = 1} function o:add(x) return self.v + x end local s "
+                "for i = 0, " + std::to_string(MethodCallCount - 1) + " do s = o:add(i) end");
+    PerMethodCall(run);
+}
+BENCHMARK(BM_MethodCallLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The loop's iteration: a scope, an instance delegate on the object, the call with one argument
+// and the copy of its result.
+void BM_MethodCallScript(benchmark::State& run) {
+    BenchLibrary& library = Library();
+    for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.CallMethod, MethodCallCount));
+    PerMethodCall(run);
+}
+BENCHMARK(BM_MethodCallScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Mivra
