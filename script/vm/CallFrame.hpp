@@ -43,7 +43,7 @@ public:
     static constexpr int32_t StackOutOfSpace = 1;
     static constexpr int32_t RecursionTooDeep = 2;
 
-    explicit CallFrame(ExecutableState* state) : State(state) {}
+    explicit CallFrame(ExecutableState* state) : State(state) { Scopes.PushBack(&OutermostScope); }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
@@ -65,7 +65,8 @@ public:
     // NotStarted, NativeCode, or the byte offset of the current instruction.
     int32_t ProgramCounter = NotStarted;
     Function* CalledFunction = nullptr;
-    // Innermost last; the first is pushed with the frame.
+    // Innermost last. The first is the frame's own outermost scope, which stays with the record
+    // while it is pooled; the others come from the state's scope pool.
     Vorn::Array<ScopeRecord*> Scopes;
     uint32_t Flags = 0;
     // The report of the invocation that runs the frame; set by Call::Invoke.
@@ -73,6 +74,12 @@ public:
     // Time-outs pushed while this frame was the newest.
     uint32_t TimeoutCount = 0;
     int32_t ErrorStatus = NoStackError;
+    // The frame whose FunctionCall entered this one inside the same run of the executor, and how
+    // many string builders were open then; set and read only by the executor.
+    CallFrame* Caller = nullptr;
+    uint32_t StringBuildersAtEntry = 0;
+    // Opened with the frame and closed only when it is popped.
+    ScopeRecord OutermostScope;
 
 private:
     bool RaiseRecordedError(ExceptionReport& report);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/types/Function.hpp"
 #include "script/types/Module.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
@@ -72,6 +73,18 @@ public:
     // error, to be raised when it is invoked; one beyond the hard limits ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     CallFrame* PushFrame(Function* function);
+    // The checks with which an invocation starts the frame. Raises the stack error that its push
+    // recorded (once per state until it is idle again) or, for an instance function whose this
+    // is null, the null-object error, and then answers false: the function must not run and
+    // its return value, never written, is kept. Otherwise stores the report in the frame,
+    // sends "EnterFunction" while debug events are on, marks the frame entered and answers true.
+    bool EnterFrame(CallFrame& frame, ExceptionReport& report);
+    // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
+    // pops it and every frame still above it, newest first. Each frame's time-outs are popped
+    // (checked a last time unless an exception is pending) and its scopes closed, outermost
+    // first, while it is still on the chain, so that destructors called meanwhile stack above
+    // it; then its records go back to the pools.
+    void PopFrame(CallFrame* frame);
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -176,12 +189,21 @@ private:
 
     template <typename Record, typename MakeRecord>
     static Record* Acquire(Vorn::Array<Record*>& pool, MakeRecord make) {
-        if (pool.Size() == 0) return make();
+        if (pool.Size() == 0) [[unlikely]]
+            return make();
         Record* record = *pool.Back();
         pool.PopBack();
         return record;
     }
     bool ChargeTimeout(ExceptionReport& report);
+    Function* Redirect(Function* function) const;
+    // The error status of a frame from base to end pushed while frameCount frames exist, which
+    // are beyond a soft limit; ends the process beyond a hard one.
+    int32_t StackErrorStatus(size_t end, uint32_t frameCount);
+    bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
+    void SendExitFunction(const CallFrame& frame);
+    // The frame's time-outs and every scope of a frame that opened more than its first.
+    void CloseTimeoutsAndScopes(CallFrame& frame);
 
     unsigned char* stack;
     // The function of the base frame.
@@ -192,5 +214,53 @@ private:
     // leaves the report non-empty. Never freed by reference counting.
     Handle fallbackException;
 };
+
+inline CallFrame* ExecutableState::PushFrame(Function* function) {
+    if (FunctionRedirection.Count() != 0) [[unlikely]]
+        function = Redirect(function);
+    CallFrame* frame = AcquireCallFrame();
+    unsigned char* base = (*Frames.Back())->StackTop;
+    uint32_t frameCount = Frames.Size();
+    constexpr uint32_t alignmentMask = FrameAlignment - 1;
+    size_t end = static_cast<size_t>(base - stack) + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    frame->ErrorStatus = CallFrame::NoStackError;
+    // The hard limits lie beyond the soft ones, so one test serves all of them.
+    if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
+        frame->ErrorStatus = StackErrorStatus(end, frameCount);
+
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    frame->TimeoutCount = 0;
+    if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
+    Frames.PushBack(frame);
+    frame->StackBase = base;
+    frame->StackTop = stack + end;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
+    return frame;
+}
+
+inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+    if (frame.ErrorStatus != CallFrame::NoStackError || frame.CalledFunction->This != nullptr || debugEvents)
+        [[unlikely]] return EnterFrameChecked(frame, report);
+    frame.Report = &report;
+    frame.Flags |= CallFrame::Entered;
+    return true;
+}
+
+inline void ExecutableState::PopFrame(CallFrame* frame) {
+    if ((frame->Flags & CallFrame::Entered) != 0 && debugEvents) [[unlikely]]
+        SendExitFunction(*frame);
+    for (CallFrame* popped = nullptr; popped != frame;) {
+        popped = *Frames.Back();
+        if (popped->TimeoutCount != 0 || popped->Scopes.Size() != 1) [[unlikely]]
+            CloseTimeoutsAndScopes(*popped);
+        else
+            popped->OutermostScope.Cleanup();
+        Frames.PopBack();
+        FramePool.PushBack(popped);
+    }
+    if (StackErrorRaised && IsIdle()) StackErrorRaised = false;
+}
 
 }  // namespace Mivra

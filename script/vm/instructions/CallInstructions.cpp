@@ -4,6 +4,7 @@
 #include "script/types/Function.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ValueLayout.hpp"
 
@@ -64,17 +65,48 @@ Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record,
 }
 
 // The copies into the callee registered its arguments and this in the callee's scope, and the
-// copy out of it takes the return value over, so the Call destroys none of the callee's slots.
+// copy out of it takes the return value over, so the callee's end destroys none of its slots. A
+// script callee runs in this run of the executor (EnteredCallee); its end comes back through
+// ReturnToCaller. A native one is invoked through a Call.
 Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame) return RaiseInvalidInstruction(activation);
     callee->Flags = CallFrame::CallerManagesSlots;
+    ExecutableState* state = activation.State;
+    if (callee->CalledFunction->BoundFunction == ExecuteScriptFunction) {
+        if (!state->EnterFrame(*callee, *activation.Report)) {
+            state->PopFrame(callee);
+            return Leave;
+        }
+        callee->Flags |= CallFrame::ReturnUnchecked;
+        callee->Caller = activation.Frame;
+        callee->StringBuildersAtEntry = state->StringBuilders.Size();
+        activation.Enter(callee);
+        return EnteredCallee;
+    }
     Call call(callee);
     call.Invoke(*activation.Report);
     if (activation.Report->HasPendingException()) return Leave;
     // Destructors that run when the call is popped see this instruction done.
     Next next = pc + static_cast<int32_t>(sizeof(record));
     activation.Frame->ProgramCounter = next;
+    return next;
+}
+
+Next ReturnToCaller(Activation& activation) {
+    CallFrame* callee = activation.Frame;
+    CallFrame* caller = callee->Caller;
+    ExecutableState* state = activation.State;
+    // Builders that an exception left open go with the function that opened them.
+    while (state->StringBuilders.Size() > callee->StringBuildersAtEntry) state->StringBuilders.PopBack();
+    activation.Enter(caller);
+    Next next = Leave;
+    if (!activation.Report->HasPendingException()) {
+        // The caller's counter names its FunctionCall.
+        next = caller->ProgramCounter + static_cast<int32_t>(sizeof(BareInstruction));
+        caller->ProgramCounter = next;
+    }
+    state->PopFrame(callee);
     return next;
 }
 

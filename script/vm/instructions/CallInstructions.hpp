@@ -15,6 +15,11 @@ Next PropertyDelegate(Activation& activation, const PropertyDelegateInstruction&
 Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstruction& record, int32_t pc);
 Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc);
 Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc);
+// Ends the executing function, which FunctionCall entered in this run, by Return or by an
+// exception, as the caller's FunctionCall ends its call: the caller becomes the executing frame
+// and leaves too while an exception is pending (its counter still naming the FunctionCall), or
+// goes on after the FunctionCall (the answer); then the callee's frame is popped.
+Next ReturnToCaller(Activation& activation);
 
 inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction& record, int32_t pc) {
     auto* delegate = new (activation.FrameBase + record.ResultLocal) Delegate();
