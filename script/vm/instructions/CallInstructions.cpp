@@ -4,7 +4,6 @@
 #include "script/types/Function.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExceptionReport.hpp"
-#include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ValueLayout.hpp"
 
@@ -46,44 +45,15 @@ Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstru
     return pc + sizeof(record);
 }
 
-// The stack and recursion errors are raised here, before any argument is copied; the frame
-// then stays pushed until the executing frame's Call pops it.
-Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
-    ExecutableState* state = activation.State;
-    if (state->CheckTimeout(*activation.Report)) return Leave;
-    const unsigned char* slot = Resolve(activation, record.Value);
-    if (slot == nullptr) return Leave;
-    Function* function = reinterpret_cast<const Delegate*>(slot)->CalledFunction;
-    if (function == nullptr) {
-        state->ThrowException(*activation.Report, Vorn::String("Attempted to invoke a null delegate"));
-        return Leave;
-    }
-    CallFrame* callee = state->PushFrame(function);
-    if (callee->RaiseStackError(*activation.Report)) return Leave;
-    // Whether this is copied depends on the function called, not on the one it is redirected to.
-    return function->This != nullptr ? pc + static_cast<int32_t>(sizeof(record)) : pc + record.ThisCopySkip;
+Next RaiseNullDelegate(Activation& activation) {
+    activation.State->ThrowException(*activation.Report, Vorn::String("Attempted to invoke a null delegate"));
+    return Leave;
 }
 
-// The copies into the callee registered its arguments and this in the callee's scope, and the
-// copy out of it takes the return value over, so the callee's end destroys none of its slots. A
-// script callee runs in this run of the executor (EnteredCallee); its end comes back through
-// ReturnToCaller. A native one is invoked through a Call.
-Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
+Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame) return RaiseInvalidInstruction(activation);
     callee->Flags = CallFrame::CallerManagesSlots;
-    ExecutableState* state = activation.State;
-    if (callee->CalledFunction->BoundFunction == ExecuteScriptFunction) {
-        if (!state->EnterFrame(*callee, *activation.Report)) {
-            state->PopFrame(callee);
-            return Leave;
-        }
-        callee->Flags |= CallFrame::ReturnUnchecked;
-        callee->Caller = activation.Frame;
-        callee->StringBuildersAtEntry = state->StringBuilders.Size();
-        activation.Enter(callee);
-        return EnteredCallee;
-    }
     Call call(callee);
     call.Invoke(*activation.Report);
     if (activation.Report->HasPendingException()) return Leave;
@@ -93,21 +63,9 @@ Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t
     return next;
 }
 
-Next ReturnToCaller(Activation& activation) {
-    CallFrame* callee = activation.Frame;
-    CallFrame* caller = callee->Caller;
-    ExecutableState* state = activation.State;
-    // Builders that an exception left open go with the function that opened them.
-    while (state->StringBuilders.Size() > callee->StringBuildersAtEntry) state->StringBuilders.PopBack();
-    activation.Enter(caller);
-    Next next = Leave;
-    if (!activation.Report->HasPendingException()) {
-        // The caller's counter names its FunctionCall.
-        next = caller->ProgramCounter + static_cast<int32_t>(sizeof(BareInstruction));
-        caller->ProgramCounter = next;
-    }
-    state->PopFrame(callee);
-    return next;
+Next AbandonCallee(Activation& activation, CallFrame* callee) {
+    activation.State->PopFrame(callee);
+    return Leave;
 }
 
 }  // namespace Mivra::Executor

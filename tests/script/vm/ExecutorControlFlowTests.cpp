@@ -337,5 +337,52 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
     state.SetDebugEvents(false);
 }
 
+TEST_F(ControlFlowTest, AScriptCalleesEventsComeBetweenTheCallAndTheInstructionAfterIt) {
+    Function* outer = Script("Outer", {}, integer);
+    Function* inner = Script("Inner", {}, integer);
+    LayOut();
+    int32_t prepare, call, copyOut, returnCopy, returnAt, innerReturn;
+    {
+        Assembler code(outer);
+        int32_t result = code.Slot(4);
+        prepare = code.Here() + static_cast<int32_t>(sizeof(CreateInstruction));
+        call = prepare + static_cast<int32_t>(sizeof(UnaryInstruction) + sizeof(CopyInstruction));
+        copyOut = call + static_cast<int32_t>(sizeof(BareInstruction));
+        code.CallStatic(inner, {}, Instruction::CopyInteger, result);
+        returnCopy = code.Here();
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(result));
+        returnAt = returnCopy + static_cast<int32_t>(sizeof(CopyInstruction));
+    }
+    {
+        Assembler code(inner);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(7));
+        innerReturn = static_cast<int32_t>(sizeof(CopyInstruction));
+    }
+    Finish();
+    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
+        ConnectStaticFunction(&state, String(name), RecordEvent);
+
+    events.clear();
+    state.SetDebugEvents(true);
+    ExceptionReport report;
+    EXPECT_EQ(RunInteger(outer, {}, report), 7);
+    state.SetDebugEvents(false);
+    std::string at = " at " + std::to_string((outer->RequiredStackSize + ExecutableState::FrameAlignment - 1) &
+                                             ~(ExecutableState::FrameAlignment - 1));
+    auto step = [](int32_t done, int32_t next, const std::string& where = "") {
+        return std::vector<std::string>{"OpcodePostStep " + std::to_string(done) + where,
+                                        "OpcodePreStep " + std::to_string(next) + where};
+    };
+    std::vector<std::string> expected{"EnterFunction -1", "OpcodePreStep 0"};
+    for (const auto& part : {step(prepare, prepare), step(call, call),
+                             std::vector<std::string>{"EnterFunction -1" + at, "OpcodePreStep 0" + at},
+                             step(innerReturn, innerReturn, at),
+                             std::vector<std::string>{"ExitFunction " + std::to_string(innerReturn) + at},
+                             step(copyOut, copyOut), step(returnCopy, returnCopy), step(returnAt, returnAt),
+                             std::vector<std::string>{"ExitFunction " + std::to_string(returnAt)}})
+        expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(events, expected);
+}
+
 }  // namespace
 }  // namespace Mivra
