@@ -228,9 +228,9 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
     if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
         frame->ErrorStatus = StackErrorStatus(end, frameCount);
 
+    // A recycled record has no time-outs left: its pop closed them.
     frame->Flags = 0;
     frame->Report = nullptr;
-    frame->TimeoutCount = 0;
     if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
     Frames.PushBack(frame);
     frame->StackBase = base;
