@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "LuaProcess.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/LanguageSetup.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -25,6 +25,7 @@ constexpr int32_t LoopCount = 100000000;
 // The loop's instructions per iteration (WriteCountingLoop).
 constexpr int32_t LoopInstructions = 4;
 constexpr int32_t FibArgument = 30;
+constexpr int32_t FibResult = 832040;
 // Fib(30) makes 2 * Fib(31) - 1 calls, the first one included.
 constexpr double FibCalls = 2.0 * 1346269 - 1;
 // Lua runs Fib this many times in one process, so that its start-up hardly counts.
@@ -102,36 +103,27 @@ BenchLibrary& Library() {
 
 [[gnu::noinline]] int32_t FibDirectly(int32_t n) { return n < 2 ? n : FibDirectly(n - 1) + FibDirectly(n - 2); }
 
-void PerInstruction(benchmark::State& run) {
-    run.counters["per instruction"] =
-        benchmark::Counter(double{LoopCount} * LoopInstructions,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void PerCall(benchmark::State& run, double calls = FibCalls) {
-    run.counters["per call"] =
-        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void PerMethodCall(benchmark::State& run) {
-    run.counters["per iteration"] = benchmark::Counter(
-        double{MethodCallCount}, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// Runs the Lua program once per iteration.
-void RunLua(benchmark::State& run, const std::string& program) {
-    if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0) {
-        run.SkipWithError("lua5.4 is not installed (Debian package lua5.4)");
-        return;
-    }
-    const std::string command = "lua5.4 -e \"" + program + "\"";
+// Runs the library's script function once per iteration; a wrong result, from a run that raised,
+// is reported as an error.
+void RunScript(benchmark::State& run, Function* BenchLibrary::*function, int32_t argument, int32_t expected) {
+    BenchLibrary& library = Library();
     for (auto _ : run) {
-        if (std::system(command.c_str()) != 0) {
-            run.SkipWithError("lua5.4 refused the program");
+        if (library.Run(library.*function, argument) != expected) {
+            run.SkipWithError("the script gave a wrong result");
             break;
         }
     }
 }
+
+// The time per unit of work, for count units per iteration.
+void Per(benchmark::State& run, const char* unit, double count) {
+    run.counters[unit] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void PerInstruction(benchmark::State& run) { Per(run, "per instruction", double{LoopCount} * LoopInstructions); }
+void PerCall(benchmark::State& run, double calls = FibCalls) { Per(run, "per call", calls); }
+void PerMethodCall(benchmark::State& run) { Per(run, "per iteration", double{MethodCallCount}); }
 
 // Baseline: the loop in C++, its counter kept in a register but not folded away.
 void BM_CountingLoopNative(benchmark::State& run) {
@@ -147,16 +139,16 @@ void BM_CountingLoopNative(benchmark::State& run) {
 }
 BENCHMARK(BM_CountingLoopNative)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Baseline: the same while loop in Lua.
+// Baseline: the same while loop in Lua, its time per iteration shared out over the four
+// instructions of the script loop.
 void BM_CountingLoopLua(benchmark::State& run) {
-    RunLua(run, "local i = 0 while i < " + std::to_string(LoopCount) + " do i = i + 1 end");
+    RunLuaProgram(run, "local i = 0 while i < " + std::to_string(LoopCount) + " do i = i + 1 end");
     PerInstruction(run);
 }
 BENCHMARK(BM_CountingLoopLua)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CountingLoopScript(benchmark::State& run) {
-    BenchLibrary& library = Library();
-    for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.Count, LoopCount));
+    RunScript(run, &BenchLibrary::Count, LoopCount, LoopCount);
     PerInstruction(run);
 }
 BENCHMARK(BM_CountingLoopScript)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -174,22 +166,21 @@ BENCHMARK(BM_FibNative)->Unit(benchmark::kMillisecond);
 
 // Baseline: the recursion in Lua, through a local function as a Lua programmer writes it.
 void BM_FibLua(benchmark::State& run) {
-    RunLua(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+    RunLuaProgram(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                 "for r = 1, " + std::to_string(LuaFibRuns) + " do fib(" + std::to_string(FibArgument) + ") end");
     PerCall(run, FibCalls * LuaFibRuns);
 }
 BENCHMARK(BM_FibLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FibScript(benchmark::State& run) {
-    BenchLibrary& library = Library();
-    for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.Fib, FibArgument));
+    RunScript(run, &BenchLibrary::Fib, FibArgument, FibResult);
     PerCall(run);
 }
 BENCHMARK(BM_FibScript)->Unit(benchmark::kMillisecond);
 
 // Baseline: a method call on a table in Lua, its result kept in a local.
 void BM_MethodCallLua(benchmark::State& run) {
-    RunLua(run, "local o = {v = 1} function o:add(x) return self.v + x end local s "
+    RunLuaProgram(run, "local o = {v = 1} function o:add(x) return self.v + x end local s "
                 "for i = 0, " + std::to_string(MethodCallCount - 1) + " do s = o:add(i) end");
     PerMethodCall(run);
 }
@@ -198,8 +189,7 @@ BENCHMARK(BM_MethodCallLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The loop's iteration: a scope, an instance delegate on the object, the call with one argument
 // and the copy of its result.
 void BM_MethodCallScript(benchmark::State& run) {
-    BenchLibrary& library = Library();
-    for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.CallMethod, MethodCallCount));
+    RunScript(run, &BenchLibrary::CallMethod, MethodCallCount, MethodCallCount);
     PerMethodCall(run);
 }
 BENCHMARK(BM_MethodCallScript)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "LuaProcess.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/LanguageSetup.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -99,18 +99,7 @@ void PerIteration(benchmark::State& run) {
 
 // The baseline: the loop run by the Lua interpreter.
 void RunLua(benchmark::State& run, const std::string& loopBody) {
-    if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0) {
-        run.SkipWithError("lua5.4 is not installed (Debian package lua5.4)");
-        return;
-    }
-    const std::string command =
-        "lua5.4 -e \"local s for i = 1, " + std::to_string(LoopCount) + " do " + loopBody + " end\"";
-    for (auto _ : run) {
-        if (std::system(command.c_str()) != 0) {
-            run.SkipWithError("lua5.4 refused the loop");
-            break;
-        }
-    }
+    RunLuaProgram(run, "local s for i = 1, " + std::to_string(LoopCount) + " do " + loopBody + " end");
     PerIteration(run);
 }
 

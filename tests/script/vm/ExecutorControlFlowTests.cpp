@@ -286,6 +286,19 @@ void RecordEvent(OpcodeEvent* event) {
     events.push_back(text);
 }
 
+// Records every per-instruction and per-call event of the state from now on.
+void RecordEveryEvent(ExecutableState& state) {
+    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
+        ConnectStaticFunction(&state, String(name), RecordEvent);
+    events.clear();
+    state.SetDebugEvents(true);
+}
+
+// The stack offset of the frame called by the outermost frame, which runs the function.
+uint32_t CalleeFrameOffset(const Function* function) {
+    return (function->RequiredStackSize + ExecutableState::FrameAlignment - 1) & ~(ExecutableState::FrameAlignment - 1);
+}
+
 void SwitchDebugEventsOn(Call& call, ExceptionReport&) { call.GetState()->SetDebugEvents(true); }
 
 TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
@@ -311,11 +324,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
         code.Bare(Instruction::Return);  // 76
     }
     Finish();
-    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
-        ConnectStaticFunction(&state, String(name), RecordEvent);
-
-    events.clear();
-    state.SetDebugEvents(true);
+    RecordEveryEvent(state);
     ExceptionReport report;
     EXPECT_EQ(RunInteger(jumpOver, {}, report), 3);
     EXPECT_EQ(events, (std::vector<std::string>{"EnterFunction -1", "OpcodePreStep 0", "OpcodePostStep 36",
@@ -329,9 +338,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
         call.Invoke(report);
     }
     // The native's frame follows the script frame.
-    uint32_t nativeFrame = (late->RequiredStackSize + ExecutableState::FrameAlignment - 1) &
-                           ~(ExecutableState::FrameAlignment - 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(nativeFrame),
+    EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(CalleeFrameOffset(late)),
                                                 "OpcodePostStep 76", "OpcodePreStep 76", "ExitFunction 76"}))
         << "switched on by a native, the events start with the instruction that called it";
     state.SetDebugEvents(false);
@@ -359,16 +366,11 @@ TEST_F(ControlFlowTest, AScriptCalleesEventsComeBetweenTheCallAndTheInstructionA
         innerReturn = static_cast<int32_t>(sizeof(CopyInstruction));
     }
     Finish();
-    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
-        ConnectStaticFunction(&state, String(name), RecordEvent);
-
-    events.clear();
-    state.SetDebugEvents(true);
+    RecordEveryEvent(state);
     ExceptionReport report;
     EXPECT_EQ(RunInteger(outer, {}, report), 7);
     state.SetDebugEvents(false);
-    std::string at = " at " + std::to_string((outer->RequiredStackSize + ExecutableState::FrameAlignment - 1) &
-                                             ~(ExecutableState::FrameAlignment - 1));
+    std::string at = " at " + std::to_string(CalleeFrameOffset(outer));
     auto step = [](int32_t done, int32_t next, const std::string& where = "") {
         return std::vector<std::string>{"OpcodePostStep " + std::to_string(done) + where,
                                         "OpcodePreStep " + std::to_string(next) + where};
