@@ -11,12 +11,9 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
-#include "script/vm/OpcodeEvent.hpp"
 #include "script/vm/StackTrace.hpp"
 
 namespace Mivra {
-
-using Vorn::String;
 
 Call::Call(Function* function, ExecutableState* state) : frame(state->PushFrame(function)) {}
 

@@ -69,7 +69,7 @@ public:
     // while it is pooled; the others come from the state's scope pool.
     Vorn::Array<ScopeRecord*> Scopes;
     uint32_t Flags = 0;
-    // The report of the invocation that runs the frame; set by Call::Invoke.
+    // The report of the invocation that runs the frame; set when the frame is entered.
     ExceptionReport* Report = nullptr;
     // Time-outs pushed while this frame was the newest.
     uint32_t TimeoutCount = 0;
