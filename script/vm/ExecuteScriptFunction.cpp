@@ -84,12 +84,12 @@ void RunInstructions(Activation& activation) {
 #define MIVRA_OPCODE() Load<int32_t>(record = code + pc)
 
 // Only FunctionCall answers EnteredCallee, so only its label tests for it.
-#define MIVRA_LABEL(Label, Opcode, Record)                                                   \
-    Label:                                                                                   \
-    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                           \
-    if constexpr (Instruction::Opcode == Instruction::FunctionCall)                          \
-        if (pc == EnteredCallee) goto enter;                                                 \
-    if (pc < 0) goto leave;                                                                  \
+#define MIVRA_LABEL(Label, Opcode, Record)                                                           \
+    Label:                                                                                           \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                   \
+    if constexpr (Instruction::Opcode == Instruction::FunctionCall)                                  \
+        if (pc == EnteredCallee) goto enter;                                                         \
+    if (pc < 0) goto leave;                                                                          \
     if (static_cast<uint32_t>(MIVRA_OPCODE()) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
     goto* dispatchTable[Load<int32_t>(record)];
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
@@ -108,7 +108,8 @@ leave:
     pc = ReturnToCaller(activation);
     if (pc < 0) goto leave;
     code = activation.Code;
-    if (static_cast<uint32_t>(MIVRA_OPCODE()) < state->GetDirectDispatchLimit()) goto* dispatchTable[Load<int32_t>(record)];
+    if (static_cast<uint32_t>(MIVRA_OPCODE()) < state->GetDirectDispatchLimit())
+        goto* dispatchTable[Load<int32_t>(record)];
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
