@@ -15,8 +15,8 @@ class Function;
 class Handle;
 
 // One function invocation on a state: its area of the script stack, where it stands, the
-// scopes that hold its counted values and what its caller wrote into it. Records are recycled
-// through the state's frame pool.
+// scopes that hold its counted values and what its caller wrote into it. The state keeps one
+// record per depth of its chain and reuses it for every frame at that depth.
 class CallFrame {
 public:
     // Flag bits 0 to ParameterFlagCount - 1 mark parameters written; parameters beyond have none.

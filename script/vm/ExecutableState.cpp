@@ -51,7 +51,7 @@ Exception* ConstructException(const Handle& handle) {
 
 ExecutableState::ExecutableState() : Name("ExecutableState") {
     Frames.SetCapacity(PoolCapacity);
-    FramePool.SetCapacity(PoolCapacity);
+    frameRecords.SetCapacity(PoolCapacity);
     ScopePool.SetCapacity(PoolCapacity);
     HeapObjects = GetHandleManager(HeapManager::Id);
     StackObjects = GetHandleManager(StackManager::Id);
@@ -59,7 +59,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 
     stack = static_cast<unsigned char*>(std::aligned_alloc(FrameAlignment, StackSize));
     std::memset(stack, StackFill, StackSize);
-    CallFrame* base = new CallFrame(this);
+    CallFrame* base = AcquireCallFrame();
     placeholder = new Function();
     base->CalledFunction = placeholder;
     base->StackBase = stack;
@@ -78,10 +78,9 @@ ExecutableState::~ExecutableState() {
     fallbackException.Delete();
     std::free(stack);
     delete placeholder;
-    for (CallFrame* frame : Frames) delete frame;
     ownedManagers.DeleteValuesAndClear();
     for (ScopeRecord* scope : ScopePool) delete scope;
-    for (CallFrame* frame : FramePool) delete frame;
+    for (CallFrame* frame : frameRecords) delete frame;
     for (const auto& entry : PatchedNativeTables) std::free(entry.value);
 }
 
