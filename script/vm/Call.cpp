@@ -11,13 +11,9 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
-#include "script/vm/OpcodeEvent.hpp"
-#include "script/vm/ScopeRecord.hpp"
 #include "script/vm/StackTrace.hpp"
 
 namespace Mivra {
-
-using Vorn::String;
 
 Call::Call(Function* function, ExecutableState* state) : frame(state->PushFrame(function)) {}
 
@@ -26,7 +22,6 @@ Call::Call(const Delegate& delegate, ExecutableState* state) : frame(state->Push
 }
 
 Call::~Call() {
-    ExecutableState* state = frame->State;
     const Function* function = frame->CalledFunction;
     const DelegateType* signature = function->FunctionType;
     unsigned char* base = frame->StackBase;
@@ -38,53 +33,15 @@ Call::~Call() {
         reinterpret_cast<Handle*>(base + signature->ThisStackOffset)->~Handle();
     if ((flags & CallFrame::KeepReturn) == 0 && signature->Return != GetCoreTypes().Void)
         signature->Return->DestructValue(base);
-    if ((flags & CallFrame::Entered) != 0 && state->GetDebugEvents()) {
-        static const String exitFunction("ExitFunction");
-        SendOpcodeEvent(*frame, exitFunction, frame->ProgramCounter);
-    }
-
-    // Frames left above this one by an interrupted call go with it. Each stays on the chain
-    // while its values are released, so that destructors called meanwhile stack above it.
-    for (CallFrame* popped = nullptr; popped != frame;) {
-        popped = *state->Frames.Back();
-        for (; popped->TimeoutCount > 0; --popped->TimeoutCount) {
-            ExceptionReport* report = popped->Report;
-            if (report != nullptr && !report->HasPendingException()) state->CheckTimeout(*report);
-            state->Timeouts.PopBack();
-        }
-        for (ScopeRecord* scope : popped->Scopes) {
-            scope->Cleanup();
-            state->ScopePool.PushBack(scope);
-        }
-        popped->Scopes.Clear();
-        state->Frames.PopBack();
-        state->FramePool.PushBack(popped);
-        if (state->StackErrorRaised && state->IsIdle()) state->StackErrorRaised = false;
-    }
+    // Frames left above this one by an interrupted call go with it.
+    frame->State->PopFrame(frame);
     frame = nullptr;
 }
 
 void Call::Invoke(ExceptionReport& report) {
-    if (frame->RaiseStackError(report)) {
-        // The function never ran, so the return slot holds whatever the stack held before.
-        frame->Flags |= CallFrame::KeepReturn;
-        return;
-    }
-    frame->Report = &report;
     ExecutableState* state = frame->State;
+    if (!state->EnterFrame(*frame, report)) return;
     Function* function = frame->CalledFunction;
-    if (function->This != nullptr && GetHandlePointer(ThisIndex)->IsNull()) {
-        state->ThrowNullReferenceException(report, String("Attempted to call a member function on a null object"));
-        frame->Flags |= CallFrame::KeepReturn;
-        return;
-    }
-    if (state->GetDebugEvents()) {
-        static const String enterFunction("EnterFunction");
-        // A frame that has not started shows the location of the function's first instruction.
-        int32_t pc = frame->ProgramCounter;
-        SendOpcodeEvent(*frame, enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
-    }
-    frame->Flags |= CallFrame::Entered;
     if (function->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
 
     ExecutableState* previous = ExecutableState::ThreadRunningState;

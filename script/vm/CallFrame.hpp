@@ -15,8 +15,8 @@ class Function;
 class Handle;
 
 // One function invocation on a state: its area of the script stack, where it stands, the
-// scopes that hold its counted values and what its caller wrote into it. Records are recycled
-// through the state's frame pool.
+// scopes that hold its counted values and what its caller wrote into it. The state keeps one
+// record per depth of its chain and reuses it for every frame at that depth.
 class CallFrame {
 public:
     // Flag bits 0 to ParameterFlagCount - 1 mark parameters written; parameters beyond have none.
@@ -43,7 +43,7 @@ public:
     static constexpr int32_t StackOutOfSpace = 1;
     static constexpr int32_t RecursionTooDeep = 2;
 
-    explicit CallFrame(ExecutableState* state) : State(state) {}
+    explicit CallFrame(ExecutableState* state) : State(state) { Scopes.PushBack(&OutermostScope); }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
@@ -65,14 +65,21 @@ public:
     // NotStarted, NativeCode, or the byte offset of the current instruction.
     int32_t ProgramCounter = NotStarted;
     Function* CalledFunction = nullptr;
-    // Innermost last; the first is pushed with the frame.
+    // Innermost last. The first is the frame's own outermost scope, which stays with the record
+    // while it is pooled; the others come from the state's scope pool.
     Vorn::Array<ScopeRecord*> Scopes;
     uint32_t Flags = 0;
-    // The report of the invocation that runs the frame; set by Call::Invoke.
+    // The report of the invocation that runs the frame; set when the frame is entered.
     ExceptionReport* Report = nullptr;
     // Time-outs pushed while this frame was the newest.
     uint32_t TimeoutCount = 0;
     int32_t ErrorStatus = NoStackError;
+    // The frame whose FunctionCall entered this one inside the same run of the executor, and how
+    // many string builders were open then; set and read only by the executor.
+    CallFrame* Caller = nullptr;
+    uint32_t StringBuildersAtEntry = 0;
+    // Opened with the frame and closed only when it is popped.
+    ScopeRecord OutermostScope;
 
 private:
     bool RaiseRecordedError(ExceptionReport& report);

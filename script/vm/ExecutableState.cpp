@@ -9,6 +9,7 @@
 #include "script/library/events/MivraEventDelegate.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
+#include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/Library.hpp"
 #include "script/vm/Call.hpp"
@@ -18,6 +19,7 @@
 #include "script/vm/FatalErrorEvent.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/HeapManager.hpp"
+#include "script/vm/OpcodeEvent.hpp"
 #include "script/vm/PointerManager.hpp"
 #include "script/vm/ScopeRecord.hpp"
 #include "script/vm/StackManager.hpp"
@@ -30,11 +32,6 @@ using Vorn::String;
 namespace {
 
 constexpr const char NullReferenceMessage[] = "Attempted to access a member of a null handle";
-
-uint32_t RoundUpToFrameAlignment(uint32_t size) {
-    constexpr uint32_t mask = ExecutableState::FrameAlignment - 1;
-    return (size + mask) & ~mask;
-}
 
 [[noreturn]] void EndProcess(ExecutableState* state) {
     FatalErrorEvent event;
@@ -54,7 +51,7 @@ Exception* ConstructException(const Handle& handle) {
 
 ExecutableState::ExecutableState() : Name("ExecutableState") {
     Frames.SetCapacity(PoolCapacity);
-    FramePool.SetCapacity(PoolCapacity);
+    frameRecords.SetCapacity(PoolCapacity);
     ScopePool.SetCapacity(PoolCapacity);
     HeapObjects = GetHandleManager(HeapManager::Id);
     StackObjects = GetHandleManager(StackManager::Id);
@@ -62,7 +59,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 
     stack = static_cast<unsigned char*>(std::aligned_alloc(FrameAlignment, StackSize));
     std::memset(stack, StackFill, StackSize);
-    CallFrame* base = new CallFrame(this);
+    CallFrame* base = AcquireCallFrame();
     placeholder = new Function();
     base->CalledFunction = placeholder;
     base->StackBase = stack;
@@ -81,10 +78,9 @@ ExecutableState::~ExecutableState() {
     fallbackException.Delete();
     std::free(stack);
     delete placeholder;
-    for (CallFrame* frame : Frames) delete frame;
     ownedManagers.DeleteValuesAndClear();
     for (ScopeRecord* scope : ScopePool) delete scope;
-    for (CallFrame* frame : FramePool) delete frame;
+    for (CallFrame* frame : frameRecords) delete frame;
     for (const auto& entry : PatchedNativeTables) std::free(entry.value);
 }
 
@@ -105,30 +101,52 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
 }
 
-CallFrame* ExecutableState::PushFrame(Function* function) {
-    unsigned char* base = (*Frames.Back())->StackTop;
-    if (FunctionRedirection.Count() != 0)
-        if (Function* redirected = FunctionRedirection.FindValue(function, nullptr)) function = redirected;
-    CallFrame* frame = AcquireCallFrame();
-    frame->ErrorStatus = CallFrame::NoStackError;
+Function* ExecutableState::Redirect(Function* function) const {
+    return FunctionRedirection.FindValue(function, function);
+}
 
-    uint32_t frameCount = Frames.Size();
-    if (frameCount >= RecursionLimit) frame->ErrorStatus = CallFrame::RecursionTooDeep;
-    size_t end = static_cast<size_t>(base - stack) + RoundUpToFrameAlignment(function->RequiredStackSize);
-    if (end >= SoftStackLimit) frame->ErrorStatus = CallFrame::StackOutOfSpace;
+int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount) {
     if (end >= size_t{SoftStackLimit} + HardStackMargin || frameCount >= 2 * RecursionLimit) EndProcess(this);
+    return end >= SoftStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
+}
 
-    frame->Flags = 0;
-    frame->Report = nullptr;
-    frame->TimeoutCount = 0;
-    if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
-    Frames.PushBack(frame);
-    frame->StackBase = base;
-    frame->StackTop = stack + end;
-    frame->CalledFunction = function;
-    frame->ProgramCounter = CallFrame::NotStarted;
-    frame->Scopes.PushBack(AcquireScopeRecord());
-    return frame;
+bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& report) {
+    if (frame.RaiseStackError(report)) {
+        frame.Flags |= CallFrame::KeepReturn;
+        return false;
+    }
+    frame.Report = &report;
+    Function* function = frame.CalledFunction;
+    if (function->This != nullptr &&
+        reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull()) {
+        ThrowNullReferenceException(report, String("Attempted to call a member function on a null object"));
+        frame.Flags |= CallFrame::KeepReturn;
+        return false;
+    }
+    if (debugEvents) {
+        static const String enterFunction("EnterFunction");
+        // A frame that has not started shows the location of the function's first instruction.
+        int32_t pc = frame.ProgramCounter;
+        SendOpcodeEvent(frame, enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
+    }
+    frame.Flags |= CallFrame::Entered;
+    return true;
+}
+
+void ExecutableState::SendExitFunction(const CallFrame& frame) {
+    static const String exitFunction("ExitFunction");
+    SendOpcodeEvent(frame, exitFunction, frame.ProgramCounter);
+}
+
+void ExecutableState::CloseTimeoutsAndScopes(CallFrame& frame) {
+    for (; frame.TimeoutCount > 0; --frame.TimeoutCount) {
+        ExceptionReport* report = frame.Report;
+        if (report != nullptr && !report->HasPendingException()) CheckTimeout(*report);
+        Timeouts.PopBack();
+    }
+    for (ScopeRecord* scope : frame.Scopes) scope->Cleanup();
+    for (uint32_t inner = 1; inner < frame.Scopes.Size(); ++inner) ScopePool.PushBack(*frame.Scopes[inner]);
+    frame.Scopes.Resize(1);
 }
 
 Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {

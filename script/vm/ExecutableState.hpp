@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/types/Function.hpp"
 #include "script/types/Module.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
@@ -31,7 +32,7 @@ struct CodeEntry;
 struct ScriptConnectionLink : Vorn::LinkBase {};
 
 // One running instance of a linked script program: the script stack, the chain of call frames
-// with the pools that recycle frame and scope records, the state's handle managers, the limits
+// with the records that frames and scopes reuse, the state's handle managers, the limits
 // on stack use and recursion, the time-out stack, and the map from code to its source. Every
 // Call is made on a state and every script object is allocated through one. Listeners connect
 // to its events by name. A state is used from one thread at a time.
@@ -54,7 +55,7 @@ public:
     ExecutableState(const ExecutableState&) = delete;
     ExecutableState& operator=(const ExecutableState&) = delete;
     // Deletes the event connections made in the state first, while the objects they refer to
-    // still exist; then frees the script stack, the frames, the pools and the state's own
+    // still exist; then frees the script stack, the frame and scope records and the state's own
     // managers. Heap objects still held go with their manager without their destructors.
     ~ExecutableState() override;
 
@@ -64,14 +65,39 @@ public:
     // Makes handle refer to the value at address on the script stack; its offset and flags stay.
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
 
+    // The record of a frame to push on the chain: the one that the last frame at that depth
+    // used, or a new one.
+    CallFrame* AcquireCallFrame() {
+        uint32_t depth = Frames.Size();
+        if (depth < frameRecords.Size()) [[likely]]
+            return *frameRecords[depth];
+        return *frameRecords.PushBack(new CallFrame(this));
+    }
     // A recycled record, or a new one.
-    CallFrame* AcquireCallFrame() { return Acquire(FramePool, [this] { return new CallFrame(this); }); }
-    ScopeRecord* AcquireScopeRecord() { return Acquire(ScopePool, [] { return new ScopeRecord(); }); }
+    ScopeRecord* AcquireScopeRecord() {
+        if (ScopePool.Size() == 0) [[unlikely]]
+            return new ScopeRecord();
+        ScopeRecord* record = *ScopePool.Back();
+        ScopePool.PopBack();
+        return record;
+    }
     // Pushes a frame for the function, or for the function it is redirected to, at the top of
     // the newest frame, with its first scope. A frame beyond the soft limits records its stack
     // error, to be raised when it is invoked; one beyond the hard limits ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     CallFrame* PushFrame(Function* function);
+    // The checks with which an invocation starts the frame. Raises the stack error that its push
+    // recorded (once per state until it is idle again) or, for an instance function whose this
+    // is null, the null-object error, and then answers false: the function must not run and
+    // its return value, never written, is kept. Otherwise stores the report in the frame,
+    // sends "EnterFunction" while debug events are on, marks the frame entered and answers true.
+    bool EnterFrame(CallFrame& frame, ExceptionReport& report);
+    // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
+    // pops it and every frame still above it, newest first. Each frame's time-outs are popped
+    // (checked a last time unless an exception is pending) and its scopes closed, outermost
+    // first, while it is still on the chain, so that destructors called meanwhile stack above
+    // it; then its inner scope records go back to the pool.
+    void PopFrame(CallFrame* frame);
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -149,7 +175,6 @@ public:
     Vorn::HashMap<uint32_t, const CodeEntry*> CodeMap;
     // The call chain, oldest first; the base frame stays at the bottom.
     Vorn::Array<CallFrame*> Frames;
-    Vorn::Array<CallFrame*> FramePool;
     Vorn::Array<ScopeRecord*> ScopePool;
     // Running budgets, innermost last.
     Vorn::Array<TimeoutRecord> Timeouts;
@@ -174,15 +199,19 @@ private:
     bool debugEvents = false;
     uint32_t directDispatchLimit = InstructionCount;
 
-    template <typename Record, typename MakeRecord>
-    static Record* Acquire(Vorn::Array<Record*>& pool, MakeRecord make) {
-        if (pool.Size() == 0) return make();
-        Record* record = *pool.Back();
-        pool.PopBack();
-        return record;
-    }
     bool ChargeTimeout(ExceptionReport& report);
+    Function* Redirect(Function* function) const;
+    // The error status of a frame from base to end pushed while frameCount frames exist, which
+    // are beyond a soft limit; ends the process beyond a hard one.
+    int32_t StackErrorStatus(size_t end, uint32_t frameCount);
+    bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
+    void SendExitFunction(const CallFrame& frame);
+    // The frame's time-outs and every scope of a frame that opened more than its first.
+    void CloseTimeoutsAndScopes(CallFrame& frame);
 
+    // Every frame record made, by depth. Frames nest strictly, so the frames on the chain are
+    // always its first Frames.Size() records; the others wait for the next call that deep.
+    Vorn::Array<CallFrame*> frameRecords;
     unsigned char* stack;
     // The function of the base frame.
     Function* placeholder;
@@ -192,5 +221,52 @@ private:
     // leaves the report non-empty. Never freed by reference counting.
     Handle fallbackException;
 };
+
+inline CallFrame* ExecutableState::PushFrame(Function* function) {
+    if (FunctionRedirection.Count() != 0) [[unlikely]]
+        function = Redirect(function);
+    CallFrame* frame = AcquireCallFrame();
+    unsigned char* base = (*Frames.Back())->StackTop;
+    uint32_t frameCount = Frames.Size();
+    constexpr uint32_t alignmentMask = FrameAlignment - 1;
+    size_t end = static_cast<size_t>(base - stack) + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    frame->ErrorStatus = CallFrame::NoStackError;
+    // The hard limits lie beyond the soft ones, so one test serves all of them.
+    if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
+        frame->ErrorStatus = StackErrorStatus(end, frameCount);
+
+    // A recycled record has no time-outs left: its pop closed them.
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
+    Frames.PushBack(frame);
+    frame->StackBase = base;
+    frame->StackTop = stack + end;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
+    return frame;
+}
+
+inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+    if (frame.ErrorStatus != CallFrame::NoStackError || frame.CalledFunction->This != nullptr || debugEvents)
+        [[unlikely]] return EnterFrameChecked(frame, report);
+    frame.Report = &report;
+    frame.Flags |= CallFrame::Entered;
+    return true;
+}
+
+inline void ExecutableState::PopFrame(CallFrame* frame) {
+    if ((frame->Flags & CallFrame::Entered) != 0 && debugEvents) [[unlikely]]
+        SendExitFunction(*frame);
+    for (CallFrame* popped = nullptr; popped != frame;) {
+        popped = *Frames.Back();
+        if (popped->TimeoutCount != 0 || popped->Scopes.Size() != 1) [[unlikely]]
+            CloseTimeoutsAndScopes(*popped);
+        else
+            popped->OutermostScope.Cleanup();
+        Frames.PopBack();
+    }
+    if (StackErrorRaised && IsIdle()) StackErrorRaised = false;
+}
 
 }  // namespace Mivra

@@ -50,22 +50,25 @@ template <Instruction opcode, typename Record>
     }
 }
 
-// Runs the function from its first instruction until one leaves. The loop works on a local
-// program counter; the frame's counter is brought up to date where something can read it:
-// before a handler that is not self-contained, and before the debug events. An instruction
-// costs the fetch, the test of its opcode against the state's direct-dispatch limit and the
-// jump to its handler. That limit is 0 while debug events are on, which sends every
-// instruction through the path that sends them: after an instruction that continues, the
-// post-step event of the instruction done, then the pre-step event of the next.
+// Runs the activation's function from its first instruction, and every script function that it
+// calls, until the function leaves. The loop works on a local program counter; the frame's
+// counter is brought up to date where something can read it: before a handler that is not
+// self-contained, and before the debug events. An instruction costs the fetch, the test of its
+// opcode against the state's direct-dispatch limit and the jump to its handler. That limit is 0
+// while debug events are on, which sends every instruction through the path that sends them:
+// after an instruction that continues, the post-step event of the instruction done, then the
+// pre-step event of the next.
+//
+// FunctionCall of a script function makes the callee the executing frame and answers
+// EnteredCallee: the loop starts the callee as it started the first function. When a function
+// that was entered so ends, by Return or by an exception, ReturnToCaller makes its caller the
+// executing frame again and the loop goes on there, or leaves it too while an exception is
+// pending. The run ends when the function that its Call invoked ends.
 void RunInstructions(Activation& activation) {
-    CallFrame* frame = activation.Frame;
     ExecutableState* state = activation.State;
-    const unsigned char* code = activation.Executing->ExecutableCode.begin();
+    const unsigned char* code;
     const unsigned char* record;
-    int32_t pc = 0;
-
-    frame->ProgramCounter = pc;
-    if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
+    int32_t pc;
 
 #if MIVRA_THREADED_DISPATCH
     static const void* const dispatchTable[] = {
@@ -80,31 +83,47 @@ void RunInstructions(Activation& activation) {
 // program counter stay in registers.
 #define MIVRA_OPCODE() Load<int32_t>(record = code + pc)
 
-#define MIVRA_LABEL(Label, Opcode, Record)                                                        \
-    Label:                                                                                        \
-    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                \
-    if (pc < 0) return;                                                                           \
+// Only FunctionCall answers EnteredCallee, so only its label tests for it.
+#define MIVRA_LABEL(Label, Opcode, Record)                                                           \
+    Label:                                                                                           \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                   \
+    if constexpr (Instruction::Opcode == Instruction::FunctionCall)                                  \
+        if (pc == EnteredCallee) goto enter;                                                         \
+    if (pc < 0) goto leave;                                                                          \
     if (static_cast<uint32_t>(MIVRA_OPCODE()) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
     goto* dispatchTable[Load<int32_t>(record)];
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
     MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
 
-    record = code + pc;
+enter:
+    code = activation.Code;
+    record = code;
+    pc = 0;
+    activation.Frame->ProgramCounter = pc;
+    if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
     goto checkedDispatch;
+leave:
+    if (activation.Frame == activation.Entry) return;
+    pc = ReturnToCaller(activation);
+    if (pc < 0) goto leave;
+    code = activation.Code;
+    if (static_cast<uint32_t>(MIVRA_OPCODE()) < state->GetDirectDispatchLimit())
+        goto* dispatchTable[Load<int32_t>(record)];
 slowDispatch:
-    frame->ProgramCounter = pc;
+    activation.Frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
-        SendOpcodeEvent(*frame, PostStepName(), pc);
-        if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
+        SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
     }
 checkedDispatch:
     if (static_cast<uint32_t>(Load<int32_t>(record)) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
     goto* dispatchTable[Load<int32_t>(record)];
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
 invalid:
-    frame->ProgramCounter = pc;
+    activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
+    goto leave;
 
 #undef MIVRA_OPCODE
 #undef MIVRA_LABEL
@@ -118,20 +137,36 @@ invalid:
 #define MIVRA_HANDLER_CASE(Name, Record) MIVRA_CASE(Name, Record)
 #define MIVRA_FAMILY_HANDLER_CASE(Operation, Type, Record) MIVRA_CASE(Operation##Type, Record)
 
+    // Starts the executing function at its first instruction.
+    auto enter = [&] {
+        code = activation.Code;
+        pc = 0;
+        activation.Frame->ProgramCounter = pc;
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+    };
+    enter();
     for (;;) {
         record = code + pc;
         switch (Load<int32_t>(record)) {
             MIVRA_INSTRUCTIONS(MIVRA_HANDLER_CASE, MIVRA_FAMILY_HANDLER_CASE)
         default:
-            frame->ProgramCounter = pc;
-            RaiseInvalidInstruction(activation);
-            return;
+            activation.Frame->ProgramCounter = pc;
+            pc = RaiseInvalidInstruction(activation);
+            break;
         }
-        if (pc < 0) return;
+        if (pc == EnteredCallee) {
+            enter();
+            continue;
+        }
+        while (pc < 0) {
+            if (activation.Frame == activation.Entry) return;
+            pc = ReturnToCaller(activation);
+            code = activation.Code;
+        }
         if (state->GetDebugEvents()) [[unlikely]] {
-            frame->ProgramCounter = pc;
-            SendOpcodeEvent(*frame, PostStepName(), pc);
-            if (state->GetDebugEvents()) SendOpcodeEvent(*frame, PreStepName(), pc);
+            activation.Frame->ProgramCounter = pc;
+            SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
+            if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
         }
     }
 
@@ -148,16 +183,11 @@ void ExecuteScriptFunction(Call& call, ExceptionReport& report) {
     CallFrame* frame = call.GetFrame();
     frame->Flags |= CallFrame::ReturnUnchecked;
     ExecutableState* state = frame->State;
-    Function* function = frame->CalledFunction;
-    const Vorn::PagedArena& constants = function->ConstantPages;
-    bool hasConstants = constants.PageCount() != 0;
-    Executor::Activation activation{frame,
-                                    frame->StackBase,
-                                    state,
-                                    &report,
-                                    function,
-                                    hasConstants ? constants.At(0) : nullptr,
-                                    hasConstants ? Vorn::PagedArena::PageSize : 0};
+    Executor::Activation activation{};
+    activation.Enter(frame);
+    activation.State = state;
+    activation.Report = &report;
+    activation.Entry = frame;
     uint32_t openBuilders = state->StringBuilders.Size();
     Executor::RunInstructions(activation);
     // Builders that an exception left open go with the function that opened them.

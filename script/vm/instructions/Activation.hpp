@@ -19,17 +19,40 @@ namespace Executor {
 using Next = int32_t;
 inline constexpr Next Leave = -1;
 
-// What one run of a script function works with; it does not change while the function runs.
+// A sentinel answer of FunctionCall: it has entered the callee, a script function, which the
+// executor runs from its first instruction.
+inline constexpr Next EnteredCallee = -2;
+
+// What one run of the executor works with. The run starts on the frame that its Call invoked,
+// and runs every script function that it calls in the same loop: FunctionCall moves it into the
+// callee's frame and the callee's end back into the caller's.
 struct Activation {
+    // The executing frame and its function, with what the loop reads of them.
     CallFrame* Frame;
     unsigned char* FrameBase;
-    ExecutableState* State;
-    ExceptionReport* Report;
     Function* Executing;
+    const unsigned char* Code;
     // The first page of the function's constant area, and how many constant offsets it serves:
     // none when the function has no constants.
     unsigned char* FirstConstantPage;
     uint32_t FirstConstantPageLimit;
+    ExecutableState* State;
+    ExceptionReport* Report;
+    // The frame that the run's Call invoked: the run ends when it ends.
+    CallFrame* Entry;
+
+    // Makes the frame the executing one.
+    void Enter(CallFrame* frame) {
+        Function* function = frame->CalledFunction;
+        const Vorn::PagedArena& constants = function->ConstantPages;
+        bool hasConstants = constants.PageCount() != 0;
+        Frame = frame;
+        FrameBase = frame->StackBase;
+        Executing = function;
+        Code = function->ExecutableCode.begin();
+        FirstConstantPage = hasConstants ? constants.At(0) : nullptr;
+        FirstConstantPageLimit = hasConstants ? Vorn::PagedArena::PageSize : 0;
+    }
 };
 
 // The handler of each opcode. A family's header binds each of its opcodes to a handler

@@ -45,27 +45,12 @@ Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstru
     return pc + sizeof(record);
 }
 
-// The stack and recursion errors are raised here, before any argument is copied; the frame
-// then stays pushed until the executing frame's Call pops it.
-Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
-    ExecutableState* state = activation.State;
-    if (state->CheckTimeout(*activation.Report)) return Leave;
-    const unsigned char* slot = Resolve(activation, record.Value);
-    if (slot == nullptr) return Leave;
-    Function* function = reinterpret_cast<const Delegate*>(slot)->CalledFunction;
-    if (function == nullptr) {
-        state->ThrowException(*activation.Report, Vorn::String("Attempted to invoke a null delegate"));
-        return Leave;
-    }
-    CallFrame* callee = state->PushFrame(function);
-    if (callee->RaiseStackError(*activation.Report)) return Leave;
-    // Whether this is copied depends on the function called, not on the one it is redirected to.
-    return function->This != nullptr ? pc + static_cast<int32_t>(sizeof(record)) : pc + record.ThisCopySkip;
+Next RaiseNullDelegate(Activation& activation) {
+    activation.State->ThrowException(*activation.Report, Vorn::String("Attempted to invoke a null delegate"));
+    return Leave;
 }
 
-// The copies into the callee registered its arguments and this in the callee's scope, and the
-// copy out of it takes the return value over, so the Call destroys none of the callee's slots.
-Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
+Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame) return RaiseInvalidInstruction(activation);
     callee->Flags = CallFrame::CallerManagesSlots;
@@ -76,6 +61,11 @@ Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t
     Next next = pc + static_cast<int32_t>(sizeof(record));
     activation.Frame->ProgramCounter = next;
     return next;
+}
+
+Next AbandonCallee(Activation& activation, CallFrame* callee) {
+    activation.State->PopFrame(callee);
+    return Leave;
 }
 
 }  // namespace Mivra::Executor

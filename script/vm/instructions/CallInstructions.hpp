@@ -3,24 +3,86 @@
 #include <new>
 
 #include "script/vm/Delegate.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/instructions/Activation.hpp"
 
 // Delegates and calls. A call is PrepForFunctionCall with the delegate, the copy of its this
 // handle into the callee (skipped for a static function), one copy per argument into the callee,
-// FunctionCall, and a copy of the result out of the finished callee.
+// FunctionCall, and a copy of the result out of the finished callee. A script callee runs in the
+// caller's run of the executor: FunctionCall makes its frame the executing one, and its end
+// (ReturnToCaller) the caller's again.
 
 namespace Mivra::Executor {
 
 Next PropertyDelegate(Activation& activation, const PropertyDelegateInstruction& record, int32_t pc);
 Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstruction& record, int32_t pc);
-Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc);
-Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc);
+// What PrepForFunctionCall and FunctionCall do apart from the common case: raising for a null
+// delegate, invoking a native callee or ending a callee that must not run.
+Next RaiseNullDelegate(Activation& activation);
+Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc);
+Next AbandonCallee(Activation& activation, CallFrame* callee);
 
 inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction& record, int32_t pc) {
     auto* delegate = new (activation.FrameBase + record.ResultLocal) Delegate();
     delegate->CalledFunction = record.CalledFunction;
     activation.Frame->TrackDelegate(delegate);
     return pc + sizeof(record);
+}
+
+// The stack and recursion errors are raised here, before any argument is copied; the frame
+// then stays pushed until the executing frame's end pops it.
+inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
+    ExecutableState* state = activation.State;
+    if (state->CheckTimeout(*activation.Report)) return Leave;
+    const unsigned char* slot = Resolve(activation, record.Value);
+    if (slot == nullptr) return Leave;
+    Function* function = reinterpret_cast<const Delegate*>(slot)->CalledFunction;
+    if (function == nullptr) [[unlikely]]
+        return RaiseNullDelegate(activation);
+    CallFrame* callee = state->PushFrame(function);
+    if (callee->RaiseStackError(*activation.Report)) return Leave;
+    // Whether this is copied depends on the function called, not on the one it is redirected to.
+    return function->This != nullptr ? pc + static_cast<int32_t>(sizeof(record)) : pc + record.ThisCopySkip;
+}
+
+// The copies into the callee registered its arguments and this in the callee's scope, and the
+// copy out of it takes the return value over, so the callee's end destroys none of its slots.
+// A script callee is entered here (EnteredCallee); a native one is invoked through a Call.
+inline Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
+    CallFrame* callee = NewestFrame(activation);
+    if (callee == activation.Frame || callee->CalledFunction->BoundFunction != ExecuteScriptFunction) [[unlikely]]
+        return InvokeCallee(activation, record, pc);
+    ExecutableState* state = activation.State;
+    callee->Flags = CallFrame::CallerManagesSlots;
+    if (!state->EnterFrame(*callee, *activation.Report)) [[unlikely]]
+        return AbandonCallee(activation, callee);
+    callee->Flags |= CallFrame::ReturnUnchecked;
+    callee->Caller = activation.Frame;
+    callee->StringBuildersAtEntry = state->StringBuilders.Size();
+    activation.Enter(callee);
+    return EnteredCallee;
+}
+
+// Ends the executing function, which FunctionCall entered in this run, by Return or by an
+// exception, as the caller's FunctionCall ends its call: the caller becomes the executing frame
+// and leaves too while an exception is pending (its counter still naming the FunctionCall), or
+// goes on after the FunctionCall (the answer); then the callee's frame is popped.
+inline Next ReturnToCaller(Activation& activation) {
+    CallFrame* callee = activation.Frame;
+    CallFrame* caller = callee->Caller;
+    ExecutableState* state = activation.State;
+    // Builders that an exception left open go with the function that opened them.
+    while (state->StringBuilders.Size() > callee->StringBuildersAtEntry) state->StringBuilders.PopBack();
+    activation.Enter(caller);
+    Next next = Leave;
+    if (!activation.Report->HasPendingException()) [[likely]] {
+        // The caller's counter names its FunctionCall.
+        next = caller->ProgramCounter + static_cast<int32_t>(sizeof(BareInstruction));
+        caller->ProgramCounter = next;
+    }
+    state->PopFrame(callee);
+    return next;
 }
 
 template <> inline constexpr auto HandlerOf<Instruction::PropertyDelegate> = &PropertyDelegate;

@@ -286,6 +286,19 @@ void RecordEvent(OpcodeEvent* event) {
     events.push_back(text);
 }
 
+// Records every per-instruction and per-call event of the state from now on.
+void RecordEveryEvent(ExecutableState& state) {
+    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
+        ConnectStaticFunction(&state, String(name), RecordEvent);
+    events.clear();
+    state.SetDebugEvents(true);
+}
+
+// The stack offset of the frame called by the outermost frame, which runs the function.
+uint32_t CalleeFrameOffset(const Function* function) {
+    return (function->RequiredStackSize + ExecutableState::FrameAlignment - 1) & ~(ExecutableState::FrameAlignment - 1);
+}
+
 void SwitchDebugEventsOn(Call& call, ExceptionReport&) { call.GetState()->SetDebugEvents(true); }
 
 TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
@@ -311,11 +324,7 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
         code.Bare(Instruction::Return);  // 76
     }
     Finish();
-    for (const char* name : {"OpcodePreStep", "OpcodePostStep", "EnterFunction", "ExitFunction"})
-        ConnectStaticFunction(&state, String(name), RecordEvent);
-
-    events.clear();
-    state.SetDebugEvents(true);
+    RecordEveryEvent(state);
     ExceptionReport report;
     EXPECT_EQ(RunInteger(jumpOver, {}, report), 3);
     EXPECT_EQ(events, (std::vector<std::string>{"EnterFunction -1", "OpcodePreStep 0", "OpcodePostStep 36",
@@ -329,12 +338,52 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
         call.Invoke(report);
     }
     // The native's frame follows the script frame.
-    uint32_t nativeFrame = (late->RequiredStackSize + ExecutableState::FrameAlignment - 1) &
-                           ~(ExecutableState::FrameAlignment - 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(nativeFrame),
+    EXPECT_EQ(events, (std::vector<std::string>{"ExitFunction -2 at " + std::to_string(CalleeFrameOffset(late)),
                                                 "OpcodePostStep 76", "OpcodePreStep 76", "ExitFunction 76"}))
         << "switched on by a native, the events start with the instruction that called it";
     state.SetDebugEvents(false);
+}
+
+TEST_F(ControlFlowTest, AScriptCalleesEventsComeBetweenTheCallAndTheInstructionAfterIt) {
+    Function* outer = Script("Outer", {}, integer);
+    Function* inner = Script("Inner", {}, integer);
+    LayOut();
+    int32_t prepare, call, copyOut, returnCopy, returnAt, innerReturn;
+    {
+        Assembler code(outer);
+        int32_t result = code.Slot(4);
+        prepare = code.Here() + static_cast<int32_t>(sizeof(CreateInstruction));
+        call = prepare + static_cast<int32_t>(sizeof(UnaryInstruction) + sizeof(CopyInstruction));
+        copyOut = call + static_cast<int32_t>(sizeof(BareInstruction));
+        code.CallStatic(inner, {}, Instruction::CopyInteger, result);
+        returnCopy = code.Here();
+        code.ReturnValue(Instruction::CopyInteger, Assembler::Local(result));
+        returnAt = returnCopy + static_cast<int32_t>(sizeof(CopyInstruction));
+    }
+    {
+        Assembler code(inner);
+        code.ReturnValue(Instruction::CopyInteger, code.Constant(7));
+        innerReturn = static_cast<int32_t>(sizeof(CopyInstruction));
+    }
+    Finish();
+    RecordEveryEvent(state);
+    ExceptionReport report;
+    EXPECT_EQ(RunInteger(outer, {}, report), 7);
+    state.SetDebugEvents(false);
+    std::string at = " at " + std::to_string(CalleeFrameOffset(outer));
+    auto step = [](int32_t done, int32_t next, const std::string& where = "") {
+        return std::vector<std::string>{"OpcodePostStep " + std::to_string(done) + where,
+                                        "OpcodePreStep " + std::to_string(next) + where};
+    };
+    std::vector<std::string> expected{"EnterFunction -1", "OpcodePreStep 0"};
+    for (const auto& part : {step(prepare, prepare), step(call, call),
+                             std::vector<std::string>{"EnterFunction -1" + at, "OpcodePreStep 0" + at},
+                             step(innerReturn, innerReturn, at),
+                             std::vector<std::string>{"ExitFunction " + std::to_string(innerReturn) + at},
+                             step(copyOut, copyOut), step(returnCopy, returnCopy), step(returnAt, returnAt),
+                             std::vector<std::string>{"ExitFunction " + std::to_string(returnAt)}})
+        expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(events, expected);
 }
 
 }  // namespace

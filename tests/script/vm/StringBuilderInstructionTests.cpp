@@ -77,12 +77,16 @@ TEST_F(StringBuilderInstructionTest, PiecesOfEveryKindJoinAndANestedInterpolatio
     EXPECT_EQ(state.StringBuilders.Size(), 0u);
 }
 
-TEST_F(StringBuilderInstructionTest, ABuilderThatAnExceptionLeftOpenGoesWithItsFunction) {
+TEST_F(StringBuilderInstructionTest, ABuilderLeftOpenGoesWithTheFunctionThatOpenedIt) {
     // Broken(s) : String opens a builder and raises before closing it; Fine(s) : String is s,
-    // interpolated; Unopened(s) closes a builder it never opened.
+    // interpolated; Unopened(s) closes a builder it never opened. Around(s) : String builds s
+    // around a call of Leaky(s), which opens a builder of its own, adds s twice and returns without
+    // closing it.
     Function* broken = Script("Broken", OneParameter(text), text);
     Function* fine = Script("Fine", OneParameter(text), text);
     Function* unopened = Script("Unopened", OneParameter(text), text);
+    Function* around = Script("Around", OneParameter(text), text);
+    Function* leaky = Script("Leaky", OneParameter(text));
     LayOut();
     {
         Assembler code(broken);
@@ -104,12 +108,31 @@ TEST_F(StringBuilderInstructionTest, ABuilderThatAnExceptionLeftOpenGoesWithItsF
         End(code, code.HandleSlot());
         code.Bare(Instruction::Return);
     }
+    {
+        Assembler code(leaky);
+        code.Bare(Instruction::BeginStringBuilder);
+        Add(code, text, code.Parameter(0));
+        Add(code, text, code.Parameter(0));
+        code.Bare(Instruction::Return);
+    }
+    {
+        Assembler code(around);
+        int32_t result = code.HandleSlot();
+        code.Bare(Instruction::BeginStringBuilder);
+        Add(code, text, code.Parameter(0));
+        code.CallStatic(leaky, {HandleArgument(code.Parameter(0))});
+        Add(code, text, code.Parameter(0));
+        End(code, result);
+        code.ReturnValue(Instruction::CopyHandle, Assembler::Local(result));
+    }
     Finish();
 
     EXPECT_EQ(Run(broken, String("x")), "raised");
     EXPECT_EQ(state.StringBuilders.Size(), 0u);
     EXPECT_EQ(Run(fine, String("y")), "y");
     EXPECT_EQ(Run(unopened, String("z")), "Invalid instruction (opcode 10)");
+    EXPECT_EQ(Run(around, String("w")), "ww") << "the builder left open by the callee went with it";
+    EXPECT_EQ(state.StringBuilders.Size(), 0u);
 }
 
 }  // namespace
