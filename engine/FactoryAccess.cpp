@@ -157,6 +157,16 @@ IEntity* FactoryAccess::FindLastGrabTargetInRange(float x, float y, float) {
     return last;
 }
 
+void FactoryAccess::CameraAddTarget(IEntity* target) { factory->CameraAddTarget(target); }
+
+void FactoryAccess::CameraRemoveTarget(IEntity* target) { factory->CameraRemoveTarget(target); }
+
+void FactoryAccess::CameraDropOutHead(int value) { factory->CameraDropOutHead(value); }
+
+WallComp* FactoryAccess::GetWall() { return factory->GetWall(); }
+
+void FactoryAccess::SetWall(WallComp* wall) { factory->SetWall(wall); }
+
 GraphicsManager* FactoryAccess::GetGraphicsManager() { return factory->GetGraphics(); }
 
 LevelGrid* FactoryAccess::GetLevelGrid() { return &factory->GetLevelGrid(); }

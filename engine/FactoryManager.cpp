@@ -174,6 +174,12 @@ IEntity* FactoryManager::FindObjectByName(const std::string& name) {
     return found != objects.end() ? *found : nullptr;
 }
 
+void FactoryManager::CameraAddTarget(IEntity*) {}
+
+void FactoryManager::CameraRemoveTarget(IEntity*) {}
+
+void FactoryManager::CameraDropOutHead(int32_t) {}
+
 void FactoryManager::QueueDestroy(int id) { destroyQueue.push_back(id); }
 
 void FactoryManager::FlushDestroyQueue() {
@@ -282,6 +288,7 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         return true;
     }
     levelCamera = nullptr;
+    wall = nullptr;
     playerTransforms.clear();
     for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
         CreateLevelObject(*placed);

@@ -161,8 +161,8 @@ TEST_F(FactoryManagerTest, CreatorsAreKnownByTheirExactNames) {
     FreeToPool(ComponentType::Transform, made);
 
     // A component class that is not part of the game is only recognised.
-    EXPECT_TRUE(factory.IsCreatorName("WallComp"));
-    EXPECT_EQ(factory.FindCreator("WallComp"), nullptr);
+    EXPECT_TRUE(factory.IsCreatorName("HowToPlayComponent"));
+    EXPECT_EQ(factory.FindCreator("HowToPlayComponent"), nullptr);
     EXPECT_FALSE(factory.IsCreatorName("transform"));
 }
 
