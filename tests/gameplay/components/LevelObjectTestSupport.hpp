@@ -65,6 +65,13 @@ protected:
         return object;
     }
 
+    // An object that counts as a runner's body: it has a player controller, not initialised.
+    IEntity* MakeRunner(Vec3 position) {
+        IEntity* runner = MakeObject("Runner", position);
+        runner->AddComponent(ComponentType::PlayerController, new PlayerController(runner, 0));
+        return runner;
+    }
+
     std::vector<std::string> sent;
 };
 
