@@ -105,8 +105,8 @@ TEST_F(DynamicHandTest, AClawTurnsBackAfterItsRangeOrItsTimeOut) {
 
 TEST_F(DynamicHandTest, AThrowTrailsAtMost25LinksOnePerLinkSpacingAndTakesThemAllBack) {
     DynamicHand& claw = Claw(0);
-    Throw(claw, MakeObject("Far", {100.0f, 60.0f, 0.0f}));
-    claw.range = 1000.0f;
+    Throw(claw, MakeObject("Far", {45.0f, 60.0f, 0.0f}));
+    claw.range = 35.0f;
     Frame();
     EXPECT_EQ(LiveLinks(), 1u);
     for (int frame = 0; frame < 10 && claw.GetState() == DynamicHand::Outgoing; ++frame) {
