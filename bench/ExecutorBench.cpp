@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "script/library/values/VectorTypes.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
 #include "script/types/LanguageSetup.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/NativeTypes.hpp"
@@ -13,7 +15,7 @@
 #include "tests/script/vm/AssembledPrograms.hpp"
 
 // Hand-assembled bytecode against the same work in plain C++, in one run. Counters give the time
-// per bytecode instruction of the loop and per script call of Fib.
+// per bytecode instruction of the loops and per script call of Fib.
 
 namespace Mivra {
 namespace {
@@ -21,6 +23,11 @@ namespace {
 constexpr int32_t LoopCount = 100000000;
 // The loop's instructions per iteration (WriteCountingLoop).
 constexpr int32_t LoopInstructions = 4;
+// The arithmetic loops: Integer (WriteHashLoop) and Real3 (WriteFallingBody), with their
+// instructions per iteration.
+constexpr int32_t ArithmeticLoopCount = 20000000;
+constexpr int32_t HashInstructions = 6;
+constexpr int32_t FallInstructions = 8;
 constexpr int32_t FibArgument = 30;
 // Fib(30) makes 2 * Fib(31) - 1 calls, the first one included.
 constexpr double FibCalls = 2.0 * 1346269 - 1;
@@ -36,22 +43,31 @@ public:
                                          integer, LibraryBuilder::StaticOption, {});
         Fib = builder.AddBoundFunction(owner, Vorn::String("Fib"), ExecuteScriptFunction, OneParameter(integer),
                                        integer, LibraryBuilder::StaticOption, {});
+        Hash = builder.AddBoundFunction(owner, Vorn::String("Hash"), ExecuteScriptFunction, OneParameter(integer),
+                                        integer, LibraryBuilder::StaticOption, {});
+        Fall = builder.AddBoundFunction(owner, Vorn::String("Fall"), ExecuteScriptFunction, OneParameter(integer),
+                                        Core::GetInstance().Real3Type, LibraryBuilder::StaticOption, {});
         builder.ComputeFunctionSizes();
         WriteCountingLoop(Count);
         WriteFib(Fib);
+        WriteHashLoop(Hash);
+        WriteFallingBody(Fall);
         library = builder.CreateLibrary();
     }
 
-    int32_t Run(Function* function, int32_t argument) {
+    template <typename Result = int32_t>
+    Result Run(Function* function, int32_t argument) {
         ExceptionReport report;
         Call call(function, &state);
         call.Set(0, argument);
         call.Invoke(report);
-        return call.Get<int32_t>(Call::ReturnIndex);
+        return call.Get<Result>(Call::ReturnIndex);
     }
 
     Function* Count;
     Function* Fib;
+    Function* Hash;
+    Function* Fall;
 
 private:
     LibraryBuilder builder{Vorn::String("ExecutorBench")};
@@ -69,6 +85,12 @@ BenchLibrary& Library() {
 void PerInstruction(benchmark::State& run) {
     run.counters["per instruction"] =
         benchmark::Counter(double{LoopCount} * LoopInstructions,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void PerArithmeticInstruction(benchmark::State& run, int32_t instructions) {
+    run.counters["per instruction"] =
+        benchmark::Counter(double{ArithmeticLoopCount} * instructions,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -115,6 +137,42 @@ void BM_FibScript(benchmark::State& run) {
     PerCall(run);
 }
 BENCHMARK(BM_FibScript)->Unit(benchmark::kMillisecond);
+
+// Baseline: the hash in C++, the limit hidden from the optimiser.
+void BM_HashLoopNative(benchmark::State& run) {
+    int32_t limit = ArithmeticLoopCount;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(limit);
+        benchmark::DoNotOptimize(HashDirectly(limit));
+    }
+    PerArithmeticInstruction(run, HashInstructions);
+}
+BENCHMARK(BM_HashLoopNative)->Unit(benchmark::kMillisecond);
+
+void BM_HashLoopScript(benchmark::State& run) {
+    BenchLibrary& library = Library();
+    for (auto _ : run) benchmark::DoNotOptimize(library.Run(library.Hash, ArithmeticLoopCount));
+    PerArithmeticInstruction(run, HashInstructions);
+}
+BENCHMARK(BM_HashLoopScript)->Unit(benchmark::kMillisecond);
+
+// Baseline: the falling body in C++ single precision.
+void BM_FallingBodyNative(benchmark::State& run) {
+    int32_t steps = ArithmeticLoopCount;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(steps);
+        benchmark::DoNotOptimize(FallDirectly(steps));
+    }
+    PerArithmeticInstruction(run, FallInstructions);
+}
+BENCHMARK(BM_FallingBodyNative)->Unit(benchmark::kMillisecond);
+
+void BM_FallingBodyScript(benchmark::State& run) {
+    BenchLibrary& library = Library();
+    for (auto _ : run) benchmark::DoNotOptimize(library.Run<Real3>(library.Fall, ArithmeticLoopCount));
+    PerArithmeticInstruction(run, FallInstructions);
+}
+BENCHMARK(BM_FallingBodyScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Mivra

@@ -3,6 +3,7 @@
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/components/HeadController.hpp"
+#include "gameplay/components/HowToPlayComponent.hpp"
 #include "gameplay/components/mechanisms/DestroyOnActivate.hpp"
 #include "gameplay/components/mechanisms/DoorComponent.hpp"
 #include "gameplay/components/mechanisms/ExtendBlock.hpp"
@@ -50,7 +51,7 @@ const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
     {"DestroyOnActivate", &Make<DestroyOnActivate>},
     {"DoorComponent", &Make<DoorComponent>},
     {"ExtendBlock", &Make<ExtendBlock>},
-    {"HowToPlayComponent", nullptr},
+    {"HowToPlayComponent", &Make<HowToPlayComponent>},
     {"KillPlayer", &Make<KillPlayer>},
     {"MovingPlatform", &Make<MovingPlatform>},
     {"PlayerTrigger", &Make<PlayerTrigger>},

@@ -117,7 +117,7 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     assetRegistry.SetDevice(device);
     assetRegistry.LoadAll();
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
-        creators[row.name] = row.make != nullptr ? row.make(row.name) : nullptr;
+        creators[row.name] = row.make(row.name);
     }
     levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
@@ -157,6 +157,7 @@ void FactoryManager::Update(float dt) {
 void FactoryManager::Shutdown() { UnloadLevel(); }
 
 void FactoryManager::AddObject(IEntity* object) {
+    object->SetId(GetObjectCount());
     objects.push_back(object);
     ++live;
     ++created;

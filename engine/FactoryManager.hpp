@@ -49,8 +49,9 @@ public:
     void Update(float dt) override;
     void Shutdown() override;
 
-    // The object's id must be its index-to-be, GetObjectCount(). An object named exactly
-    // "Camera" becomes the camera object.
+    // Lists the object and makes its id its index in the list: an id given at construction is
+    // stale when a component made other objects before its owner was added. An object named
+    // exactly "Camera" becomes the camera object.
     void AddObject(IEntity* object);
     // The length of the live-object list, destroyed objects' null entries included.
     int GetObjectCount() const { return static_cast<int>(objects.size()); }
@@ -86,10 +87,8 @@ public:
     // The emitters made by CreateParticleEmitter; removed and destroyed ones leave null.
     const std::vector<ParticleEmitter*>& GetParticleEmitters() const { return particleEmitters; }
 
-    // The creator registered under name; null when the name is not in the creator table or its
-    // component class is not part of the game (IsCreatorName tells the two apart).
+    // The creator registered under name; null when the name is not in the creator table.
     ComponentCreator* FindCreator(const std::string& name) const;
-    bool IsCreatorName(const std::string& name) const { return creators.contains(name); }
 
     // Makes script components of the ".data" component names that no creator answers to; null
     // until the script system sets it.

@@ -40,6 +40,8 @@ public:
     virtual void Update(float dt);
 
     int GetId() const { return id; }
+    // The factory makes the id the object's index in its live-object list.
+    void SetId(int newId) { id = newId; }
     Transform* GetTransform() const;
     // No range check: typeId is 0-52.
     IComponent* GetComponent(int typeId) const { return components[typeId]; }

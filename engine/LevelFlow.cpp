@@ -4,6 +4,7 @@
 #include "engine/FactoryAccess.hpp"
 #include "engine/GameState.hpp"
 #include "engine/MessageDispatcher.hpp"
+#include "gameplay/menus/PauseMenu.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/input/InputManager.hpp"
@@ -25,6 +26,11 @@ void SetNextLevel(int state, const std::string& name) {
     NextLevelName = name;
 }
 
+void RequestLevel(const std::string& name) {
+    NextLevelName = name;
+    GameState = LevelChangeState;
+}
+
 int StateOfLevel(const std::string& name) {
     const bool isMenuLevel = std::any_of(MenuLevels.begin(), MenuLevels.end(), [&name](const char* menuLevel) { return name == menuLevel; });
     return isMenuLevel ? MenuState : GameplayState;
@@ -36,6 +42,9 @@ void LoadNextLevel() {
     }
     GameState = StateOfLevel(NextLevelName);
     FactoryAccess::Instance->LoadLevel(NextLevelName);
+    if (GameState == GameplayState) {
+        BuildPauseMenu();
+    }
 }
 
 void StartLevel() {

@@ -7,12 +7,15 @@ extern std::string NextLevelName;
 
 // Requests a level: GameState := state, Paused := false, NextLevelName := name.
 void SetNextLevel(int state, const std::string& name);
+// Ends the level after this frame and loads the named one next; Paused stays as it is.
+void RequestLevel(const std::string& name);
 
 // The game state a level runs in: the menu state for the splash, menu, credits and player-select
 // levels (names compared exactly), the gameplay state for any other name.
 int StateOfLevel(const std::string& name);
 
-// Sets GameState from the next level's name and loads that level.
+// Sets GameState from the next level's name and loads that level; a gameplay level gets its
+// pause menu.
 void LoadNextLevel();
 // Initialises the loaded level's objects, starts the pads' playback or recording for it and
 // brings the wall's image to the front of the overlays.

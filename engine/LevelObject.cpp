@@ -30,6 +30,11 @@
 #include "gameplay/components/wall/WallController.hpp"
 #include "gameplay/components/wall/WallTarget.hpp"
 #include "gameplay/components/wall/WallTriggerComp.hpp"
+#include "gameplay/menus/CreditsDisplay.hpp"
+#include "gameplay/menus/HalcornLogoFade.hpp"
+#include "gameplay/menus/MenuButtons.hpp"
+#include "gameplay/menus/MenuController.hpp"
+#include "gameplay/menus/TeamLogoFade.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -50,6 +55,12 @@ constexpr uint32_t LevelCameraClearColour = 0xFFADD8E6;
 
 constexpr const char* MainMenuBackgroundTexture = "MainMenuBackground.png";
 constexpr const char* MainMenuBackgroundState = "mainmenubg";
+// A menu's cursor shows this sprite in this state, a little larger than placed.
+constexpr int32_t MenuCursorSpriteId = 16;
+constexpr const char* MenuCursorState = "cursor";
+constexpr float MenuCursorScale = 1.2f;
+constexpr float MenuButtonScale = 5.0f;
+
 // The background is stretched to the menu's picture: wider first, then larger as a whole.
 constexpr float MainMenuBackgroundWidening = 2.06f;
 constexpr float MainMenuBackgroundScale = 13.0f;
@@ -311,6 +322,29 @@ void ShowMainMenuBackground(LevelObject& level) {
     MultiplyEach(scale, MainMenuBackgroundScale);
 }
 
+void AddMenuController(LevelObject& level) {
+    Place(level, ComponentType::MenuController, new MenuController(&level.object));
+    // An object without a renderer ("nosprite") has no cursor to show.
+    if (auto* renderer = static_cast<SpriteRenderer*>(level.object.GetComponent(ComponentType::SpriteRenderer))) {
+        renderer->AddSprite(level.factory.GetAssetRegistry().GetSprite(MenuCursorSpriteId));
+        renderer->ChangeSprite(MenuCursorState);
+    }
+    MultiplyEach(level.object.GetTransform()->Scale, MenuCursorScale);
+}
+
+// The value is the button's action.
+void AddMenuButton(LevelObject& level) {
+    Place(level, ComponentType::MenuButtons, new MenuButtons(&level.object, level.Text("MenuButton")));
+    MultiplyEach(level.object.GetTransform()->Scale, MenuButtonScale);
+}
+
+// A screen component, in the slot of its type; the screens have nothing to configure.
+template <class Screen>
+void AddScreen(LevelObject& level) {
+    auto* screen = new Screen(&level.object);
+    Place(level, screen->GetTypeId(), screen);
+}
+
 // The scrolling backdrop, which only gameplay levels show.
 void AddParallaxBackground(LevelObject& level) {
     if (GameState != GameplayState) {
@@ -351,8 +385,7 @@ void StartLevelMusic(LevelObject& level) {
 }
 
 // One row of the property table: the property names that apply it (any one present is
-// enough) and what it does. A row without an action names components that are not part of the
-// game; it is recognised and skipped.
+// enough) and what it does.
 struct PropertyRow {
     std::array<const char*, 4> names;
     void (*apply)(LevelObject& level);
@@ -372,13 +405,13 @@ const PropertyRow PropertyTable[] = {
     {{"HeavyDoor"}, &AddHeavyDoor},
     {{"OnCollideTurnOnWall"}, &AddWallTrigger},
     {{"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"}, &AddSpawner},
-    {{"MenuController"}, nullptr},
-    {{"MenuButton"}, nullptr},
+    {{"MenuController"}, &AddMenuController},
+    {{"MenuButton"}, &AddMenuButton},
     {{"OnCollideGoToLevel"}, &AddLevelChangeTrigger},
     {{"Checkpoint"}, &AddCheckpoint},
-    {{"HalcornLogoFade"}, nullptr},
-    {{"TeamLogoFade"}, nullptr},
-    {{"CreditsDisplay"}, nullptr},
+    {{"HalcornLogoFade"}, &AddScreen<HalcornLogoFade>},
+    {{"TeamLogoFade"}, &AddScreen<TeamLogoFade>},
+    {{"CreditsDisplay"}, &AddScreen<CreditsDisplay>},
     {{"MainMenuBackground"}, &ShowMainMenuBackground},
     {{"KillPlayer"}, &AddKillZone},
     {{"SoundEmitter"}, &StartLevelMusic},
@@ -387,11 +420,9 @@ const PropertyRow PropertyTable[] = {
     {{"DataFile"}, &AddComponentsFromDataFile},
 };
 
-// The first of the row's names that the placed object has, or null.
-const char* PresentName(const LevelObject& level, const PropertyRow& row) {
-    const auto found =
-        std::find_if(row.names.begin(), row.names.end(), [&level](const char* name) { return name != nullptr && level.Has(name); });
-    return found != row.names.end() ? *found : nullptr;
+// Whether the placed object has any of the row's names.
+bool HasAny(const LevelObject& level, const PropertyRow& row) {
+    return std::any_of(row.names.begin(), row.names.end(), [&level](const char* name) { return name != nullptr && level.Has(name); });
 }
 
 }  // namespace
@@ -412,14 +443,8 @@ std::string LevelObject::Text(const char* property) const {
 
 void LevelObject::ApplyProperties() {
     for (const PropertyRow& row : PropertyTable) {
-        const char* present = PresentName(*this, row);
-        if (present == nullptr) {
-            continue;
-        }
-        if (row.apply != nullptr) {
+        if (HasAny(*this, row)) {
             row.apply(*this);
-        } else {
-            Note(std::string("property \"") + present + "\" skipped, its components are not part of the game.");
         }
     }
 }

@@ -184,6 +184,14 @@ public:
     // must hold constructed elements afterwards.
     void SetCount(uint32_t n) { count = n; }
 
+    // Exchanges the contents of the two arrays, each block staying counted on its own heap.
+    void Swap(Array& other) {
+        std::swap(heap, other.heap);
+        std::swap(data, other.data);
+        std::swap(capacity, other.capacity);
+        std::swap(count, other.count);
+    }
+
     // The index of the first element equal to key, or -1.
     int32_t FindIndex(const T& key) const {
         for (uint32_t i = 0; i < count; ++i)

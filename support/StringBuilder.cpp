@@ -51,7 +51,9 @@ void StringBuilder::CopyTo(char* destination, uint32_t size) const {
     }
 }
 
+// Text on one page, as most is, goes straight into the String.
 String StringBuilder::ToString() const {
+    if (pages.Size() == 1) return String(currentPage, totalLength);
     char* buffer = static_cast<char*>(std::malloc(size_t(totalLength) + 1));
     CopyTo(buffer, totalLength);
     buffer[totalLength] = '\0';

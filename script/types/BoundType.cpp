@@ -7,6 +7,7 @@
 #include "script/types/DelegateType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/SendsEvent.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapManager.hpp"
@@ -27,6 +28,10 @@ BoundType::BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, 
       HandleManagerId(HeapManager::Id),
       NativeVirtualCount(nativeVirtualCount),
       ToStringHook(DefaultTypeToString) {}
+
+BoundType::~BoundType() {
+    for (SendsEvent* event : SendsEvents) delete event;
+}
 
 BoundType* BoundType::GetDerivedType() const { return TypeId<BoundType>(); }
 

@@ -36,6 +36,8 @@ public:
     using EventHandlerRoutine = EventHandler* (*)(BoundType* type, void* object);
 
     BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount);
+    // Deletes the records of the events the type sends, which it owns.
+    ~BoundType() override;
 
     BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
@@ -96,7 +98,7 @@ public:
     Vorn::HashMap<Vorn::String, Field*> StaticFields;
     Vorn::HashMap<Vorn::String, Property*> InstanceGetterSetters;
     Vorn::HashMap<Vorn::String, Property*> StaticGetterSetters;
-    // The events a script class declares that it sends.
+    // The events a script class declares that it sends; the type owns the records.
     Vorn::Array<SendsEvent*> SendsEvents;
     // Every field and getter-setter added, in order of addition.
     Vorn::Array<Property*> AllProperties;
@@ -117,9 +119,11 @@ public:
     BoundType* BaseType = nullptr;
     // Where a script class is declared.
     CodeLocation Location;
-    // Byte offsets, within an object, of the type's own fields that hold handles and delegates.
+    // Byte offsets, within an object, of the type's own fields that hold handles, delegates and
+    // any values.
     Vorn::Array<int32_t> HandleFieldOffsets;
     Vorn::Array<int32_t> DelegateFieldOffsets;
+    Vorn::Array<int32_t> AnyFieldOffsets;
 };
 
 // The default ToStringHook: the type's name, whatever the value.

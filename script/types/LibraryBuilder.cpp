@@ -359,6 +359,8 @@ void ComputeTypeLayout(BoundType* type) {
             type->HandleFieldOffsets.PushBack(static_cast<int32_t>(size));
         else if (Type::IsDelegateType(fieldType))
             type->DelegateFieldOffsets.PushBack(static_cast<int32_t>(size));
+        else if (Type::IsAnyType(fieldType))
+            type->AnyFieldOffsets.PushBack(static_cast<int32_t>(size));
         size += RoundUpTo4(fieldType->GetCopyableSize());
     }
     type->Size = static_cast<int32_t>(size);

@@ -136,7 +136,7 @@ Vorn::String BuildSetterName(Vorn::StringRange name);
 
 // Lays out a script class that is not laid out yet: its base first, then its instance fields
 // in the order of the field map, placed as in frames, recording the offsets of the fields that
-// hold handles and delegates.
+// hold handles, delegates and any values.
 void ComputeTypeLayout(BoundType* type);
 
 // The natives of generated field accessors. The getter copies the field of the object that the

@@ -32,6 +32,9 @@ enum class OperandKind : int32_t {
     Local = 2,
     // A value inside the object that a handle in the frame refers to.
     Field = 3,
+    // Preset by the type checker on a property, which is read and written through its
+    // accessors; the code generator replaces it, and the executor refuses it like Unset.
+    Property = 4,
 };
 
 // Where an instruction finds a value.

@@ -380,7 +380,10 @@ TEST_F(EngineTest, TheWindowsFirstActivationLeavesAGameplayLevelRunning) {
 
     EXPECT_EQ(UpdatedIn(3), AllSystems);
     EXPECT_FALSE(Paused);
-    EXPECT_TRUE(menuMessages.empty());
+    // Only the pause menu's buttons asking to be registered: nothing moved or opened the menu.
+    for (const MenuMessage& message : menuMessages) {
+        EXPECT_EQ(message.subtype, MenuMessage::RegisterButton);
+    }
 }
 
 TEST_F(EngineTest, ShutdownStopsTheSystemsInIdOrderBeforeDeletingThem) {

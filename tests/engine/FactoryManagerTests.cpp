@@ -63,6 +63,20 @@ TEST_F(FactoryManagerTest, IdsQueuedTwiceOrOutsideTheListAreDroppedAndIdsNeverSh
     EXPECT_EQ(factory.GetObjects()[4]->GetId(), 4);
 }
 
+TEST_F(FactoryManagerTest, AnObjectListedAfterOneMadeDuringItsConstructionStillGetsItsOwnIndexAsId) {
+    // A component of the outer object made and listed the inner one first, so both were made
+    // with the same id; destroying the outer one by its id must not hit the inner one.
+    IEntity* outer = MakeObject(factory.GetObjectCount(), "outer");
+    IEntity* inner = AddObject("inner");
+    factory.AddObject(outer);
+    EXPECT_EQ(inner->GetId(), 0);
+    EXPECT_EQ(outer->GetId(), 1);
+
+    FactoryAccess::Instance->DestroyObject(outer->GetId());
+    factory.FlushDestroyQueue();
+    EXPECT_EQ(factory.GetObjects(), (std::vector<IEntity*>{inner, nullptr}));
+}
+
 TEST_F(FactoryManagerTest, InitializeAlsoInitialisesObjectsMadeDuringThePass) {
     class SpawningComponent : public IComponent {
     public:
@@ -160,10 +174,7 @@ TEST_F(FactoryManagerTest, CreatorsAreKnownByTheirExactNames) {
     made->~Transform();
     FreeToPool(ComponentType::Transform, made);
 
-    // A component class that is not part of the game is only recognised.
-    EXPECT_TRUE(factory.IsCreatorName("HowToPlayComponent"));
-    EXPECT_EQ(factory.FindCreator("HowToPlayComponent"), nullptr);
-    EXPECT_FALSE(factory.IsCreatorName("transform"));
+    EXPECT_EQ(factory.FindCreator("transform"), nullptr);
 }
 
 }  // namespace

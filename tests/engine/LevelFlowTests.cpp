@@ -104,12 +104,13 @@ TEST_F(LevelFlowGameTest, TheGameOpensOnTheSplashScreenAndALevelChangeReplacesIt
 
     engine->MainLoop();
 
-    // 29 tiles and 2 placed objects; then 87 tiles (two of them from a second tile layer) and 4
-    // placed objects, one of them with a particle emitter from the level's ".data" file, and
-    // the player's 15 laser shots and 14 body parts with the head part's core.
-    EXPECT_EQ(splashObjects, 31);
+    // The camera, the logo's object and the picture its fade makes; then 87 tiles (two of them
+    // from a second tile layer) and 4 placed objects, one of them with a particle emitter from
+    // the level's ".data" file, the player's 15 laser shots and 14 body parts with the head
+    // part's core, and the pause menu's 20 objects.
+    EXPECT_EQ(splashObjects, 3);
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(gameplayObjects, 121);
+    EXPECT_EQ(gameplayObjects, 141);
     EXPECT_EQ(GameState, QuitState);
     EXPECT_EQ(Factory().GetObjectCount(), 0);
     EXPECT_TRUE(messages.texts.empty());
@@ -132,25 +133,23 @@ TEST_F(LevelFlowGameTest, AReloadBuildsTheSameLevelAfresh) {
     engine->MainLoop();
 
     EXPECT_EQ(log, std::vector<std::string>{"HalcornLogo destroyed"});
-    EXPECT_EQ(objectsAfterReload, 31);
+    EXPECT_EQ(objectsAfterReload, 3);
 }
 
 TEST_F(LevelFlowGameTest, AnUnknownLevelIsAGameplayLevelWhoseObjectsStillGoWithIt) {
+    int objectsOfUnknownLevel = 0;
     clock.onFrameEnd = [&](int frame) {
         if (frame == 1) {
             SetNextLevel(LevelChangeState, "Level_Nowhere");
         }
         if (frame == 2) {
             EXPECT_EQ(GameState, GameplayState);
-            EXPECT_EQ(Factory().GetObjectCount(), 0);
-            // As a gameplay level's pause menu is made with no level file open.
-            IEntity* menu = new (AllocateEntity()) IEntity(0, {}, {}, {1.0f, 1.0f, 1.0f}, "default", "Pause menu", true);
-            Factory().AddObject(menu);
-            WatchObject("Pause menu");
+            // Its pause menu is made with no level file open.
+            objectsOfUnknownLevel = Factory().GetObjectCount();
+            WatchObject("PauseController");
             SetNextLevel(LevelChangeState, "Level_1");
         }
         if (frame == 3) {
-            EXPECT_EQ(Factory().FindObjectByName("Pause menu"), nullptr);
             Platform::PostQuitEvent();
         }
     };
@@ -158,7 +157,8 @@ TEST_F(LevelFlowGameTest, AnUnknownLevelIsAGameplayLevelWhoseObjectsStillGoWithI
     engine->MainLoop();
 
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Factory given incorrect level name."});
-    EXPECT_EQ(log, std::vector<std::string>{"Pause menu destroyed"});
+    EXPECT_EQ(objectsOfUnknownLevel, 20);
+    EXPECT_EQ(log, std::vector<std::string>{"PauseController destroyed"});
 }
 
 }  // namespace

@@ -324,6 +324,21 @@ TEST_F(ArrayTest, PopBackClearBackAndFindIndex) {
     EXPECT_EQ(Counted::Live(), 0);
 }
 
+TEST_F(ArrayTest, SwapExchangesBlocksWithoutTouchingElements) {
+    Array<Counted> counted = MakeCounted({1, 2, 3}, 4);
+    Array<Counted> empty;
+    Memory::Statistics before = heap.Counters();
+    const int relocations = Counted::copies + Counted::moves;
+    empty.Swap(counted);
+    EXPECT_EQ(Values(empty), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(empty.Capacity(), 4u);
+    EXPECT_EQ(empty.GetHeap(), &heap) << "the block stays counted on the heap it came from";
+    EXPECT_EQ(counted.Size(), 0u);
+    EXPECT_EQ(counted.Capacity(), 0u);
+    EXPECT_EQ(Counted::copies + Counted::moves, relocations);
+    EXPECT_EQ(heap.Counters().liveAllocations, before.liveAllocations);
+}
+
 TEST_F(ArrayTest, DestructionGivesEveryByteBack) {
     Memory::Statistics before = heap.Counters();
     {

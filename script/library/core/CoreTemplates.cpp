@@ -1,21 +1,12 @@
 #include "script/library/core/CoreTemplates.hpp"
 
+#include "script/library/arrays/ArrayInstantiation.hpp"
 #include "script/library/collections/CollectionTemplates.hpp"
 #include "script/types/LibraryBuilder.hpp"
 
 namespace Mivra {
 
 using Vorn::String;
-
-namespace {
-
-// The instantiator of a template whose instance types are not bound yet: it refuses every
-// argument list. The array binding brings the real instantiator.
-BoundType* NoInstances(LibraryBuilder&, const String&, const String&, const Vorn::Array<Type*>&, uintptr_t) {
-    return nullptr;
-}
-
-}  // namespace
 
 void RegisterCoreTemplates(LibraryBuilder& builder) {
     Vorn::Array<String> element;
@@ -30,7 +21,7 @@ void RegisterCoreTemplates(LibraryBuilder& builder) {
     };
     const Template templates[] = {
         {"Property", InstantiateProperty, element},
-        {"Array", NoInstances, element},
+        {"Array", InstantiateArray, element},
         {"HashMap", InstantiateHashMap, keyAndValue},
         {"KeyValue", InstantiateKeyValue, keyAndValue},
     };

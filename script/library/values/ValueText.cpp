@@ -1,6 +1,7 @@
 #include "script/library/values/ValueText.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -82,7 +83,12 @@ String StringText(BoundType*, const void* value) { return *static_cast<const Str
 
 }  // namespace
 
-String IntegerToString(int32_t value) { return String::Format("%d", value); }
+// std::to_chars writes what "%d" prints, without the two formatting passes.
+String IntegerToString(int32_t value) {
+    char text[11];
+    char* end = std::to_chars(text, text + sizeof(text), value).ptr;
+    return String(text, static_cast<uint32_t>(end - text));
+}
 
 void AttachValueTextHooks() {
     struct Hook {

@@ -77,7 +77,7 @@ unsigned char* ResolveSlowly(const Activation& activation, const Operand& operan
 
 // The address of the operand's value, a Local or the handle of a Field taken from the frame at
 // frameBase; null when resolving raised, and the function must then leave.
-inline unsigned char* Resolve(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
+[[gnu::always_inline]] inline unsigned char* Resolve(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
     if (operand.Kind == OperandKind::Local) return frameBase + operand.Offset;
     if (operand.Kind == OperandKind::Constant &&
         static_cast<uint32_t>(operand.Offset) < activation.FirstConstantPageLimit)
@@ -85,7 +85,7 @@ inline unsigned char* Resolve(const Activation& activation, const Operand& opera
     return ResolveSlowly(activation, operand, frameBase);
 }
 
-inline unsigned char* Resolve(const Activation& activation, const Operand& operand) {
+[[gnu::always_inline]] inline unsigned char* Resolve(const Activation& activation, const Operand& operand) {
     return Resolve(activation, operand, activation.FrameBase);
 }
 

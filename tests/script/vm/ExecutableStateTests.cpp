@@ -167,5 +167,20 @@ TEST(FullHeapTest, ARaiseStillReachesTheReportWhenNoExceptionCanBeMade) {
     EXPECT_EQ((*report.Objects[1])->Message, String("still out of room"));
 }
 
+TEST(NativeVirtualTableTest, AnObjectOfANativeTypeWithoutATableKeepsItsOwnAndNothingIsRecorded) {
+    ExecutableState state;
+    NativeLibrary natives;
+    BoundType* native = natives.Class("Native");
+    BoundType* script = natives.Class("Script", native);
+    script->IsNative = 0;
+    natives.Finish();
+    unsigned char object[16];
+    for (unsigned char& byte : object) byte = 0xAB;
+    state.PatchNativeVirtualTable(object, native, script);
+    for (unsigned char byte : object) EXPECT_EQ(byte, 0xAB);
+    EXPECT_EQ(state.NativeOverrides.Count(), 0u);
+    EXPECT_EQ(state.PatchedNativeTables.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace Mivra

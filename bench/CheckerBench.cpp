@@ -1,0 +1,104 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/Tokenizer.hpp"
+#include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/parser/Parser.hpp"
+#include "script/types/LanguageSetup.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Module.hpp"
+
+namespace {
+
+// A script source of about the given size that checks without errors against the Core library:
+// classes like the game's own, with members, properties, events, a base class, constructors and
+// functions whose statements use most statement and expression forms, calls with conversions and
+// named arguments among them.
+std::string CheckedProgram(size_t size) {
+    std::string source = "class Actor { var Name : String; constructor(speed : Real) { } }\n";
+    for (int index = 0; source.size() < size; ++index) {
+        std::string number = std::to_string(index);
+        source += "// Enemy number " + number + ", spawned by the level.\n";
+        source += "[Serialized]\nclass Enemy" + number + " : Actor\n{\n";
+        source += "  [Property] var Speed : Real = " + number + ".5;\n";
+        source += "  var Health : Integer = 100;\n";
+        source += "  var Points : DoubleInteger;\n";
+        source += "  sends Died : Integer;\n";
+        source += "  var Score : DoubleInteger { get { return this.Points * 2d; } set { this.Points = value; } }\n";
+        source += "  constructor(speed : Real) : base(speed) { this.Speed = speed; }\n";
+        source += "  [Virtual] function Update(delta : Real) : Boolean\n  {\n";
+        source += "    var step = this.Speed * delta * 1.0e-2 + (this.Health as Real) / 3.0;\n";
+        source += "    if (this.Health <= 0 && step >= 0.25) { this.Score += 1d; return false; }\n";
+        source += "    else if (this.Health > 50) { this.Heal(amount: 2, delay: 0.5); }\n";
+        source += "    else { this.Health -= 1; }\n";
+        source += "    this.Name = \"Enemy `this.Health` of " + number + "\";\n";
+        source += "    for (var i = 0; i < 10; i += 1) { this.Heal(i, 1); }\n";
+        source += "    while (step > 1.0) { step = step / 2.0; }\n";
+        source += "    Console.WriteLine(this.Name, step);\n";
+        source += "    return step < 0.5 || !(this.Health == 0);\n";
+        source += "  }\n";
+        source += "  function Heal(amount : Integer, delay : Real) { this.Health += amount; }\n}\n\n";
+    }
+    return source;
+}
+
+struct Program {
+    explicit Program(size_t size)
+        : source(CheckedProgram(size)),
+          entry{Vorn::String(source.data(), static_cast<uint32_t>(source.size())), Vorn::String("Generated.mv"),
+                nullptr} {
+        Mivra::Tokenizer tokenizer(&errors);
+        Vorn::Array<Mivra::Token> comments;
+        tokenizer.Tokenize(entry, tokens, comments);
+        tokens.PushBack(tokenizer.EndToken);
+    }
+
+    // Parses the tokens into the tree and links its parents, as the project does.
+    void Parse(Mivra::SyntaxTree& tree) {
+        Mivra::TreeRecord record{tree.Root, nullptr};
+        Mivra::Parser(&errors).ParseTokens(tokens, record, false);
+        Mivra::FixParentPointers(tree.Root, nullptr);
+        if (errors.WasError) std::abort();
+    }
+
+    std::string source;
+    Mivra::CodeEntry entry;
+    Mivra::CompilationErrors errors;
+    Vorn::Array<Mivra::Token> tokens;
+    // Holds the Core library, which the language set-up must have built first.
+    Mivra::Module module;
+};
+
+// The baseline: parsing the program from tokens read once, and freeing the tree.
+void BM_ParseProgramToCheck(benchmark::State& state) {
+    Mivra::SetupLanguage();
+    Program program(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        Mivra::SyntaxTree tree;
+        program.Parse(tree);
+        benchmark::DoNotOptimize(tree.Root->Classes.Size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.source.size()));
+}
+BENCHMARK(BM_ParseProgramToCheck)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// Parsing and type checking into a library that is then freed with the tree.
+void BM_ParseAndCheckProgram(benchmark::State& state) {
+    Mivra::SetupLanguage();
+    Program program(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        Mivra::SyntaxTree tree;
+        program.Parse(tree);
+        Mivra::LibraryBuilder builder{Vorn::String("Bench")};
+        Mivra::TypeChecker(&program.errors).Check(tree.Root, builder, nullptr, program.module);
+        if (program.errors.WasError) std::abort();
+        benchmark::DoNotOptimize(builder.TypesByName.Count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.source.size()));
+}
+BENCHMARK(BM_ParseAndCheckProgram)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include "gameplay/menus/MenuController.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/FactoryAccess.hpp"
+#include "engine/GameState.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/MenuMessage.hpp"
+#include "engine/MessageDispatcher.hpp"
+#include "engine/Transform.hpp"
+#include "gameplay/menus/ConfirmDestroy.hpp"
+#include "gameplay/menus/Highlight.hpp"
+#include "gameplay/menus/MenuButtons.hpp"
+#include "gameplay/menus/MenuGamepadListener.hpp"
+#include "gameplay/menus/MenuKeyboardListener.hpp"
+#include "gameplay/menus/MenuListener.hpp"
+#include "gameplay/menus/MenuSupport.hpp"
+#include "gameplay/menus/OptionsMenu.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// The how-to screen's pages: its first picture, then the two added to it, by sprite state.
+constexpr const char* HowToTexture = "Controls_QRN.png";
+constexpr const char* HowToMoreTextures[] = {"Controls_Soul.png", "KeyboardControls.png"};
+constexpr const char* HowToPages[] = {"idle", "Soul", "Closed"};
+constexpr int HowToPageCount = 3;
+constexpr float HowToWidening = 30.0f;
+constexpr float HowToHeightening = 20.0f;
+
+constexpr const char* CreditsTexture = "Menu_PauseCredits.png";
+constexpr float CreditsWidening = 40.0f;
+constexpr float CreditsHeightening = 30.0f;
+
+// Both screens are named so.
+constexpr const char* ScreenName = "HowTo";
+// Their depth when made, and when shown.
+constexpr float ScreenDepth = 1.0f;
+constexpr float ShownScreenDepth = 3.0f;
+
+// The objects of the confirm prompt and of the options screen, which are their cursors.
+constexpr const char* ConfirmName = "QuitConfirmation";
+constexpr const char* OptionsName = "Options";
+constexpr const char* CursorTexture = "Claw-Open.png";
+
+// The cursor sits left of the highlighted button by this many times the button's scale x.
+constexpr float CursorGapPerScale = 1.5f;
+
+// MoveTo lines the buttons up from this far above the position, this far apart.
+constexpr float FirstButtonRise = 5.0f;
+constexpr float ButtonSpacing = 3.0f;
+constexpr float MovedCursorGap = 3.0f;
+
+// Puts the component into the object's slot; a component the object refuses is deleted.
+template <class T>
+T* Attach(IEntity& object, int slot, T* component) {
+    if (object.AddComponent(slot, component)) {
+        return component;
+    }
+    delete component;
+    return nullptr;
+}
+
+MenuButtons* ButtonOf(IEntity* button) { return static_cast<MenuButtons*>(button->GetComponent(ComponentType::MenuButtons)); }
+
+void SetVisible(IEntity* object, bool visible) {
+    if (object != nullptr) {
+        visible ? object->Show() : object->Hide();
+    }
+}
+
+void SendMenuMessage(int32_t subtype) {
+    if (MessageDispatcher::Instance != nullptr) {
+        MenuMessage message;
+        message.subtype = subtype;
+        MessageDispatcher::Instance->Send(&message);
+    }
+}
+
+}  // namespace
+
+MenuController::MenuController(IEntity* owner)
+    : IComponent(ComponentType::MenuController, owner, "component", true),
+      keyboardListener(std::make_unique<MenuKeyboardListener>(*this)),
+      gamepadListener(std::make_unique<MenuGamepadListener>(*this)),
+      menuListener(std::make_unique<MenuListener>(*this)) {}
+
+MenuController::~MenuController() {
+    if (MessageDispatcher::Instance != nullptr) {
+        MessageDispatcher::Instance->ReleaseListenersOf(this);
+    }
+}
+
+bool MenuController::Initialize() {
+    if (initialised) {
+        return true;
+    }
+    if (MessageDispatcher* dispatcher = MessageDispatcher::Instance) {
+        dispatcher->Register(KeyboardMessageType, keyboardListener.release(), this);
+        dispatcher->Register(GamepadMessageType, gamepadListener.release(), this);
+        dispatcher->Register(MenuMessageType, menuListener.release(), this);
+    }
+
+    const Vec3 camera = MainCameraPosition();
+    howToScreen = CreateOverlayObject(ScreenName, HowToTexture, camera);
+    if (howToScreen != nullptr) {
+        if (howToScreen->sprite != nullptr && FactoryAccess::Instance != nullptr) {
+            for (const char* texture : HowToMoreTextures) {
+                howToScreen->sprite->AddSprite(FactoryAccess::Instance->GetSprite(texture));
+            }
+        }
+        MultiplyScale(*howToScreen, HowToWidening, HowToHeightening, 1.0f);
+    }
+    creditsScreen = CreateOverlayObject(ScreenName, CreditsTexture, camera);
+    if (creditsScreen != nullptr) {
+        MultiplyScale(*creditsScreen, CreditsWidening, CreditsHeightening, 1.0f);
+    }
+    for (IEntity* screen : {howToScreen, creditsScreen}) {
+        if (screen != nullptr) {
+            screen->GetTransform()->Translation.z = ScreenDepth;
+            screen->Hide();
+            MarkAsMenuOverlay(*screen);
+        }
+    }
+
+    const Vec3 here = GetOwner()->GetTransform()->Translation;
+    if (IEntity* confirmObject = CreateOverlayObject(ConfirmName, CursorTexture, here)) {
+        confirmPrompt = Attach(*confirmObject, ComponentType::ConfirmDestroy, new ConfirmDestroy(confirmObject, this));
+        if (confirmPrompt != nullptr) {
+            confirmPrompt->Initialize();
+        }
+    }
+    initialised = true;
+    if (IEntity* optionsObject = CreateOverlayObject(OptionsName, CursorTexture, here)) {
+        options = Attach(*optionsObject, ComponentType::OptionsMenu, new OptionsMenu(optionsObject, this));
+        if (options != nullptr) {
+            options->Initialize();
+        }
+    }
+    return true;
+}
+
+void MenuController::Open() {
+    if (showingQuitConfirm) {
+        return;
+    }
+    ShowButtons();
+    active = true;
+    selected = 0;
+    HighlightSelected();
+    RefreshCursor();
+}
+
+void MenuController::Close() {
+    GetOwner()->Hide();
+    selected = 0;
+    HideButtons();
+    HighlightSelected();
+    RefreshCursor();
+    active = false;
+}
+
+void MenuController::SelectNext() {
+    selected = NextIndex(selected, static_cast<int>(buttons.size()));
+    HighlightSelected();
+    RefreshCursor();
+}
+
+void MenuController::SelectPrevious() {
+    selected = PreviousIndex(selected, static_cast<int>(buttons.size()));
+    HighlightSelected();
+    RefreshCursor();
+}
+
+void MenuController::RegisterButton(IEntity* button) {
+    MenuButtons* component = button != nullptr ? ButtonOf(button) : nullptr;
+    if (component == nullptr) {
+        return;
+    }
+    buttons.push_back(button);
+    // Selection sort: the highest remaining button is swapped into each place in turn.
+    for (size_t place = 0; place < buttons.size(); ++place) {
+        size_t highest = place;
+        for (size_t other = place + 1; other < buttons.size(); ++other) {
+            if (buttons[other]->GetTransform()->Translation.y > buttons[highest]->GetTransform()->Translation.y) {
+                highest = other;
+            }
+        }
+        std::swap(buttons[place], buttons[highest]);
+    }
+    selected = 0;
+    HighlightSelected();
+    component->registered = true;
+    if (!active) {
+        button->Hide();
+    }
+}
+
+void MenuController::MoveTo(float x, float y, float) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Vec3& translation = buttons[i]->GetTransform()->Translation;
+        translation.x = x;
+        translation.y = y + FirstButtonRise - ButtonSpacing * static_cast<float>(i);
+    }
+    if (MenuButtons* button = SelectedButton()) {
+        Vec3 place = button->GetOwner()->GetTransform()->Translation;
+        place.x -= MovedCursorGap;
+        GetOwner()->GetTransform()->Translation = place;
+    }
+}
+
+void MenuController::ShowButtons() { SetEachVisible(buttons, true); }
+
+void MenuController::HideButtons() { SetEachVisible(buttons, false); }
+
+void MenuController::Activate() {
+    MenuButtons* button = SelectedButton();
+    if (button == nullptr) {
+        return;
+    }
+    const std::string& action = button->GetAction();
+    if (action == MenuAction::Unpause) {
+        ResumeGame();
+    } else if (action == MenuAction::HowToPlay) {
+        ShowAtCamera(howToScreen);
+        HideButtons();
+        showingHowTo = true;
+        howToPage = 0;
+        if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
+            howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
+        }
+    } else if (action == MenuAction::MainMenu) {
+        AskToConfirm(true, false);
+    } else if (action == MenuAction::Quit) {
+        AskToConfirm(false, false);
+    } else if (action == MenuAction::Restart) {
+        AskToConfirm(false, true);
+    } else if (action == MenuAction::Options) {
+        if (options != nullptr) {
+            options->Show();
+        }
+        HideButtons();
+        showingOptions = true;
+    } else if (action == MenuAction::Credits) {
+        ShowAtCamera(creditsScreen);
+        HideButtons();
+        showingCredits = true;
+    } else {
+        Paused = false;
+        Close();
+        button->GoToLevel();
+        UnpauseAllSound();
+    }
+}
+
+void MenuController::ResumeGame() {
+    SendMenuMessage(MenuMessage::Close);
+    Paused = false;
+    UnpauseAllSound();
+}
+
+void MenuController::NextHowToPage() {
+    howToPage = NextIndex(howToPage, HowToPageCount);
+    if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
+        howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
+    }
+}
+
+void MenuController::PreviousHowToPage() {
+    howToPage = PreviousIndex(howToPage, HowToPageCount);
+    if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
+        howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
+    }
+}
+
+void MenuController::CloseHowTo() {
+    showingHowTo = false;
+    SetVisible(howToScreen, false);
+    ShowButtons();
+}
+
+void MenuController::CloseCredits() {
+    showingCredits = false;
+    SetVisible(creditsScreen, false);
+    ShowButtons();
+}
+
+void MenuController::HighlightSelected() {
+    if (buttons.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        MenuButtons* button = ButtonOf(buttons[i]);
+        button->highlighted = static_cast<int>(i) == selected;
+        button->ApplyHighlight();
+    }
+    const Transform& highlighted = *buttons[static_cast<size_t>(selected)]->GetTransform();
+    Vec3 place = highlighted.Translation;
+    place.x -= CursorGapPerScale * highlighted.Scale.x;
+    GetOwner()->GetTransform()->Translation = place;
+}
+
+void MenuController::RefreshCursor() { GetOwner()->GetTransform()->UpdateWorld(); }
+
+void MenuController::ShowAtCamera(IEntity* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    Vec3 place = MainCameraPosition();
+    place.z = ShownScreenDepth;
+    screen->GetTransform()->Translation = place;
+    screen->Show();
+}
+
+void MenuController::AskToConfirm(bool goToMenu, bool restart) {
+    if (confirmPrompt != nullptr) {
+        confirmPrompt->goToMenu = goToMenu;
+        confirmPrompt->restart = restart;
+        confirmPrompt->Place();
+        confirmPrompt->Show();
+    }
+    HideButtons();
+    showingQuitConfirm = true;
+}
+
+MenuButtons* MenuController::SelectedButton() const {
+    return static_cast<size_t>(selected) < buttons.size() ? ButtonOf(buttons[static_cast<size_t>(selected)]) : nullptr;
+}

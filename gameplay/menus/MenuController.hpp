@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/IComponent.hpp"
+
+#include <memory>
+#include <vector>
+
+class ConfirmDestroy;
+class MenuButtons;
+class MenuGamepadListener;
+class MenuKeyboardListener;
+class MenuListener;
+class OptionsMenu;
+
+// Component type 33: a menu. Its object is the cursor, placed beside the highlighted button.
+// It keeps the buttons that registered with it sorted from the top, moves the highlight over
+// them on keys and pad buttons, and carries out the chosen button's action. Beside the buttons
+// it owns four sub-screens, at most one shown at a time: the how-to-play pages, the credits
+// picture, the confirm prompt and the options screen.
+class MenuController : public IComponent {
+public:
+    // Active, with its three listeners made but not yet registered.
+    explicit MenuController(IEntity* owner);
+    // Its listeners leave the dispatcher.
+    ~MenuController() override;
+
+    // The first call registers the listeners and makes the sub-screens; true every time.
+    bool Initialize() override;
+
+    // Shows the buttons and takes input again with the first button highlighted; nothing
+    // while the confirm prompt is shown. A hidden cursor object stays hidden.
+    void Open();
+    // Hides the cursor object and the buttons, highlights the first button and stops taking input.
+    void Close();
+    // Move the highlight down / up, wrapping around.
+    void SelectNext();
+    void SelectPrevious();
+    // Takes the button object into the list, kept sorted by y from high to low, and highlights
+    // the first. A button that registers with a closed menu is hidden with it.
+    void RegisterButton(IEntity* button);
+    // Lines the buttons up from (x, y + 5) downward in steps of 3, the cursor 3 units left of
+    // the selected one; z stays.
+    void MoveTo(float x, float y, float z);
+    void ShowButtons();
+    void HideButtons();
+    // Carries out the selected button's action; nothing before a button has registered.
+    void Activate();
+    // Closes every menu, unpauses the game and its sound.
+    void ResumeGame();
+    // Turn the how-to pages forward / back, wrapping around the three.
+    void NextHowToPage();
+    void PreviousHowToPage();
+    // Hide the how-to pages / the credits picture and show the buttons again.
+    void CloseHowTo();
+    void CloseCredits();
+
+    // Null until Initialize has made them.
+    ConfirmDestroy* GetConfirmPrompt() const { return confirmPrompt; }
+    OptionsMenu* GetOptions() const { return options; }
+    IEntity* GetHowToScreen() const { return howToScreen; }
+    IEntity* GetCreditsScreen() const { return creditsScreen; }
+    // From the top.
+    const std::vector<IEntity*>& GetButtons() const { return buttons; }
+    int GetSelected() const { return selected; }
+
+    bool active = true;  // the menu takes input
+    bool showingHowTo = false;
+    bool showingCredits = false;
+    bool showingQuitConfirm = false;
+    bool showingOptions = false;
+
+private:
+    // Highlights the selected button, unhighlights the others and places the cursor beside it.
+    void HighlightSelected();
+    // Refreshes the cursor object's world transform.
+    void RefreshCursor();
+    void ShowAtCamera(IEntity* screen);
+    void AskToConfirm(bool goToMenu, bool restart);
+    MenuButtons* SelectedButton() const;
+
+    IEntity* howToScreen = nullptr;
+    IEntity* creditsScreen = nullptr;
+    ConfirmDestroy* confirmPrompt = nullptr;  // on its own object, "QuitConfirmation"
+    OptionsMenu* options = nullptr;           // on its own object, "Options"
+    int selected = 0;
+    int howToPage = 0;  // 0 to 2
+    bool initialised = false;
+    std::vector<IEntity*> buttons;
+    // Held here until Initialize hands them to the dispatcher.
+    std::unique_ptr<MenuKeyboardListener> keyboardListener;
+    std::unique_ptr<MenuGamepadListener> gamepadListener;
+    std::unique_ptr<MenuListener> menuListener;
+};

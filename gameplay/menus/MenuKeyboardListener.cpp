@@ -1,0 +1,90 @@
+#include "gameplay/menus/MenuKeyboardListener.hpp"
+
+#include "engine/GameState.hpp"
+#include "gameplay/menus/ConfirmDestroy.hpp"
+#include "gameplay/menus/MenuController.hpp"
+#include "gameplay/menus/OptionsMenu.hpp"
+#include "presentation/input/KeyboardMessage.hpp"
+
+namespace {
+
+// Windows virtual-key numbers.
+enum Key : int32_t {
+    Enter = 13,
+    Escape = 27,
+    Space = 32,
+    LeftArrow = 37,
+    UpArrow = 38,
+    RightArrow = 39,
+    DownArrow = 40,
+    A = 'A',
+    D = 'D',
+    S = 'S',
+    W = 'W',
+};
+
+bool IsChoose(int32_t key) { return key == Enter || key == Space; }
+bool IsUp(int32_t key) { return key == UpArrow || key == W; }
+bool IsDown(int32_t key) { return key == DownArrow || key == S; }
+
+}  // namespace
+
+void MenuKeyboardListener::OnMessage(const Message* message) {
+    const auto& keyMessage = *static_cast<const KeyboardMessage*>(message);
+    if (keyMessage.state != KeyTriggered || !controller.active) {
+        return;
+    }
+    const int32_t key = keyMessage.virtualKey;
+    // The how-to pages keep only the keys that close them; page keys go on like any other key.
+    if (controller.showingHowTo) {
+        if (key == RightArrow || key == D) {
+            controller.NextHowToPage();
+        } else if (key == LeftArrow || key == A) {
+            controller.PreviousHowToPage();
+        } else if (key == Space || key == Escape) {
+            controller.CloseHowTo();
+            return;
+        }
+    }
+    if (controller.showingCredits) {
+        controller.CloseCredits();
+        return;
+    }
+    if (controller.showingQuitConfirm) {
+        ConfirmDestroy* prompt = controller.GetConfirmPrompt();
+        if (prompt == nullptr) {
+            return;
+        }
+        if (IsChoose(key)) {
+            prompt->Choose();
+        } else if (IsUp(key) || IsDown(key)) {
+            prompt->ToggleSelection();
+        }
+        return;
+    }
+    if (controller.showingOptions) {
+        OptionsMenu* options = controller.GetOptions();
+        if (options == nullptr) {
+            return;
+        }
+        if (IsChoose(key)) {
+            options->Activate();
+        } else if (key == Escape) {
+            options->Back();
+        } else if (IsUp(key)) {
+            options->SelectPrevious();
+        } else if (IsDown(key)) {
+            options->SelectNext();
+        }
+        return;
+    }
+    if (IsChoose(key)) {
+        controller.Activate();
+    } else if (key == Escape && GameState != MenuState) {
+        controller.ResumeGame();
+    } else if (IsUp(key)) {
+        controller.SelectPrevious();
+    } else if (IsDown(key)) {
+        controller.SelectNext();
+    }
+}

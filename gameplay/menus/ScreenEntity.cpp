@@ -1,0 +1,34 @@
+#include "gameplay/menus/ScreenEntity.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/FactoryAccess.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/PoolRegistry.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+
+#include <new>
+
+namespace {
+
+constexpr uint32_t Black = 0xFF000000;
+
+}  // namespace
+
+IEntity* CreateScreenEntity(Vec3 scale) {
+    FactoryAccess* factory = FactoryAccess::Instance;
+    void* entityBlock = factory != nullptr ? AllocateEntity() : nullptr;
+    if (entityBlock == nullptr) {
+        return nullptr;
+    }
+    auto* screen = new (entityBlock) IEntity(factory->GetObjectCount(), {}, {}, scale, "Untagged", "GameObject", true);
+    if (void* rendererBlock = AllocateFromPool(ComponentType::SpriteRenderer)) {
+        auto* renderer = new (rendererBlock) SpriteRenderer(screen, factory->GetDevice(), Black, "idle");
+        screen->AddComponent(ComponentType::SpriteRenderer, renderer);
+        if (GraphicsManager* graphics = factory->GetGraphicsManager()) {
+            graphics->AddSprite(renderer);
+        }
+    }
+    factory->AddObject(screen);
+    return screen;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/Vec3.hpp"
+
+class IEntity;
+
+// A new visible object of the factory at the origin with the scale and a sprite renderer in
+// black, state "idle", in the graphics system's sprite list: the picture of a splash screen,
+// which then adds its sprites. Null when no object could be made.
+IEntity* CreateScreenEntity(Vec3 scale);

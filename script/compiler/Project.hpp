@@ -1,0 +1,55 @@
+#pragma once
+
+#include "script/compiler/CodeEntry.hpp"
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/Token.hpp"
+#include "script/compiler/parser/Parser.hpp"
+#include "support/Array.hpp"
+#include "support/EventHandler.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class LibraryBuilder;
+class Module;
+class RootNode;
+
+// The entry point of the compiler: the script sources of one library, as code entries in the
+// order added, and the sink their errors go to. While it is checked the project sends
+// "TypeParsed" through its own event handler, one event per script type.
+class Project : public EventHandler {
+public:
+    // The sink is not owned.
+    explicit Project(CompilationErrors* errors) : Errors(errors) {}
+
+    void AddCodeFromString(const Vorn::String& code, const Vorn::String& origin, void* userData);
+    // The whole text file, with its name as the origin; false, and nothing added, when it cannot
+    // be read. No compile error is raised for it.
+    bool AddCodeFromFile(const Vorn::String& fileName, void* userData);
+
+    // The front of a compilation: tokenizes every entry into one token stream, parses it into
+    // the tree, attaches comments to the nodes they precede and runs the type checker, which
+    // makes the script's types and members through the builder. Every compilation starts
+    // without an error; each stage runs only when the ones before raised none. The nodes point
+    // into the tokens, which must outlive the tree. True when no stage raised an error.
+    bool Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,
+               bool expressionMode);
+
+    const Vorn::Array<CodeEntry>& GetEntries() const { return Entries; }
+
+private:
+    bool Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressionMode);
+    bool Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
+
+    // Not owned.
+    CompilationErrors* Errors;
+    Vorn::Array<CodeEntry> Entries;
+};
+
+// Gives each line comment to the outermost node that starts on the comment's line or, when
+// none does, on the nearest following line of the same origin that has a node; attribute nodes
+// and what lies below them take no comments, and comments after an origin's last node are
+// dropped.
+void AssignComments(RootNode* root, const Vorn::Array<Token>& comments);
+
+}  // namespace Mivra

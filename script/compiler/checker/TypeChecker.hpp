@@ -1,0 +1,203 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/checker/CheckerContext.hpp"
+#include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "support/Array.hpp"
+#include "support/HashMap.hpp"
+#include "support/String.hpp"
+
+namespace Mivra {
+
+class Call;
+class DelegateType;
+class EventHandler;
+class ExceptionReport;
+class Library;
+class LibraryBuilder;
+class Module;
+class Type;
+struct Attribute;
+struct MemberLookup;
+
+// The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
+// the other, turn its declarations into the types and members of the library being built,
+// resolve every written type, give every expression its type and access modes, choose the
+// function of every call and insert the implicit casts that calls, initial values, returns,
+// conditions and operators need. The walks:
+//   1. classes and enums become types; template classes are taken out of the tree;
+//   2. every template instance written anywhere is made, script templates by cloning;
+//   3. base types, sent events and member variables;
+//   4. functions, constructors, destructors, property accessors and their parameters;
+//   5. every node's location learns its library, class and function names;
+//   6. function bodies: statements and expressions;
+//   7. every expression is used only in the ways it allows.
+// Between them the types are announced as "TypeParsed", value types that contain themselves are
+// refused, and fields get their accessors. Each stage stops at the first error unless the sink is
+// tolerant.
+class TypeChecker {
+public:
+    // Script template instances whose members name further instances nest at most this deep:
+    // a template that names an ever longer instance of itself is refused rather than followed.
+    static constexpr int32_t MaxTemplateDepth = 32;
+
+    explicit TypeChecker(CompilationErrors* errors);
+    TypeChecker(const TypeChecker&) = delete;
+    TypeChecker& operator=(const TypeChecker&) = delete;
+    // Deletes the template class nodes, which the tree no longer holds.
+    ~TypeChecker();
+
+    // Checks the whole tree against the module's libraries, making the script's types and
+    // members through the builder. "TypeParsed" goes to the project's listeners; the project may
+    // be null. The outcome is the sink's WasError.
+    void Check(RootNode* root, LibraryBuilder& builder, EventHandler* project, const Module& module);
+
+    // The type the syntax type names; [ErrorType], with an error raised, when it names none.
+    Type* ResolveSyntaxType(SyntaxType* type, const CodeLocation& location);
+    BoundType* ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location);
+    // True when the expression in the slot may take the target type without a written cast;
+    // when that takes code, an implicit cast node takes the expression's place in the slot.
+    bool InsertImplicitCast(SyntaxNode** slot, Type* target);
+
+private:
+    // The driver.
+    void CollectExternalTypes();
+    bool RunWalk(SyntaxWalker& walker);
+    void AnnounceTypes();
+    bool DetectCompositionCycle(BoundType* type, Vorn::HashMap<BoundType*, uint8_t>& visited,
+                                const CodeLocation& location);
+    bool IsBuiltHere(const Type* type) const;
+    void RaiseError(const SyntaxNode* node, ErrorCode code, ...);
+
+    // Declarations (walks 1, 3, 4 and 5).
+    void CollectClass(SyntaxNode** slot, CheckerContext& context);
+    void CollectEnum(SyntaxNode** slot, CheckerContext& context);
+    void CreateClassType(ClassNode* node);
+    void SetupClassBases(SyntaxNode** slot, CheckerContext& context);
+    void SetupSendsEvent(SyntaxNode** slot, CheckerContext& context);
+    void CheckEnumBase(SyntaxNode** slot, CheckerContext& context);
+    void SetupMemberVariable(SyntaxNode** slot, CheckerContext& context);
+    void EnterClass(SyntaxNode** slot, CheckerContext& context);
+    void SetupFunction(SyntaxNode** slot, CheckerContext& context);
+    void SetupConstructor(SyntaxNode** slot, CheckerContext& context);
+    void SetupDestructor(SyntaxNode** slot, CheckerContext& context);
+    void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
+    void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
+                        Type* returnType);
+    void StampLocations(SyntaxNode** slot, CheckerContext& context);
+    void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
+    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
+    void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
+
+    // Template instances (walk 2).
+    void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
+    bool ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
+                                  const CodeLocation& location);
+    bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
+                                   CheckerContext& context, const CodeLocation& location);
+    bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const CodeLocation& location);
+    bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
+    bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
+                                        const BoundSyntaxType* instance, const CodeLocation& location);
+    bool SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
+                                 const BoundSyntaxType* instance, const CodeLocation& location);
+
+    // Statements (walk 6).
+    void CheckFunction(SyntaxNode** slot, CheckerContext& context);
+    void CheckStatements(ScopeNode* scope, CheckerContext& context);
+    void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
+    bool WalkInitialValue(VariableNode* node, CheckerContext& context);
+    bool ConvertInitialValue(VariableNode* node, Type* declared);
+    void CheckMemberVariable(SyntaxNode** slot, CheckerContext& context);
+    void CheckReturn(SyntaxNode** slot, CheckerContext& context);
+    void CheckThrow(SyntaxNode** slot, CheckerContext& context);
+    void CheckDelete(SyntaxNode** slot, CheckerContext& context);
+    void CheckBreak(SyntaxNode** slot, CheckerContext& context);
+    void CheckContinue(SyntaxNode** slot, CheckerContext& context);
+    void CheckWhile(SyntaxNode** slot, CheckerContext& context);
+    void CheckFor(SyntaxNode** slot, CheckerContext& context);
+    void CheckConditionalLoop(ConditionalLoopNode* loop, CheckerContext& context);
+    void CheckScope(SyntaxNode** slot, CheckerContext& context);
+    void CheckIfRoot(SyntaxNode** slot, CheckerContext& context);
+    void CheckIf(SyntaxNode** slot, CheckerContext& context);
+    bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
+    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
+
+    // Expressions (walks 6 and 7).
+    void CheckValue(SyntaxNode** slot, CheckerContext& context);
+    void CheckStringInterpolant(SyntaxNode** slot, CheckerContext& context);
+    void CheckInitializer(SyntaxNode** slot, CheckerContext& context);
+    void CheckUnnamedOperand(SyntaxNode** slot, CheckerContext& context);
+    void CheckTypeId(SyntaxNode** slot, CheckerContext& context);
+    void CheckTypeCast(SyntaxNode** slot, CheckerContext& context);
+    void CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context);
+    void CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& context);
+    void CheckCreationCall(SyntaxNode** slot, CheckerContext& context);
+    void CheckCreationInitializer(SyntaxNode** slot, CheckerContext& context);
+    void CheckLocalVariableReference(SyntaxNode** slot, CheckerContext& context);
+    void CheckMemberAccess(SyntaxNode** slot, CheckerContext& context);
+    void CheckTypeMemberAccess(SyntaxNode** slot, CheckerContext& context);
+    void CheckIndexer(SyntaxNode** slot, CheckerContext& context);
+    void ResolveMember(MemberAccessNode* node, const MemberLookup& lookup);
+    Property* FindExtensionGetterSetter(const MemberLookup& lookup, const Vorn::String& name) const;
+    const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
+    void CheckExpressionAccess(SyntaxNode** slot, CheckerContext& context);
+
+    // Calls (walk 6).
+    void CheckFunctionCall(SyntaxNode** slot, CheckerContext& context);
+    void CheckCreationArguments(FunctionCallNode* call, CreationCallNode* creation);
+    void CheckBaseInitializerCall(FunctionCallNode* call, InitializerNode* initializer, CheckerContext& context);
+    bool ResolveOverload(const Vorn::Array<Function*>& overloads, Function*& chosen, FunctionCallNode* call);
+    bool MatchDelegateCall(DelegateType* type, FunctionCallNode* call);
+    bool MatchSignature(const DelegateType* type, const FunctionCallNode* call, int32_t pass) const;
+    void ApplyArgumentCasts(const DelegateType* type, FunctionCallNode* call);
+    void ReportUnresolvedOverloads(const CodeLocation& location, const Vorn::Array<Function*>& overloads,
+                                   const FunctionCallNode* call);
+    void ReportUnmatchedDelegate(const CodeLocation& location, const DelegateType* type, const FunctionCallNode* call);
+
+    // Not owned.
+    CompilationErrors* Errors;
+    RootNode* Root = nullptr;
+    LibraryBuilder* Builder = nullptr;
+    EventHandler* Project = nullptr;
+    const Module* CompiledModule = nullptr;
+    // The library being built, then the module's libraries in order: where extension members
+    // are looked for.
+    Vorn::Array<Library*> SearchList;
+    // Every type of the module's libraries by name.
+    Vorn::HashMap<Vorn::String, BoundType*> ExternalTypes;
+    // The script classes that declare template parameters, by name; the first of a name keeps it.
+    Vorn::HashMap<Vorn::String, ClassNode*> TemplateClasses;
+    // Every template class taken out of the tree, which the checker deletes.
+    Vorn::Array<ClassNode*> OwnedTemplateClasses;
+    // Every type made for a class or enum of the tree, template instances included, in order.
+    Vorn::Array<BoundType*> CreatedTypes;
+    // How many script template instances are being made inside each other.
+    int32_t TemplateDepth = 0;
+    // Set once an instance nested too deep: nothing more is instantiated.
+    bool TemplateDepthExceeded = false;
+
+    SyntaxWalker ClassCollector;
+    SyntaxWalker TemplateCollector;
+    SyntaxWalker BaseSetup;
+    SyntaxWalker MemberSetup;
+    SyntaxWalker LocationStamper;
+    SyntaxWalker BodyChecker;
+    SyntaxWalker AccessChecker;
+};
+
+// The native of the enum-value and event-name getters that the checker makes; the code
+// generator gives each its real native before anything can call it. It does nothing.
+void UnboundAccessor(Call& call, ExceptionReport& report);
+
+// The field release hook of script classes: releases the handles, the this handles of the
+// delegates and the any values that the type's own fields hold in the object.
+void ReleaseObjectHandles(BoundType* type, void* object);
+
+// A declaration's comment lines without their leading blanks, joined by line ends.
+Vorn::String GetDocumentationText(const SyntaxNode* node);
+
+}  // namespace Mivra

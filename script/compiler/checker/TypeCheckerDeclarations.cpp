@@ -1,0 +1,392 @@
+#include <cstdlib>
+
+#include "script/compiler/IntegerLiteral.hpp"
+#include "script/compiler/Tokenizer.hpp"
+#include "script/compiler/checker/EnumText.hpp"
+#include "script/compiler/checker/TypeChecker.hpp"
+#include "script/library/events/Events.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/DynamicCast.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/GlobalNames.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/SendsEvent.hpp"
+#include "script/types/Variable.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
+#include "script/vm/ValueLayout.hpp"
+#include "support/HashSet.hpp"
+#include "support/StringBuilder.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+constexpr NativeVirtualInfo NotNativeVirtual{};
+
+uint32_t StaticOptionIf(bool isStatic) { return isStatic ? LibraryBuilder::StaticOption : 0; }
+
+// What a declared member takes from its node besides its attributes: its description, and
+// whether listings leave it out.
+void DescribeMember(Member& member, const SyntaxNode* node) {
+    member.Description = GetDocumentationText(node);
+    member.IsHidden = member.HasAttribute(GlobalNames::Hidden()) ? 1 : 0;
+}
+
+}  // namespace
+
+void UnboundAccessor(Call&, ExceptionReport&) {}
+
+void ReleaseObjectHandles(BoundType* type, void* object) {
+    auto* bytes = static_cast<unsigned char*>(object);
+    for (int32_t offset : type->HandleFieldOffsets) reinterpret_cast<Handle*>(bytes + offset)->~Handle();
+    for (int32_t offset : type->DelegateFieldOffsets)
+        reinterpret_cast<Handle*>(bytes + offset + DelegateThisOffset)->~Handle();
+    for (int32_t offset : type->AnyFieldOffsets) reinterpret_cast<Any*>(bytes + offset)->~Any();
+}
+
+String GetDocumentationText(const SyntaxNode* node) {
+    Vorn::StringBuilder text;
+    for (uint32_t i = 0; i < node->Comments.Size(); ++i) {
+        const String& line = *node->Comments[i];
+        const char* first = line.Data();
+        const char* end = first + line.Size();
+        while (first != end && *first == ' ') ++first;
+        if (i != 0) text.Append("\n", 1);
+        text.Append(first, static_cast<uint32_t>(end - first));
+    }
+    return text.ToString();
+}
+
+void TypeChecker::CollectClass(SyntaxNode** slot, CheckerContext&) {
+    auto* node = static_cast<ClassNode*>(*slot);
+    CheckDuplicateTypeName(node->Name, node->Location);
+    if (Errors->WasError) return;
+    if (node->TemplateArguments.Size() == 0) {
+        CreateClassType(node);
+        return;
+    }
+    // A template is no type: it leaves the tree, and the template walk clones it per instance.
+    TemplateClasses.InsertNoOverwrite(node->Name, node);
+    OwnedTemplateClasses.PushBack(node);
+    for (uint32_t i = 0; i < Root->TypesInOrder.Size(); ++i)
+        if (Root->TypesInOrder[i] == node) *Root->TypesInOrder.Slot(i) = nullptr;
+    node->Parent = nullptr;
+    *slot = nullptr;
+}
+
+void TypeChecker::CreateClassType(ClassNode* node) {
+    auto* type = new BoundType(node->Name, node->CopyMode, -1, 0);
+    Builder->AddType(type);
+    node->Type = type;
+    type->IsNative = 0;
+    type->Description = GetDocumentationText(node);
+    type->Location = node->Location;
+    CreatedTypes.PushBack(type);
+    ApplyAttributes(node, node->Attributes, type->Attributes);
+    type->IsHidden = type->HasAttribute(GlobalNames::Hidden()) ? 1 : 0;
+
+    String name = String::Concatenate(GlobalNames::PreConstructor().All(), node->Name.All());
+    Function* preConstructor = Builder->CreateRawFunction(
+        type, name, ExecuteScriptFunction, LibraryBuilder::Parameters(), Core::GetVoidType(), 0, NotNativeVirtual);
+    node->PreConstructor = preConstructor;
+    type->PreConstructor = preConstructor;
+    if (type->CopyMode == BoundType::ReferenceType) type->FieldReleaseHook = ReleaseObjectHandles;
+}
+
+// Values count from 0 in an enum, each one more than the last; in flags from 1, each twice the
+// last (1 after a 0). A value written with "=" sets the count.
+void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
+    auto* node = static_cast<EnumNode*>(*slot);
+    CheckDuplicateTypeName(node->Name, node->Location);
+    if (Errors->WasError) return;
+    auto* type = new BoundType(node->Name, BoundType::ValueType, 4, 0);
+    node->Type = type;
+    type->Description = GetDocumentationText(node);
+    type->Location = node->Location;
+    CreatedTypes.PushBack(type);
+    Builder->AddType(type);
+    ApplyAttributes(node, node->Attributes, type->Attributes);
+    type->SpecialType = node->IsFlags ? BoundType::Flags : BoundType::Enum;
+    type->ToStringHook = node->IsFlags ? FlagsToString : EnumToString;
+
+    Vorn::HashSet<String> names;
+    uint32_t value = node->IsFlags ? 1 : 0;
+    for (EnumValueNode* valueNode : node->Values) {
+        if (!names.InsertNoOverwrite(valueNode->Name, {})) {
+            RaiseError(valueNode, ErrorCode::EnumDuplicateValue, valueNode->Name.Data(), node->Name.Data());
+            return;
+        }
+        if (valueNode->Value != nullptr) value = static_cast<uint32_t>(IntegerLiteralValue(valueNode->Value->Text));
+        valueNode->IntegerValue = static_cast<int32_t>(value);
+        value = !node->IsFlags ? value + 1 : value == 0 ? 1 : value * 2;
+        Property* property = Builder->AddBoundGetterSetter(type, valueNode->Name, type, nullptr, UnboundAccessor,
+                                                           LibraryBuilder::StaticOption);
+        valueNode->IntegerProperty = property;
+        property->Description = GetDocumentationText(valueNode);
+    }
+}
+
+void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<ClassNode*>(*slot);
+    BoundType* type = node->Type;
+    // Of the class's children only these have handlers in this walk.
+    context.Classes.PushBack(type);
+    context.Walker->WalkList(this, node->SendsEvents, context);
+    context.Walker->WalkList(this, node->Variables, context);
+    context.Classes.PopBack();
+
+    for (SyntaxType* written : node->Inheritance) {
+        Type* base = ResolveSyntaxType(written, node->Location);
+        if (Errors->WasError) return;
+        auto* boundBase = DynamicCast<BoundType>(base);
+        if (boundBase == nullptr) {
+            RaiseError(node, ErrorCode::InternalError,
+                       "We don't yet support inheriting from types other than class/struct/bound types.");
+            return;
+        }
+        if (type->BaseType != nullptr) {
+            RaiseError(node, ErrorCode::MultipleInheritanceNotSupported);
+            return;
+        }
+        type->BaseType = boundBase;
+    }
+}
+
+// An event name becomes a static String property of Events, made once for all classes that
+// send an event of that name.
+void TypeChecker::SetupSendsEvent(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<SendsEventNode*>(*slot);
+    String name = TokenText(node->Name);
+    auto* event = new SendsEvent();
+    event->Name = name;
+    (*context.Classes.Back())->SendsEvents.PushBack(event);
+    event->SentType = ResolveSyntaxType(node->EventType, node->Location);
+    if (Errors->WasError) return;
+
+    BoundType* events = TypeId<Events>();
+    const auto* named = Builder->GetLibrary()->StaticExtensionProperties.FindPair(events->Hash());
+    if (named != nullptr && named->value.FindPair(name) != nullptr) return;
+    Property* property = Builder->AddExtensionGetterSetter(events, name, Core::GetInstance().StringType, nullptr,
+                                                           UnboundAccessor, LibraryBuilder::StaticOption);
+    node->EventProperty = property;
+    String typeName = event->SentType->GetTypeName();
+    String description = GetDocumentationText(node);
+    property->Description = String::Concatenate(Vorn::StringRange("Event Type: "), typeName.All(),
+                                                Vorn::StringRange(". "), description.All());
+}
+
+void TypeChecker::CheckEnumBase(SyntaxNode** slot, CheckerContext&) {
+    auto* node = static_cast<EnumNode*>(*slot);
+    if (node->Inheritance != nullptr)
+        RaiseError(node, ErrorCode::InternalError, "Enum inheritance is not yet supported.");
+}
+
+void TypeChecker::SetupMemberVariable(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<MemberVariableNode*>(*slot);
+    Type* type = ResolveSyntaxType(node->ResultSyntaxType, node->Location);
+    node->PropertyType = type;
+    if (Errors->WasError) return;
+    BoundType* owner = *context.Classes.Back();
+    node->Owner = owner;
+    CheckDuplicateMember(owner, node->Name, node->Location, node->IsStatic);
+    if (Errors->WasError) return;
+
+    Property* member = nullptr;
+    if (node->IsGetterSetter) {
+        member = Builder->AddBoundGetterSetter(owner, node->Name, type, AccessorMadeLater, AccessorMadeLater,
+                                               StaticOptionIf(node->IsStatic));
+        node->CreatedProperty = member;
+    } else {
+        if (node->IsStatic) {
+            RaiseError(node, ErrorCode::InternalError,
+                       "Global/static variables are not currently supported (but will be supported in the future)");
+            return;
+        }
+        if (owner->CopyMode == BoundType::ValueType && type->IsNotValueType()) {
+            RaiseError(node, ErrorCode::StructsCanOnlyContainValueTypes, owner->Name.Data(), node->Name.Data());
+            return;
+        }
+        Field* field = Builder->AddBoundField(owner, node->Name, type, 0, 0);
+        node->CreatedField = field;
+        member = field;
+    }
+    ApplyAttributes(node, node->Attributes, member->Attributes);
+    DescribeMember(*member, node);
+    member->Location = node->Location;
+}
+
+// The children come in slot order, so property accessors are defined before constructors and
+// functions, and each name's overloads in declaration order.
+void TypeChecker::EnterClass(SyntaxNode** slot, CheckerContext& context) {
+    context.Classes.PushBack(static_cast<ClassNode*>(*slot)->Type);
+    context.Walker->WalkChildren(this, slot, context);
+    context.Classes.PopBack();
+}
+
+void TypeChecker::SetupFunction(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<FunctionNode*>(*slot);
+    Type* returnType =
+        node->ReturnType != nullptr ? ResolveSyntaxType(node->ReturnType, node->Location) : Core::GetVoidType();
+    if (Errors->WasError) return;
+    uint32_t options = node->IsStatic                            ? LibraryBuilder::StaticOption
+                       : node->VirtualMode != VirtualModes::None ? LibraryBuilder::VirtualOption
+                                                                 : 0;
+    DefineFunction(node, context, node->Name, options, returnType);
+    if (Errors->WasError) return;
+    if (!(*context.Classes.Back())->AddFunction(node->DefinedFunction))
+        RaiseError(node, ErrorCode::OverloadsCannotBeTheSame, node->Name.Data());
+}
+
+void TypeChecker::SetupConstructor(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<ConstructorNode*>(*slot);
+    BoundType* owner = *context.Classes.Back();
+    DefineFunction(node, context, GlobalNames::Constructor(), 0, Core::GetVoidType());
+    owner->Constructors.PushBack(node->DefinedFunction);
+    if (owner->BaseType != nullptr && node->BaseInitializer == nullptr)
+        RaiseError(node, ErrorCode::BaseInitializerRequired, owner->Name.Data(), owner->BaseType->Name.Data());
+}
+
+void TypeChecker::SetupDestructor(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<DestructorNode*>(*slot);
+    DefineFunction(node, context, GlobalNames::Destructor(), 0, Core::GetVoidType());
+    (*context.Classes.Back())->Destructor = node->DefinedFunction;
+}
+
+void TypeChecker::SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<MemberVariableNode*>(*slot);
+    for (Child<FunctionNode>* accessor : {&node->Get, &node->Set}) {
+        if (*accessor == nullptr) continue;
+        context.Walker->Walk(this, accessor->Slot(), context);
+        if (Errors->WasError) return;
+        (*accessor)->DefinedFunction->IsHidden = 1;
+    }
+    if (!node->IsGetterSetter) return;
+    if (node->Get != nullptr) node->CreatedProperty->Get = node->Get->DefinedFunction;
+    if (node->Set != nullptr) node->CreatedProperty->Set = node->Set->DefinedFunction;
+}
+
+void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& context, const String& name,
+                                 uint32_t options, Type* returnType) {
+    if (Errors->WasError) return;
+    LibraryBuilder::Parameters parameters;
+    for (ParameterNode* parameter : node->Parameters)
+        *parameters.PushBack() = {parameter->Name, ResolveSyntaxType(parameter->ResultSyntaxType, node->Location), 0};
+    Function* function = Builder->CreateRawFunction(*context.Classes.Back(), name, ExecuteScriptFunction, parameters,
+                                                    returnType, options, NotNativeVirtual);
+    node->DefinedFunction = function;
+
+    context.Functions.PushBack(function);
+    context.Walker->WalkList(this, node->Parameters, context);
+    function->IsVirtual = options == LibraryBuilder::VirtualOption ? 1 : 0;
+    ApplyAttributes(node, node->Attributes, function->Attributes);
+    DescribeMember(*function, node);
+    if (options != LibraryBuilder::StaticOption) {
+        if (node->ScopedVariables.FindPair(GlobalNames::This()) != nullptr) {
+            RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
+            return;
+        }
+        node->ScopedVariables.Insert(GlobalNames::This(), function->This);
+    }
+    context.Functions.PopBack();
+    node->Type = function->FunctionType;
+}
+
+// Messages and stack traces name the library, class and function of a node.
+void TypeChecker::StampLocations(SyntaxNode** slot, CheckerContext& context) {
+    SyntaxNode* node = *slot;
+    auto* classNode = DynamicCast<ClassNode>(node);
+    auto* functionNode = DynamicCast<GenericFunctionNode>(node);
+    if (classNode != nullptr) context.Classes.PushBack(classNode->Type);
+    if (functionNode != nullptr) context.Functions.PushBack(functionNode->DefinedFunction);
+    node->Location.LibraryName = Builder->GetLibrary()->Name;
+    if (context.Classes.Size() != 0) node->Location.ClassName = (*context.Classes.Back())->Name;
+    if (context.Functions.Size() != 0) node->Location.FunctionName = (*context.Functions.Back())->Name;
+    context.Walker->WalkChildren(this, slot, context);
+    if (classNode != nullptr) context.Classes.PopBack();
+    if (functionNode != nullptr) context.Functions.PopBack();
+}
+
+void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation& location) {
+    const String& library = Builder->GetLibrary()->Name;
+    if (const auto* found = TemplateClasses.FindPair(name)) {
+        Errors->Raise(location, found->value->Location, ErrorCode::DuplicateTypeName, name.Data(), library.Data());
+    } else if (BoundType* type = Builder->TypesByName.FindValue(name, nullptr)) {
+        Errors->Raise(location, type->Location, ErrorCode::DuplicateTypeName, name.Data(), library.Data());
+    } else if (BoundType* external = ExternalTypes.FindValue(name, nullptr)) {
+        Errors->Raise(location, external->Location, ErrorCode::DuplicateTypeName, name.Data(),
+                      external->SourceLibrary->Name.Data());
+    }
+}
+
+// Only the owner's own members count, static or instance ones as the new member is.
+void TypeChecker::CheckDuplicateMember(BoundType* owner, const String& name, const CodeLocation& location,
+                                       bool isStatic) {
+    const auto& getterSetters = isStatic ? owner->StaticGetterSetters : owner->InstanceGetterSetters;
+    const auto& fields = isStatic ? owner->StaticFields : owner->InstanceFields;
+    const auto& functions = isStatic ? owner->StaticFunctions : owner->InstanceFunctions;
+    if (Property* property = getterSetters.FindValue(name, nullptr)) {
+        Errors->Raise(location, property->Location, ErrorCode::DuplicateMemberName, name.Data());
+    } else if (Field* field = fields.FindValue(name, nullptr)) {
+        Errors->Raise(location, field->Location, ErrorCode::DuplicateMemberName, name.Data());
+    } else if (const auto* overloads = functions.FindPair(name); overloads != nullptr && overloads->value.Size() != 0) {
+        Errors->Raise(location, ErrorCode::DuplicateMemberName, name.Data());
+    }
+}
+
+// Every attribute stays with its declaration for the host, with its literal arguments.
+void TypeChecker::ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes,
+                                  Vorn::Array<Attribute>& target) {
+    for (AttributeNode* attribute : attributes) {
+        Attribute* record = target.PushBack();
+        record->Name = TokenText(attribute->TypeName);
+        FunctionCallNode* call = attribute->TypeInstantiation;
+        if (call == nullptr) continue;
+        call->Io = ExpressionNode::Read;
+        call->IoUsage = 0;
+        for (uint32_t i = 0; i < call->Arguments.Size(); ++i) {
+            ExpressionNode* argument = call->Arguments[i];
+            if (argument->GetDerivedType() != TypeId<ValueNode>()) {
+                RaiseError(argument, ErrorCode::AttributeArgumentMustBeLiteral);
+                return;
+            }
+            const Token& literal = static_cast<ValueNode*>(argument)->Value;
+            argument->Io = ExpressionNode::Read;
+            argument->IoUsage = 0;
+            AttributeParameter* parameter = record->Parameters.PushBack();
+            if (i < call->ArgumentNames.Size()) parameter->Name = *call->ArgumentNames[i];
+            parameter->Text = literal.Text;
+            switch (literal.Id) {
+            case TokenId::IntegerLiteral:
+            case TokenId::DoubleIntegerLiteral:
+            case TokenId::RealLiteral:
+            case TokenId::DoubleRealLiteral:
+                parameter->Kind = AttributeParameter::ValueKind::Number;
+                parameter->Value = std::strtod(literal.Text.Data(), nullptr);
+                break;
+            case TokenId::StringLiteral:
+                parameter->Kind = AttributeParameter::ValueKind::String;
+                parameter->StringValue = UnescapeLiteral(literal.Text.All());
+                break;
+            case TokenId::True:
+            case TokenId::False:
+                parameter->Kind = AttributeParameter::ValueKind::Boolean;
+                parameter->Value = literal.Id == TokenId::True ? 1 : 0;
+                break;
+            case TokenId::Null:
+                parameter->Kind = AttributeParameter::ValueKind::Null;
+                break;
+            default:
+                RaiseError(owner, ErrorCode::InternalError,
+                           "The literal in an attribute's argument list was of an unknown token type.");
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace Mivra

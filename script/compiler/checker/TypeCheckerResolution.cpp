@@ -1,0 +1,48 @@
+#include "script/compiler/checker/TypeChecker.hpp"
+#include "script/types/AnyType.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/DynamicCast.hpp"
+#include "script/types/IndirectionType.hpp"
+#include "script/types/LibraryBuilder.hpp"
+
+namespace Mivra {
+
+// "any", "ref" of a named value type, a named type or a delegate signature; everything else,
+// and a name that nothing declares, is refused.
+Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& location) {
+    if (DynamicCast<AnySyntaxType>(type) != nullptr) return Core::GetAnyType();
+    if (auto* reference = DynamicCast<IndirectionSyntaxType>(type)) {
+        if (auto* named = DynamicCast<BoundSyntaxType>(reference->ReferencedType.Get())) {
+            BoundType* referenced = ResolveNamedType(named, location);
+            if (referenced->CopyMode != BoundType::ReferenceType) return Builder->GetIndirectionType(referenced);
+        }
+        Vorn::String text = reference->ReferencedType->ToString();
+        Errors->Raise(location, ErrorCode::ReferencesOnlyToNamedValueTypes, text.Data());
+        return Core::GetInstance().ErrorType;
+    }
+    if (auto* named = DynamicCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
+    if (auto* delegate = DynamicCast<DelegateSyntaxType>(type)) {
+        LibraryBuilder::Parameters parameters;
+        for (DelegateSyntaxParameter& parameter : delegate->Parameters)
+            *parameters.PushBack() = {TokenText(parameter.Name), ResolveSyntaxType(parameter.Type, location), 0};
+        Type* returnType =
+            delegate->ReturnType != nullptr ? ResolveSyntaxType(delegate->ReturnType, location) : Core::GetVoidType();
+        return Builder->GetDelegateType(parameters, returnType);
+    }
+    Vorn::String text = type->ToString();
+    Errors->Raise(location, ErrorCode::ReferenceToUndefinedType, text.Data());
+    return Core::GetInstance().ErrorType;
+}
+
+// The script's own types and the instances made so far come first, then the module's types.
+BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location) {
+    if (BoundType* own = Builder->TypesByName.FindValue(type->TypeName, nullptr)) return own;
+    if (BoundType* external = ExternalTypes.FindValue(type->TypeName, nullptr)) return external;
+    Vorn::String text = type->ToString();
+    Errors->Raise(location, ErrorCode::ReferenceToUndefinedType, text.Data());
+    return Core::GetInstance().ErrorType;
+}
+
+}  // namespace Mivra

@@ -1,0 +1,172 @@
+#include <cstring>
+
+#include "script/compiler/checker/TypeChecker.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
+#include "script/types/DynamicCast.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Module.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+namespace {
+
+// The position of the template parameter of the name, or -1.
+int32_t FindTemplateParameter(const ClassNode* templateClass, const String& name) {
+    for (uint32_t i = 0; i < templateClass->TemplateArguments.Size(); ++i)
+        if (TokenText(*templateClass->TemplateArguments[i]) == name) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Written with arguments, or rewritten already into an instance's name, which no name written
+// in the source can be.
+bool IsTemplateInstance(const BoundSyntaxType* type) {
+    const String& name = type->TypeName;
+    return type->TemplateArguments.Size() != 0 || std::memchr(name.Data(), '[', name.Size()) != nullptr;
+}
+
+}  // namespace
+
+// The flag is set last: walking a new instance's class in between clears it.
+void TypeChecker::CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context) {
+    Vorn::Array<SyntaxType**> types;
+    (*slot)->PopulateSyntaxTypes(types);
+    if (types.Size() != 0) ResolveTemplateInstances(types, context, (*slot)->Location);
+    context.Flags |= WalkerContext::WalkChildren;
+}
+
+// Makes every template instance that the syntax types name, arguments before their templates,
+// and rewrites each instance into a plain name, the instance's name. False when an error ended
+// the work: the slots after it are left as they are.
+bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
+                                           const CodeLocation& location) {
+    if (TemplateDepthExceeded) return false;
+    for (SyntaxType** slot : slots) {
+        Vorn::Array<SyntaxType**> arguments;
+        (*slot)->PopulateSyntaxTypes(arguments);
+        if (arguments.Size() != 0 && !ResolveTemplateInstances(arguments, context, location)) return false;
+        auto* instance = DynamicCast<BoundSyntaxType>(*slot);
+        if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
+
+        String name = instance->ToString();
+        bool exists =
+            Builder->TypesByName.FindPair(name) != nullptr || ExternalTypes.FindValue(name, nullptr) != nullptr;
+        if (!exists) {
+            ClassNode* templateClass = TemplateClasses.FindValue(instance->TypeName, nullptr);
+            bool made = templateClass != nullptr
+                            ? InstantiateScriptTemplate(templateClass, instance, name, context, location)
+                            : InstantiateNativeTemplate(instance, name, location);
+            if (!made) return false;
+        }
+        instance->DestroyChildren();
+        instance->TemplateArguments.Clear();
+        instance->TypeName = name;
+    }
+    return true;
+}
+
+// A copy of the template class, with the arguments in place of its parameters, becomes an
+// ordinary class of the tree named after the instance, and this walk goes through it at once.
+bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const String& name,
+                                            CheckerContext& context, const CodeLocation& location) {
+    if (templateClass->TemplateArguments.Size() != instance->TemplateArguments.Size()) {
+        RaiseError(templateClass, ErrorCode::InvalidNumberOfTemplateArguments,
+                   static_cast<int>(templateClass->TemplateArguments.Size()),
+                   static_cast<int>(instance->TemplateArguments.Size()));
+        return false;
+    }
+    if (TemplateDepth == MaxTemplateDepth) {
+        Errors->Raise(location, ErrorCode::InternalError, "Template instantiation is too deep.");
+        TemplateDepthExceeded = true;
+        return false;
+    }
+    ClassNode* copy = Clone(templateClass);
+    if (!SubstituteTemplateInNode(copy, templateClass, instance)) {
+        delete copy;
+        return false;
+    }
+    copy->Name = name;
+    CreateClassType(copy);
+    copy->Parent = Root;
+    Root->Classes.PushBack(copy);
+    ++TemplateDepth;
+    context.Walker->Walk(this, Root->Classes.Slot(Root->Classes.Size() - 1), context);
+    --TemplateDepth;
+    return !TemplateDepthExceeded;
+}
+
+bool TypeChecker::InstantiateNativeTemplate(BoundSyntaxType* instance, const String& name,
+                                            const CodeLocation& location) {
+    Vorn::Array<Type*> arguments;
+    for (SyntaxType* argument : instance->TemplateArguments) {
+        Type* type = ResolveSyntaxType(argument, location);
+        if (IsSame(type, Core::GetVoidType())) return false;
+        arguments.PushBack(type);
+    }
+    if (Errors->WasError) return false;
+    TemplateInstanceResult result = Builder->InstantiateTemplate(instance->TypeName, arguments, *CompiledModule);
+    switch (result.Status) {
+    case TemplateInstanceStatus::Instantiated:
+        return true;
+    case TemplateInstanceStatus::NoSuchTemplate:
+        Errors->Raise(location, ErrorCode::ReferenceToUndefinedType, name.Data());
+        return false;
+    case TemplateInstanceStatus::WrongArgumentCount:
+        Errors->Raise(location, ErrorCode::InvalidNumberOfTemplateArguments, static_cast<int>(result.ExpectedCount),
+                      static_cast<int>(arguments.Size()));
+        return false;
+    case TemplateInstanceStatus::Refused:
+        break;
+    }
+    Errors->Raise(location, ErrorCode::InternalError, "Unable to instantiate template via callback.");
+    return false;
+}
+
+bool TypeChecker::SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass,
+                                           const BoundSyntaxType* instance) {
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children)
+        if (!SubstituteTemplateInNode(*child, templateClass, instance)) return false;
+    Vorn::Array<SyntaxType**> types;
+    node->PopulateSyntaxTypes(types);
+    return SubstituteTemplateTypes(types, templateClass, instance, node->Location);
+}
+
+bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
+                                                 const BoundSyntaxType* instance, const CodeLocation& location) {
+    Vorn::Array<SyntaxType**> children;
+    type->PopulateSyntaxTypes(children);
+    return SubstituteTemplateTypes(children, templateClass, instance, location);
+}
+
+// A parameter written alone becomes a copy of its argument, which names types outside the
+// template and is not searched for parameters again. A parameter written with arguments of its
+// own takes the argument's name, which must name a type that is no template instance.
+bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
+                                          const BoundSyntaxType* instance, const CodeLocation& location) {
+    for (SyntaxType** slot : slots) {
+        auto* named = DynamicCast<BoundSyntaxType>(*slot);
+        int32_t index = named != nullptr ? FindTemplateParameter(templateClass, named->TypeName) : -1;
+        if (index >= 0) {
+            SyntaxType* argument = instance->TemplateArguments[static_cast<uint32_t>(index)];
+            if (named->TemplateArguments.Size() == 0) {
+                *slot = argument->Clone();
+                delete named;
+                continue;
+            }
+            auto* plainArgument = DynamicCast<BoundSyntaxType>(argument);
+            if (plainArgument == nullptr || IsTemplateInstance(plainArgument)) {
+                Errors->Raise(location, ErrorCode::CannotReplaceTemplateInstanceWithTemplateArguments);
+                return false;
+            }
+            named->TypeName = plainArgument->TypeName;
+        }
+        if (!SubstituteTemplateInSyntaxType(*slot, templateClass, instance, location)) return false;
+    }
+    return true;
+}
+
+}  // namespace Mivra

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/library/arrays/ArrayRecord.hpp"
+#include "script/library/core/UserData.hpp"
+#include "script/types/BoundType.hpp"
+#include "support/String.hpp"
+#include "support/StringBuilder.hpp"
+
+namespace Mivra {
+
+// The text hook of Array[T]: the elements' texts, as T gives them, between "[" and "]" and
+// separated by ", ". An array met again while its own text is being written, because it holds
+// itself through its elements, is written as "[...]".
+template <typename Storage>
+Vorn::String ArrayToString(BoundType* arrayType, const void* object) {
+    auto& record = *static_cast<ArrayRecordOf<Storage>*>(const_cast<void*>(object));
+    if ((record.Activity & ArrayActivity::WritingText) != 0) return Vorn::String("[...]");
+    record.Activity |= ArrayActivity::WritingText;
+    Type* elementType = ReadUserData<ArrayUserData>(arrayType->ComplexUserData).ElementType;
+    Vorn::StringBuilder text;
+    text.Append("[", 1);
+    for (uint32_t i = 0; i < record.Elements.Size(); ++i) {
+        if (i != 0) text.Append(", ", 2);
+        Vorn::String element = elementType->ValueToString(Storage::ValueOf(*record.Elements[i]));
+        text.Append(element.Data(), element.Size());
+    }
+    text.Append("]", 1);
+    record.Activity &= ~ArrayActivity::WritingText;
+    return text.ToString();
+}
+
+}  // namespace Mivra

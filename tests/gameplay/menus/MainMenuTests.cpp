@@ -1,0 +1,146 @@
+#include "RunningGameTest.hpp"
+
+#include "gameplay/menus/ConfirmDestroy.hpp"
+#include "gameplay/menus/MenuController.hpp"
+#include "gameplay/menus/OptionsMenu.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
+
+namespace {
+
+// The main-menu level of the game's assets, its buttons registered: Start, How to play,
+// Options, Credits and Quit from the top.
+class MainMenuTest : public RunningGameTest {
+protected:
+    void SetUp() override {
+        RunningGameTest::SetUp();
+        StartLevelNamed("Level_Menu");
+        RunFrame();
+        IEntity* cursor = Find("Cursor");
+        ASSERT_NE(cursor, nullptr);
+        menu = static_cast<MenuController*>(cursor->GetComponent(ComponentType::MenuController));
+        ASSERT_EQ(menu->GetButtons().size(), 5u);
+    }
+
+    bool ButtonsShown() const {
+        bool shown = true;
+        for (IEntity* button : menu->GetButtons()) {
+            shown = shown && button->IsVisible();
+        }
+        return shown;
+    }
+
+    // The volume last given to an instance of the event.
+    float LastVolumeOf(const std::string& eventPath) const {
+        float volume = -1.0f;
+        for (const Platform::AudioCallRecord& call : engine->sound->GetStudioSystem()->GetRecording()->Calls()) {
+            if (call.call == Platform::AudioCall::SetVolume && call.target == eventPath) {
+                volume = call.value;
+            }
+        }
+        return volume;
+    }
+
+    MenuController* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, TheLevelFileMakesTheCursorAndTheButtonsAtTheirPlaces) {
+    IEntity* cursor = Find("Cursor");
+    EXPECT_EQ(ShownState(*cursor), "cursor");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::vector<std::string> order{"StartButton", "HowToPlayButton", "OptionsButton", "CreditsButton", "QuitButton"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(menu->GetButtons()[i]->Name, order[i]);
+    }
+    // Placed at scale 5 (and the renderer's widening), shown 1.5 times larger when highlighted.
+    EXPECT_FLOAT_EQ(ScaleOf(*menu->GetButtons()[0]).x, 5.0f * 1.02f * 1.5f);
+    EXPECT_FLOAT_EQ(ScaleOf(*menu->GetButtons()[1]).x, 5.0f * 1.02f);
+}
+
+TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndOnlySpaceOrEscapeCloseThem) {
+    Select(*menu, 1);
+    PressKey(Keys::Enter);
+    IEntity* howTo = menu->GetHowToScreen();
+    ASSERT_TRUE(menu->showingHowTo);
+    EXPECT_TRUE(howTo->IsVisible());
+    EXPECT_FALSE(ButtonsShown());
+
+    std::vector<std::string> pages;
+    for (int turn = 0; turn < 3; ++turn) {
+        PressKey(Keys::Right);
+        pages.push_back(ShownState(*howTo));
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"Soul", "Closed", "idle"}));
+    PressKey('A');
+    EXPECT_EQ(ShownState(*howTo), "Closed");
+    PressButton(ButtonDpadRight);
+    EXPECT_EQ(ShownState(*howTo), "idle");
+
+    PressKey(Keys::Escape);
+    EXPECT_FALSE(menu->showingHowTo);
+    EXPECT_FALSE(howTo->IsVisible());
+    EXPECT_TRUE(ButtonsShown());
+
+    // Enter does not close the pages: it carries out the highlighted (hidden) button again.
+    PressKey(Keys::Enter);
+    PressKey(Keys::Enter);
+    EXPECT_TRUE(menu->showingHowTo);
+    EXPECT_EQ(ShownState(*howTo), "idle");
+    PressButton(ButtonStart);
+    EXPECT_FALSE(menu->showingHowTo);
+}
+
+TEST_F(MainMenuTest, PadButtonsAlwaysReachTheMainMenuButBAndStartDoNotLeaveIt) {
+    PressButton(ButtonB);
+    PressButton(ButtonStart);
+    EXPECT_TRUE(menu->active);
+    EXPECT_TRUE(ButtonsShown());
+
+    PressButton(ButtonA);
+    EXPECT_EQ(GameState, LevelChangeState);
+    EXPECT_EQ(NextLevelName, "Level_1");
+}
+
+TEST_F(MainMenuTest, MutingAllTwiceAndTheMusicTwiceRestoresBothVolumes) {
+    Select(*menu, 2);
+    PressKey(Keys::Enter);
+    OptionsMenu* options = menu->GetOptions();
+    ASSERT_TRUE(menu->showingOptions);
+    ASSERT_EQ(options->GetSelected(), 0);
+
+    PressKey(Keys::Down);
+    PressKey(Keys::Down);
+    PressKey(Keys::Enter);
+    EXPECT_EQ(LastVolumeOf("event:/Music/TitleScreenMusic"), 0.0f);
+    PressKey(Keys::Space);
+    EXPECT_EQ(LastVolumeOf("event:/Music/TitleScreenMusic"), engine->factory->GetLevelSoundEmitter()->Volume);
+
+    PressButton(ButtonDpadDown);
+    PressButton(ButtonA);
+    EXPECT_EQ(engine->sound->GetMasterVolume(), 0.0f);
+    PressButton(ButtonX);
+    EXPECT_EQ(engine->sound->GetMasterVolume(), SoundManager::UnmutedVolume);
+
+    // Escape goes back from the options, and the menu's buttons come back.
+    PressKey(Keys::Escape);
+    EXPECT_FALSE(menu->showingOptions);
+    EXPECT_TRUE(ButtonsShown());
+}
+
+TEST_F(MainMenuTest, QuitAsksFirstAndYesEndsTheGame) {
+    Select(*menu, 4);
+    PressKey(Keys::Enter);
+    ConfirmDestroy* prompt = menu->GetConfirmPrompt();
+    ASSERT_TRUE(menu->showingQuitConfirm);
+    EXPECT_EQ(prompt->GetSelected(), 0);
+    EXPECT_TRUE(Find("ConfirmPrompt")->IsVisible());
+
+    PressKey(Keys::Escape);  // does nothing on the prompt
+    EXPECT_TRUE(menu->showingQuitConfirm);
+    PressKey('W');
+    EXPECT_EQ(prompt->GetSelected(), 1);
+    PressKey(Keys::Enter);
+
+    EXPECT_EQ(GameState, QuitState);
+}
+
+}  // namespace

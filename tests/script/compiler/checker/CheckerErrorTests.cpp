@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "CheckSource.hpp"
+#include "script/types/BoundType.hpp"
+
+namespace Mivra {
+namespace {
+
+// Source on one line that fails to check, where its first error points, the function the
+// location names (empty for none), the message, and the character of the "See" location of the
+// same file (0 for none).
+struct CheckErrorCase {
+    std::string code;
+    int32_t character;
+    std::string function;
+    std::string message;
+    int32_t seeCharacter = 0;
+};
+
+void PrintTo(const CheckErrorCase& error, std::ostream* out) { *out << error.code; }
+
+std::string ExpectedText(const CheckErrorCase& error) {
+    std::string location = "  In Test.mv at line 1, character " + std::to_string(error.character);
+    if (!error.function.empty()) location += " (within function " + error.function + ")";
+    std::string text = location + ":\n    " + error.message + "\n";
+    if (error.seeCharacter != 0)
+        text += "      See  In Test.mv at line 1, character " + std::to_string(error.seeCharacter);
+    return text;
+}
+
+// The first error stops the check. In tolerant mode it is raised all the same, and every stage
+// goes on to its end with what it could not resolve.
+void ExpectFirstError(const std::string& code, const std::string& text) {
+    std::unique_ptr<CheckedSource> checked = CheckCode(code);
+    EXPECT_FALSE(checked->passed);
+    EXPECT_TRUE(checked->errors.WasError);
+    EXPECT_EQ(checked->FirstError(), text);
+    std::unique_ptr<CheckedSource> tolerated = CheckCode(code, NativesModule(), true);
+    EXPECT_TRUE(tolerated->passed);
+    EXPECT_EQ(tolerated->FirstError(), text);
+}
+
+class CheckErrorTest : public testing::TestWithParam<CheckErrorCase> {};
+
+TEST_P(CheckErrorTest, RaisesTheFirstErrorWhereItLies) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{"class A {} class A {}", 12, "",
+                       "A type with the same name 'A' has already been defined in the 'Test' library.", 1},
+        CheckErrorCase{"class B[T] {} enum B { X }", 15, "",
+                       "A type with the same name 'B' has already been defined in the 'Test' library.", 1},
+        CheckErrorCase{"class A { var X : Integer; var X : Real; }", 28, "",
+                       "A member with the same name 'X' has already been defined.", 11},
+        CheckErrorCase{"class A { var X : Integer { get { return 1; } } var X : Real; }", 49, "",
+                       "A member with the same name 'X' has already been defined.", 11},
+        CheckErrorCase{"enum E { A, B, A }", 16, "",
+                       "A value of the same name 'A' has already been declared in the enum 'E'. Names must only be "
+                       "used once."},
+        CheckErrorCase{"[Tag(1, x)] class A {}", 9, "",
+                       "All arguments given to an attribute must be literals (numbers, strings, true/false, or "
+                       "null)."},
+        CheckErrorCase{"class A {} class B : A { constructor() {} }", 26, "",
+                       "Since 'B' inherits from 'A' (the base type), we require a base initializer after the "
+                       "constructor."},
+        CheckErrorCase{"struct S { var T : T2; } struct T2 { var S : S; }", 38, "",
+                       "A cycle of composition was detected. Eg. Type A includes Type B, Type B includes Type C, "
+                       "and Type C includes Type A (which is illegal)."},
+        CheckErrorCase{"class A : B {} class B : A {}", 1, "",
+                       "A cycle of composition was detected. Eg. Type A includes Type B, Type B includes Type C, "
+                       "and Type C includes Type A (which is illegal)."},
+        CheckErrorCase{"class A {} class B : A, A {}", 12, "", "A class can only inherit from a single base class."},
+        CheckErrorCase{"class A : any {}", 1, "",
+                       "An internal error occurred: 'We don't yet support inheriting from types other than "
+                       "class/struct/bound types.'"},
+        CheckErrorCase{"enum E : Integer { A }", 1, "",
+                       "An internal error occurred: 'Enum inheritance is not yet supported.'"},
+        CheckErrorCase{"class A { [Static] var X : Integer; }", 20, "",
+                       "An internal error occurred: 'Global/static variables are not currently supported (but will "
+                       "be supported in the future)'"},
+        CheckErrorCase{"class A { function F(this : Integer) {} }", 11, "",
+                       "An internal error occurred: 'The variable 'this' was already defined.'"},
+        CheckErrorCase{"class A { function F(a : Integer, a : Real) {} }", 35, "",
+                       "A local variable (or parameter) with the same name 'a' has already been defined (or you "
+                       "attempted to name your parameter a reserved name, such as 'this')."},
+        CheckErrorCase{"class A { function F() {} function F() {} }", 27, "",
+                       "Two methods of the same name 'F' have the exact same signature, this is not allowed."},
+        CheckErrorCase{"class A { var X : ref A; }", 11, "",
+                       "References (using the 'ref' keyword) can only be made to named value types, such as "
+                       "'struct' types or primitives. 'A' is not a named value type."},
+        CheckErrorCase{"class A { var X : Foo; }", 11, "", "The type 'Foo' was referenced, but could not be found."},
+        CheckErrorCase{"class A { function F(d : delegate (a : Foo)) {} }", 11, "",
+                       "The type 'Foo' was referenced, but could not be found."},
+        CheckErrorCase{"struct S { var N : String; }", 12, "",
+                       "The struct 'S' can only contain value types (other structs or primitive values). The member "
+                       "'N' is not a value type."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, CheckErrorTest,
+    testing::Values(CheckErrorCase{"class A { var X : Nothing[Integer]; }", 11, "",
+                                   "The type 'Nothing[Integer]' was referenced, but could not be found."},
+                    CheckErrorCase{"class A { var X : Pair[Integer]; }", 11, "",
+                                   "We expected 2 template arguments but were only given 1."},
+                    CheckErrorCase{"class H[T] {} class A { var X : H[Integer, Real]; }", 1, "",
+                                   "We expected 1 template arguments but were only given 2."},
+                    CheckErrorCase{"class A { var X : Broken[Integer]; }", 11, "",
+                                   "An internal error occurred: 'Unable to instantiate template via callback.'"},
+                    CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[any]; }", 14, "",
+                                   "It's complicated. I am really sorry, but it's just complicated."},
+                    CheckErrorCase{"class W[C] { var X : C[Integer]; } class A { var Y : W[Box[Real]]; }", 14, "",
+                                   "It's complicated. I am really sorry, but it's just complicated."},
+                    CheckErrorCase{"class A { var X : Box[Foo]; }", 11, "",
+                                   "The type 'Foo' was referenced, but could not be found."},
+                    // Each instance names a longer one: the nesting ends at the member that goes too deep.
+                    CheckErrorCase{"class L[T] { var Next : L[L[T]]; } class A { var X : L[Integer]; }", 14, "",
+                                   "An internal error occurred: 'Template instantiation is too deep.'"}));
+
+// InFunction puts the body at character 26.
+INSTANTIATE_TEST_SUITE_P(
+    Statements, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{InFunction("break;"), 26, "F",
+                       "A break statement was used, but we couldn't find the loop that it was breaking out of."},
+        CheckErrorCase{InFunction("while (true) { loop { break 3; } }"), 48, "F",
+                       "A break statement was used, but we couldn't find the loop that it was breaking out of."},
+        CheckErrorCase{InFunction("continue;"), 26, "F",
+                       "A continue statement was used, but we couldn't find the loop that it was continuing from."},
+        CheckErrorCase{InFunction("if (1) { }"), 26, "F",
+                       "The expression resulted in a 'Integer'. Any condition must result in a Boolean (true/false) "
+                       "type."},
+        CheckErrorCase{InFunction("if (true) { } else if (\"x\") { }"), 40, "F",
+                       "The expression resulted in a 'String'. Any condition must result in a Boolean (true/false) "
+                       "type."},
+        CheckErrorCase{InFunction("do { } while (1.0)"), 26, "F",
+                       "The expression resulted in a 'Real'. Any condition must result in a Boolean (true/false) "
+                       "type."},
+        CheckErrorCase{InFunction("delete 1;"), 33, "F", "Unable to delete a non reference type."},
+        CheckErrorCase{InFunction("var a = 1; if (true) { var a = 2; }"), 49, "F",
+                       "A local variable (or parameter) with the same name 'a' has already been defined (or you "
+                       "attempted to name your parameter a reserved name, such as 'this')."},
+        CheckErrorCase{InFunction("var this = 1;"), 26, "F",
+                       "A local variable (or parameter) with the same name 'this' has already been defined (or you "
+                       "attempted to name your parameter a reserved name, such as 'this')."},
+        CheckErrorCase{InFunction("b = 1;"), 26, "F",
+                       "The variable 'b' could not be found. If the variable was defined above, but is in a nested "
+                       "scope, then we cannot access it."},
+        CheckErrorCase{"class A { [Static] function F() { this.G(); } function G() {} }", 35, "F",
+                       "The variable 'this' could not be found. If the variable was defined above, but is in a "
+                       "nested scope, then we cannot access it."},
+        CheckErrorCase{"class A { function F() : Integer { if (true) { return 1; } } }", 11, "F",
+                       "A function is declared to return a type, yet not all code paths through the function result "
+                       "in it returning something."},
+        CheckErrorCase{"class A { function F() : Integer { while (true) { return 1; } } }", 11, "F",
+                       "A function is declared to return a type, yet not all code paths through the function result "
+                       "in it returning something."},
+        CheckErrorCase{"class A { function F() : Integer { return \"x\"; } }", 36, "F",
+                       "The 'String' type of the return value did not match the function's 'Integer' return type."},
+        CheckErrorCase{"class A { function F() : Integer { return; } }", 36, "F",
+                       "The return statement is expected to return a 'Integer' value, since the function declares "
+                       "it so (the ':' at the end specifies the return type)."},
+        CheckErrorCase{InFunction("return 5;"), 26, "F",
+                       "The return statement was not expected to return a 'Integer' value, since the function does "
+                       "not declare it (no ':' at the end)."},
+        CheckErrorCase{InFunction("return; var a = 1;"), 34, "F",
+                       "The statement will not get hit because all code paths return before it would get to it. "
+                       "Use 'debug return' to exit early for debugging purposes."},
+        CheckErrorCase{InFunction("if (true) { return; } else { throw Exception(); } var a = 1;"), 76, "F",
+                       "The statement will not get hit because all code paths return before it would get to it. "
+                       "Use 'debug return' to exit early for debugging purposes."},
+        CheckErrorCase{InFunction("throw 1;"), 32, "F",
+                       "The exception we're throwing must derive from the 'Exception' type."},
+        CheckErrorCase{InFunction("var a : Integer = \"x\";"), 26, "F",
+                       "The value being assigned to 'a' must be of type 'Integer'. Its type is 'String'."},
+        CheckErrorCase{"class A { var X : Integer = true; }", 11, "",
+                       "The value being assigned to 'X' must be of type 'Integer'. Its type is 'Boolean'."},
+        CheckErrorCase{"class A { var X : A = this; }", 23, "",
+                       "The variable 'this' could not be found. If the variable was defined above, but is in a "
+                       "nested scope, then we cannot access it."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{InFunction("var a = 1 + true;"), 36, "F",
+                       "The binary '+' operator 'Positive / Add' is not valid with 'Integer' and 'Boolean'."},
+        CheckErrorCase{InFunction("var a = 1 as A;"), 39, "F",
+                       "Attempting to cast between two unrelated types 'Integer' and 'A' (like trying to convert a "
+                       "car into an apple)."},
+        CheckErrorCase{InFunction("var a = -\"x\";"), 34, "F",
+                       "The unary operation is not valid on the type 'String'."},
+        CheckErrorCase{InFunction("var a = local A();"), 34, "F",
+                       "The 'local' keyword can only be used to create value types (primitves and 'struct' types). "
+                       "'A' is not a value type."},
+        CheckErrorCase{InFunction("var s = Sealed();"), 34, "F",
+                       "The type 'Sealed' can only be created outside of Mivra."},
+        CheckErrorCase{InFunction("this.Nothing();"), 30, "F",
+                       "A member by the name of 'Nothing' (either a function or a variable) could not be found."},
+        CheckErrorCase{InFunction("var w = Widget.Doubled;"), 34, "F",
+                       "A member by the name of 'Doubled' (either a function or a variable) could not be found."},
+        CheckErrorCase{InFunction("var d = @this.F;"), 34, "F",
+                       "The property delegate operator '@' only works on properties (which also includes data "
+                       "members)."},
+        CheckErrorCase{"class A { var P : Integer { } function F() { var d = @this.P; } }", 54, "F",
+                       "The property delegate operator '@' requires the property to have either a 'get' or 'set' "
+                       "(or both). The property 'P' has neither."},
+        CheckErrorCase{"class A { var P : Integer { set { } } function F() { var d = this.P; } }", 66, "F",
+                       "An attempt was made to read from a write only value."},
+        CheckErrorCase{"class A { var P : Integer { get { return 1; } } function F() { this.P = 2; } }", 68, "F",
+                       "An attempt was made to write to a read only value."},
+        CheckErrorCase{InFunction("1 = 2;"), 26, "F", "An attempt was made to write to a read only value."},
+        CheckErrorCase{InFunction("var a = 1; var b = (a = 2);"), 48, "F",
+                       "An attempt was made to read from a write only value."}));
+
+const char OverloadsOfG[] =
+    "class A { function G(a : Integer) {} function G(a : String, b : Real) {} function G() : Boolean { return true; } ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{"class A { constructor() : base() {} }", 31, "[Constructor]",
+                       "A base class initializer can only be called when your class 'A' inherits from another class."},
+        CheckErrorCase{InFunction("var a = 1; a();"), 38, "F",
+                       "The left hand side of a function call () must be a callable type, like a function or "
+                       "delegate."},
+        CheckErrorCase{InFunction("var a = A(1);"), 35, "F", "The type 'A' has no constructors that take arguments."},
+        CheckErrorCase{"class A {} class B : A { constructor() : base() {} }", 46, "[Constructor]",
+                       "The type 'A' has no constructors that take arguments."},
+        CheckErrorCase{InFunction("var w = Widget();"), 40, "F",
+                       "The native type 'Widget' has no constructors and cannot be created."},
+        CheckErrorCase{"class B : Widget { constructor() : base() {} }", 40, "[Constructor]",
+                       "The native type 'Widget' has no constructors and cannot be created."},
+        CheckErrorCase{std::string(OverloadsOfG) + "function F() { this.G(true); } }", 135, "F",
+                       "The function 'G' exists, but could not be resolved since the types of the arguments used did "
+                       "not match. The arguments you gave were: \n\n  G(Boolean)\n\nThe possible choices were: \n\n"
+                       "  G(a : Integer)\n  G(a : String, b : Real)\n  G() : Boolean"},
+        CheckErrorCase{std::string(OverloadsOfG) + "function F() { this.G(c: 1); } }", 135, "F",
+                       "The function 'G' exists, but could not be resolved since the types of the arguments used did "
+                       "not match. The arguments you gave were: \n\n  G(c : Integer)\n\nThe possible choices were: \n\n"
+                       "  G(a : Integer)\n  G(a : String, b : Real)\n  G() : Boolean"},
+        CheckErrorCase{"class A { constructor(a : Integer) {} function F() { var a = A(\"x\"); } }", 63, "F",
+                       "The function '[Constructor]' exists, but could not be resolved since the types of the "
+                       "arguments used did not match. The arguments you gave were: \n\n  [Constructor](String)\n\n"
+                       "The possible choices were: \n\n  [Constructor](a : Integer)"},
+        CheckErrorCase{"class A { function G(a : Integer) {} function F() { var d = this.G; d(\"x\", 2); } }", 70, "F",
+                       "The function 'delegate' exists, but could not be resolved since the types of the arguments "
+                       "used did not match. The arguments you gave were: \n\n  delegate(String, Integer)\n\nThe "
+                       "possible choices were: \n\n  delegate(a : Integer)"}));
+
+// Forms that the code generator cannot turn into code are refused here, where the script can be
+// told why.
+INSTANTIATE_TEST_SUITE_P(
+    Unsupported, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{"class A { constructor() {} } class B : A { constructor(a : Integer) : base() {} "
+                       "constructor() : base(), this(1) {} }",
+                       109, "[Constructor]",
+                       "An internal error occurred: 'Constructor 'this' initializers are not supported.'"},
+        CheckErrorCase{InFunction("var a = this[1];"), 38, "F",
+                       "An internal error occurred: 'Indexers are not supported; use Get and Set.'"},
+        CheckErrorCase{InFunction("var a : any = 1; var b = a.Foo;"), 52, "F",
+                       "An internal error occurred: 'The members of an 'any' value cannot be reached; cast it "
+                       "first.'"},
+        CheckErrorCase{std::string(OverloadsOfG) + "function F() { var g = this.G; } }", 141, "F",
+                       "An internal error occurred: 'The function 'G' has several overloads, and only a call can "
+                       "choose one.'"},
+        CheckErrorCase{std::string(OverloadsOfG) + "function F() { Console.WriteLine(this.G); } }", 151, "F",
+                       "An internal error occurred: 'The function 'G' has several overloads, and only a call can "
+                       "choose one.'"}));
+
+TEST(CheckerErrorTest, TypeNamesTakenByAnotherLibraryNameThatLibrary) {
+    std::unique_ptr<CheckedSource> checked = CheckCode("class Integer {}");
+    EXPECT_EQ(checked->FirstError(),
+              "  In Test.mv at line 1, character 1:\n    A type with the same name 'Integer' has already been defined "
+              "in the 'Core' library.\n      See  In <Unknown> at line 1, character 1");
+}
+
+TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
+    Module module;
+    for (const char* name : {"First", "Second"}) {
+        LibraryBuilder builder{Vorn::String(name)};
+        builder.CreateBoundType(Vorn::String("Thing"), BoundType::ReferenceType, 8, 0);
+        module.PushBack(builder.CreateLibrary());
+    }
+    std::unique_ptr<CheckedSource> checked = CheckCode("class A {}", module);
+    EXPECT_EQ(checked->FirstError(),
+              "  In <Unknown> at line 1, character 1:\n    The type 'Thing' from the library 'Second' collides with "
+              "another type of the same name from the library 'First'. Currently this is always an error, but in "
+              "the future it will not be an error until someone tries to reference that type in their code.\n");
+    EXPECT_EQ(checked->FindType("A"), nullptr);
+}
+
+TEST(CheckerErrorTest, TwoFilesWithOneClassNameSeeTheOtherFile) {
+    std::unique_ptr<CheckedSource> checked = CheckEntries({"class A {}", "\n  class A {}"});
+    EXPECT_EQ(
+        checked->FirstError(),
+        "  In Test2.mv at line 2, character 3:\n    A type with the same name 'A' has already been defined in the "
+        "'Test' library.\n      See  In Test1.mv at line 1, character 1");
+}
+
+}  // namespace
+}  // namespace Mivra
