@@ -2,6 +2,7 @@
 
 #include "engine/PlayerTriggerMessage.hpp"
 #include "engine/ProximityTriggerMessage.hpp"
+#include "gameplay/components/ScrollComponent.hpp"
 #include "gameplay/components/mechanisms/PlayerTrigger.hpp"
 #include "gameplay/components/mechanisms/ProximityTrigger.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
@@ -113,6 +114,23 @@ TEST_F(TriggerTest, AChaserClosesTheFractionDtOfTheGapOrGivesItsBodyTheSpeedTime
     chase->Update(0.5f);
     EXPECT_EQ(chaser->GetTransform()->Translation.x, 5.0f);
     EXPECT_EQ(body->Velocity, (Vec2{12.5f, 5.0f}));
+}
+
+// Delay 1 s and duration 3 s at 2 units/s upward: still for a second, then 6 units up in 3 s.
+TEST_F(TriggerTest, AScrollWaitsOutItsDelayAndThenMovesForItsDuration) {
+    IEntity* credits = MakeObject("Credits", {});
+    ScrollComponent scroll(credits, 2.0f, 0.0f, 1.0f, 0.0f, 3.0f);
+    scroll.SetDelay(1.0f);
+    const float& y = credits->GetTransform()->Translation.y;
+    int still = 0;
+    for (; y == 0.0f && still < 200; ++still) {
+        scroll.Update(FrameTime);
+    }
+    EXPECT_NEAR(still * FrameTime, 1.0f, 1.5f * FrameTime);
+    for (int frame = 0; frame < 300; ++frame) {
+        scroll.Update(FrameTime);
+    }
+    EXPECT_NEAR(y, 6.0f, 2.0f * 2.0f * FrameTime);
 }
 
 }  // namespace
