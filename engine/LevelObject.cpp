@@ -65,15 +65,10 @@ constexpr float MenuButtonScale = 5.0f;
 constexpr float MainMenuBackgroundWidening = 2.06f;
 constexpr float MainMenuBackgroundScale = 13.0f;
 
-// Puts the component into its slot and gives it back; a component the object refuses is
-// deleted, and null given back.
+// Puts the component into the placed object's slot (PlaceComponent).
 template <class T>
 T* Place(LevelObject& level, int slot, T* component) {
-    if (!level.object.AddComponent(slot, component)) {
-        DestroyComponent(component);
-        return nullptr;
-    }
-    return component;
+    return PlaceComponent(level.object, slot, component);
 }
 
 // A box collider of the half sizes in slot 10.

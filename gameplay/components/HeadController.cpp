@@ -22,6 +22,7 @@
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/input/GamepadMessage.hpp"
 #include "presentation/input/InputManager.hpp"
+#include "presentation/input/VirtualKey.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 #include "presentation/sound/SoundManager.hpp"
 
@@ -32,11 +33,6 @@ namespace {
 // Below this height the head has fallen out of the level.
 constexpr float FallOutHeight = 21.0f;
 
-// Windows virtual-key numbers.
-constexpr int LeftKey = 0x25;
-constexpr int UpKey = 0x26;
-constexpr int RightKey = 0x27;
-constexpr int FKey = 0x46;
 constexpr int LeftStick = 0;
 
 // A hop takes off at the jump velocity x 2 x the crouch time x this; its speed ahead is the
@@ -156,7 +152,7 @@ void HeadController::Update(float dt) {
         HandleStart();
     }
     const bool inFlight = state == HopUp || state == HopDown || state == Thrown;
-    if (dashCount == 0 && inFlight && (ButtonPressed(ButtonB) || KeyPressed(FKey))) {
+    if (dashCount == 0 && inFlight && (ButtonPressed(ButtonB) || KeyPressed(VirtualKey::F))) {
         ++dashCount;
         dashing = true;
     }
@@ -239,16 +235,16 @@ void HeadController::Dash(float dt) {
 // The d-pad or arrow keys first, then the left stick.
 void HeadController::Steer() {
     const bool resting = state == Idle || state == Recovery;
-    if (ButtonHeld(ButtonDpadRight) || KeyHeld(RightKey)) {
+    if (ButtonHeld(ButtonDpadRight) || KeyHeld(VirtualKey::Right)) {
         moveInput = 1.0f;
         autoHop = autoHop || resting;
-    } else if (ButtonReleased(ButtonDpadRight) || KeyReleased(RightKey)) {
+    } else if (ButtonReleased(ButtonDpadRight) || KeyReleased(VirtualKey::Right)) {
         moveInput = 0.0f;
         autoHop = false;
-    } else if (ButtonHeld(ButtonDpadLeft) || KeyHeld(LeftKey)) {
+    } else if (ButtonHeld(ButtonDpadLeft) || KeyHeld(VirtualKey::Left)) {
         moveInput = -1.0f;
         autoHop = autoHop || resting;
-    } else if (ButtonReleased(ButtonDpadLeft) || KeyReleased(LeftKey)) {
+    } else if (ButtonReleased(ButtonDpadLeft) || KeyReleased(VirtualKey::Left)) {
         moveInput = 0.0f;
         autoHop = false;
     }
@@ -269,7 +265,7 @@ void HeadController::RunState(float dt) {
     switch (state) {
     case Idle:
         PlayOnEntry("Head_Idle");
-        if (autoHop || ButtonPressed(ButtonA) || KeyHeld(UpKey)) {
+        if (autoHop || ButtonPressed(ButtonA) || KeyHeld(VirtualKey::Up)) {
             EnterState(Crouch);
         }
         break;
@@ -325,7 +321,7 @@ void HeadController::RunCrouch(float dt) {
     }
     if (autoHop) {
         crouchTime = *autoHopJumpPower;
-    } else if (!ButtonHeld(ButtonA) && !KeyHeld(UpKey)) {
+    } else if (!ButtonHeld(ButtonA) && !KeyHeld(VirtualKey::Up)) {
         return;
     }
     if (rigidBody != nullptr) {
@@ -335,7 +331,7 @@ void HeadController::RunCrouch(float dt) {
 }
 
 void HeadController::RunRecovery() {
-    const bool crouchHeld = ButtonHeld(ButtonA) || KeyHeld(UpKey);
+    const bool crouchHeld = ButtonHeld(ButtonA) || KeyHeld(VirtualKey::Up);
     if (stateEntered) {
         PlayOnEntry("Head_Hop_Recovery");
         if (rigidBody != nullptr) {
@@ -348,7 +344,7 @@ void HeadController::RunRecovery() {
         }
         return;
     }
-    if (autoHop || ButtonPressed(ButtonA) || KeyPressed(UpKey) || ButtonHeld(ButtonA)) {
+    if (autoHop || ButtonPressed(ButtonA) || KeyPressed(VirtualKey::Up) || ButtonHeld(ButtonA)) {
         EnterState(Crouch);
         return;
     }
@@ -365,7 +361,7 @@ float HeadController::HopSpeed(bool withLengthModifier) const {
 }
 
 void HeadController::Jet() {
-    if (jetFuel <= 0.0f || !(ButtonPressed(ButtonA) || KeyPressed(UpKey))) {
+    if (jetFuel <= 0.0f || !(ButtonPressed(ButtonA) || KeyPressed(VirtualKey::Up))) {
         return;
     }
     jetFuel = 0.0f;

@@ -22,16 +22,6 @@ constexpr float TriggerHalfWidth = 2.0f;
 constexpr float TriggerHalfHeight = 5.0f;
 constexpr const char* CrashSound = "environment_door_crash";
 
-// Puts the component into the slot; the object keeps it, or it is deleted.
-template <class T>
-T* Attach(IEntity& object, int slot, T* component) {
-    if (object.AddComponent(slot, component)) {
-        return component;
-    }
-    delete component;
-    return nullptr;
-}
-
 }  // namespace
 
 DoorType2Comp::DoorType2Comp(IEntity* owner, int side) : IComponent(ComponentType::DoorType2Comp, owner, "component", true), side(side) {}
@@ -51,9 +41,9 @@ bool DoorType2Comp::Initialize() {
     auto* body = new RigidBody(zone, box);
     body->SetStatic();
     body->Ghost = true;
-    Attach(*zone, ComponentType::AABB, box);
-    Attach(*zone, ComponentType::RigidBody, body);
-    trigger = Attach(*zone, ComponentType::Door2Trigger, new Door2Trigger(zone));
+    PlaceComponent(*zone, ComponentType::AABB, box);
+    PlaceComponent(*zone, ComponentType::RigidBody, body);
+    trigger = PlaceComponent(*zone, ComponentType::Door2Trigger, new Door2Trigger(zone));
     zone->Hide();
     const float sideways = door.Scale.x + 1.0f;
     translation.x += side == 0 ? -sideways : sideways;

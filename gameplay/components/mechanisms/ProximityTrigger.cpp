@@ -1,13 +1,9 @@
 #include "gameplay/components/mechanisms/ProximityTrigger.hpp"
 
-#include "engine/ComponentType.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/ProximityTriggerMessage.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
-
-#include <cmath>
-#include <memory>
 
 void ProximityTriggerListener::OnMessage(const Message* message) {
     const auto& arrival = *static_cast<const ProximityTriggerMessage*>(message);
@@ -26,19 +22,8 @@ void ProximityTriggerListener::OnMessage(const Message* message) {
     case ProximityTriggerMessage::Right: ahead = -dx; break;
     default: return;
     }
-    if (ahead < Reach && std::sqrt(dx * dx + dy * dy) < Reach) {
+    if (ahead < Reach && PlanarDistance(position, {arrival.x, arrival.y, 0.0f}) < Reach) {
         switchComponent->TurnOn();
         *arrival.reached = true;
     }
 }
-
-ProximityTrigger::ProximityTrigger(IEntity* owner)
-    : IComponent(ComponentType::ProximityTrigger, owner, "component", true),
-      listener(this, std::make_unique<ProximityTriggerListener>(owner, static_cast<SwitchComponent*>(owner->GetComponent(ComponentType::SwitchComponent)))) {}
-
-bool ProximityTrigger::Initialize() {
-    listener.Register(ProximityTriggerMessageType);
-    return true;
-}
-
-void ProximityTrigger::Release() { listener.Release(); }

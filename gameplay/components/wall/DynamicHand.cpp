@@ -48,12 +48,6 @@ constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 constexpr float LinkWidening = 1.2f;
 constexpr float LinkThinning = 0.5f;
 
-float PlanarDistance(const Vec3& a, const Vec3& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // The unit vector from one point toward another in the plane; none when they meet.
 Vec2 Toward(const Vec3& from, const Vec3& to) {
     const float dx = to.x - from.x;

@@ -86,12 +86,6 @@ constexpr float FadeDuration = 1.0f;
 constexpr int FadeEase = 2;
 constexpr Vec4 White{255.0f, 255.0f, 255.0f, 1.0f};
 
-float PlanarDistance(const Vec3& a, const Vec3& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 }  // namespace
 
 void WallListener::OnMessage(const Message* message) {
@@ -168,11 +162,8 @@ bool WallComp::Initialize() {
         transform.Scale.x = image.scale;
         transform.Scale.y = image.scale;
         if (index > 0) {
-            auto* swing = new WallEffects(object, CageSwings[index - 1]);
-            if (object->AddComponent(ComponentType::WallEffects, swing)) {
+            if (WallEffects* swing = PlaceComponent(*object, ComponentType::WallEffects, new WallEffects(object, CageSwings[index - 1]))) {
                 swing->Initialize();
-            } else {
-                delete swing;
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FrameStepper.hpp"
+#include "common/GamePlayback.hpp"
 #include "common/ScratchFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/FactoryManager.hpp"
@@ -45,11 +46,7 @@ inline Result PlayFirstLevel(const std::function<void(Engine&)>& onLastFrame = {
     for (const char* recording : {"Level_1Playback.json", "Level_2Playback.json"}) {
         fs::copy(fs::absolute("tests/gameplay/game/fixtures") / recording, folder.Path() / recording);
     }
-    // Playback on, as a tester switches it on in the settings file.
-    std::string settings = TestSupport::ReadFile(folder.Path() / "Assets/settings.json");
-    const std::string off = "\"Playback Input\": false";
-    settings.replace(settings.find(off), off.size(), "\"Playback Input\": true");
-    folder.Write("Assets/settings.json", settings);
+    TestSupport::SwitchOnPlayback(folder);
     TestSupport::WorkingDirectory inFolder(folder.Path());
 
     Result result;
@@ -86,11 +83,7 @@ inline Result PlayFirstLevel(const std::function<void(Engine&)>& onLastFrame = {
             Platform::PostQuitEvent();
         }
     };
-    engine.MainLoop();
-    engine.Shutdown();
-    Platform::SetMessageBoxSink(nullptr);
-    GameState = MenuState;
-    Paused = false;
+    TestSupport::RunGameToEnd(engine);
     return result;
 }
 
