@@ -153,8 +153,51 @@ protected:
     std::unique_ptr<FactoryManager> factory;
 };
 
+// The tiles and objects that the game builds from the level file: the same as the editor's.
+void ExpectGameSeesTheEditorsMap(FactoryManager& factory, const fs::path& levelFile, const EditorMap& editor) {
+    JSONLoader tiles;
+    ASSERT_TRUE(tiles.Open(levelFile.string().c_str()));
+    ASSERT_TRUE(factory.LoadLevelData(tiles.GetRoot()));
+    const LevelGrid& grid = factory.GetLevelGrid();
+    EXPECT_EQ(grid.width, editor.width);
+    EXPECT_EQ(grid.height, editor.height);
+    EXPECT_EQ(grid.targetCopy, editor.tiles);
+    factory.UnloadLevel();
+    tiles.Close();
+
+    // A second reading: an array's objects are walked once per reading.
+    JSONLoader loader;
+    ASSERT_TRUE(loader.Open(levelFile.string().c_str()));
+    const std::vector<DynamicElement*> objects = GameObjects(*loader.GetRoot());
+    ASSERT_EQ(objects.size(), editor.objects.size());
+    for (size_t index = 0; index < objects.size(); ++index) {
+        DynamicElement& object = *objects[index];
+        const EditorObject& expected = editor.objects[index];
+        EXPECT_EQ(Text(object, "name"), expected.name);
+        EXPECT_EQ(Number(object, "x"), expected.x) << expected.name;
+        EXPECT_EQ(Number(object, "y"), expected.y) << expected.name;
+        EXPECT_EQ(static_cast<int>(Number(object, "gid")), expected.gid) << expected.name;
+        DynamicElement* properties = nullptr;
+        ASSERT_TRUE(object.GetChild("properties", properties)) << expected.name;
+        for (const auto& [property, value] : expected.properties) {
+            DynamicElement* member = nullptr;
+            std::string text;
+            EXPECT_TRUE(properties->GetChild(property.c_str(), member) && member->GetString(text) && text == value)
+                << expected.name << " " << property;
+        }
+    }
+    loader.Close();
+}
+
+// Runs the editor, headless, on the level file; false when it cannot open it.
+bool Tiled(const std::string& format, const fs::path& level, const fs::path& exported) {
+    return CommandOutput("QT_QPA_PLATFORM=offscreen tiled --export-map " + format + " " + ShellQuoted(level.string()) + " " +
+                         ShellQuoted(exported.string()) + " >/dev/null 2>&1; echo $?") == "0\n";
+}
+
 // Every level opens in the Tiled editor, headless, which exports it to its own XML format; the
-// editor then holds the tiles and objects that the game builds the level from.
+// editor then holds the tiles and objects that the game builds the level from. A level that the
+// editor saves, brought back by scripts/import-tiled-level, gives the game the same again.
 TEST_F(LevelFileTest, EveryLevelOpensInTheTileMapEditorWhichSeesTheTilesAndObjectsTheGameLoads) {
     TestSupport::ScratchFolder exports("tiled-export");
     int levels = 0;
@@ -162,40 +205,15 @@ TEST_F(LevelFileTest, EveryLevelOpensInTheTileMapEditorWhichSeesTheTilesAndObjec
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
         ++levels;
-        const fs::path exported = exports.Path() / (name + ".tmx");
-        const std::string exportCommand = "QT_QPA_PLATFORM=offscreen tiled --export-map tmx " + ShellQuoted(entry.path().string()) + " " +
-                                           ShellQuoted(exported.string()) + " >/dev/null 2>&1; echo $?";
-        ASSERT_EQ(CommandOutput(exportCommand), "0\n") << "the editor failed to open the level (is the package tiled installed?)";
-        const EditorMap editor =
-            ReadSummary(CommandOutput("/usr/bin/python3 -c " + ShellQuoted(SummaryScript) + " " + ShellQuoted(exported.string())));
+        const fs::path viewed = exports.Path() / (name + ".tmx");
+        ASSERT_TRUE(Tiled("tmx", entry.path(), viewed)) << "the editor failed to open the level (is the package tiled installed?)";
+        const EditorMap editor = ReadSummary(CommandOutput("/usr/bin/python3 -c " + ShellQuoted(SummaryScript) + " " + ShellQuoted(viewed.string())));
+        ExpectGameSeesTheEditorsMap(*factory, entry.path(), editor);
 
-        factory->LoadLevel(name);
-        const LevelGrid& grid = factory->GetLevelGrid();
-        EXPECT_EQ(grid.width, editor.width);
-        EXPECT_EQ(grid.height, editor.height);
-        EXPECT_EQ(grid.targetCopy, editor.tiles);
-
-        JSONLoader loader;
-        ASSERT_TRUE(loader.Open(entry.path().string().c_str()));
-        const std::vector<DynamicElement*> objects = GameObjects(*loader.GetRoot());
-        ASSERT_EQ(objects.size(), editor.objects.size());
-        for (size_t index = 0; index < objects.size(); ++index) {
-            DynamicElement& object = *objects[index];
-            const EditorObject& expected = editor.objects[index];
-            EXPECT_EQ(Text(object, "name"), expected.name);
-            EXPECT_EQ(Number(object, "x"), expected.x) << expected.name;
-            EXPECT_EQ(Number(object, "y"), expected.y) << expected.name;
-            EXPECT_EQ(static_cast<int>(Number(object, "gid")), expected.gid) << expected.name;
-            DynamicElement* properties = nullptr;
-            ASSERT_TRUE(object.GetChild("properties", properties)) << expected.name;
-            for (const auto& [property, value] : expected.properties) {
-                DynamicElement* member = nullptr;
-                std::string text;
-                EXPECT_TRUE(properties->GetChild(property.c_str(), member) && member->GetString(text) && text == value)
-                    << expected.name << " " << property;
-            }
-        }
-        loader.Close();
+        const fs::path saved = exports.Path() / (name + ".json");
+        ASSERT_TRUE(Tiled("json", entry.path(), saved));
+        ASSERT_EQ(CommandOutput("scripts/import-tiled-level " + ShellQuoted(saved.string()) + " 2>&1"), "");
+        ExpectGameSeesTheEditorsMap(*factory, saved, editor);
     }
     EXPECT_GE(levels, 4);
     EXPECT_TRUE(messages.empty()) << messages.front();
