@@ -13,8 +13,6 @@ public:
 
     // The object while it lives, otherwise null.
     IEntity* Get() const;
-    // The object as it was taken, alive or not: for comparisons only.
-    IEntity* Raw() const { return object; }
 
 private:
     IEntity* object = nullptr;

@@ -169,7 +169,6 @@ bool WallComp::Initialize() {
     }
     owner->Hide();
     startX = position.x;
-    startY = position.y;
     followed = factory.FindObjectByName("MainPlayer");
     return true;
 }

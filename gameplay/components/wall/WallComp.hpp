@@ -108,7 +108,6 @@ private:
     Vec4 colour{255.0f, 255.0f, 255.0f, 1.0f};  // red, green, blue 0-255 and alpha 0-1 of the body image
     bool running = false;
     float startX = 0.0f;
-    float startY = 0.0f;
     float followY = 0.0f;     // the y of the grab target the wall drifts toward
     float startDelay = 0.0f;  // seconds the wall waits before it moves again
     std::array<IEntity*, 4> images{};
