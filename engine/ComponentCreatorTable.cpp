@@ -2,7 +2,22 @@
 
 #include "engine/FactoryAccess.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/HowToPlayComponent.hpp"
+#include "gameplay/components/mechanisms/DestroyOnActivate.hpp"
+#include "gameplay/components/mechanisms/DoorComponent.hpp"
+#include "gameplay/components/mechanisms/ExtendBlock.hpp"
+#include "gameplay/components/mechanisms/MovingPlatform.hpp"
+#include "gameplay/components/mechanisms/PlayerTrigger.hpp"
+#include "gameplay/components/mechanisms/ProximityTrigger.hpp"
+#include "gameplay/components/mechanisms/SwitchComponent.hpp"
+#include "gameplay/components/movers/ActionTest.hpp"
+#include "gameplay/components/movers/ChaseComponent.hpp"
+#include "gameplay/components/triggers/CollisionActivate.hpp"
+#include "gameplay/components/triggers/KillPlayer.hpp"
+#include "gameplay/components/wall/WallComp.hpp"
+#include "gameplay/components/wall/WallTarget.hpp"
+#include "gameplay/components/wall/WallTriggerComp.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/Circle.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -28,27 +43,27 @@ std::unique_ptr<ComponentCreator> Make(const char* name) {
 }  // namespace
 
 const std::array<ComponentCreatorRow, 23> ComponentCreatorRows{{
-    {"ActionTest", nullptr},
+    {"ActionTest", &Make<ActionTest>},
     {"Transform", &Make<Transform>},
-    {"ChaseComponent", nullptr},
+    {"ChaseComponent", &Make<ChaseComponent>},
     {"ParticleEmitter", &Make<ParticleEmitter>},
-    {"CollisionActivate", nullptr},
-    {"DestroyOnActivate", nullptr},
-    {"DoorComponent", nullptr},
-    {"ExtendBlock", nullptr},
+    {"CollisionActivate", &Make<CollisionActivate>},
+    {"DestroyOnActivate", &Make<DestroyOnActivate>},
+    {"DoorComponent", &Make<DoorComponent>},
+    {"ExtendBlock", &Make<ExtendBlock>},
     {"HowToPlayComponent", &Make<HowToPlayComponent>},
-    {"KillPlayer", nullptr},
-    {"MovingPlatform", nullptr},
-    {"PlayerTrigger", nullptr},
-    {"ProximityTrigger", nullptr},
-    {"SwitchComponent", nullptr},
+    {"KillPlayer", &Make<KillPlayer>},
+    {"MovingPlatform", &Make<MovingPlatform>},
+    {"PlayerTrigger", &Make<PlayerTrigger>},
+    {"ProximityTrigger", &Make<ProximityTrigger>},
+    {"SwitchComponent", &Make<SwitchComponent>},
     {"TileMapCollision", &Make<TileMapCollision>},
-    {"WallComp", nullptr},
-    {"WallTarget", nullptr},
-    {"WallTriggerComp", nullptr},
+    {"WallComp", &Make<WallComp>},
+    {"WallTarget", &Make<WallTarget>},
+    {"WallTriggerComp", &Make<WallTriggerComp>},
     {"Circle", &Make<Circle>},
     {"AABB", &Make<AABB>},
-    {"HeadController", nullptr},
+    {"HeadController", &Make<HeadController>},
     {"SpriteText", &Make<DX9_Font>},
     {"SoundEmitter", &Make<SoundEmitter>},
 }};

@@ -8,8 +8,7 @@
 // One name of the factory's creator table and the creator it registers.
 struct ComponentCreatorRow {
     const char* name;
-    // Makes the creator; null while the named component class is not part of the game, and
-    // the name is then only recognised.
+    // Makes the creator.
     std::unique_ptr<ComponentCreator> (*make)(const char* name);
 };
 

@@ -57,6 +57,11 @@ enum Id : int32_t {
     OptionsMenu = 52,
 };
 
+// Slots where the level loader places a component away from its type id.
+inline constexpr int32_t WallTriggerSlot = 27;       // WallTriggerComp
+inline constexpr int32_t SpawnerActivateSlot = 30;   // CollisionActivate of a spawner
+inline constexpr int32_t WallControllerSlot = 43;    // WallController
+
 // The size of an object's component table and of the pool registry.
 inline constexpr int32_t Count = 53;
 

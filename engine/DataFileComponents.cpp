@@ -63,16 +63,12 @@ struct Shortcuts {
 
 void AddComponent(LevelObject& level, const DataNode& node, const std::string& dataName) {
     const std::string& name = node.GetName();
-    if (!level.factory.IsCreatorName(name)) {
+    ComponentCreator* creator = level.factory.FindCreator(name);
+    if (creator == nullptr) {
         ScriptComponentFactory* scripts = level.factory.GetScriptComponentFactory();
         if (scripts == nullptr || !scripts->AttachComponent(level.object, name, level.properties, node.GetFirstChild())) {
             level.Note("\"" + name + "\" of \"" + dataName + ".data\" is neither a component nor a script class; skipped.");
         }
-        return;
-    }
-    ComponentCreator* creator = level.factory.FindCreator(name);
-    if (creator == nullptr) {
-        level.Note("component \"" + name + "\" of \"" + dataName + ".data\" skipped, its class is not part of the game.");
         return;
     }
     const Shortcuts shortcuts(level.object);

@@ -45,14 +45,6 @@ uint32_t PackColour(float red, float green, float blue, float alpha) {
 
 std::string ToText(const Vorn::String& text) { return std::string(text.Data(), text.Size()); }
 
-// The distance in x and y between (x, y) and the target's translation.
-float PlanarDistance(IEntity& target, float x, float y) {
-    const Vec3& translation = target.GetTransform()->Translation;
-    const float dx = translation.x - x;
-    const float dy = translation.y - y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 }  // namespace
 
 FactoryAccess::FactoryAccess(FactoryManager* factory) : factory(factory), device(factory->GetDevice()) { Instance = this; }
@@ -139,7 +131,7 @@ void FactoryAccess::RemoveGrabTarget(IEntity* target) {
 
 IEntity* FactoryAccess::ClaimNearestGrabTarget(float x, float y, float) {
     for (IEntity* target : factory->GetGrabTargets()) {
-        if (target != nullptr && !target->grabClaimed && PlanarDistance(*target, x, y) < ClaimDistance) {
+        if (target != nullptr && !target->grabClaimed && PlanarDistance(target->GetTransform()->Translation, {x, y, 0.0f}) < ClaimDistance) {
             target->grabClaimed = true;
             return target;
         }
@@ -150,12 +142,22 @@ IEntity* FactoryAccess::ClaimNearestGrabTarget(float x, float y, float) {
 IEntity* FactoryAccess::FindLastGrabTargetInRange(float x, float y, float) {
     IEntity* last = nullptr;
     for (IEntity* target : factory->GetGrabTargets()) {
-        if (target != nullptr && PlanarDistance(*target, x, y) < SearchDistance) {
+        if (target != nullptr && PlanarDistance(target->GetTransform()->Translation, {x, y, 0.0f}) < SearchDistance) {
             last = target;
         }
     }
     return last;
 }
+
+void FactoryAccess::CameraAddTarget(IEntity* target) { factory->CameraAddTarget(target); }
+
+void FactoryAccess::CameraRemoveTarget(IEntity* target) { factory->CameraRemoveTarget(target); }
+
+void FactoryAccess::CameraDropOutHead(int value) { factory->CameraDropOutHead(value); }
+
+WallComp* FactoryAccess::GetWall() { return factory->GetWall(); }
+
+void FactoryAccess::SetWall(WallComp* wall) { factory->SetWall(wall); }
 
 GraphicsManager* FactoryAccess::GetGraphicsManager() { return factory->GetGraphics(); }
 

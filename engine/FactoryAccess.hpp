@@ -12,6 +12,7 @@ class IEntity;
 class ParticleEmitter;
 class SoundEmitter;
 class Sprite;
+class WallComp;
 struct FlashTrack;
 struct LevelGrid;
 
@@ -82,7 +83,16 @@ public:
     // The last target in list order within range, claimed or not; null when there is none.
     IEntity* FindLastGrabTargetInRange(float x, float y, float z);
 
+    // The factory's camera requests (FactoryManager::CameraAddTarget and the others).
+    void CameraAddTarget(IEntity* target);
+    void CameraRemoveTarget(IEntity* target);
+    void CameraDropOutHead(int value);
+
     Platform::GraphicsDevice* GetDevice() const { return device; }
+    // The wall of the loaded level, or null; the level loader sets it, and a wall that goes
+    // clears it.
+    WallComp* GetWall();
+    void SetWall(WallComp* wall);
     // The factory's emitter of the level music.
     SoundEmitter* GetLevelSoundEmitter();
     GraphicsManager* GetGraphicsManager();

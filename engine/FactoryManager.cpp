@@ -117,7 +117,7 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     assetRegistry.SetDevice(device);
     assetRegistry.LoadAll();
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
-        creators[row.name] = row.make != nullptr ? row.make(row.name) : nullptr;
+        creators[row.name] = row.make(row.name);
     }
     levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
@@ -174,6 +174,12 @@ IEntity* FactoryManager::FindObjectByName(const std::string& name) {
                                     [&name](const IEntity* object) { return object != nullptr && object->Name == name; });
     return found != objects.end() ? *found : nullptr;
 }
+
+void FactoryManager::CameraAddTarget(IEntity*) {}
+
+void FactoryManager::CameraRemoveTarget(IEntity*) {}
+
+void FactoryManager::CameraDropOutHead(int32_t) {}
 
 void FactoryManager::QueueDestroy(int id) { destroyQueue.push_back(id); }
 
@@ -283,6 +289,7 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         return true;
     }
     levelCamera = nullptr;
+    wall = nullptr;
     playerTransforms.clear();
     for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
         CreateLevelObject(*placed);

@@ -24,6 +24,7 @@ class ScriptComponentFactory;
 class SoundEmitter;
 class SpriteRenderer;
 class Transform;
+class WallComp;
 
 namespace Platform {
 class GraphicsDevice;
@@ -86,10 +87,8 @@ public:
     // The emitters made by CreateParticleEmitter; removed and destroyed ones leave null.
     const std::vector<ParticleEmitter*>& GetParticleEmitters() const { return particleEmitters; }
 
-    // The creator registered under name; null when the name is not in the creator table or its
-    // component class is not part of the game (IsCreatorName tells the two apart).
+    // The creator registered under name; null when the name is not in the creator table.
     ComponentCreator* FindCreator(const std::string& name) const;
-    bool IsCreatorName(const std::string& name) const { return creators.contains(name); }
 
     // Makes script components of the ".data" component names that no creator answers to; null
     // until the script system sets it.
@@ -114,6 +113,19 @@ public:
     std::vector<IEntity*>& GetGrabTargets() { return grabTargets; }
     // The emitter of no object that plays the level music; it lives as long as the factory.
     SoundEmitter* GetLevelSoundEmitter() const { return levelSoundEmitter.get(); }
+
+    // The level's chasing wall, which the level loader remembers; null in a level without one.
+    WallComp* GetWall() const { return wall; }
+    void SetWall(WallComp* levelWall) { wall = levelWall; }
+
+    // Requests to the level's camera script, which follows the players and heads it is given
+    // as targets: the object named "Camera" with its script component "CameraScript" and that
+    // class's function "AddTarget"(IEntity), "RemoveTarget"(IEntity) or "DropOutHead"(Integer).
+    // Objects carry no script components yet, so a level without scripts, as every level now
+    // is, has no camera script to ask and the requests do nothing.
+    void CameraAddTarget(IEntity* target);
+    void CameraRemoveTarget(IEntity* target);
+    void CameraDropOutHead(int32_t value);
 
     // While a level loads: its camera, and the players placed in it, whom the camera is given
     // once every object is made.
@@ -146,6 +158,7 @@ private:
     int32_t destroyed = 0;
     int32_t live = 0;
     IEntity* cameraObject = nullptr;  // the object named "Camera", or null
+    WallComp* wall = nullptr;
     // Written only while a level loads, and not used between an unload and the next load.
     Camera* levelCamera = nullptr;
     std::vector<Transform*> playerTransforms;

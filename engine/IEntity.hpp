@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ComponentType.hpp"
+#include "engine/IComponent.hpp"
 #include "engine/Vec3.hpp"
 #include "support/EventHandler.hpp"
 
@@ -13,7 +14,6 @@
 class ActionSequence;
 class DX9_Font;
 class HeadController;
-class IComponent;
 class ParticleEmitter;
 class Primitive;
 class RigidBody;
@@ -114,3 +114,14 @@ private:
     bool initialised = false;
     std::string tag;  // kept as given; nothing reads it
 };
+
+// Puts the component into the object's slot and gives it back; a component the object refuses
+// is destroyed, and null given back.
+template <class T>
+T* PlaceComponent(IEntity& object, int slot, T* component) {
+    if (object.AddComponent(slot, component)) {
+        return component;
+    }
+    DestroyComponent(component);
+    return nullptr;
+}

@@ -4,12 +4,32 @@
 #include "engine/DataFileComponents.hpp"
 #include "engine/DebugText.hpp"
 #include "engine/DynamicElement.hpp"
+#include "engine/FactoryAccess.hpp"
 #include "engine/FactoryManager.hpp"
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "support/NumberText.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/PlayerController.hpp"
+#include "gameplay/components/TileMapDetection.hpp"
+#include "gameplay/components/mechanisms/DestroyOnActivate.hpp"
+#include "gameplay/components/mechanisms/DoorComponent.hpp"
+#include "gameplay/components/mechanisms/DoorType2Comp.hpp"
+#include "gameplay/components/mechanisms/ExtendBlock.hpp"
+#include "gameplay/components/mechanisms/MovingPlatform.hpp"
+#include "gameplay/components/mechanisms/PlayerTrigger.hpp"
+#include "gameplay/components/mechanisms/ProximityTrigger.hpp"
+#include "gameplay/components/mechanisms/SwitchComponent.hpp"
+#include "gameplay/components/movers/ActionTest.hpp"
+#include "gameplay/components/triggers/Checkpoint.hpp"
+#include "gameplay/components/triggers/CollisionActivate.hpp"
+#include "gameplay/components/triggers/KillPlayer.hpp"
+#include "gameplay/components/triggers/LevelChangeTrigger.hpp"
+#include "gameplay/components/wall/WallComp.hpp"
+#include "gameplay/components/wall/WallController.hpp"
+#include "gameplay/components/wall/WallTarget.hpp"
+#include "gameplay/components/wall/WallTriggerComp.hpp"
 #include "gameplay/menus/CreditsDisplay.hpp"
 #include "gameplay/menus/HalcornLogoFade.hpp"
 #include "gameplay/menus/MenuButtons.hpp"
@@ -45,12 +65,41 @@ constexpr float MenuButtonScale = 5.0f;
 constexpr float MainMenuBackgroundWidening = 2.06f;
 constexpr float MainMenuBackgroundScale = 13.0f;
 
-// Puts the component into its slot; a component the object refuses is deleted.
-void Place(LevelObject& level, int slot, IComponent* component) {
-    if (!level.object.AddComponent(slot, component)) {
-        DestroyComponent(component);
+// Puts the component into the placed object's slot (PlaceComponent).
+template <class T>
+T* Place(LevelObject& level, int slot, T* component) {
+    return PlaceComponent(level.object, slot, component);
+}
+
+// A box collider of the half sizes in slot 10.
+AABB* AddBox(LevelObject& level, float halfWidth, float halfHeight) {
+    auto* box = new AABB(&level.object);
+    box->SetHalfSize(halfWidth, halfHeight);
+    return Place(level, ComponentType::AABB, box);
+}
+
+// A body on the box in slot 9; null when there is no box or the slot is taken.
+RigidBody* AddBody(LevelObject& level, const AABB* box) {
+    return box != nullptr ? Place(level, ComponentType::RigidBody, new RigidBody(&level.object, box)) : nullptr;
+}
+
+// A body that never moves, on a box of the half sizes.
+RigidBody* AddStaticBody(LevelObject& level, float halfWidth, float halfHeight) {
+    RigidBody* body = AddBody(level, AddBox(level, halfWidth, halfHeight));
+    if (body != nullptr) {
+        body->SetStatic();
+    }
+    return body;
+}
+
+// A static body whose contacts are reported and never resolved: a trigger zone.
+void AddTriggerZone(LevelObject& level, float halfWidth, float halfHeight) {
+    if (RigidBody* body = AddStaticBody(level, halfWidth, halfHeight)) {
+        body->Ghost = true;
     }
 }
+
+SwitchComponent* AddSwitch(LevelObject& level) { return Place(level, ComponentType::SwitchComponent, new SwitchComponent(&level.object)); }
 
 // A body built on a 1 x 1 box. The box only lends its shape to the body's own copy: the object
 // gets no collider component, so the box is not kept.
@@ -65,26 +114,25 @@ void AddTileMapCollision(LevelObject& level) {
 }
 
 // The runner: a tall thin box with a body of mass 5 that does not bounce, tile collision, a
-// sound emitter and the controller of the pad the value names. The level's camera is given its transform. The
+// sound emitter, the controller of the pad the value names and its entry in the wall's grab
+// table. The level's camera is given its transform. The
 // object itself is hidden: its body parts show the runner.
 void AddPlayer(LevelObject& level) {
     constexpr float HalfWidth = 0.2f;
     constexpr float HalfHeight = 1.8f;
     constexpr float Mass = 5.0f;
     IEntity& object = level.object;
-    auto* box = new AABB(&object);
-    box->SetHalfSize(HalfWidth, HalfHeight);
-    auto* body = new RigidBody(&object, box);
-    body->Set(Mass);
-    body->Restitution = 0.0f;
-    Place(level, ComponentType::AABB, box);
-    Place(level, ComponentType::RigidBody, body);
+    if (RigidBody* body = AddBody(level, AddBox(level, HalfWidth, HalfHeight))) {
+        body->Set(Mass);
+        body->Restitution = 0.0f;
+    }
     AddTileMapCollision(level);
     Place(level, ComponentType::SoundEmitter, new SoundEmitter(&object));
     auto* player = new PlayerController(&object, TextToInt(level.Text("PlayerController").c_str()));
     // A player of a pad that has not joined yet.
     player->enabled = !level.Has("Inactive");
     Place(level, ComponentType::PlayerController, player);
+    Place(level, ComponentType::WallTarget, new WallTarget(&object));
     level.factory.AddPlayerTransform(object.GetTransform());
     object.Hide();
 }
@@ -96,6 +144,143 @@ void MultiplyEach(Vec3& scale, float factor) {
 }
 
 void MultiplyScale(LevelObject& level) { MultiplyEach(level.object.GetTransform()->Scale, TextToFloat(level.Text("Scale").c_str())); }
+
+// The detachable head: the hop sprite beside the placed one, a ghost box of half its size with
+// a body of mass 5, tile collision and the head's controller for the pad the value names; then
+// it is drawn twice as large.
+void AddPlayerHead(LevelObject& level) {
+    constexpr float Mass = 5.0f;
+    IEntity& object = level.object;
+    if (auto* renderer = static_cast<SpriteRenderer*>(object.GetComponent(ComponentType::SpriteRenderer))) {
+        renderer->AddSprite(FactoryAccess::Instance->GetSprite("Head_Hop.png"));
+    }
+    Vec3& scale = object.GetTransform()->Scale;
+    if (RigidBody* body = AddBody(level, AddBox(level, scale.x / 2.0f, scale.y / 2.0f))) {
+        body->Set(Mass);
+        body->Ghost = true;
+        body->Restitution = 0.0f;
+    }
+    AddTileMapCollision(level);
+    Place(level, ComponentType::HeadController, new HeadController(&object, TextToInt(level.Text("PlayerHead").c_str())));
+    MultiplyEach(scale, 2.0f);
+}
+
+void AddActionTest(LevelObject& level) { Place(level, ComponentType::ActionTest, new ActionTest(&level.object)); }
+
+// The chasing wall, which the factory remembers, with its pilot mode and the emitter of its
+// claws' sounds.
+void AddWall(LevelObject& level) {
+    if (WallComp* wall = Place(level, ComponentType::WallComp, new WallComp(&level.object))) {
+        level.factory.SetWall(wall);
+    }
+    Place(level, ComponentType::WallControllerSlot, new WallController(&level.object, 0));
+    Place(level, ComponentType::SoundEmitter, new SoundEmitter(&level.object));
+}
+
+// A platform that its switch drives: by default it moves right at 4 units/s; pacers go over
+// twice "MoveRange" units. A player interacting near it flips its switch.
+void AddPlatform(LevelObject& level) {
+    if (RigidBody* body = AddBody(level, AddBox(level, 1.0f, 1.0f))) {
+        body->UsesGravity = false;
+    }
+    auto* platform = new MovingPlatform(&level.object, MovingPlatform::MoveRight, 6.0f, 4.0f);
+    if (level.Has("PaceVertical")) {
+        platform->SetMode(MovingPlatform::PaceVertical);
+    }
+    if (level.Has("PaceHorizontal")) {
+        platform->SetMode(MovingPlatform::PaceHorizontal);
+    }
+    platform->startAtTop = level.Has("StartAtTop");
+    platform = Place(level, ComponentType::MovingPlatform, platform);
+    AddSwitch(level);
+    Place(level, ComponentType::PlayerTrigger, new PlayerTrigger(&level.object));
+    AddTileMapCollision(level);
+    if (platform != nullptr && level.Has("MoveRange")) {
+        platform->SetRange(static_cast<float>(TextToInt(level.Text("MoveRange").c_str()) * 2));
+    }
+}
+
+// Doors are 4 x 10 units, standing 4 units lower than placed.
+void ShapeDoor(LevelObject& level) {
+    Transform& transform = *level.object.GetTransform();
+    transform.Scale.x = 2.0f;
+    transform.Scale.y = 5.0f;
+    transform.Translation.y -= 4.0f;
+    AddStaticBody(level, 2.0f, 5.0f);
+}
+
+// A door that rises when touched; claws may seize it. Only the text "True" locks it.
+void AddDoor(LevelObject& level) {
+    FactoryAccess::Instance->AddGrabTarget(&level.object);
+    ShapeDoor(level);
+    auto* door = Place(level, ComponentType::DoorComponent, new DoorComponent(&level.object));
+    AddSwitch(level);
+    if (door != nullptr && level.Text("Locked") == "True") {
+        door->locked = true;
+    }
+}
+
+// A heavy door hangs 5 units above its place until a player reaches its trigger on the right.
+void AddHeavyDoor(LevelObject& level) {
+    constexpr float HangHeight = 5.0f;
+    ShapeDoor(level);
+    Place(level, ComponentType::DoorType2Comp, new DoorType2Comp(&level.object, 1));
+    AddSwitch(level);
+    if (RigidBody* body = level.object.rigidBody) {
+        body->Position.y += HangHeight;
+    }
+    level.object.GetTransform()->Translation.y += HangHeight;
+}
+
+// The hidden zone that starts the wall: 4 x 20 units.
+void AddWallTrigger(LevelObject& level) {
+    AddTriggerZone(level, 2.0f, 10.0f);
+    level.object.SetName("Iamwalltrigger");
+    Place(level, ComponentType::WallTriggerSlot, new WallTriggerComp(&level.object));
+    level.object.Hide();
+}
+
+// A spawner: a solid block that a touch or an arriving line switches on, and that then grows
+// lines of ground tiles in the directions its properties name.
+void AddSpawner(LevelObject& level) {
+    static constexpr const char* Directions[] = {"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"};
+    IEntity& object = level.object;
+    AddStaticBody(level, 1.0f, 1.0f);
+    AddSwitch(level);
+    Place(level, ComponentType::SpawnerActivateSlot, new CollisionActivate(&object));
+    Place(level, ComponentType::ProximityTrigger, new ProximityTrigger(&object));
+    auto* spawner = Place(level, ComponentType::ExtendBlock, new ExtendBlock(&object));
+    Place(level, ComponentType::TileMapDetection, new TileMapDetection(&object, &level.factory.GetLevelGrid(), &level.factory.GetObjects()));
+    for (int direction = 0; direction < static_cast<int>(std::size(Directions)); ++direction) {
+        if (spawner != nullptr && level.Has(Directions[direction])) {
+            spawner->EnableDirection(direction);
+        }
+    }
+}
+
+void AddLevelChangeTrigger(LevelObject& level) {
+    AddTriggerZone(level, 1.0f, 1.0f);
+    Place(level, ComponentType::LevelChangeTrigger, new LevelChangeTrigger(&level.object, level.Text("OnCollideGoToLevel")));
+}
+
+void AddCheckpoint(LevelObject& level) {
+    AddTriggerZone(level, 1.0f, 1.0f);
+    Place(level, ComponentType::Checkpoint, new Checkpoint(&level.object, level.Text("Checkpoint")));
+}
+
+void AddKillZone(LevelObject& level) {
+    AddStaticBody(level, 1.0f, 1.0f);
+    Place(level, ComponentType::KillPlayer, new KillPlayer(&level.object));
+}
+
+// An object the destroy message removes; one without a collider of its own becomes a solid block.
+void AddDestroyOnActivate(LevelObject& level) {
+    IEntity& object = level.object;
+    if (object.GetComponent(ComponentType::AABB) == nullptr && object.GetComponent(ComponentType::RigidBody) == nullptr) {
+        AddStaticBody(level, 1.0f, 1.0f);
+    }
+    Place(level, ComponentType::DestroyOnActivate, new DestroyOnActivate(&object));
+}
 
 // The level's camera, shown by the graphics system in place of its default camera.
 void AddMainCamera(LevelObject& level) {
@@ -195,8 +380,7 @@ void StartLevelMusic(LevelObject& level) {
 }
 
 // One row of the property table: the property names that apply it (any one present is
-// enough) and what it does. A row without an action names components that are not part of the
-// game; it is recognised and skipped.
+// enough) and what it does.
 struct PropertyRow {
     std::array<const char*, 4> names;
     void (*apply)(LevelObject& level);
@@ -206,36 +390,34 @@ const PropertyRow PropertyTable[] = {
     {{"RigidBody"}, &AddRigidBody},
     {{"TileMapCollision"}, &AddTileMapCollision},
     {{"Scale"}, &MultiplyScale},
-    {{"PlayerHead"}, nullptr},
+    {{"PlayerHead"}, &AddPlayerHead},
     {{"PlayerController"}, &AddPlayer},
     {{"MainCamera"}, &AddMainCamera},
-    {{"ActionTest"}, nullptr},
-    {{"Wall"}, nullptr},
-    {{"PlatformController"}, nullptr},
-    {{"Door"}, nullptr},
-    {{"HeavyDoor"}, nullptr},
-    {{"OnCollideTurnOnWall"}, nullptr},
-    {{"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"}, nullptr},
+    {{"ActionTest"}, &AddActionTest},
+    {{"Wall"}, &AddWall},
+    {{"PlatformController"}, &AddPlatform},
+    {{"Door"}, &AddDoor},
+    {{"HeavyDoor"}, &AddHeavyDoor},
+    {{"OnCollideTurnOnWall"}, &AddWallTrigger},
+    {{"SpawnUp", "SpawnDown", "SpawnLeft", "SpawnRight"}, &AddSpawner},
     {{"MenuController"}, &AddMenuController},
     {{"MenuButton"}, &AddMenuButton},
-    {{"OnCollideGoToLevel"}, nullptr},
-    {{"Checkpoint"}, nullptr},
+    {{"OnCollideGoToLevel"}, &AddLevelChangeTrigger},
+    {{"Checkpoint"}, &AddCheckpoint},
     {{"HalcornLogoFade"}, &AddScreen<HalcornLogoFade>},
     {{"TeamLogoFade"}, &AddScreen<TeamLogoFade>},
     {{"CreditsDisplay"}, &AddScreen<CreditsDisplay>},
     {{"MainMenuBackground"}, &ShowMainMenuBackground},
-    {{"KillPlayer"}, nullptr},
+    {{"KillPlayer"}, &AddKillZone},
     {{"SoundEmitter"}, &StartLevelMusic},
-    {{"DestroyOnActivate"}, nullptr},
+    {{"DestroyOnActivate"}, &AddDestroyOnActivate},
     {{"Background"}, &AddParallaxBackground},
     {{"DataFile"}, &AddComponentsFromDataFile},
 };
 
-// The first of the row's names that the placed object has, or null.
-const char* PresentName(const LevelObject& level, const PropertyRow& row) {
-    const auto found =
-        std::find_if(row.names.begin(), row.names.end(), [&level](const char* name) { return name != nullptr && level.Has(name); });
-    return found != row.names.end() ? *found : nullptr;
+// Whether the placed object has any of the row's names.
+bool HasAny(const LevelObject& level, const PropertyRow& row) {
+    return std::any_of(row.names.begin(), row.names.end(), [&level](const char* name) { return name != nullptr && level.Has(name); });
 }
 
 }  // namespace
@@ -256,14 +438,8 @@ std::string LevelObject::Text(const char* property) const {
 
 void LevelObject::ApplyProperties() {
     for (const PropertyRow& row : PropertyTable) {
-        const char* present = PresentName(*this, row);
-        if (present == nullptr) {
-            continue;
-        }
-        if (row.apply != nullptr) {
+        if (HasAny(*this, row)) {
             row.apply(*this);
-        } else {
-            Note(std::string("property \"") + present + "\" skipped, its components are not part of the game.");
         }
     }
 }

@@ -20,8 +20,7 @@ public:
     std::string Text(const char* property) const;
 
     // Goes through the property table in its order and adds or changes what each present
-    // property asks for. Properties whose components are not part of the game are skipped with
-    // a debug-text note; names outside the table are ignored.
+    // property asks for; names outside the table are ignored.
     void ApplyProperties();
 
     // Sends a debug-text note about this object: its name, then text.

@@ -5,10 +5,11 @@
 #include "engine/GameState.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/MessageDispatcher.hpp"
-#include "engine/Settings.hpp"
+#include "engine/SettingLookup.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/AngleFunctions.hpp"
+#include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/components/PlayerControllerListener.hpp"
 #include "gameplay/components/PlayerKeyboardListener.hpp"
@@ -91,18 +92,6 @@ constexpr int FadeEase = 2;  // quadratic in-out
 constexpr int MovingPlatformSlot = ComponentType::MovingPlatform;
 constexpr int LandingSlots[] = {29, ComponentType::DestroyOnActivate};
 constexpr int KillZoneSlot = ComponentType::KillPlayer;
-
-// The store's value of the setting, or a 0 (false) of the player's own when the store lacks it.
-template <class T>
-const T* LookUp(bool (Settings::*get)(const std::string&, T*&), const char* name) {
-    static const T missing{};
-    T* value = nullptr;
-    return GlobalSettings != nullptr && (GlobalSettings->*get)(name, value) ? value : &missing;
-}
-
-const float* FloatSetting(const char* name) { return LookUp(&Settings::GetFloat, name); }
-const bool* BoolSetting(const char* name) { return LookUp(&Settings::GetBool, name); }
-const int32_t* IntSetting(const char* name) { return LookUp(&Settings::GetInt, name); }
 
 bool HasComponent(const IEntity& entity, int slot) { return entity.GetComponent(slot) != nullptr; }
 
@@ -248,6 +237,7 @@ void PlayerController::Update(float dt) {
     }
     Transform* transform = owner->GetTransform();
     if (transform->Translation.y < FallOutHeight) {
+        FactoryAccess::Instance->CameraRemoveTarget(owner);
         FactoryAccess::Instance->RemoveGrabTarget(owner);
         QueueDestroy(headEntity);
         Explode();
@@ -424,6 +414,9 @@ void PlayerController::ThrowHead() {
 
     hasControl = false;
     owner->RemoveChild(head);
+    if (HeadController* controller = head->headController) {
+        controller->Throw();
+    }
     if (auto* headCollision = static_cast<TileMapCollision*>(head->GetComponent(ComponentType::TileMapCollision))) {
         headCollision->Enabled = true;
         headCollision->Small = false;
@@ -435,6 +428,8 @@ void PlayerController::ThrowHead() {
         headBody->Velocity = {10.0f, 15.0f};
         headBody->UsesGravity = true;
     }
+    FactoryAccess::Instance->CameraRemoveTarget(owner);
+    FactoryAccess::Instance->CameraAddTarget(head);
     FactoryAccess::Instance->RemoveGrabTarget(owner);
     FactoryAccess::Instance->AddGrabTarget(head);
     FadeColorTo(White);

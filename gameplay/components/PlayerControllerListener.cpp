@@ -6,6 +6,7 @@
 #include "engine/IEntity.hpp"
 #include "engine/PauseMenuRequest.hpp"
 #include "engine/Transform.hpp"
+#include "gameplay/components/JoinedPlayers.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
@@ -144,7 +145,9 @@ void PlayerControllerListener::HandleButton(const GamepadMessage& message) const
 }
 
 void PlayerControllerListener::Leave() const {
+    FactoryAccess::Instance->CameraRemoveTarget(owner);
     FactoryAccess::Instance->RemoveGrabTarget(owner);
+    ClearJoinedPlayer(controllerNumber);
     if (player->headEntity != nullptr) {
         FactoryAccess::Instance->DestroyObject(player->headEntity->GetId());
     }

@@ -9,30 +9,18 @@
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
+#include "presentation/input/VirtualKey.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
 namespace {
 
-// Windows virtual-key numbers.
-constexpr int32_t EnterKey = 0x0D;
-constexpr int32_t SpaceKey = 0x20;
-constexpr int32_t LeftKey = 0x25;
-constexpr int32_t UpKey = 0x26;
-constexpr int32_t RightKey = 0x27;
-constexpr int32_t DownKey = 0x28;
-constexpr int32_t AKey = 0x41;
-constexpr int32_t DKey = 0x44;
-constexpr int32_t EKey = 0x45;
-constexpr int32_t HKey = 0x48;
-constexpr int32_t SKey = 0x53;
-constexpr int32_t WKey = 0x57;
 
 // The player's box while sliding and standing.
 constexpr float BoxHalfWidth = 0.2f;
 constexpr float SlidingHalfHeight = 0.9f;
 constexpr float StandingHalfHeight = 1.8f;
 
-bool IsSteeringKey(int32_t key) { return key == LeftKey || key == AKey || key == RightKey || key == DKey; }
+bool IsSteeringKey(int32_t key) { return key == VirtualKey::Left || key == VirtualKey::A || key == VirtualKey::Right || key == VirtualKey::D; }
 
 }  // namespace
 
@@ -61,38 +49,38 @@ void PlayerKeyboardListener::OnMessage(const Message* message) {
 void PlayerKeyboardListener::HandleKey(const KeyboardMessage& message) {
     const bool triggered = message.state == KeyTriggered;
     switch (message.virtualKey) {
-    case EnterKey:
+    case VirtualKey::Enter:
         if (triggered) {
             Interact();
         }
         break;
-    case SpaceKey:
+    case VirtualKey::Space:
         if (triggered) {
             player->FireLaserStraight(transform->Scale.x > 0.0f);
             Interact();
         }
         break;
-    case LeftKey:
-    case AKey:
+    case VirtualKey::Left:
+    case VirtualKey::A:
         Steer(message, -*player->runSpeed, player->minSpeedModifier);
         break;
-    case RightKey:
-    case DKey:
+    case VirtualKey::Right:
+    case VirtualKey::D:
         Steer(message, *player->runSpeed, player->maxSpeedModifier);
         break;
-    case UpKey:
-    case WKey:
+    case VirtualKey::Up:
+    case VirtualKey::W:
         if (triggered) {
             player->Jump();
         } else if (message.state == KeyReleased) {
             player->EndVariableJump();
         }
         break;
-    case DownKey:
-    case SKey:
+    case VirtualKey::Down:
+    case VirtualKey::S:
         Slide(message);
         break;
-    case EKey:
+    case VirtualKey::E:
         if (triggered) {
             if (SoundEmitter* emitter = owner->soundEmitter) {
                 emitter->Play("Menu SFX/MouseClick");
@@ -100,7 +88,7 @@ void PlayerKeyboardListener::HandleKey(const KeyboardMessage& message) {
             Interact();
         }
         break;
-    case HKey:
+    case VirtualKey::H:
         if (triggered) {
             player->ThrowHead();
         }

@@ -53,16 +53,6 @@ constexpr float FirstButtonRise = 5.0f;
 constexpr float ButtonSpacing = 3.0f;
 constexpr float MovedCursorGap = 3.0f;
 
-// Puts the component into the object's slot; a component the object refuses is deleted.
-template <class T>
-T* Attach(IEntity& object, int slot, T* component) {
-    if (object.AddComponent(slot, component)) {
-        return component;
-    }
-    delete component;
-    return nullptr;
-}
-
 MenuButtons* ButtonOf(IEntity* button) { return static_cast<MenuButtons*>(button->GetComponent(ComponentType::MenuButtons)); }
 
 void SetVisible(IEntity* object, bool visible) {
@@ -127,14 +117,14 @@ bool MenuController::Initialize() {
 
     const Vec3 here = GetOwner()->GetTransform()->Translation;
     if (IEntity* confirmObject = CreateOverlayObject(ConfirmName, CursorTexture, here)) {
-        confirmPrompt = Attach(*confirmObject, ComponentType::ConfirmDestroy, new ConfirmDestroy(confirmObject, this));
+        confirmPrompt = PlaceComponent(*confirmObject, ComponentType::ConfirmDestroy, new ConfirmDestroy(confirmObject, this));
         if (confirmPrompt != nullptr) {
             confirmPrompt->Initialize();
         }
     }
     initialised = true;
     if (IEntity* optionsObject = CreateOverlayObject(OptionsName, CursorTexture, here)) {
-        options = Attach(*optionsObject, ComponentType::OptionsMenu, new OptionsMenu(optionsObject, this));
+        options = PlaceComponent(*optionsObject, ComponentType::OptionsMenu, new OptionsMenu(optionsObject, this));
         if (options != nullptr) {
             options->Initialize();
         }

@@ -5,27 +5,15 @@
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/OptionsMenu.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
+#include "presentation/input/VirtualKey.hpp"
 
 namespace {
 
-// Windows virtual-key numbers.
-enum Key : int32_t {
-    Enter = 13,
-    Escape = 27,
-    Space = 32,
-    LeftArrow = 37,
-    UpArrow = 38,
-    RightArrow = 39,
-    DownArrow = 40,
-    A = 'A',
-    D = 'D',
-    S = 'S',
-    W = 'W',
-};
+using namespace VirtualKey;
 
 bool IsChoose(int32_t key) { return key == Enter || key == Space; }
-bool IsUp(int32_t key) { return key == UpArrow || key == W; }
-bool IsDown(int32_t key) { return key == DownArrow || key == S; }
+bool IsUp(int32_t key) { return key == Up || key == W; }
+bool IsDown(int32_t key) { return key == Down || key == S; }
 
 }  // namespace
 
@@ -37,9 +25,9 @@ void MenuKeyboardListener::OnMessage(const Message* message) {
     const int32_t key = keyMessage.virtualKey;
     // The how-to pages keep only the keys that close them; page keys go on like any other key.
     if (controller.showingHowTo) {
-        if (key == RightArrow || key == D) {
+        if (key == Right || key == D) {
             controller.NextHowToPage();
-        } else if (key == LeftArrow || key == A) {
+        } else if (key == Left || key == A) {
             controller.PreviousHowToPage();
         } else if (key == Space || key == Escape) {
             controller.CloseHowTo();

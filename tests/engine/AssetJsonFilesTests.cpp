@@ -1,11 +1,15 @@
+#include "common/CommandOutput.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
+
+using TestSupport::CommandOutput;
+using TestSupport::ShellQuoted;
 
 // The system's own interpreter, whose json module is a strict reader of standard JSON.
 constexpr const char* Python = "/usr/bin/python3";
@@ -19,26 +23,6 @@ constexpr const char* CheckScript =
     "            json.load(file)\n"
     "    except Exception as error:\n"
     "        print(path + ': ' + str(error))\n";
-
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char character : text) {
-        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
-    }
-    return quoted + "'";
-}
-
-std::string CommandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, count);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
 
 // Editors and standard tools open the game's JSON files too (levels in the tile-map editor), so
 // every one of them is standard JSON, although the game's own reader would take less.

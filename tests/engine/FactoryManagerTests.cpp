@@ -174,10 +174,7 @@ TEST_F(FactoryManagerTest, CreatorsAreKnownByTheirExactNames) {
     made->~Transform();
     FreeToPool(ComponentType::Transform, made);
 
-    // A component class that is not part of the game is only recognised.
-    EXPECT_TRUE(factory.IsCreatorName("WallComp"));
-    EXPECT_EQ(factory.FindCreator("WallComp"), nullptr);
-    EXPECT_FALSE(factory.IsCreatorName("transform"));
+    EXPECT_EQ(factory.FindCreator("transform"), nullptr);
 }
 
 }  // namespace

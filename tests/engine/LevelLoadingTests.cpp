@@ -226,7 +226,6 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
     EXPECT_NE(crate->GetComponent(ComponentType::AABB), nullptr);
     EXPECT_EQ(notes, (std::vector<std::string>{
                          "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
-                         "Level object \"Barrel\": property \"SpawnUp\" skipped, its components are not part of the game.",
                      }));
 }
 

@@ -1,4 +1,5 @@
 #include "common/FrameStepper.hpp"
+#include "common/GamePlayback.hpp"
 #include "common/ScratchFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/FactoryManager.hpp"
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,12 +41,7 @@ RunResult PlayRecordedRun() {
     TestSupport::ScratchFolder folder("player-playback");
     fs::copy(fixtures, folder.Path(), fs::copy_options::recursive);
     fs::copy(soundBanks, folder.Path() / "Assets/Sound Banks", fs::copy_options::recursive);
-    // Playback on from the start, as a tester switches it on in the settings file.
-    std::ifstream settingsFile(folder.Path() / "Assets/settings.json");
-    std::string settings{std::istreambuf_iterator<char>(settingsFile), std::istreambuf_iterator<char>()};
-    const std::string off = "\"Playback Input\": false";
-    settings.replace(settings.find(off), off.size(), "\"Playback Input\": true");
-    folder.Write("Assets/settings.json", settings);
+    TestSupport::SwitchOnPlayback(folder);
     TestSupport::WorkingDirectory inFolder(folder.Path());
 
     RunResult result{};
@@ -83,11 +77,7 @@ RunResult PlayRecordedRun() {
             Platform::PostQuitEvent();
         }
     };
-    engine.MainLoop();
-    engine.Shutdown();
-    Platform::SetMessageBoxSink(nullptr);
-    GameState = MenuState;
-    Paused = false;
+    TestSupport::RunGameToEnd(engine);
     return result;
 }
 

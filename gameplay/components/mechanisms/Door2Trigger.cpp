@@ -1,0 +1,17 @@
+#include "gameplay/components/mechanisms/Door2Trigger.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+
+Door2Trigger::Door2Trigger(IEntity* owner) : IComponent(ComponentType::Door2Trigger, owner, "component", true), CollisionDelegate(owner) {}
+
+bool Door2Trigger::Initialize() {
+    Register();
+    return true;
+}
+
+void Door2Trigger::OnCollision(IEntity* other) {
+    if (other->GetComponent(ComponentType::PlayerController) != nullptr) {
+        triggered = true;
+    }
+}

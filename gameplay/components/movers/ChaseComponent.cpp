@@ -1,0 +1,23 @@
+#include "gameplay/components/movers/ChaseComponent.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "engine/Transform.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+
+ChaseComponent::ChaseComponent(IEntity* owner) : IComponent(ComponentType::ChaseComponent, owner, "component", true) {}
+
+void ChaseComponent::Update(float dt) {
+    if (target == nullptr) {
+        return;
+    }
+    Vec3& position = GetOwner()->GetTransform()->Translation;
+    const Vec3& goal = target->GetTransform()->Translation;
+    const Vec2 gap{goal.x - position.x, goal.y - position.y};
+    if (auto* body = static_cast<RigidBody*>(GetOwner()->GetComponent(ComponentType::RigidBody))) {
+        body->Velocity = speed * gap;
+    } else {
+        position.x += gap.x * dt;
+        position.y += gap.y * dt;
+    }
+}

@@ -1,0 +1,20 @@
+#include "gameplay/components/triggers/CollisionActivate.hpp"
+
+#include "engine/ComponentType.hpp"
+#include "engine/IEntity.hpp"
+#include "gameplay/components/mechanisms/SwitchComponent.hpp"
+
+CollisionActivate::CollisionActivate(IEntity* owner)
+    : IComponent(ComponentType::CollisionActivate, owner, "component", true), CollisionDelegate(owner) {}
+
+bool CollisionActivate::Initialize() {
+    switchComponent = static_cast<SwitchComponent*>(GetOwner()->GetComponent(ComponentType::SwitchComponent));
+    Register();
+    return switchComponent != nullptr;
+}
+
+void CollisionActivate::OnCollision(IEntity*) {
+    if (switchComponent != nullptr) {
+        switchComponent->TurnOn();
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/ComponentType.hpp"
+#include "engine/IComponent.hpp"
+
+// Component type 40: marks a kill zone. A player's body that touches an object carrying it
+// dies (PlayerController::OnCollision).
+class KillPlayer : public IComponent {
+public:
+    explicit KillPlayer(IEntity* owner) : IComponent(ComponentType::KillPlayer, owner, "component", true) {}
+
+    bool Initialize() override { return true; }
+};
