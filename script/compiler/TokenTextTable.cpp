@@ -14,16 +14,16 @@ constexpr uint32_t FirstCapacity = 1024;
 }  // namespace
 
 const String& TokenTextTable::Get(const char* first, uint32_t length) {
-    // A free slot reads as the empty String, so the empty text is not stored.
     static const String empty;
     if (length == 0) return empty;
     if (2 * (count + 1) > slots.Size()) Grow();
-    String& slot = Find(first, length, Hash(first, length));
-    if (slot.Size() == 0) {
-        slot = String(first, length);
+    uint32_t hash = Hash(first, length);
+    Entry& slot = Find(first, length, hash);
+    if (slot.Length == 0) {
+        slot = Entry{String(first, length), hash, length};
         ++count;
     }
-    return slot;
+    return slot.Text;
 }
 
 // FNV-1a: token texts are short.
@@ -33,24 +33,25 @@ uint32_t TokenTextTable::Hash(const char* first, uint32_t length) {
     return hash;
 }
 
-String& TokenTextTable::Find(const char* first, uint32_t length, uint32_t hash) {
+TokenTextTable::Entry& TokenTextTable::Find(const char* first, uint32_t length, uint32_t hash) {
     uint32_t mask = slots.Size() - 1;
     for (uint32_t index = hash & mask;; index = (index + 1) & mask) {
-        String& slot = *slots[index];
-        if (slot.Size() == 0) return slot;
-        if (slot.Size() == length && std::memcmp(slot.Data(), first, length) == 0) return slot;
+        Entry& slot = *slots[index];
+        if (slot.Length == 0) return slot;
+        if (slot.Hash == hash && slot.Length == length && std::memcmp(slot.Text.Data(), first, length) == 0)
+            return slot;
     }
 }
 
 void TokenTextTable::Grow() {
-    Vorn::Array<String> texts;
-    texts.SetCapacity(count);
-    for (String& text : slots)
-        if (text.Size() != 0) texts.PushBack(std::move(text));
+    Vorn::Array<Entry> entries;
+    entries.SetCapacity(count);
+    for (Entry& entry : slots)
+        if (entry.Length != 0) entries.PushBack(std::move(entry));
     uint32_t capacity = slots.Size() == 0 ? FirstCapacity : 2 * slots.Size();
     slots.Clear();
     slots.Resize(capacity);
-    for (String& text : texts) Find(text.Data(), text.Size(), Hash(text.Data(), text.Size())) = std::move(text);
+    for (Entry& entry : entries) Find(entry.Text.Data(), entry.Length, entry.Hash) = std::move(entry);
 }
 
 }  // namespace Mivra

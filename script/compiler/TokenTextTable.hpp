@@ -16,14 +16,21 @@ public:
     const Vorn::String& Get(const char* first, uint32_t length);
 
 private:
+    struct Entry {
+        Vorn::String Text;
+        uint32_t Hash = 0;
+        // 0 marks a free slot: no stored text is empty.
+        uint32_t Length = 0;
+    };
+
     static uint32_t Hash(const char* first, uint32_t length);
     // The slot that holds the bytes, or the free slot where they belong.
-    Vorn::String& Find(const char* first, uint32_t length, uint32_t hash);
+    Entry& Find(const char* first, uint32_t length, uint32_t hash);
     void Grow();
 
-    // Open addressing with linear probing; an empty String marks a free slot. The capacity is
-    // a power of two and at most half the slots are taken.
-    Vorn::Array<Vorn::String> slots;
+    // Open addressing with linear probing. The capacity is a power of two and at most half the
+    // slots are taken.
+    Vorn::Array<Entry> slots;
     uint32_t count = 0;
 };
 
