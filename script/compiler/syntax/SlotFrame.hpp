@@ -6,23 +6,49 @@
 
 namespace Mivra {
 
+class SyntaxNode;
+class SyntaxType;
+
+// The stacks of slots that the frames of one thread share: one of node slots, one of
+// syntax-type slots.
+struct SlotStacks {
+    Vorn::Array<SyntaxNode**> Nodes;
+    Vorn::Array<SyntaxType**> Types;
+    // Frames of either kind that are open.
+    uint32_t OpenFrames = 0;
+
+    static SlotStacks& OfThread() {
+        thread_local SlotStacks stacks;
+        return stacks;
+    }
+
+    Vorn::Array<SyntaxNode**>& Of(SyntaxNode*) { return Nodes; }
+    Vorn::Array<SyntaxType**>& Of(SyntaxType*) { return Types; }
+};
+
 // The slots that one tree operation (destruction, cloning, walking, parent links) gathers from
 // one node, kept on a stack that every operation of the thread shares. A frame appends the
-// node's slots above those of the frames it runs within and drops them when it closes; the
-// stack's block is freed when the last slot is dropped. So a whole tree is walked, copied or
-// freed with a few allocations rather than one per node.
+// node's slots above those of the frames it runs within and drops them when it closes; both
+// stacks give their blocks back when the outermost frame closes. So a whole tree is walked,
+// copied or freed with a few allocations rather than one per node.
 //
 // Nested operations may grow the stack and move its block: slots are read by index, never
 // held by address across a nested operation.
 template <typename Root>
 class SlotFrame {
 public:
-    SlotFrame() : stack(Stack()), base(stack.Size()) {}
+    SlotFrame()
+        : stacks(SlotStacks::OfThread()), stack(stacks.Of(static_cast<Root*>(nullptr))), base(stack.Size()) {
+        ++stacks.OpenFrames;
+    }
     SlotFrame(const SlotFrame&) = delete;
     SlotFrame& operator=(const SlotFrame&) = delete;
     ~SlotFrame() {
         stack.Resize(base);
-        if (base == 0) stack.Deallocate();
+        if (--stacks.OpenFrames == 0) {
+            stacks.Nodes.Deallocate();
+            stacks.Types.Deallocate();
+        }
     }
 
     // What the slot operations append to.
@@ -32,11 +58,7 @@ public:
     Root** operator[](uint32_t index) const { return *stack[base + index]; }
 
 private:
-    static Vorn::Array<Root**>& Stack() {
-        thread_local Vorn::Array<Root**> slots;
-        return slots;
-    }
-
+    SlotStacks& stacks;
     Vorn::Array<Root**>& stack;
     uint32_t base;
 };
