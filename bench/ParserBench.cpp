@@ -6,6 +6,7 @@
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/parser/Parser.hpp"
+#include "support/Memory.hpp"
 
 namespace {
 
@@ -71,20 +72,32 @@ void BM_TokenizeProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_TokenizeProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
-// Tokenizing and parsing into a tree, which is then freed.
+uint32_t GlobalBytesInUse() { return Vorn::Memory::GetGlobalHeap()->Counters().bytesInUse; }
+
+// Tokenizing and parsing into a tree, which is then freed. The counters give the bytes that the
+// token array and the tree hold on the heap "Global" per byte of source (texts not included).
 void BM_TokenizeAndParseProgram(benchmark::State& state) {
     const Program program(static_cast<size_t>(state.range(0)));
+    double tokenBytes = 0;
+    double treeBytes = 0;
     for (auto _ : state) {
+        uint32_t before = GlobalBytesInUse();
         Mivra::CompilationErrors errors;
         Vorn::Array<Mivra::Token> tokens;
         program.Tokenize(errors, tokens);
+        uint32_t tokenized = GlobalBytesInUse();
         Mivra::SyntaxTree tree;
         Mivra::TreeRecord record{tree.Root, nullptr};
         Mivra::Parser(&errors).ParseTokens(tokens, record, false);
         if (errors.WasError) std::abort();
         benchmark::DoNotOptimize(tree.Root->Classes.Size());
+        tokenBytes = tokenized - before;
+        treeBytes = GlobalBytesInUse() - tokenized;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.source.size()));
+    double sourceBytes = static_cast<double>(program.source.size());
+    state.counters["token_heap_per_byte"] = tokenBytes / sourceBytes;
+    state.counters["tree_heap_per_byte"] = treeBytes / sourceBytes;
 }
 BENCHMARK(BM_TokenizeAndParseProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// sources: script/compiler/Tokenizer.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/Memory.cpp support/PagedArena.cpp support/PagedBuffer.cpp
+// sources: script/compiler/Tokenizer.cpp script/compiler/TokenTextTable.cpp script/compiler/KeywordTables.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/Memory.cpp support/PagedArena.cpp support/PagedBuffer.cpp
 // Feeds arbitrary bytes to the tokenizer as script code and checks that every token it hands
 // out describes bytes of its own entry. The first byte picks the settings: bit 0 switches string
 // interpolation off, bit 1 turns tolerant mode on, bit 2 splits the rest into two code entries.

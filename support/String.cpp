@@ -28,19 +28,21 @@ struct EmptyNode {
 };
 static_assert(offsetof(EmptyNode, nul) == sizeof(StringNode));
 
-// Its first reference is never released, so it is never freed.
+// Never freed, so its count is never changed: empty Strings are made, copied and destroyed
+// without touching memory that every thread shares.
 constinit EmptyNode emptyNode{{{1}, 0, 0}, '\0'};
 
 // The node a String reads: its own, or the empty node for one without a node.
 StringNode* Shared(StringNode* node) { return node != nullptr ? node : &emptyNode.node; }
 
 StringNode* Acquire(StringNode* node) {
-    node->count.fetch_add(1, std::memory_order_relaxed);
+    if (node != &emptyNode.node) node->count.fetch_add(1, std::memory_order_relaxed);
     return node;
 }
 
 void Release(StringNode* node) {
-    if (node != nullptr && node->count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(node);
+    if (node == nullptr || node == &emptyNode.node) return;
+    if (node->count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(node);
 }
 
 // Reads at most about 32 bytes whatever the length: longer texts are sampled with a wider step,

@@ -11,8 +11,9 @@ struct FoundString;
 struct StringNode;
 
 // Immutable byte text held in one shared, reference-counted node. Copying costs one atomic
-// increment; comparing usually costs one or two integer comparisons. The text may hold NUL
-// bytes when it was built from a pointer and a length; it is always followed by one NUL.
+// increment (none for the empty String); comparing usually costs one or two integer
+// comparisons. The text may hold NUL bytes when it was built from a pointer and a length; it
+// is always followed by one NUL.
 class String {
 public:
     // The empty String: every default-built String shares one static node.
@@ -37,7 +38,8 @@ public:
     uint32_t Size() const;
     // Computed once when the node was built; hash maps use it as the key's hash.
     uint32_t Hash() const;
-    // The number of Strings sharing this node (the static empty node counts one extra).
+    // The number of Strings sharing this node; always 1 for the static empty node, which is
+    // shared without counting.
     int32_t ReferenceCount() const;
 
     StringRange All() const;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/TokenSpellingTree.hpp"
 #include "support/StringBuilder.hpp"
 
@@ -64,10 +65,15 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Line = 1;
     Character = 1;
     Text = entry.Code;
+    TextBytes = Text.Data();
+    TextSize = Text.Size();
     // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
     LastBreakWasCR = false;
     RaisedError = false;
-    uint32_t expectedTokens = Text.Size() / 5;
+    // Code runs three to four bytes a token: room for a token every three bytes spares the
+    // array a growth, which would copy every token and hold both blocks at once. Room that
+    // stays unused is never touched.
+    uint32_t expectedTokens = TextSize / 3;
     if (tokens.Capacity() < expectedTokens) tokens.SetCapacity(expectedTokens);
     Position = 0;
     FurthestPosition = 0;
@@ -128,7 +134,7 @@ bool Tokenizer::ReadToken(Token& token) {
             StartAtNextCharacter(start);
             continue;
         }
-        RaiseError(ErrorCode::UnidentifiedSymbol, start < Text.Size() ? Text.Data()[start] : '?');
+        RaiseError(ErrorCode::UnidentifiedSymbol, start < TextSize ? TextBytes[start] : '?');
         return false;
     }
 
@@ -136,7 +142,8 @@ bool Tokenizer::ReadToken(Token& token) {
     token.Id = id;
     token.Start = static_cast<int32_t>(start);
     token.Length = static_cast<int32_t>(length);
-    token.Text = String(Text.Data() + start, length);
+    // A word or operator reads as its spelling.
+    token.Text = id >= FirstReservedWord ? TokenSpellings::Get(id) : Texts.Get(TextBytes + start, length);
     token.Location = Location;
     Location.StartLine = Location.EndLine;
     Location.PrimaryLine = Location.EndLine;
@@ -146,11 +153,11 @@ bool Tokenizer::ReadToken(Token& token) {
 }
 
 unsigned char Tokenizer::ReadCharacter() {
-    if (Position >= Text.Size()) {
+    if (Position >= TextSize) {
         ++Position;
         return 0;
     }
-    unsigned char c = static_cast<unsigned char>(Text.Data()[Position]);
+    unsigned char c = static_cast<unsigned char>(TextBytes[Position]);
     ++Position;
     if (FurthestPosition < Position) {
         AdvanceLocation(c);
@@ -184,7 +191,7 @@ String Tokenizer::ReadToEndOfLine() {
     while (!IsLineEnd(ReadCharacter())) {
     }
     StepBack();
-    return String(Text.Data() + first, Position - first);
+    return String(TextBytes + first, Position - first);
 }
 
 TokenId Tokenizer::MatchSpelling(unsigned char c) {
@@ -254,7 +261,7 @@ Tokenizer::Scan Tokenizer::ScanNumber(unsigned char c, TokenId& id) {
         }
     }
     Position = end;
-    bool isReal = std::memchr(Text.Data() + first, '.', end - first) != nullptr;
+    bool isReal = std::memchr(TextBytes + first, '.', end - first) != nullptr;
     if (isDouble)
         id = isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral;
     else

@@ -6,6 +6,7 @@
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/ErrorCode.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/TokenTextTable.hpp"
 #include "support/Array.hpp"
 #include "support/String.hpp"
 #include "support/StringRange.hpp"
@@ -54,8 +55,10 @@ private:
 
     // Not owned.
     CompilationErrors* Errors;
-    // The code text of the entry being read.
+    // The code text of the entry being read, and its bytes and length, read once.
     Vorn::String Text;
+    const char* TextBytes = nullptr;
+    uint32_t TextSize = 0;
     // Set by CR, cleared by every other character, so that an LF right after a CR ends no
     // second line.
     bool LastBreakWasCR = false;
@@ -71,6 +74,8 @@ private:
     int32_t CommentDepth = 0;
     // Set when the entry being read raised an error.
     bool RaisedError = false;
+    // The texts of names, numbers and strings read so far, shared by the tokens spelled alike.
+    TokenTextTable Texts;
 };
 
 // Decodes the escape sequences of the bytes [first, last).

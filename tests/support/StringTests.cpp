@@ -24,6 +24,13 @@ TEST(StringTest, EmptyStringsShareTheStaticNode) {
     EXPECT_EQ(fromEmptyText.ReferenceCount(), 1);
     EXPECT_EQ(fromEmptyText.Hash(), 0u);
     EXPECT_EQ(fromEmptyText, byDefault);
+
+    // The static node is shared without counting, so no thread writes to it.
+    String copy(byDefault);
+    String assigned;
+    assigned = fromNull;
+    EXPECT_EQ(copy.Data(), byDefault.Data());
+    EXPECT_EQ(byDefault.ReferenceCount(), 1);
 }
 
 TEST(StringTest, CopiesShareOneNodeAndCountIt) {

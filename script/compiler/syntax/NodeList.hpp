@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "support/Array.hpp"
-#include "support/BlockArray.hpp"
+#include "support/Memory.hpp"
 
 namespace Mivra {
 
@@ -55,29 +58,55 @@ private:
     Root* node = nullptr;
 };
 
-// A list of nodes, or of syntax types, of class T, kept in pages of 64 entries that never
-// move: the address of an entry stays valid while the list grows, so a walker can replace an
-// entry in place while a handler appends to the list. Entries may become null when a node is
-// detached. Copies hold the same pointers.
+// A list of nodes, or of syntax types, of class T, kept in pages that never move: the address
+// of an entry stays valid while the list grows, so a walker can replace an entry in place while
+// a handler appends to the list. Entries may become null when a node is detached. Copies hold
+// the same pointers.
+//
+// Most lists hold a few entries, so the first page holds four and each later page as many as
+// all pages before it: a list of n entries takes about log2(n) pages, and only the small table
+// of later pages is ever reallocated. Pages are counted on the heap "Global".
 template <typename T>
 class NodeList {
 public:
     using Root = SyntaxRoot<T>;
 
+    NodeList() = default;
+    NodeList(const NodeList& other) { AppendEntries(other); }
+    NodeList& operator=(const NodeList& other) {
+        if (this != &other) {
+            Clear();
+            AppendEntries(other);
+        }
+        return *this;
+    }
+    ~NodeList() { FreePages(); }
+
     // Appends the node and answers it; null is not appended.
     T* PushBack(T* node) {
-        entries.PushBack(node);
+        if (node != nullptr) Append(node);
         return node;
     }
-    // Empties the list; the nodes are not deleted.
-    void Clear() { entries.ResetCount(); }
+    // Empties the list; the nodes are not deleted and the pages stay for reuse.
+    void Clear() { count = 0; }
 
-    uint32_t Size() const { return entries.Size(); }
+    uint32_t Size() const { return count; }
     // The entry at the index, which may be null; no bounds check.
-    T* operator[](uint32_t index) const { return static_cast<T*>(*entries[index]); }
-    Root** Slot(uint32_t index) const { return entries[index]; }
+    T* operator[](uint32_t index) const { return static_cast<T*>(*Slot(index)); }
+    Root** Slot(uint32_t index) const {
+        if (index < FirstPageEntries) return firstPage + index;
+        uint32_t page = static_cast<uint32_t>(std::bit_width(index / FirstPageEntries));
+        return laterPages[page - 1] + (index - PageEntries(page));
+    }
     // Appends the slot of every entry that holds something, in index order.
-    void AppendTo(Vorn::Array<Root**>& slots) { entries.AppendNonNullTo(slots); }
+    void AppendTo(Vorn::Array<Root**>& slots) {
+        for (uint32_t page = 0, first = 0; first < count; first += PageEntries(page), ++page) {
+            Root** entries = page == 0 ? firstPage : laterPages[page - 1];
+            uint32_t used = std::min(PageEntries(page), count - first);
+            for (uint32_t i = 0; i < used; ++i)
+                if (entries[i] != nullptr) slots.PushBack(entries + i);
+        }
+    }
 
     class Iterator {
     public:
@@ -99,7 +128,60 @@ public:
     Iterator end() const { return Iterator(this, Size()); }
 
 private:
-    Vorn::BlockArray<Root> entries;
+    static constexpr uint32_t FirstPageEntries = 4;
+
+    // Page 0 and page 1 hold FirstPageEntries entries, page k > 1 twice as many as page k - 1;
+    // page k > 0 starts at the entry index equal to its size.
+    static uint32_t PageEntries(uint32_t page) {
+        return page == 0 ? FirstPageEntries : FirstPageEntries << (page - 1);
+    }
+    // The entries that the allocated pages hold.
+    uint32_t Capacity() const {
+        if (firstPage == nullptr) return 0;
+        return FirstPageEntries << laterPageCount;
+    }
+
+    static Vorn::Memory::Heap* Heap() { return Vorn::Memory::GetGlobalHeap(); }
+
+    void Append(Root* node) {
+        if (count == Capacity()) AddPage();
+        *Slot(count) = node;
+        ++count;
+    }
+
+    void AppendEntries(const NodeList& other) {
+        for (uint32_t i = 0; i < other.count; ++i) Append(*other.Slot(i));
+    }
+
+    void AddPage() {
+        if (firstPage == nullptr) {
+            firstPage = static_cast<Root**>(Heap()->Allocate(FirstPageEntries * sizeof(Root*)));
+            return;
+        }
+        uint32_t pageCount = laterPageCount + 1;
+        auto** table = static_cast<Root***>(Heap()->Allocate(pageCount * sizeof(Root**)));
+        if (laterPageCount != 0) {
+            std::memcpy(table, laterPages, laterPageCount * sizeof(Root**));
+            Heap()->Deallocate(laterPages, laterPageCount * sizeof(Root**));
+        }
+        table[laterPageCount] = static_cast<Root**>(Heap()->Allocate(PageEntries(pageCount) * sizeof(Root*)));
+        laterPages = table;
+        laterPageCount = pageCount;
+    }
+
+    void FreePages() {
+        if (firstPage == nullptr) return;
+        Heap()->Deallocate(firstPage, FirstPageEntries * sizeof(Root*));
+        for (uint32_t page = 1; page <= laterPageCount; ++page)
+            Heap()->Deallocate(laterPages[page - 1], PageEntries(page) * sizeof(Root*));
+        if (laterPageCount != 0) Heap()->Deallocate(laterPages, laterPageCount * sizeof(Root**));
+    }
+
+    Root** firstPage = nullptr;
+    // The pages after the first, in order.
+    Root*** laterPages = nullptr;
+    uint32_t count = 0;
+    uint32_t laterPageCount = 0;
 };
 
 // Appends the slots of the given children and child lists, in argument order.

@@ -1,6 +1,7 @@
 #include "script/compiler/syntax/SyntaxNode.hpp"
 
 #include "script/compiler/Token.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
 #include "script/types/BoundType.hpp"
 
@@ -22,16 +23,20 @@ void SyntaxNode::PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>&) {}
 void SyntaxNode::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>&) {}
 
 void SyntaxNode::DestroyChildren() {
-    Vorn::Array<SyntaxNode**> slots;
-    PopulateChildren(slots);
-    PopulateNonTraversedChildren(slots);
-    for (SyntaxNode** slot : slots) {
-        delete *slot;
-        *slot = nullptr;
+    {
+        SlotFrame<SyntaxNode> slots;
+        PopulateChildren(slots.Slots());
+        PopulateNonTraversedChildren(slots.Slots());
+        for (uint32_t i = 0; i < slots.Size(); ++i) {
+            SyntaxNode** slot = slots[i];
+            delete *slot;
+            *slot = nullptr;
+        }
     }
-    Vorn::Array<SyntaxType**> typeSlots;
-    PopulateSyntaxTypes(typeSlots);
-    for (SyntaxType** slot : typeSlots) {
+    SlotFrame<SyntaxType> typeSlots;
+    PopulateSyntaxTypes(typeSlots.Slots());
+    for (uint32_t i = 0; i < typeSlots.Size(); ++i) {
+        SyntaxType** slot = typeSlots[i];
         delete *slot;
         *slot = nullptr;
     }
@@ -42,35 +47,41 @@ void SyntaxNode::RemapReferences(const CloneMap&) {}
 SyntaxNode* SyntaxNode::CopyTree(CloneMap& copies) const {
     SyntaxNode* copy = Copy();
     copies.Insert(this, copy);
-    Vorn::Array<SyntaxNode**> slots;
-    copy->PopulateChildren(slots);
-    uint32_t traversedCount = slots.Size();
-    copy->PopulateNonTraversedChildren(slots);
-    for (uint32_t i = 0; i < slots.Size(); ++i) {
-        SyntaxNode** slot = *slots[i];
-        *slot = (*slot)->CopyTree(copies);
-        // Links as FixParentPointers would: the children that walkers visit point at the copy;
-        // a non-traversed child is linked below but has no parent itself.
-        if (i < traversedCount) (*slot)->Parent = copy;
+    {
+        SlotFrame<SyntaxNode> slots;
+        copy->PopulateChildren(slots.Slots());
+        uint32_t traversedCount = slots.Size();
+        copy->PopulateNonTraversedChildren(slots.Slots());
+        for (uint32_t i = 0; i < slots.Size(); ++i) {
+            SyntaxNode** slot = slots[i];
+            SyntaxNode* child = (*slot)->CopyTree(copies);
+            *slot = child;
+            // Links as FixParentPointers would: the children that walkers visit point at the copy;
+            // a non-traversed child is linked below but has no parent itself.
+            if (i < traversedCount) child->Parent = copy;
+        }
     }
-    Vorn::Array<SyntaxType**> typeSlots;
-    copy->PopulateSyntaxTypes(typeSlots);
-    for (SyntaxType** slot : typeSlots) *slot = (*slot)->Clone();
+    SlotFrame<SyntaxType> typeSlots;
+    copy->PopulateSyntaxTypes(typeSlots.Slots());
+    for (uint32_t i = 0; i < typeSlots.Size(); ++i) {
+        SyntaxType** slot = typeSlots[i];
+        *slot = (*slot)->Clone();
+    }
     return copy;
 }
 
 void SyntaxNode::RemapTree(const CloneMap& copies) {
     RemapReferences(copies);
-    Vorn::Array<SyntaxNode**> slots;
-    PopulateChildren(slots);
-    PopulateNonTraversedChildren(slots);
-    for (SyntaxNode** slot : slots) (*slot)->RemapTree(copies);
+    SlotFrame<SyntaxNode> slots;
+    PopulateChildren(slots.Slots());
+    PopulateNonTraversedChildren(slots.Slots());
+    for (uint32_t i = 0; i < slots.Size(); ++i) (*slots[i])->RemapTree(copies);
 }
 
 void FixParentPointers(SyntaxNode* node, SyntaxNode* parent) {
-    Vorn::Array<SyntaxNode**> slots;
-    node->PopulateChildren(slots);
-    for (SyntaxNode** slot : slots) FixParentPointers(*slot, node);
+    SlotFrame<SyntaxNode> slots;
+    node->PopulateChildren(slots.Slots());
+    for (uint32_t i = 0; i < slots.Size(); ++i) FixParentPointers(*slots[i], node);
     node->Parent = parent;
 }
 

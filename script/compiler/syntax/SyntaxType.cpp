@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxNode.hpp"
 #include "support/StringBuilder.hpp"
 
@@ -22,9 +23,12 @@ void AppendTypeText(Vorn::StringBuilder& text, const SyntaxType* type) {
 
 SyntaxType* SyntaxType::Clone() const {
     SyntaxType* copy = Copy();
-    Vorn::Array<SyntaxType**> slots;
-    copy->PopulateSyntaxTypes(slots);
-    for (SyntaxType** slot : slots) *slot = (*slot)->Clone();
+    SlotFrame<SyntaxType> slots;
+    copy->PopulateSyntaxTypes(slots.Slots());
+    for (uint32_t i = 0; i < slots.Size(); ++i) {
+        SyntaxType** slot = slots[i];
+        *slot = (*slot)->Clone();
+    }
     return copy;
 }
 
@@ -33,9 +37,10 @@ bool SyntaxType::IsTemplateInstantiation() const { return false; }
 void SyntaxType::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>&) {}
 
 void SyntaxType::DestroyChildren() {
-    Vorn::Array<SyntaxType**> slots;
-    PopulateSyntaxTypes(slots);
-    for (SyntaxType** slot : slots) {
+    SlotFrame<SyntaxType> slots;
+    PopulateSyntaxTypes(slots.Slots());
+    for (uint32_t i = 0; i < slots.Size(); ++i) {
+        SyntaxType** slot = slots[i];
         delete *slot;
         *slot = nullptr;
     }

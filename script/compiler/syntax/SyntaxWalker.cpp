@@ -1,6 +1,7 @@
 #include "script/compiler/syntax/SyntaxWalker.hpp"
 
 #include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxNode.hpp"
 #include "script/types/BoundType.hpp"
 
@@ -33,10 +34,10 @@ void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
 }
 
 void SyntaxWalker::WalkChildren(void* user, SyntaxNode** slot, WalkerContext& context) {
-    Vorn::Array<SyntaxNode**> children;
-    (*slot)->PopulateChildren(children);
-    for (SyntaxNode** child : children) {
-        Walk(user, child, context);
+    SlotFrame<SyntaxNode> children;
+    (*slot)->PopulateChildren(children.Slots());
+    for (uint32_t i = 0; i < children.Size(); ++i) {
+        Walk(user, children[i], context);
         if (Errors != nullptr && Errors->WasError) break;
     }
 }

@@ -317,6 +317,25 @@ TEST_F(TokenizerTest, EntriesAppendToTheSameArraysWithTheirOwnOriginAndLines) {
     EXPECT_EQ(end.Length, 0);
 }
 
+// Thousands of distinct texts, read twice: every token keeps its own text while the table of
+// texts grows, and a text read again shares the String read first.
+TEST_F(TokenizerTest, TokensSpelledAlikeShareTheirTextString) {
+    std::string code;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3000; ++i) code += "n" + std::to_string(i) + " " + std::to_string(i) + " \"s" + std::to_string(i) + "\" ";
+    ASSERT_TRUE(Tokenize(code + "this.x this.x"));
+    ASSERT_EQ(tokens.Size(), 2 * 9000u + 6u);
+    for (uint32_t i = 0; i < 9000; ++i) {
+        int number = static_cast<int>(i / 3);
+        const char* forms[] = {"n", "", "\"s"};
+        std::string expected = forms[i % 3] + std::to_string(number) + (i % 3 == 2 ? "\"" : "");
+        EXPECT_EQ(Text(tokens[i]->Text), expected);
+        EXPECT_EQ(tokens[i]->Text.Data(), tokens[i + 9000]->Text.Data()) << expected;
+    }
+    EXPECT_EQ(tokens[18000]->Text.Data(), tokens[18003]->Text.Data());
+    EXPECT_EQ(tokens[18001]->Text, TokenSpellings::Get(TokenId::Access));
+}
+
 TEST_F(TokenizerTest, AfterAnErrorLaterEntriesStopSilentlyAtTheirFirstBadCharacter) {
     EXPECT_FALSE(Tokenize("#"));
     EXPECT_FALSE(Tokenize("a ? b"));

@@ -41,5 +41,29 @@ TEST_F(NodeListTest, EntriesKeepTheirAddressesWhileTheListGrowsPageByPage) {
     delete scope;
 }
 
+// Copies share the nodes; a detached (null) entry stays in its place in the copy.
+TEST_F(NodeListTest, CopiesHoldTheSameEntriesAcrossPages) {
+    std::vector<ValueNode*> nodes;
+    NodeList<ExpressionNode> list;
+    for (int i = 0; i < 20; ++i) nodes.push_back(static_cast<ValueNode*>(list.PushBack(Literal("1"))));
+    *list.Slot(9) = nullptr;
+
+    NodeList<ExpressionNode> copy(list);
+    NodeList<ExpressionNode> assigned;
+    assigned.PushBack(nodes[0]);
+    assigned = copy;
+    for (const NodeList<ExpressionNode>* each : {&copy, &assigned}) {
+        ASSERT_EQ(each->Size(), 20u);
+        for (uint32_t i = 0; i < 20; ++i) EXPECT_EQ((*each)[i], i == 9 ? nullptr : nodes[i]) << i;
+    }
+    Vorn::Array<SyntaxNode**> slots;
+    copy.AppendTo(slots);
+    EXPECT_EQ(slots.Size(), 19u);
+
+    list.Clear();
+    EXPECT_EQ(list.Size(), 0u);
+    for (ValueNode* node : nodes) delete node;
+}
+
 }  // namespace
 }  // namespace Mivra

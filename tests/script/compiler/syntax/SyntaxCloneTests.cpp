@@ -197,6 +197,34 @@ TEST_F(SyntaxCloneTest, FixingParentPointersLinksTheChildrenThatWalkersVisit) {
     }
 }
 
+// The tree operations share one stack of slots, which the inner lists here outgrow while the
+// outer list is still being worked through.
+TEST_F(SyntaxCloneTest, AWideNestedTreeIsLinkedClonedAndFreedWhole) {
+    auto* outer = new ScopeNode();
+    for (int scope = 0; scope < 3; ++scope) {
+        auto* inner = new ScopeNode();
+        for (int statement = 0; statement < 300; ++statement) {
+            auto* cast = new TypeCastNode();
+            cast->Operand = Literal("1");
+            cast->Type = Named("Real");
+            inner->Statements.PushBack(cast);
+        }
+        outer->Statements.PushBack(inner);
+    }
+    FixParentPointers(outer, nullptr);
+    ExpectLinkedBelow(outer);
+    SyntaxNode* copy = outer->Clone();
+    ExpectLinkedBelow(copy);
+    std::set<const void*> originals;
+    std::set<const void*> copies;
+    Collect(outer, originals);
+    Collect(copy, copies);
+    EXPECT_EQ(originals.size(), 1u + 3u * (1u + 300u * 3u));
+    EXPECT_EQ(copies.size(), originals.size());
+    delete outer;
+    delete copy;
+}
+
 TEST_F(SyntaxCloneTest, ATreeFreesEveryNodeWithItsRoot) {
     SyntaxTree tree;
     tree.Root->Classes.PushBack(static_cast<ClassNode*>(MakeSample("Class Player")));
