@@ -1,4 +1,5 @@
-// sources: script/compiler script/library script/types script/vm support platform/os platform/net
+// sources: script/compiler script/debugger script/library script/types script/vm support platform/os platform/net
+// uninstrumented: script/vm/ExecuteScriptFunction.cpp
 // seeds: *.mv
 // Feeds arbitrary bytes to the tokenizer and the parser as script code: whatever the input, the
 // parse ends in a tree or an error, with no crash, no leak and in time linear in the input. A
