@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "LuaBaseline.hpp"
 #include "script/library/StringRange.hpp"
 #include "script/library/StringSplitRange.hpp"
 #include "script/types/BoundType.hpp"
@@ -49,6 +50,16 @@ void BM_BuildAndSplitWithStdString(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_BuildAndSplitWithStdString)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same work in Lua 5.4, the pieces joined by table.concat and split by gmatch.
+void BM_BuildAndSplitLua(benchmark::State& run) {
+    RunLuaProcess(run, "local parts = {} for i = 0, " + std::to_string(PieceCount - 1) +
+                           " do parts[#parts + 1] = i parts[#parts + 1] = ',' end "
+                           "local text = table.concat(parts) local pieces, bytes = 0, 0 "
+                           "for piece in text:gmatch('([^,]*),') do pieces = pieces + 1 bytes = bytes + #piece end "
+                           "assert(pieces == " + std::to_string(PieceCount) + ")");
+}
+BENCHMARK(BM_BuildAndSplitLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 Function* Member(BoundType* type, const char* name, uint32_t parameters) {
     for (Function* function : type->AllFunctions)
