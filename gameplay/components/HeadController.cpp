@@ -11,6 +11,7 @@
 #include "engine/SettingLookup.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
+#include "gameplay/components/FallOutHeight.hpp"
 #include "gameplay/components/JoinedPlayers.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
@@ -29,9 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Below this height the head has fallen out of the level.
-constexpr float FallOutHeight = 21.0f;
 
 constexpr int LeftStick = 0;
 

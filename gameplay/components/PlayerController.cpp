@@ -9,6 +9,7 @@
 #include "engine/Transform.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/AngleFunctions.hpp"
+#include "gameplay/components/FallOutHeight.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/components/PlayerControllerListener.hpp"
@@ -28,8 +29,6 @@
 
 namespace {
 
-// Below this height the body has fallen out of the level.
-constexpr float FallOutHeight = 21.0f;
 // A dead body waits this long before the level restarts.
 constexpr float RestartDelay = 1.5f;
 // Contact with the ground or a platform counts as landing only this long after a take-off.
