@@ -27,6 +27,13 @@ bool IsTemplateInstance(const BoundSyntaxType* type) {
     return type->TemplateArguments.Size() != 0 || std::memchr(name.Data(), '[', name.Size()) != nullptr;
 }
 
+// ArrayRange[T] is no template of its own: the Array template makes it together with Array[T].
+const String& TemplateMaking(const String& typeName) {
+    static const String arrayRange("ArrayRange");
+    static const String array("Array");
+    return typeName == arrayRange ? array : typeName;
+}
+
 }  // namespace
 
 // The flag is set last: walking a new instance's class in between clears it.
@@ -106,7 +113,8 @@ bool TypeChecker::InstantiateNativeTemplate(BoundSyntaxType* instance, const Str
         arguments.PushBack(type);
     }
     if (Errors->WasError) return false;
-    TemplateInstanceResult result = Builder->InstantiateTemplate(instance->TypeName, arguments, *CompiledModule);
+    TemplateInstanceResult result =
+        Builder->InstantiateTemplate(TemplateMaking(instance->TypeName), arguments, *CompiledModule);
     switch (result.Status) {
     case TemplateInstanceStatus::Instantiated:
         return true;
