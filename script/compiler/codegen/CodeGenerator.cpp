@@ -97,6 +97,36 @@ Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
 
 void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
 
+namespace {
+
+bool IsSameOperand(const Operand& a, const Operand& b) {
+    return a.Kind == b.Kind && a.Offset == b.Offset && a.FieldOffset == b.FieldOffset;
+}
+
+}  // namespace
+
+bool CodeGenerator::WalkInto(Child<ExpressionNode>& expression, const Type* type, const Operand& destination,
+                             CheckerContext& context) {
+    // Values are copied as plain bytes: one written straight into its destination is the same.
+    if (!IsSame(expression->ResultType, type) || !Type::IsValueType(type)) {
+        Walk(expression.Slot(), context);
+        return false;
+    }
+    const ExpressionNode* outerNode = DestinationNode;
+    Operand outerDestination = Destination;
+    DestinationNode = expression;
+    Destination = destination;
+    Walk(expression.Slot(), context);
+    DestinationNode = outerNode;
+    Destination = outerDestination;
+    return IsSameOperand(expression->AccessOperand, destination);
+}
+
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function) const {
+    if (&node == DestinationNode) return Destination;
+    return AllocateSlot(function, node.ResultType);
+}
+
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
     Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
     function->RequiredStackSize += function->FunctionType->Return->GetCopyableSize();
@@ -154,11 +184,11 @@ void CodeGenerator::GenerateParameter(SyntaxNode** slot, CheckerContext& context
 
 void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<LocalVariableNode>(slot);
-    Walk(node.InitialValue.Slot(), context);
     Function* function = Current(context);
     Variable* variable = node.CreatedVariable;
     Operand storage = AllocateSlot(function, variable->ResultType);
     variable->StackOffset = storage.Offset;
+    if (WalkInto(node.InitialValue, variable->ResultType, storage, context)) return;
     EmitCopy(function, CopyTarget::InitializeLocal, variable->ResultType, node.InitialValue->AccessOperand, storage,
              node.Location);
 }

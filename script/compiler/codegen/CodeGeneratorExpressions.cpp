@@ -72,7 +72,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         node.AccessOperand = left->AccessOperand;
     } else if (row.Token == TokenId::LogicalAnd || row.Token == TokenId::LogicalOr) {
         // The right operand runs only when the left one does not decide.
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function);
         Walk(node.LeftOperand.Slot(), context);
         EmitCopy(function, CopyTarget::InitializeLocal, node.ResultType, left->AccessOperand, node.AccessOperand,
                  node.Location);
@@ -86,7 +86,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
                  node.Location);
         jump->JumpOffset = static_cast<int32_t>(function->CodeSize) - shortCut;
     } else {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function);
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
         auto* record =
@@ -112,7 +112,7 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
             operand;
         node.AccessOperand = operand;
     } else {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function);
         auto* record = function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Value = operand;
         record->ResultLocal = node.AccessOperand.Offset;
@@ -132,7 +132,7 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
         node.AccessOperand = operand;
         break;
     case CastKind::Primitive: {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function);
         auto* record =
             function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
         record->Value = operand;
@@ -167,9 +167,8 @@ void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CheckerContext& cont
     case MemberAccessNode::GetterSetterMember:
         if (HasBit(node.IoUsage, ExpressionNode::Read)) {
             Function* getter = node.AccessedProperty->Get;
-            Operand delegate = EmitAccessorDelegate(function, getter, node);
-            EmitPrepForFunctionCall(function, getter->FunctionType, delegate, node.Location);
-            EmitFunctionCall(function, getter->FunctionType, &node.AccessOperand, node.Location);
+            EmitPrepForAccessor(function, getter, node);
+            EmitFunctionCall(function, getter->FunctionType, &node, node.Location);
         } else if (HasBit(node.IoUsage, ExpressionNode::Write)) {
             node.IoUsage |= PropertyWritten;
             node.AccessOperand = AllocateSlot(function, node.AccessedProperty->PropertyType);
@@ -183,7 +182,7 @@ void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CheckerContext& cont
                                                       node.LeftOperand->AccessOperand, DispatchesVirtually(node),
                                                       node.Location);
         else
-            node.AccessOperand = EmitStaticDelegate(function, chosen, node.Location);
+            node.AccessOperand = EmitStaticDelegate(function, chosen);
         break;
     }
     default:
@@ -213,10 +212,18 @@ void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& 
     }
 }
 
-Operand CodeGenerator::EmitAccessorDelegate(Function* function, Function* accessor, const MemberAccessNode& access) {
-    if (accessor->This == nullptr) return EmitStaticDelegate(function, accessor, access.Location);
-    return EmitInstanceDelegate(function, accessor, access.LeftOperand->ResultType, access.LeftOperand->AccessOperand,
-                                DispatchesVirtually(access), access.Location);
+void CodeGenerator::EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access) {
+    const ExpressionNode* object = access.LeftOperand;
+    if (accessor->This != nullptr && NeedsNoDelegate(accessor, access)) {
+        EmitPrepForFunctionCall(function, accessor->FunctionType, DelegateConstant(function, accessor), access.Location,
+                                &object->AccessOperand);
+        return;
+    }
+    Operand delegate = accessor->This == nullptr
+                           ? EmitStaticDelegate(function, accessor)
+                           : EmitInstanceDelegate(function, accessor, object->ResultType, object->AccessOperand,
+                                                  DispatchesVirtually(access), access.Location);
+    EmitPrepForFunctionCall(function, accessor->FunctionType, delegate, access.Location);
 }
 
 void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CheckerContext& context) {
@@ -225,8 +232,7 @@ void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CheckerContext& contex
         return;
     Function* function = Current(context);
     Function* setter = node.AccessedProperty->Set;
-    Operand delegate = EmitAccessorDelegate(function, setter, node);
-    EmitPrepForFunctionCall(function, setter->FunctionType, delegate, node.Location);
+    EmitPrepForAccessor(function, setter, node);
     const Type* valueType =
         HasBit(node.IoUsage, ExpressionNode::Read) ? node.ResultType : node.AccessedProperty->PropertyType;
     Operand parameter{OperandKind::Local, setter->FunctionType->Parameters[0]->StackOffset, 0};
@@ -255,29 +261,59 @@ void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& 
     record->Setter = node.AccessedProperty->Set;
 }
 
+bool CodeGenerator::NeedsNoDelegate(const Function* target, const MemberAccessNode& access) {
+    if (target->This == nullptr) return true;
+    if (target->IsVirtual != 0 && DispatchesVirtually(access)) return false;
+    const ExpressionNode* object = access.LeftOperand;
+    return dynamic_cast<const LocalVariableReferenceNode*>(object) != nullptr && Type::IsHandleType(object->ResultType);
+}
+
+MemberAccessNode* CodeGenerator::DirectlyCalledMethod(const FunctionCallNode& call) {
+    auto* access = dynamic_cast<MemberAccessNode*>(call.LeftOperand.Get());
+    if (access == nullptr || access->MemberType != MemberAccessNode::FunctionMembers) return nullptr;
+    const Function* target = access->AccessedFunction;
+    if (target == nullptr || target->This == nullptr || !NeedsNoDelegate(target, *access)) return nullptr;
+    return access;
+}
+
 void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<FunctionCallNode>(slot);
     Function* function = Current(context);
-    Walk(node.LeftOperand.Slot(), context);
-    ExpressionNode& callee = *node.LeftOperand;
     Operand delegate;
+    // A call that needs no delegate made at run time copies this handle into the callee.
+    Operand thisHandle;
+    const Operand* thisSource = nullptr;
     const DelegateType* signature = nullptr;
     bool wantsResult = true;
-    if (auto* creation = dynamic_cast<CreationCallNode*>(&callee)) {
-        node.AccessOperand = creation->AccessOperand;
-        Function* constructor = creation->ChosenConstructor;
-        if (constructor == nullptr) return;
-        Operand object{OperandKind::Local, creation->HandleSlot, 0};
-        delegate = EmitInstanceDelegate(function, constructor, object, false, node.Location);
-        signature = constructor->FunctionType;
-        wantsResult = false;
+    if (MemberAccessNode* method = DirectlyCalledMethod(node)) {
+        // Of the callee only the object runs: the function comes from a constant.
+        Walk(method->LeftOperand.Slot(), context);
+        Function* target = method->AccessedFunction;
+        method->AccessOperand = DelegateConstant(function, target);
+        delegate = method->AccessOperand;
+        thisHandle = method->LeftOperand->AccessOperand;
+        thisSource = &thisHandle;
+        signature = target->FunctionType;
     } else {
-        delegate = callee.AccessOperand;
-        signature = dynamic_cast<const DelegateType*>(callee.ResultType);
-        // Only a callee that the checker resolved to a signature can be called.
-        if (signature == nullptr) return;
+        Walk(node.LeftOperand.Slot(), context);
+        if (auto* creation = dynamic_cast<CreationCallNode*>(node.LeftOperand.Get())) {
+            // The constructor runs on the new object, never on an override.
+            node.AccessOperand = creation->AccessOperand;
+            Function* constructor = creation->ChosenConstructor;
+            if (constructor == nullptr) return;
+            delegate = DelegateConstant(function, constructor);
+            thisHandle = {OperandKind::Local, creation->HandleSlot, 0};
+            thisSource = &thisHandle;
+            signature = constructor->FunctionType;
+            wantsResult = false;
+        } else {
+            delegate = node.LeftOperand->AccessOperand;
+            signature = dynamic_cast<const DelegateType*>(node.LeftOperand->ResultType);
+            // Only a callee that the checker resolved to a signature can be called.
+            if (signature == nullptr) return;
+        }
     }
-    EmitPrepForFunctionCall(function, signature, delegate, node.Location);
+    EmitPrepForFunctionCall(function, signature, delegate, node.Location, thisSource);
     for (uint32_t i = 0; i < node.Arguments.Size(); ++i) {
         Walk(node.Arguments.Slot(i), context);
         const DelegateParameter& parameter = *signature->Parameters[i];
@@ -286,7 +322,7 @@ void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& cont
         EmitCopy(function, CopyTarget::InitializeParameter, parameter.ParameterType, node.Arguments[i]->AccessOperand,
                  destination, node.Location);
     }
-    EmitFunctionCall(function, signature, wantsResult ? &node.AccessOperand : nullptr, node.Location);
+    EmitFunctionCall(function, signature, wantsResult ? &node : nullptr, node.Location);
 }
 
 void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& context) {
@@ -300,7 +336,7 @@ void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& conte
         node.AccessOperand =
             EmitInstanceDelegate(function, constructor, self->ResultType, object, false, node.Location);
     } else {
-        node.AccessOperand = EmitStaticDelegate(function, constructor, node.Location);
+        node.AccessOperand = EmitStaticDelegate(function, constructor);
     }
 }
 

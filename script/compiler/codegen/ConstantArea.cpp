@@ -13,6 +13,7 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
+#include "script/vm/Delegate.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
@@ -108,6 +109,15 @@ Operand HandleConstant(Function* function, BoundType* storedType, HandleManager*
 Operand NullConstant(Function* function) {
     uint32_t offset = 0;
     function->ConstantPages.AllocateAligned(NullConstantSize, alignof(Handle), nullptr, nullptr, &offset);
+    return ConstantAt(offset);
+}
+
+Operand DelegateConstant(Function* function, Function* target) {
+    uint32_t offset = 0;
+    // A null this handle holds no reference: the block needs no callbacks.
+    void* block = function->ConstantPages.AllocateAligned(DelegateSize, alignof(Delegate), nullptr, nullptr, &offset);
+    new (block) Delegate();
+    static_cast<Delegate*>(block)->CalledFunction = target;
     return ConstantAt(offset);
 }
 

@@ -27,4 +27,8 @@ Operand HandleConstant(Function* function, BoundType* storedType, HandleManager*
 // Zero bytes enough for a null handle and a null delegate alike.
 Operand NullConstant(Function* function);
 
+// A delegate of the target with a null this handle: what a delegate of a static function holds,
+// and what a call reads the function to call from.
+Operand DelegateConstant(Function* function, Function* target);
+
 }  // namespace Mivra
