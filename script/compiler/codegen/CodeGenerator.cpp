@@ -10,6 +10,7 @@
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/PointerManager.hpp"
 #include "script/vm/ValueLayout.hpp"
@@ -82,6 +83,10 @@ LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     CheckerContext context;
     PrePass.Walk(this, root, context);
     MainPass.Walk(this, root, context);
+    // A callee's frame begins at the caller's frame end, which the state rounds up.
+    constexpr uint32_t alignment = ExecutableState::FrameAlignment;
+    for (const CalleeResult& result : CalleeResults)
+        *result.ResultLocal += static_cast<int32_t>((result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1));
     return builder.CreateLibrary();
 }
 
@@ -105,26 +110,35 @@ bool IsSameOperand(const Operand& a, const Operand& b) {
 
 }  // namespace
 
-bool CodeGenerator::WalkInto(Child<ExpressionNode>& expression, const Type* type, const Operand& destination,
-                             CheckerContext& context) {
+bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, CheckerContext& context,
+                             bool inCallee) {
+    const auto* expression = static_cast<ExpressionNode*>(*slot);
     // Values are copied as plain bytes: one written straight into its destination is the same.
     if (!IsSame(expression->ResultType, type) || !Type::IsValueType(type)) {
-        Walk(expression.Slot(), context);
+        Walk(slot, context);
         return false;
     }
     const ExpressionNode* outerNode = DestinationNode;
     Operand outerDestination = Destination;
+    bool outerInCallee = DestinationInCallee;
     DestinationNode = expression;
     Destination = destination;
-    Walk(expression.Slot(), context);
+    DestinationInCallee = inCallee;
+    Walk(slot, context);
     DestinationNode = outerNode;
     Destination = outerDestination;
+    DestinationInCallee = outerInCallee;
     return IsSameOperand(expression->AccessOperand, destination);
 }
 
-Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function) const {
-    if (&node == DestinationNode) return Destination;
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, bool writesResultLocal) const {
+    if (&node == DestinationNode && (writesResultLocal || !DestinationInCallee)) return Destination;
     return AllocateSlot(function, node.ResultType);
+}
+
+void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function) {
+    resultLocal = node.AccessOperand.Offset;
+    if (&node == DestinationNode && DestinationInCallee) CalleeResults.PushBack({function, &resultLocal});
 }
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
@@ -188,7 +202,7 @@ void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& con
     Variable* variable = node.CreatedVariable;
     Operand storage = AllocateSlot(function, variable->ResultType);
     variable->StackOffset = storage.Offset;
-    if (WalkInto(node.InitialValue, variable->ResultType, storage, context)) return;
+    if (WalkInto(node.InitialValue.Slot(), variable->ResultType, storage, context)) return;
     EmitCopy(function, CopyTarget::InitializeLocal, variable->ResultType, node.InitialValue->AccessOperand, storage,
              node.Location);
 }

@@ -114,14 +114,20 @@ private:
     void WalkList(NodeList<T>& list, CheckerContext& context) {
         context.Walker->WalkList(this, list, context);
     }
-    // Walks the expression and asks it to compute its value straight into the local at destination
+    // Walks the expression in the slot and asks it to compute its value straight into the local at destination
     // when it computes a plain value of the given type into a slot of its own; whether it did.
-    // The destination must be storage that nothing in the expression reads.
-    bool WalkInto(Child<ExpressionNode>& expression, const Type* type, const Operand& destination,
-                  CheckerContext& context);
+    // The destination must be storage that nothing in the expression reads. In the callee, the
+    // destination is a slot of the frame that the function's last PrepForFunctionCall pushed
+    // right after its own.
+    bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, CheckerContext& context,
+                  bool inCallee = false);
     // The slot that receives the value that the node computes: the destination its parent asked
-    // for, or a new slot.
-    Operand ResultSlot(const ExpressionNode& node, Function* function) const;
+    // for, or a new slot. A destination in the callee is given only to an instruction that writes
+    // it through its ResultLocal, set by SetResultLocal.
+    Operand ResultSlot(const ExpressionNode& node, Function* function, bool writesResultLocal) const;
+    // Sets the record's ResultLocal to the node's slot; one in the callee is completed once the
+    // frame sizes are final.
+    void SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function);
     // Calls the setters of the properties that the expression in the slot wrote.
     void RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context);
     // A while, for or loop statement: an optional condition tested before each iteration and an
@@ -179,6 +185,17 @@ private:
     // destination.
     const ExpressionNode* DestinationNode = nullptr;
     Operand Destination;
+    bool DestinationInCallee = false;
+    // Calls whose frame is pushed and whose arguments are being generated; while there are none,
+    // the next call's frame begins where the current function's frame ends.
+    int32_t PreparedCalls = 0;
+    // A ResultLocal that holds an offset in the callee's frame, to which the calling function's
+    // frame size is added once it is final.
+    struct CalleeResult {
+        const Function* Caller;
+        int32_t* ResultLocal;
+    };
+    Vorn::Array<CalleeResult> CalleeResults;
     // The loops whose iterations run without a scope of their own.
     Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
 };

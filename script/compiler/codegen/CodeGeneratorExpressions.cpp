@@ -72,7 +72,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         node.AccessOperand = left->AccessOperand;
     } else if (row.Token == TokenId::LogicalAnd || row.Token == TokenId::LogicalOr) {
         // The right operand runs only when the left one does not decide.
-        node.AccessOperand = ResultSlot(node, function);
+        node.AccessOperand = ResultSlot(node, function, false);
         Walk(node.LeftOperand.Slot(), context);
         EmitCopy(function, CopyTarget::InitializeLocal, node.ResultType, left->AccessOperand, node.AccessOperand,
                  node.Location);
@@ -86,14 +86,14 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
                  node.Location);
         jump->JumpOffset = static_cast<int32_t>(function->CodeSize) - shortCut;
     } else {
-        node.AccessOperand = ResultSlot(node, function);
+        node.AccessOperand = ResultSlot(node, function, true);
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
         auto* record =
             function->EmitInstruction<BinaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Left = left->AccessOperand;
         record->Right = node.RightOperand->AccessOperand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
         record->Size = static_cast<int32_t>(left->ResultType->GetCopyableSize());
     }
     RunPropertyWritePass(node.LeftOperand.Slot(), context);
@@ -112,10 +112,10 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
             operand;
         node.AccessOperand = operand;
     } else {
-        node.AccessOperand = ResultSlot(node, function);
+        node.AccessOperand = ResultSlot(node, function, true);
         auto* record = function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Value = operand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
     }
     RunPropertyWritePass(node.Operand.Slot(), context);
 }
@@ -132,11 +132,11 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
         node.AccessOperand = operand;
         break;
     case CastKind::Primitive: {
-        node.AccessOperand = ResultSlot(node, function);
+        node.AccessOperand = ResultSlot(node, function, true);
         auto* record =
             function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
         record->Value = operand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
         break;
     }
     case CastKind::Downcast:
@@ -313,15 +313,23 @@ void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& cont
             if (signature == nullptr) return;
         }
     }
+    // The callee's frame is pushed right after this one unless another call's arguments are being
+    // generated: then values can be computed straight into its parameters.
+    bool frameFollows = PreparedCalls == 0;
     EmitPrepForFunctionCall(function, signature, delegate, node.Location, thisSource);
+    ++PreparedCalls;
     for (uint32_t i = 0; i < node.Arguments.Size(); ++i) {
-        Walk(node.Arguments.Slot(i), context);
         const DelegateParameter& parameter = *signature->Parameters[i];
         Operand destination{OperandKind::Local, parameter.StackOffset, 0};
+        if (!frameFollows)
+            Walk(node.Arguments.Slot(i), context);
+        else if (WalkInto(node.Arguments.Slot(i), parameter.ParameterType, destination, context, true))
+            continue;
         // The parameter's type names the copy: a null passed for a delegate copies as a delegate.
         EmitCopy(function, CopyTarget::InitializeParameter, parameter.ParameterType, node.Arguments[i]->AccessOperand,
                  destination, node.Location);
     }
+    --PreparedCalls;
     EmitFunctionCall(function, signature, wantsResult ? &node : nullptr, node.Location);
 }
 

@@ -275,7 +275,7 @@ void CodeGenerator::GenerateReturn(SyntaxNode** slot, CheckerContext& context) {
     Function* function = Current(context);
     Type* returnType = function->FunctionType->Return;
     Operand returnSlot{OperandKind::Local, 0, 0};
-    if (node.ReturnValue != nullptr && !WalkInto(node.ReturnValue, returnType, returnSlot, context))
+    if (node.ReturnValue != nullptr && !WalkInto(node.ReturnValue.Slot(), returnType, returnSlot, context))
         EmitCopy(function, CopyTarget::InitializeReturn, returnType, node.ReturnValue->AccessOperand, returnSlot,
                  node.Location);
     EmitBare(function, Instruction::Return, node.Location);

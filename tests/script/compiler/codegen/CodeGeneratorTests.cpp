@@ -329,8 +329,8 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
 
 // A call of a Void function: the callee's frame, its this copy (skipped for a static
 // function), the arguments and the call; nothing is taken from the finished callee. A static
-// function's delegate is a constant, and a value computed for a return goes straight into the
-// return slot.
+// function's delegate is a constant, and values computed for a return or an argument go straight
+// into the return slot or the callee's parameter.
 TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResult) {
     auto* fib = tree.StaticFunction("Fib", {{"n", Integer()}}, Integer());
     Variable* n = tree.ParameterOf(fib, 0);
@@ -360,6 +360,11 @@ TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResu
     std::vector<Instruction> fibCode = Opcodes(fib->DefinedFunction);
     EXPECT_EQ(std::vector<Instruction>(fibCode.end() - 2, fibCode.end()), (std::vector{I::AddInteger, I::Return}));
     EXPECT_EQ(sum->AccessOperand.Offset, 0) << "the sum is the return value";
+    for (uint32_t i = 0; i < fibCode.size(); ++i) {
+        if (fibCode[i] != I::CopyInteger) continue;
+        EXPECT_NE(RecordAt<CopyInstruction>(fib->DefinedFunction, i).Target, CopyTarget::InitializeParameter)
+            << "n - 1 and n - 2 are computed straight into the callee's parameter";
+    }
 
     EXPECT_EQ(RunInteger(fib, {20}), 6765);
 }
