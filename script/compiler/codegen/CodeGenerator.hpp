@@ -22,6 +22,7 @@ class LoopScopeNode;
 class MemberAccessNode;
 class SyntaxNode;
 class Type;
+class TypeCastNode;
 
 // Turns a syntax tree that the type checker accepted into the bytecode of the functions that
 // the library builder is building, then has the builder create the library. It reads only what
@@ -53,6 +54,8 @@ public:
     // reads its function from a constant and copies the local's handle straight into the callee's
     // this.
     static bool NeedsNoDelegate(const Function* target, const MemberAccessNode& access);
+    // Whether the cast puts a literal into an any, which is then a constant made once.
+    static bool ConvertsLiteralToAny(const TypeCastNode& cast);
     // The member access that the call names when it calls an instance function that needs no
     // delegate; null for any other call.
     static MemberAccessNode* DirectlyCalledMethod(const FunctionCallNode& call);

@@ -120,6 +120,12 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
     RunPropertyWritePass(node.Operand.Slot(), context);
 }
 
+bool CodeGenerator::ConvertsLiteralToAny(const TypeCastNode& cast) {
+    const ExpressionNode* value = cast.Operand;
+    return cast.OperatorInfo.Kind == CastKind::ToAny && value->GetDerivedType() == TypeId<ValueNode>() &&
+           !IsSame(value->ResultType, Core::GetNullType());
+}
+
 void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TypeCastNode>(slot);
     const CastOperatorInfo& cast = node.OperatorInfo;
@@ -142,6 +148,10 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
     case CastKind::Downcast:
     case CastKind::FromAny:
     case CastKind::ToAny: {
+        if (ConvertsLiteralToAny(node) && operand.Kind == OperandKind::Constant) {
+            node.AccessOperand = AnyConstant(function, operand, node.Operand->ResultType);
+            break;
+        }
         node.AccessOperand = AllocateSlot(function, node.ResultType);
         Instruction opcode = cast.Kind == CastKind::Downcast ? Instruction::ConvertDowncast
                              : cast.Kind == CastKind::FromAny ? Instruction::ConvertFromAny

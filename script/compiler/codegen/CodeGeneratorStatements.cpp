@@ -69,7 +69,8 @@ bool AccessorsNeedNoDelegate(const MemberAccessNode& access) {
 }
 
 // Whether the code made for the node itself, not counting its children, may register a handle,
-// delegate or any in the innermost scope. Names and constants are only read in place; a call
+// delegate or any in the innermost scope. Names and constants, literals put into anys included,
+// are only read in place; a call
 // registers the result it takes over; a delegate is made at run time for every function value
 // and accessor call except those that need none. The answer errs on the side of yes.
 bool RegistersValues(SyntaxNode* node) {
@@ -86,6 +87,8 @@ bool RegistersValues(SyntaxNode* node) {
             return access->ResultType->IsNotValueType() || !AccessorsNeedNoDelegate(*access);
         if (access->MemberType != MemberAccessNode::FieldMember) return true;
     }
+    if (auto* cast = dynamic_cast<TypeCastNode*>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))
+        return false;
     if (auto* variable = dynamic_cast<LocalVariableNode*>(node);
         variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
         return true;
