@@ -85,8 +85,10 @@ LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     MainPass.Walk(this, root, context);
     // A callee's frame begins at the caller's frame end, which the state rounds up.
     constexpr uint32_t alignment = ExecutableState::FrameAlignment;
-    for (const CalleeResult& result : CalleeResults)
-        *result.ResultLocal += static_cast<int32_t>((result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1));
+    for (const CalleeResult& result : CalleeResults) {
+        uint32_t frameEnd = (result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1);
+        *result.ResultLocal += static_cast<int32_t>(frameEnd);
+    }
     return builder.CreateLibrary();
 }
 
@@ -110,8 +112,8 @@ bool IsSameOperand(const Operand& a, const Operand& b) {
 
 }  // namespace
 
-bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, CheckerContext& context,
-                             bool inCallee) {
+bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
+                             CheckerContext& context) {
     const auto* expression = static_cast<ExpressionNode*>(*slot);
     // Values are copied as plain bytes: one written straight into its destination is the same.
     if (!IsSame(expression->ResultType, type) || !Type::IsValueType(type)) {
@@ -120,25 +122,37 @@ bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand&
     }
     const ExpressionNode* outerNode = DestinationNode;
     Operand outerDestination = Destination;
-    bool outerInCallee = DestinationInCallee;
+    DestinationKind outerPlace = DestinationPlace;
     DestinationNode = expression;
     Destination = destination;
-    DestinationInCallee = inCallee;
+    DestinationPlace = kind;
     Walk(slot, context);
     DestinationNode = outerNode;
     Destination = outerDestination;
-    DestinationInCallee = outerInCallee;
+    DestinationPlace = outerPlace;
     return IsSameOperand(expression->AccessOperand, destination);
 }
 
-Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, bool writesResultLocal) const {
-    if (&node == DestinationNode && (writesResultLocal || !DestinationInCallee)) return Destination;
-    return AllocateSlot(function, node.ResultType);
+// A destination that the expression reads is written only after all its reads; one in the callee
+// only through a ResultLocal, which is completed once frame sizes are final.
+bool CodeGenerator::TakesDestination(const ExpressionNode& node, ResultWrite write) const {
+    if (&node != DestinationNode) return false;
+    switch (DestinationPlace) {
+    case DestinationKind::Unread: return true;
+    case DestinationKind::Read: return write != ResultWrite::TwoCopies;
+    case DestinationKind::Callee: return write == ResultWrite::ResultLocal;
+    }
+    return false;
+}
+
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const {
+    return TakesDestination(node, write) ? Destination : AllocateSlot(function, node.ResultType);
 }
 
 void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function) {
     resultLocal = node.AccessOperand.Offset;
-    if (&node == DestinationNode && DestinationInCallee) CalleeResults.PushBack({function, &resultLocal});
+    if (&node == DestinationNode && DestinationPlace == DestinationKind::Callee)
+        CalleeResults.PushBack({function, &resultLocal});
 }
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
@@ -202,7 +216,7 @@ void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& con
     Variable* variable = node.CreatedVariable;
     Operand storage = AllocateSlot(function, variable->ResultType);
     variable->StackOffset = storage.Offset;
-    if (WalkInto(node.InitialValue.Slot(), variable->ResultType, storage, context)) return;
+    if (WalkInto(node.InitialValue.Slot(), variable->ResultType, storage, DestinationKind::Unread, context)) return;
     EmitCopy(function, CopyTarget::InitializeLocal, variable->ResultType, node.InitialValue->AccessOperand, storage,
              node.Location);
 }

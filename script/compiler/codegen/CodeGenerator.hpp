@@ -117,17 +117,34 @@ private:
     void WalkList(NodeList<T>& list, CheckerContext& context) {
         context.Walker->WalkList(this, list, context);
     }
-    // Walks the expression in the slot and asks it to compute its value straight into the local at destination
-    // when it computes a plain value of the given type into a slot of its own; whether it did.
-    // The destination must be storage that nothing in the expression reads. In the callee, the
-    // destination is a slot of the frame that the function's last PrepForFunctionCall pushed
-    // right after its own.
-    bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, CheckerContext& context,
-                  bool inCallee = false);
+    // Where a destination that a parent asks an expression to write its value to lies.
+    enum class DestinationKind {
+        // Storage of this frame that nothing in the expression reads: the return slot, a new local.
+        Unread,
+        // A local variable that the expression may read.
+        Read,
+        // A parameter of the frame that the function's last PrepForFunctionCall pushed, which
+        // begins where this frame ends.
+        Callee,
+    };
+    // How an expression writes its value.
+    enum class ResultWrite {
+        // Once, through the ResultLocal of its last instruction, after reading every operand.
+        ResultLocal,
+        // Once, by the copy out of a finished callee.
+        CopyFromReturn,
+        // First the left operand, then, unless that decides, the right one.
+        TwoCopies,
+    };
+    // Walks the expression in the slot and asks it to compute its value straight into the local at
+    // destination when it computes a plain value of the given type into a slot of its own; whether
+    // it did.
+    bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
+                  CheckerContext& context);
     // The slot that receives the value that the node computes: the destination its parent asked
-    // for, or a new slot. A destination in the callee is given only to an instruction that writes
-    // it through its ResultLocal, set by SetResultLocal.
-    Operand ResultSlot(const ExpressionNode& node, Function* function, bool writesResultLocal) const;
+    // for, when the way the node writes suits the destination's kind, or a new slot.
+    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const;
+    bool TakesDestination(const ExpressionNode& node, ResultWrite write) const;
     // Sets the record's ResultLocal to the node's slot; one in the callee is completed once the
     // frame sizes are final.
     void SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function);
@@ -188,7 +205,7 @@ private:
     // destination.
     const ExpressionNode* DestinationNode = nullptr;
     Operand Destination;
-    bool DestinationInCallee = false;
+    DestinationKind DestinationPlace = DestinationKind::Unread;
     // Calls whose frame is pushed and whose arguments are being generated; while there are none,
     // the next call's frame begins where the current function's frame ends.
     int32_t PreparedCalls = 0;

@@ -119,9 +119,9 @@ void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* sig
                                      const CodeLocation& location) {
     function->EmitInstruction<BareInstruction>(Instruction::FunctionCall, location);
     if (result == nullptr) return;
-    // The copy out of the callee writes to this frame only.
-    bool toDestination = result == DestinationNode && !DestinationInCallee;
-    result->AccessOperand = toDestination ? Destination : AllocateSlot(function, signature->Return);
+    result->AccessOperand = TakesDestination(*result, ResultWrite::CopyFromReturn)
+                                ? Destination
+                                : AllocateSlot(function, signature->Return);
     // Nothing comes back from a Void function.
     if (IsSame(signature->Return, Core::GetVoidType())) return;
     Operand returned{OperandKind::Local, 0, 0};

@@ -57,11 +57,20 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
     Child<ExpressionNode>& left = node.LeftOperand;
     if (row.Token == TokenId::Assignment) {
         Walk(node.LeftOperand.Slot(), context);
-        Walk(node.RightOperand.Slot(), context);
+        // A property's new value goes to a fresh slot; a local variable may be read by the value.
+        bool toProperty = HasBit(left->IoUsage, PropertyWritten);
+        bool toVariable = left->GetDerivedType() == TypeId<LocalVariableReferenceNode>();
+        bool written = false;
+        if (toProperty || toVariable)
+            written = WalkInto(node.RightOperand.Slot(), left->ResultType, left->AccessOperand,
+                               toProperty ? DestinationKind::Unread : DestinationKind::Read, context);
+        else
+            Walk(node.RightOperand.Slot(), context);
         // The target's type names the copy: a null assigned to a delegate copies as a delegate.
-        CopyTarget target = HasBit(left->IoUsage, PropertyWritten) ? CopyTarget::InitializeLocal : CopyTarget::Assign;
-        EmitCopy(function, target, left->ResultType, node.RightOperand->AccessOperand, left->AccessOperand,
-                 node.Location);
+        CopyTarget target = toProperty ? CopyTarget::InitializeLocal : CopyTarget::Assign;
+        if (!written)
+            EmitCopy(function, target, left->ResultType, node.RightOperand->AccessOperand, left->AccessOperand,
+                     node.Location);
     } else if (HasBit(row.Io, ExpressionNode::Write)) {
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
@@ -72,7 +81,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         node.AccessOperand = left->AccessOperand;
     } else if (row.Token == TokenId::LogicalAnd || row.Token == TokenId::LogicalOr) {
         // The right operand runs only when the left one does not decide.
-        node.AccessOperand = ResultSlot(node, function, false);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::TwoCopies);
         Walk(node.LeftOperand.Slot(), context);
         EmitCopy(function, CopyTarget::InitializeLocal, node.ResultType, left->AccessOperand, node.AccessOperand,
                  node.Location);
@@ -86,7 +95,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
                  node.Location);
         jump->JumpOffset = static_cast<int32_t>(function->CodeSize) - shortCut;
     } else {
-        node.AccessOperand = ResultSlot(node, function, true);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
         auto* record =
@@ -112,7 +121,7 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
             operand;
         node.AccessOperand = operand;
     } else {
-        node.AccessOperand = ResultSlot(node, function, true);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         auto* record = function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Value = operand;
         SetResultLocal(record->ResultLocal, node, function);
@@ -138,7 +147,7 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
         node.AccessOperand = operand;
         break;
     case CastKind::Primitive: {
-        node.AccessOperand = ResultSlot(node, function, true);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         auto* record =
             function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
         record->Value = operand;
@@ -331,9 +340,10 @@ void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& cont
     for (uint32_t i = 0; i < node.Arguments.Size(); ++i) {
         const DelegateParameter& parameter = *signature->Parameters[i];
         Operand destination{OperandKind::Local, parameter.StackOffset, 0};
+        SyntaxNode** argument = node.Arguments.Slot(i);
         if (!frameFollows)
-            Walk(node.Arguments.Slot(i), context);
-        else if (WalkInto(node.Arguments.Slot(i), parameter.ParameterType, destination, context, true))
+            Walk(argument, context);
+        else if (WalkInto(argument, parameter.ParameterType, destination, DestinationKind::Callee, context))
             continue;
         // The parameter's type names the copy: a null passed for a delegate copies as a delegate.
         EmitCopy(function, CopyTarget::InitializeParameter, parameter.ParameterType, node.Arguments[i]->AccessOperand,

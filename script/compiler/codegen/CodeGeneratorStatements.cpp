@@ -276,11 +276,13 @@ void CodeGenerator::GenerateContinue(SyntaxNode** slot, CheckerContext& context)
 void CodeGenerator::GenerateReturn(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ReturnNode>(slot);
     Function* function = Current(context);
-    Type* returnType = function->FunctionType->Return;
-    Operand returnSlot{OperandKind::Local, 0, 0};
-    if (node.ReturnValue != nullptr && !WalkInto(node.ReturnValue.Slot(), returnType, returnSlot, context))
-        EmitCopy(function, CopyTarget::InitializeReturn, returnType, node.ReturnValue->AccessOperand, returnSlot,
-                 node.Location);
+    if (node.ReturnValue != nullptr) {
+        Type* returnType = function->FunctionType->Return;
+        Operand returnSlot{OperandKind::Local, 0, 0};
+        if (!WalkInto(node.ReturnValue.Slot(), returnType, returnSlot, DestinationKind::Unread, context))
+            EmitCopy(function, CopyTarget::InitializeReturn, returnType, node.ReturnValue->AccessOperand, returnSlot,
+                     node.Location);
+    }
     EmitBare(function, Instruction::Return, node.Location);
 }
 

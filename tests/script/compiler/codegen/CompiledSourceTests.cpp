@@ -164,9 +164,9 @@ TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
             const auto& copy = RecordAt<CopyInstruction>(function, i);
             // The copy after a call's preparation is of the constant delegate's this handle.
             bool thisCopy = i > 0 && opcodes[i - 1] == I::PrepForFunctionCall;
-            if (GetInstructionSize(opcodes[i]) != sizeof(CopyInstruction) || copy.Source.Kind != OperandKind::Constant ||
-                thisCopy)
-                continue;
+            bool fromConstant = GetInstructionSize(opcodes[i]) == sizeof(CopyInstruction) &&
+                                copy.Source.Kind == OperandKind::Constant;
+            if (!fromConstant || thisCopy) continue;
             EXPECT_EQ(opcodes[i], I::CopyDelegate);
             ++nullCopies;
         }
