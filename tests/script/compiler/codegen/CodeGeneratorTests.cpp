@@ -305,8 +305,11 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
         WhileNode* loop = tree.Add(function, WhileBelow(i, 3));
         if (c.step == Step::CallsForString)
             tree.Add(loop, tree.Local(function, "s", tree.Call(text->DefinedFunction, {})));
-        ExpressionNode* step = tree.Integer(1);
-        if (c.step == Step::CallsForInteger) step = tree.Call(one->DefinedFunction, {});
+        ExpressionNode* step = nullptr;
+        if (c.step == Step::CallsForInteger)
+            step = tree.Call(one->DefinedFunction, {});
+        else
+            step = tree.Integer(1);
         tree.Add(loop, Compound(TokenId::AssignmentAdd, i, step));
         tree.Add(function, tree.Return(tree.Reference(i)));
         function->AllPathsReturn = true;
