@@ -10,6 +10,7 @@
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/PointerManager.hpp"
 #include "script/vm/ValueLayout.hpp"
@@ -82,6 +83,12 @@ LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     CheckerContext context;
     PrePass.Walk(this, root, context);
     MainPass.Walk(this, root, context);
+    // A callee's frame begins at the caller's frame end, which the state rounds up.
+    constexpr uint32_t alignment = ExecutableState::FrameAlignment;
+    for (const CalleeResult& result : CalleeResults) {
+        uint32_t frameEnd = (result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1);
+        *result.ResultLocal += static_cast<int32_t>(frameEnd);
+    }
     return builder.CreateLibrary();
 }
 
@@ -96,6 +103,57 @@ Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
 }
 
 void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
+
+namespace {
+
+bool IsSameOperand(const Operand& a, const Operand& b) {
+    return a.Kind == b.Kind && a.Offset == b.Offset && a.FieldOffset == b.FieldOffset;
+}
+
+}  // namespace
+
+bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
+                             CheckerContext& context) {
+    const auto* expression = static_cast<ExpressionNode*>(*slot);
+    // Values are copied as plain bytes: one written straight into its destination is the same.
+    if (!IsSame(expression->ResultType, type) || !Type::IsValueType(type)) {
+        Walk(slot, context);
+        return false;
+    }
+    const ExpressionNode* outerNode = DestinationNode;
+    Operand outerDestination = Destination;
+    DestinationKind outerPlace = DestinationPlace;
+    DestinationNode = expression;
+    Destination = destination;
+    DestinationPlace = kind;
+    Walk(slot, context);
+    DestinationNode = outerNode;
+    Destination = outerDestination;
+    DestinationPlace = outerPlace;
+    return IsSameOperand(expression->AccessOperand, destination);
+}
+
+// A destination that the expression reads is written only after all its reads; one in the callee
+// only through a ResultLocal, which is completed once frame sizes are final.
+bool CodeGenerator::TakesDestination(const ExpressionNode& node, ResultWrite write) const {
+    if (&node != DestinationNode) return false;
+    switch (DestinationPlace) {
+    case DestinationKind::Unread: return true;
+    case DestinationKind::Read: return write != ResultWrite::TwoCopies;
+    case DestinationKind::Callee: return write == ResultWrite::ResultLocal;
+    }
+    return false;
+}
+
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const {
+    return TakesDestination(node, write) ? Destination : AllocateSlot(function, node.ResultType);
+}
+
+void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function) {
+    resultLocal = node.AccessOperand.Offset;
+    if (&node == DestinationNode && DestinationPlace == DestinationKind::Callee)
+        CalleeResults.PushBack({function, &resultLocal});
+}
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
     Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
@@ -154,11 +212,11 @@ void CodeGenerator::GenerateParameter(SyntaxNode** slot, CheckerContext& context
 
 void CodeGenerator::GenerateLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<LocalVariableNode>(slot);
-    Walk(node.InitialValue.Slot(), context);
     Function* function = Current(context);
     Variable* variable = node.CreatedVariable;
     Operand storage = AllocateSlot(function, variable->ResultType);
     variable->StackOffset = storage.Offset;
+    if (WalkInto(node.InitialValue.Slot(), variable->ResultType, storage, DestinationKind::Unread, context)) return;
     EmitCopy(function, CopyTarget::InitializeLocal, variable->ResultType, node.InitialValue->AccessOperand, storage,
              node.Location);
 }

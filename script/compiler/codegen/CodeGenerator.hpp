@@ -15,12 +15,14 @@ namespace Mivra {
 class CodeLocation;
 class DelegateType;
 class ExpressionNode;
+class FunctionCallNode;
 class Function;
 class LibraryBuilder;
 class LoopScopeNode;
 class MemberAccessNode;
 class SyntaxNode;
 class Type;
+class TypeCastNode;
 
 // Turns a syntax tree that the type checker accepted into the bytecode of the functions that
 // the library builder is building, then has the builder create the library. It reads only what
@@ -45,6 +47,18 @@ public:
     // A new slot for a value of the type. Plain values need no alignment (the executor reads them
     // byte for byte); values that hold pointers are used in place and start at their alignment.
     static Operand AllocateSlot(Function* function, const Type* type);
+
+    // Whether a call of the target, a function or accessor that the member access names, needs no
+    // delegate made at run time: a static function, or an instance function that is not looked up
+    // again in the object's own type, called on an object held in a local variable. Such a call
+    // reads its function from a constant and copies the local's handle straight into the callee's
+    // this.
+    static bool NeedsNoDelegate(const Function* target, const MemberAccessNode& access);
+    // Whether the cast puts a literal into an any, which is then a constant made once.
+    static bool ConvertsLiteralToAny(const TypeCastNode& cast);
+    // The member access that the call names when it calls an instance function that needs no
+    // delegate; null for any other call.
+    static MemberAccessNode* DirectlyCalledMethod(const FunctionCallNode& call);
 
 private:
     // The pre-pass: return space, the class walk, enum values and sent events.
@@ -103,6 +117,37 @@ private:
     void WalkList(NodeList<T>& list, CheckerContext& context) {
         context.Walker->WalkList(this, list, context);
     }
+    // Where a destination that a parent asks an expression to write its value to lies.
+    enum class DestinationKind {
+        // Storage of this frame that nothing in the expression reads: the return slot, a new local.
+        Unread,
+        // A local variable that the expression may read.
+        Read,
+        // A parameter of the frame that the function's last PrepForFunctionCall pushed, which
+        // begins where this frame ends.
+        Callee,
+    };
+    // How an expression writes its value.
+    enum class ResultWrite {
+        // Once, through the ResultLocal of its last instruction, after reading every operand.
+        ResultLocal,
+        // Once, by the copy out of a finished callee.
+        CopyFromReturn,
+        // First the left operand, then, unless that decides, the right one.
+        TwoCopies,
+    };
+    // Walks the expression in the slot and asks it to compute its value straight into the local at
+    // destination when it computes a plain value of the given type into a slot of its own; whether
+    // it did.
+    bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
+                  CheckerContext& context);
+    // The slot that receives the value that the node computes: the destination its parent asked
+    // for, when the way the node writes suits the destination's kind, or a new slot.
+    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const;
+    bool TakesDestination(const ExpressionNode& node, ResultWrite write) const;
+    // Sets the record's ResultLocal to the node's slot; one in the callee is completed once the
+    // frame sizes are final.
+    void SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function);
     // Calls the setters of the properties that the expression in the slot wrote.
     void RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context);
     // A while, for or loop statement: an optional condition tested before each iteration and an
@@ -138,22 +183,39 @@ private:
     // A delegate of the target on an object whose handle is in thisOperand already.
     static Operand EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
                                         bool dispatchVirtually, const CodeLocation& location);
-    static Operand EmitStaticDelegate(Function* function, Function* target, const CodeLocation& location);
-    // Pushes the frame of the delegate's function and copies the delegate's this into it.
+    static Operand EmitStaticDelegate(Function* function, Function* target);
+    // Pushes the frame of the delegate's function and copies the delegate's this into it, or the
+    // handle at thisSource when one is given.
     static void EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
-                                        const CodeLocation& location);
-    // Runs the prepared frame; when result is given, a new slot receives the returned value.
-    static void EmitFunctionCall(Function* function, const DelegateType* signature, Operand* result,
-                                 const CodeLocation& location);
-    // A delegate of a property accessor named by the member access: on the access's object, or
-    // static.
-    Operand EmitAccessorDelegate(Function* function, Function* accessor, const MemberAccessNode& access);
+                                        const CodeLocation& location, const Operand* thisSource = nullptr);
+    // Runs the prepared frame; when a result node is given, the returned value goes to the slot
+    // that becomes the node's operand.
+    void EmitFunctionCall(Function* function, const DelegateType* signature, ExpressionNode* result,
+                          const CodeLocation& location);
+    // Pushes the frame of a property accessor named by the member access: on the access's object,
+    // or static.
+    void EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access);
 
     SyntaxWalker PrePass;
     SyntaxWalker MainPass;
     SyntaxWalker PropertyWritePass;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
+    // The expression asked to compute its value into a destination chosen by its parent, and that
+    // destination.
+    const ExpressionNode* DestinationNode = nullptr;
+    Operand Destination;
+    DestinationKind DestinationPlace = DestinationKind::Unread;
+    // Calls whose frame is pushed and whose arguments are being generated; while there are none,
+    // the next call's frame begins where the current function's frame ends.
+    int32_t PreparedCalls = 0;
+    // A ResultLocal that holds an offset in the callee's frame, to which the calling function's
+    // frame size is added once it is final.
+    struct CalleeResult {
+        const Function* Caller;
+        int32_t* ResultLocal;
+    };
+    Vorn::Array<CalleeResult> CalleeResults;
     // The loops whose iterations run without a scope of their own.
     Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
 };

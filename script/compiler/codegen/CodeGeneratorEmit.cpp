@@ -1,4 +1,6 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
+#include "script/compiler/codegen/ConstantArea.hpp"
+#include "script/compiler/syntax/ExpressionNodes.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
@@ -96,32 +98,34 @@ Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target
     return delegate;
 }
 
-Operand CodeGenerator::EmitStaticDelegate(Function* function, Function* target, const CodeLocation& location) {
-    Operand delegate = NewDelegateSlot(function, target);
-    auto* record = function->EmitInstruction<CreateInstruction>(Instruction::CreateStaticDelegate, location);
-    record->CalledFunction = target;
-    record->ResultLocal = delegate.Offset;
-    return delegate;
+// A static function's delegate is the same on every run: a constant, which needs no instruction
+// and nothing for a scope to release.
+Operand CodeGenerator::EmitStaticDelegate(Function* function, Function* target) {
+    return DelegateConstant(function, target);
 }
 
 void CodeGenerator::EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
-                                            const CodeLocation& location) {
+                                            const CodeLocation& location, const Operand* thisSource) {
     auto start = static_cast<int32_t>(function->CodeSize);
     auto* prepare = function->EmitInstruction<UnaryInstruction>(Instruction::PrepForFunctionCall, location);
     prepare->Value = delegate;
     Operand thisSlot{OperandKind::Local, signature->ThisStackOffset, 0};
-    EmitCopy(function, CopyTarget::InitializeParameter, Core::GetNullType(), ThisOfDelegate(delegate), thisSlot,
-             location);
+    EmitCopy(function, CopyTarget::InitializeParameter, Core::GetNullType(),
+             thisSource != nullptr ? *thisSource : ThisOfDelegate(delegate), thisSlot, location);
     prepare->ThisCopySkip = static_cast<int32_t>(function->CodeSize) - start;
 }
 
-void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* signature, Operand* result,
+void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* signature, ExpressionNode* result,
                                      const CodeLocation& location) {
     function->EmitInstruction<BareInstruction>(Instruction::FunctionCall, location);
     if (result == nullptr) return;
-    *result = AllocateSlot(function, signature->Return);
+    result->AccessOperand = TakesDestination(*result, ResultWrite::CopyFromReturn)
+                                ? Destination
+                                : AllocateSlot(function, signature->Return);
+    // Nothing comes back from a Void function.
+    if (IsSame(signature->Return, Core::GetVoidType())) return;
     Operand returned{OperandKind::Local, 0, 0};
-    EmitCopy(function, CopyTarget::InitializeFromReturn, signature->Return, returned, *result, location);
+    EmitCopy(function, CopyTarget::InitializeFromReturn, signature->Return, returned, result->AccessOperand, location);
 }
 
 }  // namespace Mivra

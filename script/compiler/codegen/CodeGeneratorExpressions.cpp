@@ -57,11 +57,20 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
     Child<ExpressionNode>& left = node.LeftOperand;
     if (row.Token == TokenId::Assignment) {
         Walk(node.LeftOperand.Slot(), context);
-        Walk(node.RightOperand.Slot(), context);
+        // A property's new value goes to a fresh slot; a local variable may be read by the value.
+        bool toProperty = HasBit(left->IoUsage, PropertyWritten);
+        bool toVariable = left->GetDerivedType() == TypeId<LocalVariableReferenceNode>();
+        bool written = false;
+        if (toProperty || toVariable)
+            written = WalkInto(node.RightOperand.Slot(), left->ResultType, left->AccessOperand,
+                               toProperty ? DestinationKind::Unread : DestinationKind::Read, context);
+        else
+            Walk(node.RightOperand.Slot(), context);
         // The target's type names the copy: a null assigned to a delegate copies as a delegate.
-        CopyTarget target = HasBit(left->IoUsage, PropertyWritten) ? CopyTarget::InitializeLocal : CopyTarget::Assign;
-        EmitCopy(function, target, left->ResultType, node.RightOperand->AccessOperand, left->AccessOperand,
-                 node.Location);
+        CopyTarget target = toProperty ? CopyTarget::InitializeLocal : CopyTarget::Assign;
+        if (!written)
+            EmitCopy(function, target, left->ResultType, node.RightOperand->AccessOperand, left->AccessOperand,
+                     node.Location);
     } else if (HasBit(row.Io, ExpressionNode::Write)) {
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
@@ -72,7 +81,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         node.AccessOperand = left->AccessOperand;
     } else if (row.Token == TokenId::LogicalAnd || row.Token == TokenId::LogicalOr) {
         // The right operand runs only when the left one does not decide.
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::TwoCopies);
         Walk(node.LeftOperand.Slot(), context);
         EmitCopy(function, CopyTarget::InitializeLocal, node.ResultType, left->AccessOperand, node.AccessOperand,
                  node.Location);
@@ -86,14 +95,14 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
                  node.Location);
         jump->JumpOffset = static_cast<int32_t>(function->CodeSize) - shortCut;
     } else {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         Walk(node.LeftOperand.Slot(), context);
         Walk(node.RightOperand.Slot(), context);
         auto* record =
             function->EmitInstruction<BinaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Left = left->AccessOperand;
         record->Right = node.RightOperand->AccessOperand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
         record->Size = static_cast<int32_t>(left->ResultType->GetCopyableSize());
     }
     RunPropertyWritePass(node.LeftOperand.Slot(), context);
@@ -112,12 +121,18 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
             operand;
         node.AccessOperand = operand;
     } else {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         auto* record = function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(row.Opcode), node.Location);
         record->Value = operand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
     }
     RunPropertyWritePass(node.Operand.Slot(), context);
+}
+
+bool CodeGenerator::ConvertsLiteralToAny(const TypeCastNode& cast) {
+    const ExpressionNode* value = cast.Operand;
+    return cast.OperatorInfo.Kind == CastKind::ToAny && value->GetDerivedType() == TypeId<ValueNode>() &&
+           !IsSame(value->ResultType, Core::GetNullType());
 }
 
 void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context) {
@@ -132,16 +147,20 @@ void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context)
         node.AccessOperand = operand;
         break;
     case CastKind::Primitive: {
-        node.AccessOperand = AllocateSlot(function, node.ResultType);
+        node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         auto* record =
             function->EmitInstruction<UnaryInstruction>(static_cast<Instruction>(cast.Opcode), node.Location);
         record->Value = operand;
-        record->ResultLocal = node.AccessOperand.Offset;
+        SetResultLocal(record->ResultLocal, node, function);
         break;
     }
     case CastKind::Downcast:
     case CastKind::FromAny:
     case CastKind::ToAny: {
+        if (ConvertsLiteralToAny(node) && operand.Kind == OperandKind::Constant) {
+            node.AccessOperand = AnyConstant(function, operand, node.Operand->ResultType);
+            break;
+        }
         node.AccessOperand = AllocateSlot(function, node.ResultType);
         Instruction opcode = cast.Kind == CastKind::Downcast ? Instruction::ConvertDowncast
                              : cast.Kind == CastKind::FromAny ? Instruction::ConvertFromAny
@@ -167,9 +186,8 @@ void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CheckerContext& cont
     case MemberAccessNode::GetterSetterMember:
         if (HasBit(node.IoUsage, ExpressionNode::Read)) {
             Function* getter = node.AccessedProperty->Get;
-            Operand delegate = EmitAccessorDelegate(function, getter, node);
-            EmitPrepForFunctionCall(function, getter->FunctionType, delegate, node.Location);
-            EmitFunctionCall(function, getter->FunctionType, &node.AccessOperand, node.Location);
+            EmitPrepForAccessor(function, getter, node);
+            EmitFunctionCall(function, getter->FunctionType, &node, node.Location);
         } else if (HasBit(node.IoUsage, ExpressionNode::Write)) {
             node.IoUsage |= PropertyWritten;
             node.AccessOperand = AllocateSlot(function, node.AccessedProperty->PropertyType);
@@ -183,7 +201,7 @@ void CodeGenerator::GenerateMemberAccess(SyntaxNode** slot, CheckerContext& cont
                                                       node.LeftOperand->AccessOperand, DispatchesVirtually(node),
                                                       node.Location);
         else
-            node.AccessOperand = EmitStaticDelegate(function, chosen, node.Location);
+            node.AccessOperand = EmitStaticDelegate(function, chosen);
         break;
     }
     default:
@@ -213,10 +231,18 @@ void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& 
     }
 }
 
-Operand CodeGenerator::EmitAccessorDelegate(Function* function, Function* accessor, const MemberAccessNode& access) {
-    if (accessor->This == nullptr) return EmitStaticDelegate(function, accessor, access.Location);
-    return EmitInstanceDelegate(function, accessor, access.LeftOperand->ResultType, access.LeftOperand->AccessOperand,
-                                DispatchesVirtually(access), access.Location);
+void CodeGenerator::EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access) {
+    const ExpressionNode* object = access.LeftOperand;
+    if (accessor->This != nullptr && NeedsNoDelegate(accessor, access)) {
+        EmitPrepForFunctionCall(function, accessor->FunctionType, DelegateConstant(function, accessor), access.Location,
+                                &object->AccessOperand);
+        return;
+    }
+    Operand delegate = accessor->This == nullptr
+                           ? EmitStaticDelegate(function, accessor)
+                           : EmitInstanceDelegate(function, accessor, object->ResultType, object->AccessOperand,
+                                                  DispatchesVirtually(access), access.Location);
+    EmitPrepForFunctionCall(function, accessor->FunctionType, delegate, access.Location);
 }
 
 void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CheckerContext& context) {
@@ -225,8 +251,7 @@ void CodeGenerator::CallPropertySetter(SyntaxNode** slot, CheckerContext& contex
         return;
     Function* function = Current(context);
     Function* setter = node.AccessedProperty->Set;
-    Operand delegate = EmitAccessorDelegate(function, setter, node);
-    EmitPrepForFunctionCall(function, setter->FunctionType, delegate, node.Location);
+    EmitPrepForAccessor(function, setter, node);
     const Type* valueType =
         HasBit(node.IoUsage, ExpressionNode::Read) ? node.ResultType : node.AccessedProperty->PropertyType;
     Operand parameter{OperandKind::Local, setter->FunctionType->Parameters[0]->StackOffset, 0};
@@ -255,38 +280,77 @@ void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& 
     record->Setter = node.AccessedProperty->Set;
 }
 
+bool CodeGenerator::NeedsNoDelegate(const Function* target, const MemberAccessNode& access) {
+    if (target->This == nullptr) return true;
+    if (target->IsVirtual != 0 && DispatchesVirtually(access)) return false;
+    const ExpressionNode* object = access.LeftOperand;
+    return dynamic_cast<const LocalVariableReferenceNode*>(object) != nullptr && Type::IsHandleType(object->ResultType);
+}
+
+MemberAccessNode* CodeGenerator::DirectlyCalledMethod(const FunctionCallNode& call) {
+    auto* access = dynamic_cast<MemberAccessNode*>(call.LeftOperand.Get());
+    if (access == nullptr || access->MemberType != MemberAccessNode::FunctionMembers) return nullptr;
+    const Function* target = access->AccessedFunction;
+    if (target == nullptr || target->This == nullptr || !NeedsNoDelegate(target, *access)) return nullptr;
+    return access;
+}
+
 void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<FunctionCallNode>(slot);
     Function* function = Current(context);
-    Walk(node.LeftOperand.Slot(), context);
-    ExpressionNode& callee = *node.LeftOperand;
     Operand delegate;
+    // A call that needs no delegate made at run time copies this handle into the callee.
+    Operand thisHandle;
+    const Operand* thisSource = nullptr;
     const DelegateType* signature = nullptr;
     bool wantsResult = true;
-    if (auto* creation = dynamic_cast<CreationCallNode*>(&callee)) {
-        node.AccessOperand = creation->AccessOperand;
-        Function* constructor = creation->ChosenConstructor;
-        if (constructor == nullptr) return;
-        Operand object{OperandKind::Local, creation->HandleSlot, 0};
-        delegate = EmitInstanceDelegate(function, constructor, object, false, node.Location);
-        signature = constructor->FunctionType;
-        wantsResult = false;
+    if (MemberAccessNode* method = DirectlyCalledMethod(node)) {
+        // Of the callee only the object runs: the function comes from a constant.
+        Walk(method->LeftOperand.Slot(), context);
+        Function* target = method->AccessedFunction;
+        method->AccessOperand = DelegateConstant(function, target);
+        delegate = method->AccessOperand;
+        thisHandle = method->LeftOperand->AccessOperand;
+        thisSource = &thisHandle;
+        signature = target->FunctionType;
     } else {
-        delegate = callee.AccessOperand;
-        signature = dynamic_cast<const DelegateType*>(callee.ResultType);
-        // Only a callee that the checker resolved to a signature can be called.
-        if (signature == nullptr) return;
+        Walk(node.LeftOperand.Slot(), context);
+        if (auto* creation = dynamic_cast<CreationCallNode*>(node.LeftOperand.Get())) {
+            // The constructor runs on the new object, never on an override.
+            node.AccessOperand = creation->AccessOperand;
+            Function* constructor = creation->ChosenConstructor;
+            if (constructor == nullptr) return;
+            delegate = DelegateConstant(function, constructor);
+            thisHandle = {OperandKind::Local, creation->HandleSlot, 0};
+            thisSource = &thisHandle;
+            signature = constructor->FunctionType;
+            wantsResult = false;
+        } else {
+            delegate = node.LeftOperand->AccessOperand;
+            signature = dynamic_cast<const DelegateType*>(node.LeftOperand->ResultType);
+            // Only a callee that the checker resolved to a signature can be called.
+            if (signature == nullptr) return;
+        }
     }
-    EmitPrepForFunctionCall(function, signature, delegate, node.Location);
+    // The callee's frame is pushed right after this one unless another call's arguments are being
+    // generated: then values can be computed straight into its parameters.
+    bool frameFollows = PreparedCalls == 0;
+    EmitPrepForFunctionCall(function, signature, delegate, node.Location, thisSource);
+    ++PreparedCalls;
     for (uint32_t i = 0; i < node.Arguments.Size(); ++i) {
-        Walk(node.Arguments.Slot(i), context);
         const DelegateParameter& parameter = *signature->Parameters[i];
         Operand destination{OperandKind::Local, parameter.StackOffset, 0};
+        SyntaxNode** argument = node.Arguments.Slot(i);
+        if (!frameFollows)
+            Walk(argument, context);
+        else if (WalkInto(argument, parameter.ParameterType, destination, DestinationKind::Callee, context))
+            continue;
         // The parameter's type names the copy: a null passed for a delegate copies as a delegate.
         EmitCopy(function, CopyTarget::InitializeParameter, parameter.ParameterType, node.Arguments[i]->AccessOperand,
                  destination, node.Location);
     }
-    EmitFunctionCall(function, signature, wantsResult ? &node.AccessOperand : nullptr, node.Location);
+    --PreparedCalls;
+    EmitFunctionCall(function, signature, wantsResult ? &node : nullptr, node.Location);
 }
 
 void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& context) {
@@ -300,7 +364,7 @@ void CodeGenerator::GenerateInitializer(SyntaxNode** slot, CheckerContext& conte
         node.AccessOperand =
             EmitInstanceDelegate(function, constructor, self->ResultType, object, false, node.Location);
     } else {
-        node.AccessOperand = EmitStaticDelegate(function, constructor, node.Location);
+        node.AccessOperand = EmitStaticDelegate(function, constructor);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
 
 // The statements: scopes, time-outs, branches, loops, jumps and the statements that end a
@@ -61,22 +62,44 @@ void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
     for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
 }
 
-// Whether code made for the node or below it may register a handle, delegate or any in the
-// innermost scope: calls, creations and every other expression of such a type, except names and
-// constants, which are only read in place. The answer errs on the side of yes.
-bool MayRegisterValues(SyntaxNode* node) {
-    if (dynamic_cast<FunctionCallNode*>(node) != nullptr || dynamic_cast<CreationCallNode*>(node) != nullptr ||
-        dynamic_cast<StringInterpolantNode*>(node) != nullptr)
+bool AccessorsNeedNoDelegate(const MemberAccessNode& access) {
+    for (const Function* accessor : {access.AccessedProperty->Get, access.AccessedProperty->Set})
+        if (accessor != nullptr && !CodeGenerator::NeedsNoDelegate(accessor, access)) return false;
+    return true;
+}
+
+// Whether the code made for the node itself, not counting its children, may register a handle,
+// delegate or any in the innermost scope. Names and constants, literals put into anys included,
+// are only read in place; a call
+// registers the result it takes over; a delegate is made at run time for every function value
+// and accessor call except those that need none. The answer errs on the side of yes.
+bool RegistersValues(SyntaxNode* node) {
+    if (dynamic_cast<CreationCallNode*>(node) != nullptr || dynamic_cast<StringInterpolantNode*>(node) != nullptr)
         return true;
-    if (auto* access = dynamic_cast<MemberAccessNode*>(node);
-        access != nullptr && access->MemberType != MemberAccessNode::FieldMember)
-        return true;
+    if (auto* call = dynamic_cast<FunctionCallNode*>(node)) return call->ResultType->IsNotValueType();
+    if (auto* access = dynamic_cast<MemberAccessNode*>(node)) {
+        if (access->MemberType == MemberAccessNode::FunctionMembers && access->AccessedFunction != nullptr) {
+            if (access->AccessedFunction->This == nullptr) return false;
+            auto* call = dynamic_cast<FunctionCallNode*>(access->Parent);
+            return call == nullptr || CodeGenerator::DirectlyCalledMethod(*call) != access;
+        }
+        if (access->MemberType == MemberAccessNode::GetterSetterMember)
+            return access->ResultType->IsNotValueType() || !AccessorsNeedNoDelegate(*access);
+        if (access->MemberType != MemberAccessNode::FieldMember) return true;
+    }
+    if (auto* cast = dynamic_cast<TypeCastNode*>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))
+        return false;
     if (auto* variable = dynamic_cast<LocalVariableNode*>(node);
         variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
         return true;
-    if (auto* expression = dynamic_cast<ExpressionNode*>(node);
-        expression != nullptr && dynamic_cast<ValueNode*>(node) == nullptr && expression->ResultType->IsNotValueType())
-        return true;
+    auto* expression = dynamic_cast<ExpressionNode*>(node);
+    return expression != nullptr && dynamic_cast<ValueNode*>(node) == nullptr &&
+           expression->ResultType->IsNotValueType();
+}
+
+// Whether code made for the node or below it may register values in the innermost scope.
+bool MayRegisterValues(SyntaxNode* node) {
+    if (RegistersValues(node)) return true;
     Vorn::Array<SyntaxNode**> children;
     node->PopulateChildren(children);
     for (SyntaxNode** child : children)
@@ -166,27 +189,33 @@ void CodeGenerator::GenerateIf(SyntaxNode** slot, CheckerContext& context) {
     for (const PendingJump& jump : toEnd) jump.Land(function);
 }
 
-// A loop that tests its condition, when it has one, before each iteration. The scope of each
-// iteration closes before the jump back; leaving through the condition or a break runs the final
-// EndScope. Continues land after the body: on the iterator when there is one.
+// A loop that tests its condition, when it has one, before each iteration. The test follows the
+// body, so that an iteration ends with one conditional jump back: the loop is entered by a jump to
+// the test. The scope of each iteration closes before the test and the next one opens after it;
+// leaving through the condition or a break runs the final EndScope. Continues land after the
+// body: on the iterator when there is one.
 void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition,
                                           Child<ExpressionNode>* iterator, CheckerContext& context) {
     Function* function = Current(context);
     bool scoped = OpenIterationScopes(loop);
-    int32_t top = Here(function);
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
-    PendingJump exit{};
-    if (condition != nullptr) {
-        Walk(condition->Slot(), context);
-        exit = EmitConditionalGoTo(function, Instruction::IfFalseRelativeGoTo, (*condition)->AccessOperand,
-                                   loop.Location);
-    }
+    PendingJump toTest{};
+    if (condition != nullptr) toTest = EmitGoTo(function, loop.Location);
+    int32_t body = Here(function);
     WalkLoopBody(loop, context);
     if (iterator != nullptr) Walk(iterator->Slot(), context);
     EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
-    EmitGoToOffset(function, top, loop.Location);
+    EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
+    if (condition != nullptr) {
+        toTest.Land(function);
+        Walk(condition->Slot(), context);
+        PendingJump repeat = EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo,
+                                                 (*condition)->AccessOperand, loop.Location);
+        *repeat.Distance = body - repeat.Offset;
+    } else {
+        EmitGoToOffset(function, body, loop.Location);
+    }
     LandBreaks(loop, function);
-    if (condition != nullptr) exit.Land(function);
     EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
 }
 
@@ -248,10 +277,11 @@ void CodeGenerator::GenerateReturn(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ReturnNode>(slot);
     Function* function = Current(context);
     if (node.ReturnValue != nullptr) {
-        Walk(node.ReturnValue.Slot(), context);
+        Type* returnType = function->FunctionType->Return;
         Operand returnSlot{OperandKind::Local, 0, 0};
-        EmitCopy(function, CopyTarget::InitializeReturn, function->FunctionType->Return,
-                 node.ReturnValue->AccessOperand, returnSlot, node.Location);
+        if (!WalkInto(node.ReturnValue.Slot(), returnType, returnSlot, DestinationKind::Unread, context))
+            EmitCopy(function, CopyTarget::InitializeReturn, returnType, node.ReturnValue->AccessOperand, returnSlot,
+                     node.Location);
     }
     EmitBare(function, Instruction::Return, node.Location);
 }

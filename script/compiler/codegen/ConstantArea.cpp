@@ -13,6 +13,8 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
+#include "script/vm/Any.hpp"
+#include "script/vm/Delegate.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
@@ -31,6 +33,10 @@ void HandleCopyCallback(void* destination, const void* source) {
 }
 
 void HandleDestroyCallback(void* block) { static_cast<Handle*>(block)->~Handle(); }
+
+void AnyCopyCallback(void* destination, const void* source) { new (destination) Any(*static_cast<const Any*>(source)); }
+
+void AnyDestroyCallback(void* block) { static_cast<Any*>(block)->~Any(); }
 
 void BooleanCopyCallback(void* destination, const void* source) { std::memcpy(destination, source, 1); }
 
@@ -108,6 +114,23 @@ Operand HandleConstant(Function* function, BoundType* storedType, HandleManager*
 Operand NullConstant(Function* function) {
     uint32_t offset = 0;
     function->ConstantPages.AllocateAligned(NullConstantSize, alignof(Handle), nullptr, nullptr, &offset);
+    return ConstantAt(offset);
+}
+
+Operand DelegateConstant(Function* function, Function* target) {
+    uint32_t offset = 0;
+    // A null this handle holds no reference: the block needs no callbacks.
+    void* block = function->ConstantPages.AllocateAligned(DelegateSize, alignof(Delegate), nullptr, nullptr, &offset);
+    new (block) Delegate();
+    static_cast<Delegate*>(block)->CalledFunction = target;
+    return ConstantAt(offset);
+}
+
+Operand AnyConstant(Function* function, const Operand& value, Type* type) {
+    uint32_t offset = 0;
+    void* block =
+        function->ConstantPages.AllocateAligned(AnySize, alignof(Any), AnyDestroyCallback, AnyCopyCallback, &offset);
+    new (block) Any(function->ConstantPages.At(static_cast<uint32_t>(value.Offset)), type);
     return ConstantAt(offset);
 }
 

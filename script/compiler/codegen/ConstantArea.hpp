@@ -8,6 +8,7 @@ class BoundType;
 class Function;
 class HandleManager;
 class LibraryBuilder;
+class Type;
 struct Token;
 
 // Constants in a function's constant area: zero-filled blocks of its ConstantPages, which are
@@ -26,5 +27,13 @@ Operand HandleConstant(Function* function, BoundType* storedType, HandleManager*
 
 // Zero bytes enough for a null handle and a null delegate alike.
 Operand NullConstant(Function* function);
+
+// A delegate of the target with a null this handle: what a delegate of a static function holds,
+// and what a call reads the function to call from.
+Operand DelegateConstant(Function* function, Function* target);
+
+// An any that holds a copy of the constant value, of the given type; the area destroys it when it
+// is cleared.
+Operand AnyConstant(Function* function, const Operand& value, Type* type);
 
 }  // namespace Mivra

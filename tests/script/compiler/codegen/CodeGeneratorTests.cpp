@@ -282,18 +282,31 @@ TEST_F(CodeGeneratorTest, JumpsOutOfScopeAndTimeoutBlocksCloseThem) {
 }
 
 // A loop opens a scope for each iteration only when its code may hold handles, delegates or
-// anys in it: a call's delegate does, Integer arithmetic does not.
+// anys in it: a String taken from a call does; Integer arithmetic and a static call with an
+// Integer result do not (a static function's delegate is a constant). The test follows the body:
+// a loop is entered by a jump to it, and each iteration ends with one jump back.
 TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
     auto* one = tree.StaticFunction("One", {}, Integer());
     tree.Add(one, tree.Return(tree.Integer(1)));
     one->AllPathsReturn = true;
+    auto* text = tree.StaticFunction("Text", {}, core().StringType);
+    tree.Add(text, tree.Return(tree.Literal(TokenId::StringLiteral, "\"x\"")));
+    text->AllPathsReturn = true;
+    enum class Step { Plain, CallsForInteger, CallsForString };
+    struct Case {
+        Step step;
+        bool scoped;
+    };
+    const Case cases[] = {{Step::Plain, false}, {Step::CallsForInteger, false}, {Step::CallsForString, true}};
     std::vector<FunctionNode*> loops;
-    for (bool calls : {false, true}) {
-        auto* function = tree.StaticFunction(calls ? "Calls" : "Plain", {}, Integer());
+    for (const Case& c : cases) {
+        auto* function = tree.StaticFunction(("Loop" + std::to_string(loops.size())).c_str(), {}, Integer());
         Variable* i = tree.Add(function, tree.Local(function, "i", tree.Integer(0)))->CreatedVariable;
         WhileNode* loop = tree.Add(function, WhileBelow(i, 3));
+        if (c.step == Step::CallsForString)
+            tree.Add(loop, tree.Local(function, "s", tree.Call(text->DefinedFunction, {})));
         ExpressionNode* step = nullptr;
-        if (calls)
+        if (c.step == Step::CallsForInteger)
             step = tree.Call(one->DefinedFunction, {});
         else
             step = tree.Integer(1);
@@ -304,18 +317,23 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
     }
     Generate();
 
-    std::vector<Instruction> plain = Opcodes(loops[0]->DefinedFunction);
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), I::BeginScope), 0);
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), I::EndScope), 0);
-    std::vector<Instruction> calling = Opcodes(loops[1]->DefinedFunction);
-    EXPECT_EQ(std::count(calling.begin(), calling.end(), I::BeginScope), 1);
-    EXPECT_EQ(std::count(calling.begin(), calling.end(), I::EndScope), 2) << "the back edge's and the exit's";
-    for (FunctionNode* function : loops) EXPECT_EQ(RunInteger(function), 3);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        std::vector<Instruction> opcodes = Opcodes(loops[k]->DefinedFunction);
+        auto count = [&opcodes](Instruction opcode) { return std::count(opcodes.begin(), opcodes.end(), opcode); };
+        EXPECT_EQ(count(I::BeginScope), cases[k].scoped ? 2 : 0) << k << ": the first iteration's and the next ones'";
+        EXPECT_EQ(count(I::EndScope), cases[k].scoped ? 2 : 0) << k << ": each iteration's and the exit's";
+        EXPECT_EQ(count(I::RelativeGoTo), 1) << k;
+        EXPECT_EQ(count(I::IfFalseRelativeGoTo), 0) << k;
+        ASSERT_EQ(count(I::IfTrueRelativeGoTo), 1) << k;
+        EXPECT_EQ(RunInteger(loops[k]), 3) << k;
+    }
     EXPECT_LT(state.ScopePool.Size(), 4u);
 }
 
 // A call of a Void function: the callee's frame, its this copy (skipped for a static
-// function), the arguments, the call and the zero-size copy of the nothing it returns.
+// function), the arguments and the call; nothing is taken from the finished callee. A static
+// function's delegate is a constant, and values computed for a return or an argument go straight
+// into the return slot or the callee's parameter.
 TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResult) {
     auto* fib = tree.StaticFunction("Fib", {{"n", Integer()}}, Integer());
     Variable* n = tree.ParameterOf(fib, 0);
@@ -324,7 +342,8 @@ TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResu
     tree.Add(fib, tree.If({small}));
     auto* previous = tree.Call(fib->DefinedFunction, {Minus(n, 1)});
     auto* beforeThat = tree.Call(fib->DefinedFunction, {Minus(n, 2)});
-    tree.Add(fib, tree.Return(tree.Binary(TokenId::Add, previous, beforeThat)));
+    auto* sum = tree.Binary(TokenId::Add, previous, beforeThat);
+    tree.Add(fib, tree.Return(sum));
     fib->AllPathsReturn = true;
     auto* noop = tree.StaticFunction("Nothing", {{"n", Integer()}});
     auto* caller = tree.StaticFunction("Caller");
@@ -332,18 +351,23 @@ TEST_F(CodeGeneratorTest, ACallPreparesTheFrameCopiesTheArgumentsAndTakesTheResu
     Generate();
 
     const Function* calling = caller->DefinedFunction;
-    const std::vector<Instruction> sequence{I::CreateStaticDelegate, I::PrepForFunctionCall, I::CopyHandle,
-                                            I::CopyInteger,          I::FunctionCall,        I::CopyValue,
+    const std::vector<Instruction> sequence{I::PrepForFunctionCall, I::CopyHandle, I::CopyInteger, I::FunctionCall,
                                             I::Return};
     EXPECT_EQ(Opcodes(calling), sequence);
-    const auto& prepare = RecordAt<UnaryInstruction>(calling, 1);
+    const auto& prepare = RecordAt<UnaryInstruction>(calling, 0);
+    EXPECT_EQ(prepare.Value.Kind, OperandKind::Constant);
     EXPECT_EQ(prepare.ThisCopySkip, static_cast<int32_t>(sizeof(UnaryInstruction) + sizeof(CopyInstruction)));
-    const auto& thisCopy = RecordAt<CopyInstruction>(calling, 2);
+    const auto& thisCopy = RecordAt<CopyInstruction>(calling, 1);
     EXPECT_EQ(thisCopy.Source.Offset, prepare.Value.Offset + static_cast<int32_t>(DelegateThisOffset));
     EXPECT_EQ(thisCopy.Target, CopyTarget::InitializeParameter);
-    const auto& result = RecordAt<CopyInstruction>(calling, 5);
-    EXPECT_EQ(result.Size, 0);
-    EXPECT_EQ(result.Target, CopyTarget::InitializeFromReturn);
+    std::vector<Instruction> fibCode = Opcodes(fib->DefinedFunction);
+    EXPECT_EQ(std::vector<Instruction>(fibCode.end() - 2, fibCode.end()), (std::vector{I::AddInteger, I::Return}));
+    EXPECT_EQ(sum->AccessOperand.Offset, 0) << "the sum is the return value";
+    for (uint32_t i = 0; i < fibCode.size(); ++i) {
+        if (fibCode[i] != I::CopyInteger) continue;
+        EXPECT_NE(RecordAt<CopyInstruction>(fib->DefinedFunction, i).Target, CopyTarget::InitializeParameter)
+            << "n - 1 and n - 2 are computed straight into the callee's parameter";
+    }
 
     EXPECT_EQ(RunInteger(fib, {20}), 6765);
 }
@@ -370,12 +394,12 @@ TEST_F(CodeGeneratorTest, PropertyWritesCallTheSetterAfterTheGetter) {
     Generate();
 
     EXPECT_EQ(Opcodes(assign->DefinedFunction),
-              (std::vector<Instruction>{I::CopyInteger, I::CreateStaticDelegate, I::PrepForFunctionCall, I::CopyHandle,
-                                        I::CopyInteger, I::FunctionCall, I::Return}));
+              (std::vector<Instruction>{I::CopyInteger, I::PrepForFunctionCall, I::CopyHandle, I::CopyInteger,
+                                        I::FunctionCall, I::Return}));
     EXPECT_EQ(RecordAt<CopyInstruction>(assign->DefinedFunction, 0).Target, CopyTarget::InitializeLocal);
     EXPECT_EQ(Find(increment->DefinedFunction, {I::FunctionCall, I::CopyInteger, I::IncrementInteger,
-                                                I::CreateStaticDelegate}),
-              3);
+                                                I::PrepForFunctionCall}),
+              2);
 
     counterValue = 0;
     for (auto [function, expected] : {std::pair{assign, 5}, {add, 8}, {increment, 9}}) {

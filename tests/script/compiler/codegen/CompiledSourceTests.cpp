@@ -103,7 +103,8 @@ TEST(CompiledSourceTest, OperandsOfAMirroredRowAreExchanged) {
     EXPECT_EQ(record.Right.Kind, OperandKind::Constant);
 }
 
-// A cast that reuses the value emits nothing; a primitive one converts into a new slot.
+// A cast that reuses the value emits nothing; a primitive one converts into a new slot, here
+// the return slot that the value goes to.
 TEST(CompiledSourceTest, CastsEmitOnlyWhatTheConversionNeeds) {
     Compiled compiled("enum Color { Red, Green }\n" +
                       Program("[Static] function E(c : Color) : Integer { return c as Integer; }\n"
@@ -111,18 +112,18 @@ TEST(CompiledSourceTest, CastsEmitOnlyWhatTheConversionNeeds) {
     ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
     EXPECT_EQ(Opcodes(compiled.Find("E")), (std::vector<Instruction>{I::CopyInteger, I::Return}));
     const Function* real = compiled.Find("R");
-    EXPECT_EQ(Opcodes(real), (std::vector<Instruction>{I::ConvertRealToInteger, I::CopyInteger, I::Return}));
-    EXPECT_EQ(RecordAt<UnaryInstruction>(real, 0).ResultLocal, RecordAt<CopyInstruction>(real, 1).Source.Offset);
+    EXPECT_EQ(Opcodes(real), (std::vector<Instruction>{I::ConvertRealToInteger, I::Return}));
+    EXPECT_EQ(RecordAt<UnaryInstruction>(real, 0).ResultLocal, 0);
 }
 
 // A do-while whose iterations have scopes falls through past its final EndScope, which only a
 // break runs.
 TEST(CompiledSourceTest, ADoWhileFallsThroughPastTheEndScopeThatBreaksRun) {
     Compiled compiled(Program(
-        "[Static] function Ten() : Integer { return 10; }\n"
+        "[Static] function Ten() : String { return \"10\"; }\n"
         "[Static] function Main() {\n"
         "  var i = 0;\n"
-        "  do { i += Program.Ten(); if (i > 25) { break; } } while (i < 100)\n"
+        "  do { var ten = Program.Ten(); i += ten.ByteCount * 5; if (i > 25) { break; } } while (i < 100)\n"
         "  Console.WriteLine(i);\n"
         "}"));
     ASSERT_FALSE(compiled.library.IsEmpty()) << compiled.firstError;
@@ -139,7 +140,8 @@ TEST(CompiledSourceTest, ADoWhileFallsThroughPastTheEndScopeThatBreaksRun) {
 }
 
 // A null given where a delegate is expected is copied as a whole delegate, whatever the null's
-// own type: into a variable, a field, a parameter and a return value.
+// own type: into a variable, a field, a parameter and a return value. A static function's
+// delegate is a constant too.
 TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
     Compiled compiled(
         "class Holder { var Action : delegate () = null; }\n" +
@@ -160,13 +162,17 @@ TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
         std::vector<Instruction> opcodes = Opcodes(function);
         for (uint32_t i = 0; i < opcodes.size(); ++i) {
             const auto& copy = RecordAt<CopyInstruction>(function, i);
-            if (GetInstructionSize(opcodes[i]) != sizeof(CopyInstruction) || copy.Source.Kind != OperandKind::Constant)
-                continue;
+            // The copy after a call's preparation is of the constant delegate's this handle.
+            bool thisCopy = i > 0 && opcodes[i - 1] == I::PrepForFunctionCall;
+            bool fromConstant = GetInstructionSize(opcodes[i]) == sizeof(CopyInstruction) &&
+                                copy.Source.Kind == OperandKind::Constant;
+            if (!fromConstant || thisCopy) continue;
             EXPECT_EQ(opcodes[i], I::CopyDelegate);
             ++nullCopies;
         }
     }
-    EXPECT_EQ(nullCopies, 5) << "a variable, a field twice, a parameter and a return value";
+    EXPECT_EQ(nullCopies, 6) << "a variable, a field twice, a parameter, a return value and the constant "
+                                "delegate of a static function";
     EXPECT_EQ(compiled.Run(compiled.Find("Main")), "true, true, true\n");
 }
 
@@ -185,10 +191,10 @@ TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {
         int32_t skip;
         int32_t character;
     };
-    // "  return Program.Twice(box.Size) + 1;": the getter's delegate and call at the "." (27),
-    // the call of Twice at its "(" (23), the sum at the "+" (34).
-    const Case cases[] = {{I::CreateInstanceDelegate, 0, 27}, {I::FunctionCall, 0, 27},
-                          {I::FunctionCall, 1, 23}, {I::AddInteger, 0, 34}};
+    // "  return Program.Twice(box.Size) + 1;": the call of Twice at its "(" (23), the getter's
+    // call inside it at the "." (27), the sum at the "+" (34).
+    const Case cases[] = {{I::PrepForFunctionCall, 0, 23}, {I::PrepForFunctionCall, 1, 27}, {I::FunctionCall, 0, 27},
+                          {I::FunctionCall, 1, 23},        {I::AddInteger, 0, 34}};
     for (const Case& c : cases) {
         int32_t index = IndexOf(function, c.opcode, c.skip);
         ASSERT_GE(index, 0);
