@@ -127,6 +127,9 @@ public:
     // A last check unless an exception is pending, then pops the innermost time-out. True when
     // the check raised.
     bool PopTimeout(CallFrame& frame);
+    // Pops every time-out of the frame, innermost first, each after a last check unless an
+    // exception is pending.
+    void CloseTimeouts(CallFrame& frame);
 
     // Makes an Exception with the message and raises it.
     void ThrowException(ExceptionReport& report, const Vorn::String& message);

@@ -74,6 +74,10 @@ inline Next ReturnToCaller(Activation& activation) {
     ExecutableState* state = activation.State;
     // Builders that an exception left open go with the function that opened them.
     while (state->StringBuilders.Size() > callee->StringBuildersAtEntry) state->StringBuilders.PopBack();
+    // A Return inside a time-out block leaves its time-out open: its last check comes now, while
+    // the caller still stands at its call, so that a check that raises ends the caller too.
+    if (callee->TimeoutCount != 0) [[unlikely]]
+        state->CloseTimeouts(*callee);
     activation.Enter(caller);
     Next next = Leave;
     if (!activation.Report->HasPendingException()) [[likely]] {
