@@ -54,10 +54,9 @@ Next AbandonCallee(Activation& activation, CallFrame* callee);
     if (callee == activation.Frame || callee->CalledFunction->BoundFunction != ExecuteScriptFunction) [[unlikely]]
         return InvokeCallee(activation, record, pc);
     ExecutableState* state = activation.State;
-    callee->Flags = CallFrame::CallerManagesSlots;
+    callee->Flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
     if (!state->EnterFrame(*callee, *activation.Report)) [[unlikely]]
         return AbandonCallee(activation, callee);
-    callee->Flags |= CallFrame::ReturnUnchecked;
     callee->Caller = activation.Frame;
     callee->StringBuildersAtEntry = state->StringBuilders.Size();
     activation.Enter(callee);
