@@ -12,6 +12,7 @@ class Function;
 class Delegate {
 public:
     Delegate() = default;
+    Delegate(Function* function, const Handle& object) : CalledFunction(function), This(object) {}
     Delegate(const Delegate& other) = default;
     Delegate& operator=(const Delegate& other) = default;
 

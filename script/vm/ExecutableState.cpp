@@ -138,12 +138,16 @@ void ExecutableState::SendExitFunction(const CallFrame& frame) {
     SendOpcodeEvent(frame, exitFunction, frame.ProgramCounter);
 }
 
-void ExecutableState::CloseTimeoutsAndScopes(CallFrame& frame) {
+void ExecutableState::CloseTimeouts(CallFrame& frame) {
     for (; frame.TimeoutCount > 0; --frame.TimeoutCount) {
         ExceptionReport* report = frame.Report;
         if (report != nullptr && !report->HasPendingException()) CheckTimeout(*report);
         Timeouts.PopBack();
     }
+}
+
+void ExecutableState::CloseTimeoutsAndScopes(CallFrame& frame) {
+    CloseTimeouts(frame);
     for (ScopeRecord* scope : frame.Scopes) scope->Cleanup();
     for (uint32_t inner = 1; inner < frame.Scopes.Size(); ++inner) ScopePool.PushBack(*frame.Scopes[inner]);
     frame.Scopes.Resize(1);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/Module.hpp"
 #include "script/vm/CallFrame.hpp"
@@ -127,6 +128,9 @@ public:
     // A last check unless an exception is pending, then pops the innermost time-out. True when
     // the check raised.
     bool PopTimeout(CallFrame& frame);
+    // Pops every time-out of the frame, innermost first, each after a last check unless an
+    // exception is pending.
+    void CloseTimeouts(CallFrame& frame);
 
     // Makes an Exception with the message and raises it.
     void ThrowException(ExceptionReport& report, const Vorn::String& message);
@@ -248,7 +252,11 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
 }
 
 inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
-    if (frame.ErrorStatus != CallFrame::NoStackError || frame.CalledFunction->This != nullptr || debugEvents)
+    if (frame.ErrorStatus != CallFrame::NoStackError || debugEvents) [[unlikely]]
+        return EnterFrameChecked(frame, report);
+    const Function* function = frame.CalledFunction;
+    if (function->This != nullptr &&
+        reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull())
         [[unlikely]] return EnterFrameChecked(frame, report);
     frame.Report = &report;
     frame.Flags |= CallFrame::Entered;

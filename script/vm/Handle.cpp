@@ -11,12 +11,6 @@
 
 namespace Mivra {
 
-Handle::Handle(const Handle& other)
-    : StoredType(other.StoredType), Manager(other.Manager), Offset(other.Offset), Flags(other.Flags) {
-    std::memcpy(Data, other.Data, sizeof(Data));
-    AddReference();
-}
-
 Handle& Handle::operator=(const Handle& other) {
     if (this == &other) return *this;
     Release();
@@ -29,19 +23,12 @@ Handle& Handle::operator=(const Handle& other) {
     return *this;
 }
 
-Handle::~Handle() { Release(); }
-
-void Handle::AddReference() {
-    if (Manager != nullptr && (Flags & NotCounted) == 0) Manager->AddReference(*this);
-}
-
-void Handle::Release() {
-    if ((Flags & NotCounted) != 0 || Dereference() == nullptr) return;
+void Handle::ReleaseThroughManager() {
+    if (DereferenceThroughManager() == nullptr) return;
     if (Manager->ReleaseReference(*this) == 0) DestructAndDelete();
 }
 
-void* Handle::Dereference() const {
-    if (Manager == nullptr || StoredType == nullptr) return nullptr;
+void* Handle::DereferenceThroughManager() const {
     void* object = Manager->HandleToObject(*this);
     return object != nullptr ? static_cast<unsigned char*>(object) + Offset : nullptr;
 }
@@ -72,7 +59,7 @@ void Handle::DestructAndDelete() {
     // A handle into a member of a heap object can hold the object's last reference; the
     // object is then released as what it was allocated as, from its start.
     Handle whole(*this);
-    if (object != nullptr && dynamic_cast<HeapManager*>(Manager) != nullptr) {
+    if (object != nullptr && Manager->IsHeapManager()) {
         object = Manager->HandleToObject(*this);
         type = HeapManager::GetBlockType(object);
         whole.StoredType = type;

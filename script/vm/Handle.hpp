@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include "script/vm/HandleManager.hpp"
+#include "script/vm/HeapSlot.hpp"
 
 namespace Mivra {
 
 class BoundType;
 class ExecutableState;
 class Function;
-class HandleManager;
 
 // A reference to a script-visible object: the object's type, the manager that knows how to
 // find, count, compare and free it, an offset into the object and bytes that belong to the
@@ -23,16 +26,32 @@ public:
 
     Handle() = default;
     // Copies every field, then adds a reference unless the handle is not counted.
-    Handle(const Handle& other);
+    Handle(const Handle& other)
+        : StoredType(other.StoredType), Manager(other.Manager), Offset(other.Offset), Flags(other.Flags) {
+        std::memcpy(Data, other.Data, sizeof(Data));
+        AddReference();
+    }
     // Releases the old reference, copies, then adds a reference as the copy does.
     Handle& operator=(const Handle& other);
     // Releases one reference; the object is destroyed and freed when it was the last.
-    ~Handle();
+    ~Handle() { Release(); }
+    // Releases the reference as the destructor does and leaves the handle null.
+    void Clear() {
+        Release();
+        new (this) Handle();
+    }
 
     // The object's address plus the offset; null without manager or stored type, or when the
     // manager no longer knows the object.
-    void* Dereference() const;
+    void* Dereference() const {
+        if (Manager == nullptr || StoredType == nullptr) return nullptr;
+        if (!Manager->IsHeapManager()) return DereferenceThroughManager();
+        HeapSlot* slot = LiveHeapSlot();
+        return slot != nullptr ? static_cast<unsigned char*>(slot->Object()) + Offset : nullptr;
+    }
     bool IsNull() const { return Dereference() == nullptr; }
+    // The slot of a heap handle's object while it still holds that object; otherwise null.
+    HeapSlot* LiveHeapSlot() const { return HeapSlot::FindLive(GetDataWord(0), GetDataWord(1)); }
     BoundType* GetStoredType() const { return StoredType; }
 
     // Both null, or the same manager says so, or (for different managers) the same address.
@@ -69,8 +88,24 @@ public:
     alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
 
 private:
-    void AddReference();
-    void Release();
+    // Heap handles, the most common kind, are counted and found here without a virtual call, as
+    // their manager's functions do it; the others go through their manager.
+    void AddReference() {
+        if (Manager == nullptr || (Flags & NotCounted) != 0) return;
+        if (!Manager->IsHeapManager())
+            Manager->AddReference(*this);
+        else if (HeapSlot* slot = LiveHeapSlot())
+            ++slot->ReferenceCount;
+    }
+    void Release() {
+        if ((Flags & NotCounted) != 0 || Manager == nullptr || StoredType == nullptr) return;
+        if (!Manager->IsHeapManager())
+            ReleaseThroughManager();
+        else if (HeapSlot* slot = LiveHeapSlot(); slot != nullptr && --slot->ReferenceCount == 0)
+            DestructAndDelete();
+    }
+    void ReleaseThroughManager();
+    void* DereferenceThroughManager() const;
     static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state);
 };
 

@@ -41,9 +41,15 @@ public:
     virtual bool IsEqual(const Handle& a, const Handle& b, const void* objectA, const void* objectB) const;
 
     ExecutableState* GetOwner() const { return owner; }
+    // The manager is a HeapManager, whose handles Handle counts and finds without virtual calls.
+    bool IsHeapManager() const { return heapManager; }
+
+protected:
+    HandleManager(ExecutableState* owner, bool heapManager) : owner(owner), heapManager(heapManager) {}
 
 private:
     ExecutableState* owner;
+    bool heapManager = false;
 };
 
 }  // namespace Mivra

@@ -21,7 +21,7 @@ HeapBlockHeader* HeaderOf(const void* object) {
 
 const int32_t HeapManager::Id = HandleManagerRegistry::GetInstance().NewId();
 
-HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner) {
+HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner, true) {
     slots.SetCapacity(SlotCount);
     if (slots.Capacity() != SlotCount) {
         Vorn::CheckPosixResult(ENOMEM, "Failed to allocate the %u object slots of a script heap.", SlotCount);
@@ -75,16 +75,9 @@ void HeapManager::ObjectToHandle(void* object, Handle& handle) {
     handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
 }
 
-HeapSlot* HeapManager::FindLiveSlot(const Handle& handle) const {
-    auto* slot = reinterpret_cast<HeapSlot*>(handle.GetDataWord(1));
-    if (slot == nullptr || slot->Memory == nullptr) return nullptr;
-    if (slot->UniqueId != handle.GetDataWord(0)) return nullptr;
-    return slot;
-}
-
 void* HeapManager::HandleToObject(const Handle& handle) const {
     HeapSlot* slot = FindLiveSlot(handle);
-    return slot != nullptr ? static_cast<unsigned char*>(slot->Memory) + sizeof(HeapBlockHeader) : nullptr;
+    return slot != nullptr ? slot->Object() : nullptr;
 }
 
 // Counting through a handle whose object is gone would count for whatever object now holds

@@ -11,9 +11,9 @@ namespace Mivra {
 // handle (one without manager) holds nothing to release.
 void ScopeRecord::ReleaseSlots() {
     for (Handle* slot : Handles)
-        if (slot->Manager != nullptr) *slot = Handle();
+        if (slot->Manager != nullptr) slot->Clear();
     for (Delegate* slot : Delegates)
-        if (slot->This.Manager != nullptr) slot->This = Handle();
+        if (slot->This.Manager != nullptr) slot->This.Clear();
     for (Any* slot : Anys)
         if (slot->StoredType != nullptr) *slot = Any();
     Handles.Clear();

@@ -38,10 +38,7 @@ Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstru
     if (record.DispatchVirtually != 0 && function->IsVirtual != 0 && object.StoredType != nullptr)
         if (Function* overriding = object.StoredType->FindFunction(function->Name, function->FunctionType, 0))
             function = overriding;
-    auto* delegate = new (activation.FrameBase + record.ResultLocal) Delegate();
-    delegate->CalledFunction = function;
-    delegate->This = object;
-    activation.Frame->TrackDelegate(delegate);
+    activation.Frame->TrackDelegate(new (activation.FrameBase + record.ResultLocal) Delegate(function, object));
     return pc + sizeof(record);
 }
 

@@ -23,7 +23,7 @@ Next RaiseNullDelegate(Activation& activation);
 Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc);
 Next AbandonCallee(Activation& activation, CallFrame* callee);
 
-inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction& record, int32_t pc) {
     auto* delegate = new (activation.FrameBase + record.ResultLocal) Delegate();
     delegate->CalledFunction = record.CalledFunction;
     activation.Frame->TrackDelegate(delegate);
@@ -32,7 +32,7 @@ inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction
 
 // The stack and recursion errors are raised here, before any argument is copied; the frame
 // then stays pushed until the executing frame's end pops it.
-inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     ExecutableState* state = activation.State;
     if (state->CheckTimeout(*activation.Report)) return Leave;
     const unsigned char* slot = Resolve(activation, record.Value);
@@ -49,15 +49,14 @@ inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& 
 // The copies into the callee registered its arguments and this in the callee's scope, and the
 // copy out of it takes the return value over, so the callee's end destroys none of its slots.
 // A script callee is entered here (EnteredCallee); a native one is invoked through a Call.
-inline Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame || callee->CalledFunction->BoundFunction != ExecuteScriptFunction) [[unlikely]]
         return InvokeCallee(activation, record, pc);
     ExecutableState* state = activation.State;
-    callee->Flags = CallFrame::CallerManagesSlots;
+    callee->Flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
     if (!state->EnterFrame(*callee, *activation.Report)) [[unlikely]]
         return AbandonCallee(activation, callee);
-    callee->Flags |= CallFrame::ReturnUnchecked;
     callee->Caller = activation.Frame;
     callee->StringBuildersAtEntry = state->StringBuilders.Size();
     activation.Enter(callee);
@@ -74,6 +73,10 @@ inline Next ReturnToCaller(Activation& activation) {
     ExecutableState* state = activation.State;
     // Builders that an exception left open go with the function that opened them.
     while (state->StringBuilders.Size() > callee->StringBuildersAtEntry) state->StringBuilders.PopBack();
+    // A Return inside a time-out block leaves its time-out open: its last check comes now, while
+    // the caller still stands at its call, so that a check that raises ends the caller too.
+    if (callee->TimeoutCount != 0) [[unlikely]]
+        state->CloseTimeouts(*callee);
     activation.Enter(caller);
     Next next = Leave;
     if (!activation.Report->HasPendingException()) [[likely]] {

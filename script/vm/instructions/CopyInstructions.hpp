@@ -22,7 +22,7 @@ struct CopyPlaces {
 // Resolves both operands, the source first; false when resolving raised. A parameter is written
 // into the callee frame; a return value is read where the finished callee's frame began, at the
 // top of the newest frame.
-inline bool ResolveCopy(const Activation& activation, const CopyInstruction& record, CopyPlaces& places) {
+[[gnu::always_inline]] inline bool ResolveCopy(const Activation& activation, const CopyInstruction& record, CopyPlaces& places) {
     unsigned char* sourceBase = activation.FrameBase;
     unsigned char* destinationBase = activation.FrameBase;
     if (record.Target == CopyTarget::InitializeFromReturn)
@@ -37,7 +37,7 @@ inline bool ResolveCopy(const Activation& activation, const CopyInstruction& rec
 
 // Plain values are the same store for every target.
 template <uint32_t size>
-Next CopyBytes(Activation& activation, const CopyInstruction& record, int32_t pc) {
+[[gnu::always_inline]] inline Next CopyBytes(Activation& activation, const CopyInstruction& record, int32_t pc) {
     CopyPlaces places;
     if (!ResolveCopy(activation, record, places)) return Leave;
     std::memmove(places.Destination, places.Source, size);

@@ -6,6 +6,7 @@
 #include "ExecutorFixture.hpp"
 #include "script/vm/ElapsedTimer.hpp"
 #include "script/vm/OpcodeEvent.hpp"
+#include "script/vm/StackTrace.hpp"
 
 namespace Mivra {
 namespace {
@@ -177,6 +178,37 @@ TEST_F(ControlFlowTest, TimeoutBlocksAreCheckedWhenTheyEndAndWhenAReturnLeavesTh
         EXPECT_EQ(FirstMessage(report), Exceeded(1)) << function->Name.Data();
         EXPECT_EQ(state.Timeouts.Size(), 0u) << function->Name.Data();
     }
+}
+
+TEST_F(ControlFlowTest, ACalleeWhoseReturnOverrunsItsTimeoutEndsItsCallerAtTheCall) {
+    Function* returnInside = Script("ReturnInside");
+    Function* caller = Script("Caller");
+    LayOut();
+    {
+        Assembler code(returnInside);
+        code.BeginTimeout(1);
+        code.CallStatic(spend, {});
+        code.Bare(Instruction::Return);
+    }
+    Assembler code(caller);
+    code.AtLine(10);
+    code.CallStatic(returnInside, {});
+    code.AtLine(11);
+    code.CallStatic(probe, {});
+    code.Bare(Instruction::Return);
+    Finish();
+
+    state.Timer = ElapsedTimer(AdvancingClock);
+    ExceptionReport report;
+    RunInteger(caller, {}, report);
+    EXPECT_EQ(FirstMessage(report), Exceeded(1));
+    EXPECT_EQ(report.Handles.Size(), 1u);
+    EXPECT_TRUE(probed.empty()) << "the caller went on after its callee raised";
+    const StackTrace& trace = (*report.Objects[0])->Trace;
+    ASSERT_EQ(trace.Entries.Size(), 2u);
+    EXPECT_EQ(trace.Entries[0]->CalledFunction, caller);
+    EXPECT_EQ(trace.Entries[0]->Location.PrimaryLine, 10) << "the caller stands at its call";
+    EXPECT_EQ(state.Timeouts.Size(), 0u);
 }
 
 TEST_F(ControlFlowTest, AFieldThroughANullHandleEndsTheFunctionAtThatInstruction) {
