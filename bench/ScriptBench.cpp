@@ -121,14 +121,14 @@ void RunScript(benchmark::State& run, const char* function, int32_t argument, in
 
 const std::string N(int32_t count) { return std::to_string(count); }
 
-void BM_FibLua(benchmark::State& run) {
+void BM_RecursiveFibLua(benchmark::State& run) {
     RunLuaProcess(run, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                 "assert(fib(" + N(FibArgument) + ") == 2178309)");
 }
-BENCHMARK(BM_FibLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecursiveFibLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FibCompiled(benchmark::State& run) { RunScript(run, "Fib", FibArgument, 2178309); }
-BENCHMARK(BM_FibCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RecursiveFibCompiled(benchmark::State& run) { RunScript(run, "Fib", FibArgument, 2178309); }
+BENCHMARK(BM_RecursiveFibCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IntegerLoopLua(benchmark::State& run) {
     RunLuaProcess(run, "local total = 0 for i = 0, " + N(LoopCount - 1) + " do total = total + (i & 7) end "
