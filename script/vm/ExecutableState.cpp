@@ -101,6 +101,11 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
 }
 
+CallFrame* ExecutableState::PushFrameSlowly(Function* function) {
+    if (FunctionRedirection.Count() != 0) function = Redirect(function);
+    return PlaceFrame(AcquireCallFrame(), function);
+}
+
 Function* ExecutableState::Redirect(Function* function) const {
     return FunctionRedirection.FindValue(function, function);
 }

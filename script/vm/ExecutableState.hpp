@@ -86,7 +86,7 @@ public:
     // the newest frame, with its first scope. A frame beyond the soft limits records its stack
     // error, to be raised when it is invoked; one beyond the hard limits ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
-    CallFrame* PushFrame(Function* function);
+    [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
     // recorded (once per state until it is idle again) or, for an instance function whose this
     // is null, the null-object error, and then answers false: the function must not run and
@@ -209,6 +209,10 @@ private:
     // are beyond a soft limit; ends the process beyond a hard one.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
+    // PushFrame with a redirected function, a record still to make or a chain to grow.
+    [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
+    // Pushes the record as the frame of the function.
+    [[gnu::always_inline]] inline CallFrame* PlaceFrame(CallFrame* frame, Function* function);
     void SendExitFunction(const CallFrame& frame);
     // The frame's time-outs and every scope of a frame that opened more than its first.
     void CloseTimeoutsAndScopes(CallFrame& frame);
@@ -226,10 +230,16 @@ private:
     Handle fallbackException;
 };
 
+// The common push, with a record made before, room on the chain and no redirection, runs in
+// line; the others go through PushFrameSlowly.
 inline CallFrame* ExecutableState::PushFrame(Function* function) {
-    if (FunctionRedirection.Count() != 0) [[unlikely]]
-        function = Redirect(function);
-    CallFrame* frame = AcquireCallFrame();
+    uint32_t depth = Frames.Size();
+    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth == Frames.Capacity()) [[unlikely]]
+        return PushFrameSlowly(function);
+    return PlaceFrame(*frameRecords[depth], function);
+}
+
+inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* function) {
     unsigned char* base = (*Frames.Back())->StackTop;
     uint32_t frameCount = Frames.Size();
     constexpr uint32_t alignmentMask = FrameAlignment - 1;
@@ -242,7 +252,8 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
     // A recycled record has no time-outs left: its pop closed them.
     frame->Flags = 0;
     frame->Report = nullptr;
-    if (DefaultTimeout != 0 && frameCount == 1) PushTimeout(*frame, DefaultTimeout);
+    if (DefaultTimeout != 0 && frameCount == 1) [[unlikely]]
+        PushTimeout(*frame, DefaultTimeout);
     Frames.PushBack(frame);
     frame->StackBase = base;
     frame->StackTop = stack + end;
