@@ -16,6 +16,17 @@ int32_t RecordOffsetOf(const Activation& activation, const Operand& operand) {
     return static_cast<int32_t>(*(following - 1));
 }
 
+// Raises the exception of an operand that names no storage, or the null-reference exception of
+// a Field through a null handle; answers null.
+[[gnu::noinline, gnu::cold]] unsigned char* RaiseUnresolved(const Activation& activation, const Operand& operand) {
+    activation.Frame->ProgramCounter = RecordOffsetOf(activation, operand);
+    if (operand.Kind == OperandKind::Field)
+        activation.State->ThrowNullReferenceException(*activation.Report);
+    else
+        RaiseInvalidInstruction(activation);
+    return nullptr;
+}
+
 }  // namespace
 
 Next RaiseInvalidInstruction(const Activation& activation) {
@@ -24,28 +35,18 @@ Next RaiseInvalidInstruction(const Activation& activation) {
     return Leave;
 }
 
+// Fields come first: they are the operands that object code resolves most.
 unsigned char* ResolveSlowly(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
-    switch (operand.Kind) {
-    case OperandKind::Constant: {
+    if (operand.Kind == OperandKind::Field) [[likely]] {
+        const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);
+        if (auto* object = static_cast<unsigned char*>(handle->Dereference())) [[likely]]
+            return object + operand.FieldOffset;
+    } else if (operand.Kind == OperandKind::Constant) {
         const Vorn::PagedArena& constants = activation.Executing->ConstantPages;
         if (static_cast<uint32_t>(operand.Offset) < constants.PageCount() * Vorn::PagedArena::PageSize)
             return constants.At(static_cast<uint32_t>(operand.Offset));
-        break;
     }
-    case OperandKind::Field: {
-        const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);
-        auto* object = static_cast<unsigned char*>(handle->Dereference());
-        if (object != nullptr) return object + operand.FieldOffset;
-        activation.Frame->ProgramCounter = RecordOffsetOf(activation, operand);
-        activation.State->ThrowNullReferenceException(*activation.Report);
-        return nullptr;
-    }
-    default:
-        break;
-    }
-    activation.Frame->ProgramCounter = RecordOffsetOf(activation, operand);
-    RaiseInvalidInstruction(activation);
-    return nullptr;
+    return RaiseUnresolved(activation, operand);
 }
 
 }  // namespace Mivra::Executor
