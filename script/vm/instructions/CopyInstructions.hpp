@@ -90,6 +90,19 @@ Next CopyCounted(Activation& activation, const CopyInstruction& record, int32_t 
     return next;
 }
 
+// The handle copy of every method call, this from a local of the caller into the callee, is
+// made in line; the other handle copies take the general path.
+[[gnu::always_inline]] inline Next CopyHandle(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    if (record.Target != CopyTarget::InitializeParameter || record.Source.Kind != OperandKind::Local ||
+        record.Destination.Kind != OperandKind::Local) [[unlikely]]
+        return CopyCounted<Handle>(activation, record, pc);
+    CallFrame* callee = NewestFrame(activation);
+    const auto& source = *reinterpret_cast<const Handle*>(activation.FrameBase + record.Source.Offset);
+    auto* destination = new (callee->StackBase + record.Destination.Offset) Handle(source);
+    callee->TrackHandle(destination);
+    return pc + static_cast<int32_t>(sizeof(record));
+}
+
 template <> inline constexpr auto HandlerOf<Instruction::CopyInteger> = SelfContained<&CopyBytes<4>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyInteger2> = SelfContained<&CopyBytes<8>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyInteger3> = SelfContained<&CopyBytes<12>>{};
@@ -102,7 +115,7 @@ template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleReal> = SelfC
 template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleInteger> = SelfContained<&CopyBytes<8>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyBoolean> = SelfContained<&CopyBytes<1>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyValue> = SelfContained<&CopyValue>{};
-template <> inline constexpr auto HandlerOf<Instruction::CopyHandle> = &CopyCounted<Handle>;
+template <> inline constexpr auto HandlerOf<Instruction::CopyHandle> = &CopyHandle;
 template <> inline constexpr auto HandlerOf<Instruction::CopyDelegate> = &CopyCounted<Delegate>;
 template <> inline constexpr auto HandlerOf<Instruction::CopyAny> = &CopyCounted<Any>;
 
