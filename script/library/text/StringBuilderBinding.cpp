@@ -1,6 +1,7 @@
 #include "script/library/text/StringBuilderBinding.hpp"
 
 #include "script/library/core/Binding.hpp"
+#include "script/library/values/ValueText.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "support/StringBuilder.hpp"
 
@@ -12,9 +13,7 @@ Vorn::StringBuilder& ThisBuilder(Call& call) { return *call.Get<Vorn::StringBuil
 
 // Appends the text of the any argument: "<empty>" for an Any that holds nothing.
 void AppendArgument(Call& call) {
-    const auto& value = *static_cast<const Any*>(call.GetArgumentPointer(0, AnySize, nullptr, 0, 0));
-    Vorn::String text = value.ToString();
-    ThisBuilder(call).Append(text.Data(), text.Size());
+    AppendAnyText(ThisBuilder(call), *static_cast<const Any*>(call.GetArgumentPointer(0, AnySize, nullptr, 0, 0)));
 }
 
 void AppendLineFeed(Call& call) { ThisBuilder(call).Append("\n", 1); }
