@@ -34,10 +34,17 @@ T InlineValue(const Any& value) {
     return ValueAt<T>(value.Storage);
 }
 
+// The bound type of a native type that is made already, read from its identity slot without
+// the look-up that may make it.
+template <typename T>
+const Type* MadeType() {
+    return NativeTypeOf<T>().Identity;
+}
+
 // The String a String Any refers to; null for any other value and for a null String, whose text
 // names the type.
 const String* HeldString(const Any& value, const Type* type) {
-    if (type != TypeId<String>()) return nullptr;
+    if (type != MadeType<String>()) return nullptr;
     static_assert(sizeof(Handle) <= Any::InlineCapacity, "handles lie inline");
     const auto& handle = *static_cast<const Handle*>(static_cast<const void*>(value.Storage));
     return static_cast<const String*>(handle.Dereference());
@@ -118,13 +125,13 @@ void AppendAnyText(Vorn::StringBuilder& builder, const Any& value) {
         builder.Append("<empty>", 7);
     } else if (const String* text = HeldString(value, type)) {
         builder.Append(text->Data(), text->Size());
-    } else if (type == TypeId<int32_t>()) {
+    } else if (type == MadeType<int32_t>()) {
         char text[11];
         builder.Append(text, std::to_chars(text, text + sizeof(text), InlineValue<int32_t>(value)).ptr);
-    } else if (type == TypeId<float>()) {
+    } else if (type == MadeType<float>()) {
         char text[RealTextRoom];
         builder.Append(text, static_cast<uint32_t>(FormatComponent(text, sizeof(text), InlineValue<float>(value))));
-    } else if (type == TypeId<bool>()) {
+    } else if (type == MadeType<bool>()) {
         const char* word = BooleanWord(InlineValue<uint8_t>(value));
         builder.Append(word, static_cast<uint32_t>(std::strlen(word)));
     } else {
