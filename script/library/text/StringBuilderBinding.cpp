@@ -1,6 +1,7 @@
 #include "script/library/text/StringBuilderBinding.hpp"
 
 #include "script/library/core/Binding.hpp"
+#include "script/library/values/ValueText.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "support/StringBuilder.hpp"
 
@@ -10,22 +11,17 @@ namespace {
 
 Vorn::StringBuilder& ThisBuilder(Call& call) { return *call.Get<Vorn::StringBuilder*>(Call::ThisIndex); }
 
+const Any& Argument(Call& call) { return *static_cast<const Any*>(call.GetArgumentPointer(0, AnySize, nullptr, 0, 0)); }
+
 // Appends the text of the any argument: "<empty>" for an Any that holds nothing.
-void AppendArgument(Call& call) {
-    const auto& value = *static_cast<const Any*>(call.GetArgumentPointer(0, AnySize, nullptr, 0, 0));
-    Vorn::String text = value.ToString();
-    ThisBuilder(call).Append(text.Data(), text.Size());
-}
+void Write(Call& call, ExceptionReport&) { AppendAnyText(ThisBuilder(call), Argument(call)); }
 
-void AppendLineFeed(Call& call) { ThisBuilder(call).Append("\n", 1); }
-
-void Write(Call& call, ExceptionReport&) { AppendArgument(call); }
-
-void WriteLine(Call& call, ExceptionReport&) { AppendLineFeed(call); }
+void WriteLine(Call& call, ExceptionReport&) { ThisBuilder(call).Append("\n", 1); }
 
 void WriteLineOf(Call& call, ExceptionReport&) {
-    AppendArgument(call);
-    AppendLineFeed(call);
+    Vorn::StringBuilder& builder = ThisBuilder(call);
+    AppendAnyText(builder, Argument(call));
+    builder.Append("\n", 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "script/library/values/VectorTypes.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
+#include "script/vm/Any.hpp"
+#include "support/StringBuilder.hpp"
 
 namespace Mivra {
 
@@ -23,6 +25,29 @@ T ValueAt(const void* value) {
     T read;
     std::memcpy(&read, value, sizeof(T));
     return read;
+}
+
+// The scalars of the fast paths lie in the Any's own storage.
+template <typename T>
+T InlineValue(const Any& value) {
+    static_assert(sizeof(T) <= Any::InlineCapacity, "the value lies inline");
+    return ValueAt<T>(value.Storage);
+}
+
+// The bound type of a native type that is made already, read from its identity slot without
+// the look-up that may make it.
+template <typename T>
+const Type* MadeType() {
+    return NativeTypeOf<T>().Identity;
+}
+
+// The String a String Any refers to; null for any other value and for a null String, whose text
+// names the type.
+const String* HeldString(const Any& value, const Type* type) {
+    if (type != MadeType<String>()) return nullptr;
+    static_assert(sizeof(Handle) <= Any::InlineCapacity, "handles lie inline");
+    const auto& handle = *static_cast<const Handle*>(static_cast<const void*>(value.Storage));
+    return static_cast<const String*>(handle.Dereference());
 }
 
 // One Boolean byte: 0 is false, any other byte true.
@@ -69,8 +94,12 @@ String BooleanText(BoundType*, const void* value) {
 
 String IntegerText(BoundType*, const void* value) { return IntegerToString(ValueAt<int32_t>(value)); }
 
+// The longest "%g" text of a float, and room for the NUL snprintf writes.
+constexpr size_t RealTextRoom = MaxComponentText + 1;
+
 String RealText(BoundType*, const void* value) {
-    return String::Format("%g", static_cast<double>(ValueAt<float>(value)));
+    char text[RealTextRoom];
+    return String(text, static_cast<uint32_t>(FormatComponent(text, sizeof(text), ValueAt<float>(value))));
 }
 
 String DoubleIntegerText(BoundType*, const void* value) {
@@ -88,6 +117,27 @@ String IntegerToString(int32_t value) {
     char text[11];
     char* end = std::to_chars(text, text + sizeof(text), value).ptr;
     return String(text, static_cast<uint32_t>(end - text));
+}
+
+void AppendAnyText(Vorn::StringBuilder& builder, const Any& value) {
+    const Type* type = value.GetStoredType();
+    if (type == nullptr) {
+        builder.Append("<empty>", 7);
+    } else if (const String* text = HeldString(value, type)) {
+        builder.Append(text->Data(), text->Size());
+    } else if (type == MadeType<int32_t>()) {
+        char text[11];
+        builder.Append(text, std::to_chars(text, text + sizeof(text), InlineValue<int32_t>(value)).ptr);
+    } else if (type == MadeType<float>()) {
+        char text[RealTextRoom];
+        builder.Append(text, static_cast<uint32_t>(FormatComponent(text, sizeof(text), InlineValue<float>(value))));
+    } else if (type == MadeType<bool>()) {
+        const char* word = BooleanWord(InlineValue<uint8_t>(value));
+        builder.Append(word, static_cast<uint32_t>(std::strlen(word)));
+    } else {
+        String text = value.ToString();
+        builder.Append(text.Data(), text.Size());
+    }
 }
 
 void AttachValueTextHooks() {
