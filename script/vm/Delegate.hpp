@@ -6,6 +6,9 @@ namespace Mivra {
 
 class Function;
 
+// What calling a delegate that holds no function raises.
+inline constexpr char NullDelegateMessage[] = "Attempted to invoke a null delegate";
+
 // A function value: the function to call and the object to call it on. The delegate holds one
 // reference to that object (unless its handle is not counted). All-zero bytes are a null
 // delegate.

@@ -63,7 +63,6 @@ inline constexpr char NegativeSize[] = "Cannot resize the array to a negative si
 inline constexpr char PopFromEmpty[] = "Cannot pop from an empty array";
 inline constexpr char NotEnoughMemory[] = "Not enough memory for the array";
 inline constexpr char ModifiedWhileSorting[] = "The array cannot be modified while it is being sorted";
-inline constexpr char NullComparer[] = "Attempted to invoke a null delegate";
 inline constexpr char RangeModified[] = "The collection was modified and therefore the range cannot be used";
 inline constexpr char CurrentAtEnd[] = "The range reached the end and an attempt was made to get the current value";
 inline constexpr char MoveNextAtEnd[] =

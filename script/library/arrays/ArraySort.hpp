@@ -193,7 +193,7 @@ void ArraySort(Call& call, ExceptionReport& report) {
     const uint32_t count = record.Elements.Size();
     if (count < 2) return;
     if (static_cast<const Delegate*>(ArgumentAt(call, 0))->CalledFunction == nullptr)
-        return Raise(call, report, ArrayMessages::NullComparer);
+        return Raise(call, report, NullDelegateMessage);
     ArraySortComparer<Storage, Answer> comparer(call, report, self, record.Elements.begin());
     record.Activity |= ArrayActivity::Sorting;
     ArraySortDriver(0, count, comparer);

@@ -43,7 +43,7 @@ Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstru
 }
 
 Next RaiseNullDelegate(Activation& activation) {
-    activation.State->ThrowException(*activation.Report, Vorn::String("Attempted to invoke a null delegate"));
+    activation.State->ThrowException(*activation.Report, Vorn::String(NullDelegateMessage));
     return Leave;
 }
 
