@@ -141,9 +141,11 @@ private:
     // it did.
     bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
                   CheckerContext& context);
-    // The slot that receives the value that the node computes: the destination its parent asked
-    // for, when the way the node writes suits the destination's kind, or a new slot.
-    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const;
+    // The slot that receives the value that the node computes: the destination its parent offered,
+    // when the way the node writes suits the destination's kind, or a new slot for a value of the
+    // type.
+    Operand ResultSlot(const ExpressionNode& node, const Type* type, Function* function, ResultWrite write);
+    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write);
     bool TakesDestination(const ExpressionNode& node, ResultWrite write) const;
     // Sets the record's ResultLocal to the node's slot; one in the callee is completed once the
     // frame sizes are final.
@@ -201,11 +203,17 @@ private:
     SyntaxWalker PropertyWritePass;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
-    // The expression asked to compute its value into a destination chosen by its parent, and that
-    // destination.
-    const ExpressionNode* DestinationNode = nullptr;
-    Operand Destination;
-    DestinationKind DestinationPlace = DestinationKind::Unread;
+    // A destination that a parent offers the expression it walks. The expression says itself
+    // whether it took it: its operand then names the destination's frame, which for a parameter
+    // of the callee is not the frame its instructions run in, so no operand is compared with the
+    // destination to find out.
+    struct OfferedDestination {
+        const ExpressionNode* Node = nullptr;
+        Operand Place;
+        DestinationKind Kind = DestinationKind::Unread;
+        bool Taken = false;
+    };
+    OfferedDestination Offer;
     // Calls whose frame is pushed and whose arguments are being generated; while there are none,
     // the next call's frame begins where the current function's frame ends.
     int32_t PreparedCalls = 0;
