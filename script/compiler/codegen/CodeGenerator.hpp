@@ -15,7 +15,6 @@ namespace Mivra {
 class CodeLocation;
 class DelegateType;
 class ExpressionNode;
-class FunctionCallNode;
 class Function;
 class LibraryBuilder;
 class LoopScopeNode;
@@ -48,17 +47,8 @@ public:
     // byte for byte); values that hold pointers are used in place and start at their alignment.
     static Operand AllocateSlot(Function* function, const Type* type);
 
-    // Whether a call of the target, a function or accessor that the member access names, needs no
-    // delegate made at run time: a static function, or an instance function that is not looked up
-    // again in the object's own type, called on an object held in a local variable. Such a call
-    // reads its function from a constant and copies the local's handle straight into the callee's
-    // this.
-    static bool NeedsNoDelegate(const Function* target, const MemberAccessNode& access);
     // Whether the cast puts a literal into an any, which is then a constant made once.
     static bool ConvertsLiteralToAny(const TypeCastNode& cast);
-    // The member access that the call names when it calls an instance function that needs no
-    // delegate; null for any other call.
-    static MemberAccessNode* DirectlyCalledMethod(const FunctionCallNode& call);
 
 private:
     // The pre-pass: return space, the class walk, enum values and sent events.
