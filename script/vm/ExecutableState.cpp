@@ -1,6 +1,5 @@
 #include "script/vm/ExecutableState.hpp"
 
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -206,11 +205,6 @@ void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report
             return;
         }
     }
-}
-
-void ExecutableState::PatchNativeVirtualTable(void*, BoundType* nativeType, BoundType*) {
-    assert(nativeType->NativeVirtualCount == 0 && "no bound type declares a native virtual table");
-    (void)nativeType;
 }
 
 // Time that passes while no time-out runs is never charged; PushTimeout restarts the

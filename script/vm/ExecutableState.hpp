@@ -114,9 +114,14 @@ public:
     // Runs the pre-constructor of the handle's stored type and of each base type that has one,
     // most derived first; at the first exception the handle is made null and the rest skipped.
     void RunPreConstructors(Handle& handle, ExceptionReport& report);
-    // No type this system binds has a native virtual table of its own (every one is registered
-    // with a table size of 0), so no object's table is ever replaced.
+    // Called by a native class's bound constructor on the native part of a script object: points
+    // the object's virtual table at this state's copy of it for the script type, whose slots of
+    // overridden functions hold their thunks. Nothing happens for a native type without a
+    // recorded table, which is every type this system binds.
     void PatchNativeVirtualTable(void* object, BoundType* nativeType, BoundType* scriptType);
+    // For a thunk in a patched table: the script override of the native function with the id
+    // (its NativeVirtualInfo::Guid) for the object whose table was patched; null when none.
+    static Function* FindNativeOverride(const void* object, uint64_t functionId);
 
     // Charges the time since the last check to the innermost time-out and raises the time-out
     // exception when it is over its limit. True when it raised. The clock is read only while a
@@ -193,9 +198,10 @@ public:
     // The builders of the string interpolations under way, innermost last. An executor that
     // ends trims the stack back to what it found, so builders left by an exception go too.
     Vorn::Array<Vorn::StringBuilder> StringBuilders;
-    // Script overrides of native virtual functions, and the patched native tables, by script
-    // type (plain memory, freed with the state). No type this system binds declares a native
-    // table, so both stay empty.
+    // The longest text an interpolation builds; a longer one raises the out-of-memory exception.
+    uint32_t StringSizeLimit = Vorn::String::MaxSize;
+    // Script overrides of native virtual functions, by script type hash XOR function id, and
+    // the patched native tables by script type (plain memory, freed with the state).
     Vorn::HashMap<uint64_t, Function*> NativeOverrides;
     Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
