@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/FrameClock.hpp"
-#include "engine/ISystem.hpp"
+#include "engine/app/FrameClock.hpp"
+#include "engine/app/ISystem.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/GameState.hpp"
+#include "engine/app/GameState.hpp"
 
 int32_t GameState = MenuState;
 bool Paused = false;

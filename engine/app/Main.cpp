@@ -1,4 +1,4 @@
-#include "engine/Engine.hpp"
+#include "engine/app/Engine.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/os/Random.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/PerformanceClock.hpp"
+#include "engine/app/PerformanceClock.hpp"
 
 #include "platform/os/Clock.hpp"
 

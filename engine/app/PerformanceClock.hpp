@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FrameClock.hpp"
+#include "engine/app/FrameClock.hpp"
 
 // The system's performance counter and sleep.
 class PerformanceClock : public FrameClock {

@@ -1,4 +1,4 @@
-#include "engine/DataFileReader.hpp"
+#include "engine/data/DataFileReader.hpp"
 
 #include <array>
 #include <cctype>

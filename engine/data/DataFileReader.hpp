@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataNode.hpp"
+#include "engine/data/DataNode.hpp"
 
 // Reads one ".data" file of "Assets/DataFiles/" into a tree of DataNodes, line by line: the
 // root's name and brace, then object headers (a name and a trailing blank, then a brace line),

@@ -1,4 +1,4 @@
-#include "engine/DataNode.hpp"
+#include "engine/data/DataNode.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/DynamicElement.hpp"
+#include "engine/data/DynamicElement.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/InputRecordFile.hpp"
+#include "engine/data/InputRecordFile.hpp"
 
 namespace InputRecordFile {
 

@@ -1,8 +1,8 @@
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 
 #include <cstring>
 
-#include "engine/InputRecordFile.hpp"
+#include "engine/data/InputRecordFile.hpp"
 #include "support/NumberText.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/MessageBox.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DynamicElement.hpp"
+#include "engine/data/DynamicElement.hpp"
 #include "platform/input/XInput.hpp"
 
 // Reads the game's restricted JSON into a tree of DynamicElements: one member per line, values

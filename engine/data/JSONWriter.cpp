@@ -1,6 +1,6 @@
-#include "engine/JSONWriter.hpp"
+#include "engine/data/JSONWriter.hpp"
 
-#include "engine/InputRecordFile.hpp"
+#include "engine/data/InputRecordFile.hpp"
 #include "platform/os/Path.hpp"
 
 JSONWriter::~JSONWriter() { CloseFile(); }

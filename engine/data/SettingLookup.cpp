@@ -1,6 +1,6 @@
-#include "engine/SettingLookup.hpp"
+#include "engine/data/SettingLookup.hpp"
 
-#include "engine/Settings.hpp"
+#include "engine/data/Settings.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/Settings.hpp"
+#include "engine/data/Settings.hpp"
 
 #include "platform/os/MessageBox.hpp"
 

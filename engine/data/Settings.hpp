@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 
 // One tuning value of the settings store, filled the first time it is asked for.
 struct SettingSlot {

@@ -1,11 +1,11 @@
-#include "engine/AssetRegistry.hpp"
+#include "engine/factory/AssetRegistry.hpp"
 
 #include <cstdio>
 #include <variant>
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 #include "support/NumberText.hpp"
-#include "engine/MasterList.hpp"
+#include "engine/factory/MasterList.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/FlashTrack.hpp"
-#include "engine/SpriteDefinition.hpp"
+#include "engine/factory/FlashTrack.hpp"
+#include "engine/factory/SpriteDefinition.hpp"
 
 class DynamicElement;
 class ParticleEmitter;

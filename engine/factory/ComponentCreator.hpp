@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
 
 #include <new>
 #include <string>

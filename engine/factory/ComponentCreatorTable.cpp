@@ -1,7 +1,7 @@
-#include "engine/ComponentCreatorTable.hpp"
+#include "engine/factory/ComponentCreatorTable.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/Transform.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/HowToPlayComponent.hpp"
 #include "gameplay/components/mechanisms/DestroyOnActivate.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComponentCreator.hpp"
+#include "engine/factory/ComponentCreator.hpp"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/AssetRegistry.hpp"
-#include "engine/ISystem.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/LevelList.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/factory/AssetRegistry.hpp"
+#include "engine/app/ISystem.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "engine/factory/LevelList.hpp"
+#include "engine/objects/Vec3.hpp"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "engine/LevelList.hpp"
+#include "engine/factory/LevelList.hpp"
 
-#include "engine/MasterList.hpp"
+#include "engine/factory/MasterList.hpp"
 #include "platform/os/Path.hpp"
 
 namespace {

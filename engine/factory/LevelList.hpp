@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 
 // The levels of the master list by name, and the one level file that is open.
 class LevelList {

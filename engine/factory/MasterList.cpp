@@ -1,4 +1,4 @@
-#include "engine/MasterList.hpp"
+#include "engine/factory/MasterList.hpp"
 
 #include "platform/os/MessageBox.hpp"
 

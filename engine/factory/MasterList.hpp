@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 
 // One list of the master list: the member that holds it and the messages for an entry that
 // lacks its "name" or "path". Lists whose entries have no name have no message for it.

@@ -1,13 +1,13 @@
-#include "engine/DataFileComponents.hpp"
+#include "engine/levels/DataFileComponents.hpp"
 
-#include "engine/ComponentCreator.hpp"
-#include "engine/ComponentType.hpp"
-#include "engine/DataFileReader.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelObject.hpp"
-#include "engine/ScriptComponentFactory.hpp"
+#include "engine/factory/ComponentCreator.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/data/DataFileReader.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelObject.hpp"
+#include "engine/factory/ScriptComponentFactory.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/LevelGrid.hpp"
+#include "engine/levels/LevelGrid.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/ConsoleColor.hpp"
+#include "engine/messages/ConsoleColor.hpp"
 
 #include "platform/os/ConsoleColour.hpp"
 

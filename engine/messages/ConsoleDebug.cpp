@@ -1,6 +1,6 @@
-#include "engine/ConsoleDebug.hpp"
+#include "engine/messages/ConsoleDebug.hpp"
 
-#include "engine/DebugText.hpp"
+#include "engine/messages/DebugText.hpp"
 #include "platform/os/DebugOutput.hpp"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MessageListener.hpp"
+#include "engine/messages/MessageListener.hpp"
 
 // Writes debug-text messages to the debugger's output.
 class ConsoleDebug : public MessageListener {

@@ -1,6 +1,6 @@
-#include "engine/DebugText.hpp"
+#include "engine/messages/DebugText.hpp"
 
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 
 void SendDebugText(const char* text) {
     if (MessageDispatcher::Instance == nullptr) {

@@ -1,7 +1,7 @@
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 
-#include "engine/GameState.hpp"
-#include "engine/PlayerTriggerMessage.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
 
 #include <algorithm>
 #include <new>

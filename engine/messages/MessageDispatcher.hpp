@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MessageListener.hpp"
+#include "engine/messages/MessageListener.hpp"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Message.hpp"
+#include "engine/messages/Message.hpp"
 
 // Receives the messages of the types it is registered for. A listener holds only plain
 // pointers to the objects it serves and owns nothing.

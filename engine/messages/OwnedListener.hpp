@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Message.hpp"
+#include "engine/messages/Message.hpp"
 
 // A player interacted at a position.
 struct PlayerTriggerMessage : Message {

@@ -1,6 +1,6 @@
-#include "engine/BlockPool.hpp"
+#include "engine/objects/BlockPool.hpp"
 
-#include "engine/OAException.hpp"
+#include "engine/objects/OAException.hpp"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "engine/EntityRef.hpp"
+#include "engine/objects/EntityRef.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/PoolRegistry.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/PoolRegistry.hpp"
 
 void IComponent::Serialize(DynamicElement*, DataNode*) {}
 

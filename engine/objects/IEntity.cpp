@@ -1,9 +1,9 @@
-#include "engine/IEntity.hpp"
+#include "engine/objects/IEntity.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Transform.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "platform/os/MessageBox.hpp"
 

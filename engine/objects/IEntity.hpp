@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "support/EventHandler.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
-#include "engine/PoolRegistry.hpp"
+#include "engine/objects/PoolRegistry.hpp"
 
-#include "engine/BlockPool.hpp"
-#include "engine/ComponentType.hpp"
+#include "engine/objects/BlockPool.hpp"
+#include "engine/objects/ComponentType.hpp"
 
 #include <array>
 #include <cstdint>

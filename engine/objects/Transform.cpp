@@ -1,7 +1,7 @@
-#include "engine/Transform.hpp"
+#include "engine/objects/Transform.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 
 // Component type 0, which every game object has: its local translation, rotation (degrees,
 // z in the plane of the screen) and scale, and the same in world terms, following the parent

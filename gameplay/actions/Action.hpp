@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Vec2.hpp"
-#include "engine/Vec3.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/Vec2.hpp"
+#include "engine/objects/Vec3.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "gameplay/actions/ActionProperty.hpp"
 #include "gameplay/actions/SampleCurve.hpp"
 #include "script/vm/Any.hpp"

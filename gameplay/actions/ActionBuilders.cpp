@@ -1,6 +1,6 @@
 // The builders of Action: each makes one definition and adds it to a sequence or a group.
 
-#include "engine/IEntity.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionScriptCalls.hpp"

@@ -1,7 +1,7 @@
-#include "engine/PauseMenuRequest.hpp"
+#include "gameplay/menus/PauseMenuRequest.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 
 void RequestPauseMenu(const Vec3& cameraPosition) {
     if (MessageDispatcher::Instance == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Message.hpp"
+#include "engine/messages/Message.hpp"
 
 // Tells every object that is destroyed on activation to go: the record carries nothing else.
 struct DestroyMessage : Message {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Message.hpp"
+#include "engine/messages/Message.hpp"
 
 // A growing line of blocks placed a new block: the trigger it reached reports so through the
 // sender's flag.

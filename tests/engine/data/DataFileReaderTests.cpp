@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/DataFileReader.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/data/DataFileReader.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/DynamicElement.hpp"
+#include "engine/data/DynamicElement.hpp"
 
 namespace {
 

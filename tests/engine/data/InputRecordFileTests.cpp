@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/InputRecordFile.hpp"
-#include "engine/JSONLoader.hpp"
-#include "engine/JSONWriter.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/data/InputRecordFile.hpp"
+#include "engine/data/JSONLoader.hpp"
+#include "engine/data/JSONWriter.hpp"
 
 namespace {
 

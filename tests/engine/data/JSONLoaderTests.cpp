@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/JSONLoader.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/data/JSONLoader.hpp"
 
 namespace {
 

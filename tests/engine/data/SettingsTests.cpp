@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/Settings.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/data/Settings.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/AssetRegistry.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/factory/AssetRegistry.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "presentation/graphics/Sprite.hpp"
 

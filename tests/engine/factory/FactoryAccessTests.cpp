@@ -1,9 +1,9 @@
-#include "GameObjectTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/GameState.hpp"
-#include "engine/LevelFlow.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "support/String.hpp"
 

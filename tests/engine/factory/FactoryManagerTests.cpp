@@ -1,9 +1,9 @@
-#include "AssetFileTestSupport.hpp"
-#include "GameObjectTestSupport.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/ComponentCreator.hpp"
-#include "engine/FactoryManager.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/ComponentCreator.hpp"
+#include "engine/factory/FactoryManager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileTestSupport.hpp"
-#include "engine/LevelList.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/factory/LevelList.hpp"
 
 namespace {
 

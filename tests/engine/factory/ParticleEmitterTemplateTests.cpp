@@ -1,6 +1,6 @@
-#include "AssetFileTestSupport.hpp"
+#include "engine/AssetFileTestSupport.hpp"
 
-#include "engine/AssetRegistry.hpp"
+#include "engine/factory/AssetRegistry.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 
 #include <gtest/gtest.h>

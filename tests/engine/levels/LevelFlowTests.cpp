@@ -1,12 +1,12 @@
-#include "AssetFileTestSupport.hpp"
-#include "GameObjectTestSupport.hpp"
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
 #include "common/FrameStepper.hpp"
 
-#include "engine/Engine.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/GameState.hpp"
-#include "engine/LevelFlow.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "platform/window/WindowEvent.hpp"
 
 #include <gtest/gtest.h>

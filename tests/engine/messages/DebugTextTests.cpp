@@ -1,7 +1,7 @@
-#include "engine/ConsoleDebug.hpp"
-#include "engine/DebugText.hpp"
-#include "engine/GameState.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/ConsoleDebug.hpp"
+#include "engine/messages/DebugText.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/os/DebugOutput.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/GameState.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/PlayerTriggerMessage.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GameObjectTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
 
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "GameObjectTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
