@@ -4,7 +4,6 @@
 #include "engine/messages/MessageDispatcher.hpp"
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
-#include "gameplay/actions/ActionSequence.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <new>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/objects/ComponentType.hpp"
+#include "engine/objects/EntityActions.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec3.hpp"
 #include "support/EventHandler.hpp"
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class ActionSequence;
 class DX9_Font;
 class HeadController;
 class ParticleEmitter;
@@ -80,9 +80,9 @@ public:
     // release hooks are not called.
     void ReleaseComponents();
 
-    // Null until an action is first added (Action::GetSequence); deleted before the components,
-    // so that no step writes into a released component.
-    std::unique_ptr<ActionSequence> Actions;
+    // Null until an action is first added (Action::GetSequence, which makes an ActionSequence);
+    // deleted before the components, so that no step writes into a released component.
+    std::unique_ptr<EntityActions> Actions;
 
     // Shortcuts to components, written by the components themselves and never cleared here.
     Transform* transform = nullptr;

@@ -65,13 +65,13 @@ std::shared_ptr<ActionProperty> MakeCall(const Mivra::Any& callback) {
 
 }  // namespace
 
-ActionSequence* Action::GetSequence(std::unique_ptr<ActionSequence>& slot) {
+ActionSequence* Action::GetSequence(std::unique_ptr<EntityActions>& slot) {
     if (slot != nullptr) {
-        slot->Clear();
+        static_cast<ActionSequence&>(*slot).Clear();
     } else {
         slot = std::make_unique<ActionSequence>();
     }
-    return slot.get();
+    return static_cast<ActionSequence*>(slot.get());
 }
 
 void Action::Delay(ActionSequence* sequence, float seconds) { AddTo(sequence, MakeDelay(seconds)); }

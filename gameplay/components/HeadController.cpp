@@ -348,7 +348,7 @@ void HeadController::RunRecovery() {
     }
     // The recovery animation has ended.
     IEntity* animated = animator != nullptr ? animator->GetOwner() : nullptr;
-    if (animated != nullptr && animated->Actions != nullptr && !animated->Actions->IsRunning()) {
+    if (animated != nullptr && animated->Actions != nullptr && !ActionSequence::Of(*animated)->IsRunning()) {
         EnterState(Idle);
     }
 }

@@ -45,7 +45,7 @@ FlashAnimator::FlashAnimator(IEntity* owner, const std::string& partName)
 
 FlashAnimator::~FlashAnimator() {
     if (GetOwner() != nullptr && GetOwner()->Actions != nullptr) {
-        GetOwner()->Actions->Clear();
+        ActionSequence::Of(*GetOwner())->Clear();
     }
 }
 
@@ -67,7 +67,7 @@ bool FlashAnimator::Initialize() {
 }
 
 void FlashAnimator::Update(float dt) {
-    const ActionSequence* actions = GetOwner()->Actions.get();
+    const ActionSequence* actions = ActionSequence::Of(*GetOwner());
     if (animationLocked && actions != nullptr && !actions->IsRunning()) {
         animationLocked = false;
     }

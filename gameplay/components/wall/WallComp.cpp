@@ -193,7 +193,7 @@ void WallComp::Update(float dt) {
         }
         return;
     }
-    if (!running || (owner->Actions != nullptr && owner->Actions->IsRunning())) {
+    if (!running || (owner->Actions != nullptr && ActionSequence::Of(*owner)->IsRunning())) {
         return;
     }
     randomClawTimer += dt;
