@@ -1,6 +1,6 @@
 #include "scripting/ScriptSystem.hpp"
 
-#include "engine/ConsoleColor.hpp"
+#include "engine/messages/ConsoleColor.hpp"
 #include "script/types/LanguageSetup.hpp"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec2.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec2.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "platform/graphics/Font.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ResolutionTable.hpp"
+#include "engine/app/ResolutionTable.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
 
 // The game's picture on a screen of screenWidth x screenHeight pixels. Fullscreen it has the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
 #include "platform/graphics/Matrix.hpp"
 #include "presentation/graphics/Sprite.hpp"

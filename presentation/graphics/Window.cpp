@@ -1,6 +1,6 @@
 #include "presentation/graphics/Window.hpp"
 
-#include "engine/ResolutionTable.hpp"
+#include "engine/app/ResolutionTable.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/Camera.hpp"

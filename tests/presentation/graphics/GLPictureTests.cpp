@@ -1,7 +1,7 @@
 #include "SceneTestSupport.hpp"
 
 #include "common/GLPixels.hpp"
-#include "engine/ResolutionTable.hpp"
+#include "engine/app/ResolutionTable.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "platform/window/NativeWindow.hpp"
 

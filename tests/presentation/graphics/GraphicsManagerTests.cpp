@@ -1,7 +1,7 @@
 #include "GraphicsTestSupport.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
