@@ -1,17 +1,29 @@
 #include "engine/IEntity.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/FactoryAccess.hpp"
 #include "engine/MessageDispatcher.hpp"
 #include "engine/PoolRegistry.hpp"
 #include "engine/Transform.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "presentation/input/InputManager.hpp"
+#include "script/vm/LiveObjects.hpp"
+#include "scripting/ScriptComponents.hpp"
 
 #include <new>
 
 namespace {
 
 constexpr size_t MaxTagLength = 99;
+
+// While this key is held, script components are not updated.
+constexpr int ScriptPauseKey = 'B';
+
+bool ScriptsPausedByKey() {
+    const InputManager* input = Engine::Instance != nullptr ? Engine::Instance->input : nullptr;
+    return input != nullptr && input->IsKeyDown(ScriptPauseKey);
+}
 
 // Slots whose components their systems update: the sprite renderer, the particle emitter, the
 // rigid body and the two colliders.
@@ -35,6 +47,7 @@ IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std:
     if (void* block = AllocateFromPool(ComponentType::Transform)) {
         components[ComponentType::Transform] = new (block) Transform(this, translation, rotation, scale);
     }
+    Mivra::LiveObjects::Add(this);
 }
 
 IEntity::~IEntity() {
@@ -46,6 +59,8 @@ IEntity::~IEntity() {
         }
     }
     ReleaseComponents();
+    // Last: handles that script destructors made to this object go null with it.
+    Mivra::LiveObjects::Remove(this);
 }
 
 bool IEntity::Initialize() {
@@ -57,13 +72,18 @@ bool IEntity::Initialize() {
             return false;
         }
     }
+    scriptComponents.InitializeAll();
     initialised = true;
     return true;
 }
 
 void IEntity::Update(float dt) {
+    const bool scriptsPaused = ScriptsPausedByKey();
     if (Actions != nullptr) {
         Actions->Update(dt);
+    }
+    if (!scriptsPaused) {
+        scriptComponents.UpdateAll(dt);
     }
     for (int slot = 0; slot < ComponentType::Count; ++slot) {
         if (components[slot] != nullptr && !IsUpdatedByItsSystem(slot)) {
@@ -84,6 +104,9 @@ IComponent* IEntity::GetComponentByName(const std::string& name) const {
 }
 
 bool IEntity::AddComponent(int typeId, IComponent* component) {
+    if (typeId < 0 || typeId >= ComponentType::Count || (component != nullptr && component->ownedByScript)) {
+        return false;
+    }
     if (component == nullptr) {
         ShowError("ERROR: NULL COMPONENT TO " + Name);
         return false;
@@ -95,6 +118,23 @@ bool IEntity::AddComponent(int typeId, IComponent* component) {
     components[typeId] = component;
     return true;
 }
+
+void IEntity::AddUninitializedMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    ScriptComponents::CallInitialize(component);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponentHandle(const Mivra::Handle& component) { scriptComponents.Add(component); }
+
+Mivra::Handle IEntity::GetMivraComponent(const std::string& className) const { return scriptComponents.Find(className); }
 
 void IEntity::AddChild(IEntity* child) {
     if (child == nullptr) {
@@ -180,6 +220,7 @@ void IEntity::Destroy() {
 }
 
 void IEntity::ReleaseComponents() {
+    scriptComponents.Release();
     Actions.reset();
     for (IComponent*& component : components) {
         if (component == nullptr) {
