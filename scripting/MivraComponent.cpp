@@ -21,8 +21,6 @@ namespace {
 using Mivra::Call;
 using Mivra::Type;
 
-bool IsType(const Type* type, const Type* expected) { return Mivra::IsSame(type, expected); }
-
 // The node's first count numbers as a script vector; numbers the node lacks read 0.
 template <typename ScriptVector>
 void WriteVector(Call& call, const DataNode& node) {
@@ -35,51 +33,68 @@ void WriteVector(Call& call, const DataNode& node) {
     call.Set(0, value);
 }
 
-// Writes the node's value as argument 0 of the field's setter; false, with nothing written,
-// when the node's kind is not one a field takes or does not match the field's type.
-bool WriteValue(Call& call, const Type* fieldType, const DataNode& node) {
+// The script type that a node of the kind is written as; null for a kind that no field takes.
+const Type* ScriptTypeOfKind(DataNode::Kind kind) {
     const Mivra::Core& core = Mivra::Core::GetInstance();
-    switch (node.GetKind()) {
+    switch (kind) {
         case DataNode::Kind::UInt:
         case DataNode::Kind::Int:
-            if (!IsType(fieldType, core.IntegerType)) return false;
+            return core.IntegerType;
+        case DataNode::Kind::Float:
+            return core.RealType;
+        case DataNode::Kind::Bool:
+            return core.BooleanType;
+        case DataNode::Kind::String:
+            return Mivra::TypeId<Vorn::String>();
+        case DataNode::Kind::Vec2:
+            return Mivra::TypeId<Mivra::Real2>();
+        case DataNode::Kind::Vec3:
+            return Mivra::TypeId<Mivra::Real3>();
+        case DataNode::Kind::Vec4:
+            return Mivra::TypeId<Mivra::Real4>();
+        default:
+            return nullptr;
+    }
+}
+
+// Writes the node's value as argument 0 of a field's setter; the node's kind is one that
+// ScriptTypeOfKind answers.
+void WriteValue(Call& call, const DataNode& node) {
+    switch (node.GetKind()) {
+        case DataNode::Kind::UInt:
+        case DataNode::Kind::Int: {
             int32_t integer;
             node.GetNumber(integer);
             call.Set(0, integer);
-            return true;
-        case DataNode::Kind::Float:
-            if (!IsType(fieldType, core.RealType)) return false;
+            break;
+        }
+        case DataNode::Kind::Float: {
             float real;
             node.GetNumber(real);
             call.Set(0, real);
-            return true;
-        case DataNode::Kind::Bool:
-            if (!IsType(fieldType, core.BooleanType)) return false;
+            break;
+        }
+        case DataNode::Kind::Bool: {
             bool boolean;
             node.GetBool(boolean);
             call.Set(0, boolean);
-            return true;
+            break;
+        }
         case DataNode::Kind::String: {
-            if (!IsType(fieldType, Mivra::TypeId<Vorn::String>())) return false;
             std::string text;
             node.GetString(text);
             call.Set(0, Vorn::String(text.data(), static_cast<uint32_t>(text.size())));
-            return true;
+            break;
         }
         case DataNode::Kind::Vec2:
-            if (!IsType(fieldType, Mivra::TypeId<Mivra::Real2>())) return false;
             WriteVector<Mivra::Real2>(call, node);
-            return true;
+            break;
         case DataNode::Kind::Vec3:
-            if (!IsType(fieldType, Mivra::TypeId<Mivra::Real3>())) return false;
             WriteVector<Mivra::Real3>(call, node);
-            return true;
-        case DataNode::Kind::Vec4:
-            if (!IsType(fieldType, Mivra::TypeId<Mivra::Real4>())) return false;
-            WriteVector<Mivra::Real4>(call, node);
-            return true;
+            break;
         default:
-            return false;
+            WriteVector<Mivra::Real4>(call, node);
+            break;
     }
 }
 
@@ -104,13 +119,15 @@ void MivraComponent::Serialize(DynamicElement*, DataNode* node) {
         if (child == nullptr) {
             continue;
         }
-        Call call(property->Set, state);
-        if (!WriteValue(call, property->PropertyType, *child)) {
+        const Type* valueType = ScriptTypeOfKind(child->GetKind());
+        if (valueType == nullptr || !Mivra::IsSame(valueType, property->PropertyType)) {
             std::printf("UNRECOGNIZED TYPE %s FOR VARIABLE %s\n", child->GetTypeName().c_str(), child->GetName().c_str());
             std::fflush(stdout);
             continue;
         }
+        Call call(property->Set, state);
         call.SetHandle(Call::ThisIndex, Self);
+        WriteValue(call, *child);
         InvokeFromEngine(call);
     }
 }
