@@ -5,6 +5,7 @@
 #include "engine/FactoryManager.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/Transform.hpp"
+#include "platform/input/ScriptedInputSource.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/HeapManager.hpp"
 #include "scripting/ScriptSystem.hpp"
@@ -105,6 +106,18 @@ TEST(GameScriptTest, WithoutAScriptListTheGameStartsWithNoScripts) {
     EXPECT_NE(output.err.find("\"Mover\" of \"Scripted.data\" is neither a component nor a script class; skipped."), std::string::npos)
         << output.err;
     EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
+}
+
+TEST(GameScriptTest, WhileTheKeyBIsHeldNoScriptComponentIsUpdated) {
+    const GameFolder folder;
+    Platform::ScriptedInputSource keys;
+    std::vector<float> walkerX;
+    RunGame(folder, 4, [&](Engine& engine, int frame) {
+        walkerX.push_back(WalkerX(engine));
+        keys.SetKeyDown('B', frame == 1 || frame == 2);
+    });
+
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.5f}));
 }
 
 // The probe holds the object named Beacon, in a field and in the process-wide players list,

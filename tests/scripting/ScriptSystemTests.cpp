@@ -97,6 +97,18 @@ TEST(ScriptSystemTest, ACompileErrorIsPrintedAndTheStateIsLinkedWithoutTheScript
     EXPECT_EQ(scripts.system->FindScriptClass("Good"), nullptr);
 }
 
+// Each script class that derives from MivraComponent names a property of every object; other
+// classes and enums do not.
+TEST(ScriptSystemTest, ScriptComponentClassesAloneGiveEveryObjectAPropertyOfTheirName) {
+    const std::string classes = "class Tagged : MivraComponent\n{\n}\nclass Plain\n{\n}\nenum Colour { Red }\n";
+    for (const auto& [member, compiles] : std::vector<std::pair<std::string, bool>>{{"Tagged", true}, {"Plain", false}, {"Colour", false}}) {
+        SCOPED_TRACE(member);
+        const StartedScripts scripts({{"ScriptFiles.txt", "Uses.mv\n"},
+                                      {"Uses.mv", classes + "class Uses\n{\n  function Read(e : IEntity) { var c = e." + member + "; }\n}\n"}});
+        EXPECT_EQ(scripts.system->FindScriptClass("Uses") != nullptr, compiles) << scripts.err;
+    }
+}
+
 TEST(ScriptSystemTest, ScriptConsoleWritesGoOutUnchangedAndReadsTakeOneLineWithoutItsEnd) {
     StartedScripts scripts({{"ScriptFiles.txt", "Runner.mv\n"},
                             {"Runner.mv", R"(class Runner
