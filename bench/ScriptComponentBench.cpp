@@ -1,16 +1,20 @@
 // The cost of script components in the game. ScriptUpdateCall: a game object's update that runs
 // one script component's "Update", which adds the frame time to a field; NativeUpdateCall: the
-// same object updating a native component that does the same. LevelFrame: one frame of the
+// same object updating a native component that does the same; EmptyObjectUpdate: the object's
+// update without components, which both include. LevelFrame: one frame of the
 // whole game (every system, rendering on the recording back end) in a level of 200 objects,
 // with a script component that moves each object every frame (argument 1) or without it (0).
 // Run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 #include "engine/Engine.hpp"
+#include "engine/FactoryManager.hpp"
 #include "engine/FrameClock.hpp"
 #include "engine/IComponent.hpp"
 #include "engine/IEntity.hpp"
 #include "engine/LevelFlow.hpp"
 #include "engine/GameState.hpp"
 #include "platform/window/WindowEvent.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/Field.hpp"
 #include "script/types/LanguageSetup.hpp"
 #include "scripting/ScriptSystem.hpp"
 
@@ -59,6 +63,7 @@ public:
     BenchGame() {
         std::random_device random;
         path = fs::temp_directory_path() / ("quorrin-bench-" + std::to_string(random()));
+        fs::create_directories(path);
         fs::copy(fs::absolute("Assets"), path / "Assets", fs::copy_options::recursive);
         WriteFile(path / "Assets/Scripts/ScriptFiles.txt", "Bench.mv\n");
         WriteFile(path / "Assets/Scripts/Bench.mv", TickerScript);
@@ -86,7 +91,7 @@ private:
     static std::string Level(const std::string& property) {
         std::string objects;
         for (int i = 0; i < LevelObjects; ++i) {
-            objects += std::string(i == 0 ? "" : ",\n") + "{\"x\": " + std::to_string(i * 64) +
+            objects += std::string(i == 0 ? "" : ",\n") + "{\n\"x\": " + std::to_string(i * 64) +
                        ",\n\"y\": 256,\n\"rotation\": 0,\n\"name\": \"Object\",\n\"visible\": true,\n\"gid\": 1,\n\"properties\":\n{\n" + property + "\n}\n}";
         }
         return "{\n\"height\": 4,\n\"width\": 4,\n\"tilewidth\": 64,\n\"layers\": [\n{\n\"name\": \"TargetLayer\",\n\"data\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]\n},\n{\n\"name\": \"Objects\",\n\"objects\": [\n" +
@@ -115,9 +120,17 @@ void ScriptUpdateCall(benchmark::State& state) {
         scripts.Initialize();
         IEntity object(0, {}, {}, {}, "bench", "bench", true);
         object.AddMivraComponent("Ticker");
+        if (object.GetMivraComponent("Ticker").IsNull()) {
+            state.SkipWithError("the script component was not made");
+            return;
+        }
         for (auto _ : state) {
             object.Update(Frame);
         }
+        // The script's own sum of the frame times, as a check that it ran.
+        const Mivra::Handle ticker = object.GetMivraComponent("Ticker");
+        const Mivra::Field* elapsed = ticker.GetStoredType()->GetInstanceField(Vorn::String("Elapsed"));
+        state.counters["elapsed"] = *reinterpret_cast<const float*>(static_cast<const char*>(ticker.Dereference()) + elapsed->Offset);
     }
 }
 BENCHMARK(ScriptUpdateCall);
@@ -131,17 +144,29 @@ void NativeUpdateCall(benchmark::State& state) {
 }
 BENCHMARK(NativeUpdateCall);
 
+// What both of the above spend on the object's own update: its empty component table.
+void EmptyObjectUpdate(benchmark::State& state) {
+    IEntity object(0, {}, {}, {}, "bench", "bench", true);
+    for (auto _ : state) {
+        object.Update(Frame);
+    }
+}
+BENCHMARK(EmptyObjectUpdate);
+
 // The frame clock of the benchmark: the end of every frame is one iteration.
 class IterationClock : public FrameClock {
 public:
-    explicit IterationClock(benchmark::State& state) : state(state) {}
+    IterationClock(benchmark::State& state, const Engine& engine) : state(state), engine(engine) {}
 
     int64_t Frequency() override { return 1000000; }
     int64_t Counter() override {
         // Every frame lasts 1/60 s of game time, whatever it took.
         now += 16667;
-        if (started && !state.KeepRunning()) {
-            Platform::PostQuitEvent();
+        if (started) {
+            state.counters["objects"] = static_cast<double>(engine.factory->GetObjectCount());
+            if (!state.KeepRunning()) {
+                Platform::PostQuitEvent();
+            }
         }
         started = true;
         return now;
@@ -150,14 +175,15 @@ public:
 
 private:
     benchmark::State& state;
+    const Engine& engine;
     bool started = false;
     int64_t now = 0;
 };
 
 void LevelFrame(benchmark::State& state) {
     BenchGame game;
-    IterationClock clock(state);
     Engine engine("Quorrin", 0, false, nullptr);
+    IterationClock clock(state, engine);
     engine.SetClock(clock);
     if (!engine.Initialize()) {
         state.SkipWithError("the engine did not start");
