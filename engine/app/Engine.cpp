@@ -129,6 +129,7 @@ bool Engine::Initialize() {
         return false;
     }
     scriptSystem = scripts;
+    factory->SetScriptComponentFactory(&scripts->GetLevelComponents());
 
     std::fputs("System Initialized that was tough ^_^' \n", stdout);
     SetNextLevel(MenuState, FirstLevel);

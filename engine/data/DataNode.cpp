@@ -1,8 +1,12 @@
 #include "engine/data/DataNode.hpp"
 
+#include "script/vm/LiveObjects.hpp"
+
 #include <utility>
 
-DataNode::DataNode(Kind kind, std::string name) : kind(kind), name(std::move(name)) {}
+DataNode::DataNode(Kind kind, std::string name) : kind(kind), name(std::move(name)) { Mivra::LiveObjects::Add(this); }
+
+DataNode::~DataNode() { Mivra::LiveObjects::Remove(this); }
 
 DataNode* DataNode::FindChild(DataNode* first, const std::string& name) {
     for (DataNode* node = first; node != nullptr; node = node->nextSibling) {

@@ -30,7 +30,9 @@ public:
         Untyped = 14,
     };
 
+    // Scripts may keep handles to nodes, so nodes are listed in LiveObjects while they live.
     DataNode(Kind kind, std::string name);
+    ~DataNode();
     DataNode(const DataNode&) = delete;
     DataNode& operator=(const DataNode&) = delete;
 

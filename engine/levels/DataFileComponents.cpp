@@ -62,28 +62,32 @@ struct Shortcuts {
 };
 
 void AddComponent(LevelObject& level, const DataNode& node, const std::string& dataName) {
-    const std::string& name = node.GetName();
-    ComponentCreator* creator = level.factory.FindCreator(name);
-    if (creator == nullptr) {
-        ScriptComponentFactory* scripts = level.factory.GetScriptComponentFactory();
-        if (scripts == nullptr || !scripts->AttachComponent(level.object, name, level.properties, node.GetFirstChild())) {
-            level.Note("\"" + name + "\" of \"" + dataName + ".data\" is neither a component nor a script class; skipped.");
-        }
-        return;
-    }
-    const Shortcuts shortcuts(level.object);
-    IComponent* component = creator->Create(&level.object);
-    if (component == nullptr) {
-        return;
-    }
-    component->Serialize(level.properties, node.GetFirstChild());
-    if (!level.object.AddComponent(component->GetTypeId(), component)) {
-        shortcuts.RestoreTo(level.object);
-        DestroyComponent(component);
+    if (!AddDataFileComponent(level.factory, level.object, level.properties, node)) {
+        level.Note("\"" + node.GetName() + "\" of \"" + dataName + ".data\" is neither a component nor a script class; skipped.");
     }
 }
 
 }  // namespace
+
+bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties, const DataNode& node) {
+    const std::string& name = node.GetName();
+    ComponentCreator* creator = factory.FindCreator(name);
+    if (creator == nullptr) {
+        ScriptComponentFactory* scripts = factory.GetScriptComponentFactory();
+        return scripts != nullptr && scripts->AttachComponent(object, name, properties, node.GetFirstChild());
+    }
+    const Shortcuts shortcuts(object);
+    IComponent* component = creator->Create(&object);
+    if (component == nullptr) {
+        return true;
+    }
+    component->Serialize(properties, node.GetFirstChild());
+    if (!object.AddComponent(component->GetTypeId(), component)) {
+        shortcuts.RestoreTo(object);
+        DestroyComponent(component);
+    }
+    return true;
+}
 
 void AddDataFileComponents(LevelObject& level, const std::string& dataName) {
     DataFileReader reader;

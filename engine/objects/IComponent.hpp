@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/vm/LiveObjects.hpp"
 #include "support/EventHandler.hpp"
 
 #include <cstdint>
@@ -13,8 +14,14 @@ class IEntity;
 class IComponent : public Mivra::EventHandler {
 public:
     // Every component passes enabled = true.
-    IComponent(int typeId, IEntity* owner, const char* name, bool enabled) : enabled(enabled), typeId(typeId), name(name), owner(owner) {}
-    ~IComponent() override = default;
+    IComponent(int typeId, IEntity* owner, const char* name, bool enabled) : enabled(enabled), typeId(typeId), name(name), owner(owner) {
+        Mivra::LiveObjects::Add(this);
+    }
+    ~IComponent() override { Mivra::LiveObjects::Remove(this); }
+
+    // The script type of the component's own class: its bound class, or IComponent for a class
+    // that scripts see only as a component.
+    Mivra::BoundType* GetDerivedType() const override;
 
     // The base fails, so every concrete component overrides it.
     virtual bool Initialize() { return false; }
@@ -30,6 +37,9 @@ public:
 
     // The graphics and physics systems skip disabled renderers and bodies; gameplay switches it.
     bool enabled;
+    // Set by the script constructors: the component's memory belongs to a script heap, which
+    // frees it when the script's last handle goes, so no component table may take it.
+    bool ownedByScript = false;
 
 protected:
     // A component that stops following its object (a particle emitter left behind) clears it.

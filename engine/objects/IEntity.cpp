@@ -5,6 +5,8 @@
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "script/vm/LiveObjects.hpp"
+#include "scripting/ScriptComponents.hpp"
 
 #include <new>
 
@@ -34,6 +36,7 @@ IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std:
     if (void* block = AllocateFromPool(ComponentType::Transform)) {
         components[ComponentType::Transform] = new (block) Transform(this, translation, rotation, scale);
     }
+    Mivra::LiveObjects::Add(this);
 }
 
 IEntity::~IEntity() {
@@ -45,6 +48,8 @@ IEntity::~IEntity() {
         }
     }
     ReleaseComponents();
+    // Last: handles that script destructors made to this object go null with it.
+    Mivra::LiveObjects::Remove(this);
 }
 
 bool IEntity::Initialize() {
@@ -56,6 +61,7 @@ bool IEntity::Initialize() {
             return false;
         }
     }
+    scriptComponents.InitializeAll();
     initialised = true;
     return true;
 }
@@ -64,6 +70,7 @@ void IEntity::Update(float dt) {
     if (Actions != nullptr) {
         Actions->Update(dt);
     }
+    scriptComponents.UpdateAll(dt);
     for (int slot = 0; slot < ComponentType::Count; ++slot) {
         if (components[slot] != nullptr && !IsUpdatedByItsSystem(slot)) {
             components[slot]->Update(dt);
@@ -83,6 +90,9 @@ IComponent* IEntity::GetComponentByName(const std::string& name) const {
 }
 
 bool IEntity::AddComponent(int typeId, IComponent* component) {
+    if (typeId < 0 || typeId >= ComponentType::Count || (component != nullptr && component->ownedByScript)) {
+        return false;
+    }
     if (component == nullptr) {
         ShowError("ERROR: NULL COMPONENT TO " + Name);
         return false;
@@ -94,6 +104,23 @@ bool IEntity::AddComponent(int typeId, IComponent* component) {
     components[typeId] = component;
     return true;
 }
+
+void IEntity::AddUninitializedMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    ScriptComponents::CallInitialize(component);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponentHandle(const Mivra::Handle& component) { scriptComponents.Add(component); }
+
+Mivra::Handle IEntity::GetMivraComponent(const std::string& className) const { return scriptComponents.Find(className); }
 
 void IEntity::AddChild(IEntity* child) {
     if (child == nullptr) {
@@ -179,6 +206,7 @@ void IEntity::Destroy() {
 }
 
 void IEntity::ReleaseComponents() {
+    scriptComponents.Release();
     Actions.reset();
     for (IComponent*& component : components) {
         if (component == nullptr) {

@@ -4,6 +4,7 @@
 #include "engine/objects/EntityActions.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec3.hpp"
+#include "scripting/ScriptComponentList.hpp"
 #include "support/EventHandler.hpp"
 
 #include <array>
@@ -21,10 +22,11 @@ class SoundEmitter;
 class SpriteRenderer;
 class Transform;
 
-// A game object: a table of native components indexed by component type id, an action
-// sequence made on first use, a parent and children for the transform hierarchy, a name and a
-// visible flag. Objects live in blocks of the entity pool; the factory owns them, and its
-// live-object list gives them their id.
+// A game object: a table of native components indexed by component type id, a list of script
+// components (objects of script classes deriving from MivraComponent), an action sequence made
+// on first use, a parent and children for the transform hierarchy, a name and a visible flag.
+// Objects live in blocks of the entity pool; the factory owns them, and its live-object list
+// gives them their id.
 class IEntity : public Mivra::EventHandler {
 public:
     // Slot 0 gets a Transform from pool 0 (it stays empty when the pool has no block).
@@ -32,11 +34,15 @@ public:
     // Leaves the parent, orphans the children, and releases the components.
     ~IEntity() override;
 
-    // Initialises the components in slot order; false at the first that fails, and a later
-    // call starts again. Once it has succeeded, later calls do nothing and return true.
+    Mivra::BoundType* GetDerivedType() const override;
+
+    // Initialises the components in slot order, then runs the script components' "Initialize";
+    // false at the first native component that fails, and a later call starts again. Once it
+    // has succeeded, later calls do nothing and return true.
     virtual bool Initialize();
-    // Advances the action sequence, then updates the components in slot order, except the
-    // renderer, particle emitter, rigid body and collider slots, whose systems update them.
+    // Advances the action sequence, runs the script components' "Update" (not while the key B
+    // is held), then updates the components in slot order, except the renderer, particle
+    // emitter, rigid body and collider slots, whose systems update them.
     virtual void Update(float dt);
 
     int GetId() const { return id; }
@@ -56,7 +62,20 @@ public:
 
     // Stores the component in slot typeId. A null component or an occupied slot is reported in a
     // message box and gives false; the component is then not stored, and its caller still owns it.
+    // A type id outside the table and a component that lives on a script heap, which only its
+    // script handles may free, are refused without a message.
     bool AddComponent(int typeId, IComponent* component);
+
+    // Script components of the named class of the compiled game scripts: a new
+    // object, whose "Create" gets this object, then appended to the script components. Its
+    // "Initialize" runs at once (AddMivraComponent) or with this object's own Initialize. A name
+    // that is no script component class creates nothing.
+    void AddUninitializedMivraComponent(const std::string& className);
+    void AddMivraComponent(const std::string& className);
+    // Appends a script component made elsewhere; a handle to no object is ignored.
+    void AddMivraComponentHandle(const Mivra::Handle& component);
+    // The first script component of that class; a null handle when there is none.
+    Mivra::Handle GetMivraComponent(const std::string& className) const;
 
     // Hierarchy. A null object argument does nothing. Removing a child leaves a null entry in
     // the children, which every walk skips; a child's local values stay unless said otherwise.
@@ -75,9 +94,9 @@ public:
 
     // Queues the direct children, then this object, for destruction at the end of the frame.
     void Destroy();
-    // Deletes the action sequence, then releases every component by its own type id: pooled
-    // types back to their pools, the others deleted. Their listeners leave the dispatcher; their
-    // release hooks are not called.
+    // Deletes the script components (their script destructors run), the action sequence, then
+    // releases every component by its own type id: pooled types back to their pools, the others
+    // deleted. Their listeners leave the dispatcher; their release hooks are not called.
     void ReleaseComponents();
 
     // Null until an action is first added (Action::GetSequence, which makes an ActionSequence);
@@ -111,6 +130,7 @@ private:
     int32_t id;
     std::vector<IEntity*> children;  // in the order of attachment; removed children leave null
     std::array<IComponent*, ComponentType::Count> components{};
+    ScriptComponentList scriptComponents;
     bool initialised = false;
     std::string tag;  // kept as given; nothing reads it
 };

@@ -8,6 +8,9 @@
 // object as the owner's inherit flags say.
 class Transform : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // The world values start equal to the local ones; the owner's cached Transform is set.
     Transform(IEntity* owner, Vec3 translation, Vec3 rotation, Vec3 scale);
 

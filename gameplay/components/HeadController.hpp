@@ -18,6 +18,9 @@ class TileMapCollision;
 // its player leave. It is destroyed when it falls below the level.
 class HeadController : public IComponent, public CollisionDelegate {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     enum HeadState : int32_t {
         Idle = 0,
         Crouch = 1,    // about to hop

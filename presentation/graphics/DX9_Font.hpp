@@ -16,6 +16,9 @@
 // paused.
 class DX9_Font : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // The defaults: 32 x 24 pixel cells of "Arial", "QUORRIN" in opaque blue in an 800 x 600
     // rectangle at the picture's top-left corner. Becomes the owner's text shortcut.
     explicit DX9_Font(IEntity* owner);

@@ -21,6 +21,9 @@ struct FlashTrack;
 // world unit, and land in the part's local transform moved by the offsets.
 class FlashAnimator : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // The states of a detached head, then those of the runner, with their looping flags.
     struct StateRow {
         const char* name;

@@ -21,6 +21,9 @@ class VertexBuffer;
 // stay at a position, and advance only when the graphics system draws them.
 class ParticleEmitter : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Plain settings, an empty pool; the device is the factory's.
     explicit ParticleEmitter(IEntity* owner);
     // A copy of the template that follows the owner; it becomes the owner's emitter shortcut.

@@ -28,6 +28,9 @@ struct LevelGrid;
 // system's render lists.
 class SpriteRenderer : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Makes the owner's sprite 2 % wider and 4 % taller than its transform says.
     SpriteRenderer(IEntity* owner, Platform::GraphicsDevice* device, Platform::Colour colour, const std::string& stateName);
     // Leaves the graphics system's sprite, background and overlay lists and deletes its sprites.

@@ -189,7 +189,8 @@ TEST_F(EngineTest, StartsWithItsTextsRunsFramesAndEndsTheLevelWhenAQuitArrives) 
     testing::internal::CaptureStdout();
     Start();
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("========= Initializing Mivra ==========\nMivra Initialized\nSystem Initialized that was tough ^_^' \n"), std::string::npos)
+    EXPECT_NE(output.find("========= Initializing Mivra ==========\nLoading Scripts \nCompiling scripts \nMivra Initialized\nSystem Initialized that was tough ^_^' \n"),
+              std::string::npos)
         << output;
     EXPECT_EQ(GameState, MenuState);
     EXPECT_EQ(NextLevelName, "Halcorn_Splash_Screen");
