@@ -76,6 +76,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 ExecutableState::~ExecutableState() {
     while (MivraEventDelegate* connection = ScriptConnections.Front()) delete connection;
     fallbackException.Delete();
+    if (auto* heap = static_cast<HeapManager*>(HeapObjects)) heap->ReleaseHeldObjects();
     std::free(stack);
     delete placeholder;
     ownedManagers.DeleteValuesAndClear();

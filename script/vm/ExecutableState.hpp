@@ -56,8 +56,9 @@ public:
     ExecutableState(const ExecutableState&) = delete;
     ExecutableState& operator=(const ExecutableState&) = delete;
     // Deletes the event connections made in the state first, while the objects they refer to
-    // still exist; then frees the script stack, the frame and scope records and the state's own
-    // managers. Heap objects still held go with their manager without their destructors.
+    // still exist; then releases what the heap objects still held hold, without their script
+    // destructors, and frees the script stack, the frame and scope records and the state's own
+    // managers, which take the objects' memory with them.
     ~ExecutableState() override;
 
     // The state's manager for the id, else the shared one, else a new one from the registry's
