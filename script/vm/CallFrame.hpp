@@ -42,6 +42,10 @@ public:
     static constexpr int32_t NoStackError = 0;
     static constexpr int32_t StackOutOfSpace = 1;
     static constexpr int32_t RecursionTooDeep = 2;
+    // The frame count reached twice the recursion limit: raised as RecursionTooDeep is, but
+    // every time, so that no chain of calls, not even one of destructors or event handlers
+    // that drop the errors they meet, grows past it.
+    static constexpr int32_t RecursionAtCeiling = 3;
 
     explicit CallFrame(ExecutableState* state) : State(state) { Scopes.PushBack(&OutermostScope); }
     CallFrame(const CallFrame&) = delete;
@@ -54,7 +58,7 @@ public:
     void TrackAny(Any* slot) { (*Scopes.Back())->Anys.PushBack(slot); }
 
     // Raises the stack error that the push recorded, unless the state raised one already since
-    // it was last idle. True when it raised.
+    // it was last idle and the frame count is below its ceiling. True when it raised.
     bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
 
     // Start of the frame: the return value lies here.

@@ -112,7 +112,8 @@ Function* ExecutableState::Redirect(Function* function) const {
 }
 
 int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount) {
-    if (end >= size_t{SoftStackLimit} + HardStackMargin || frameCount >= 2 * RecursionLimit) EndProcess(this);
+    if (end >= size_t{SoftStackLimit} + HardStackMargin) EndProcess(this);
+    if (frameCount >= 2 * RecursionLimit) return CallFrame::RecursionAtCeiling;
     return end >= SoftStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
 }
 

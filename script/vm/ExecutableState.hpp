@@ -85,14 +85,16 @@ public:
     }
     // Pushes a frame for the function, or for the function it is redirected to, at the top of
     // the newest frame, with its first scope. A frame beyond the soft limits records its stack
-    // error, to be raised when it is invoked; one beyond the hard limits ends the process after
+    // error, to be raised when it is invoked; one at twice the recursion limit records the error
+    // that is raised every time; one beyond the stack's hard limit ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
-    // recorded (once per state until it is idle again) or, for an instance function whose this
-    // is null, the null-object error, and then answers false: the function must not run and
-    // its return value, never written, is kept. Otherwise stores the report in the frame,
-    // sends "EnterFunction" while debug events are on, marks the frame entered and answers true.
+    // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
+    // an instance function whose this is null, the null-object error, and then answers false:
+    // the function must not run and its return value, never written, is kept. Otherwise stores
+    // the report in the frame, sends "EnterFunction" while debug events are on, marks the frame
+    // entered and answers true.
     bool EnterFrame(CallFrame& frame, ExceptionReport& report);
     // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
     // pops it and every frame still above it, newest first. Each frame's time-outs are popped
@@ -167,8 +169,8 @@ public:
     uint32_t SoftStackLimit = DefaultSoftStackLimit;
     // A frame ending at or beyond stack start + soft limit + this ends the process.
     uint32_t HardStackMargin = DefaultHardStackMargin;
-    // A call made while this many frames exist records the recursion error; at twice as many
-    // the process ends.
+    // A call made while this many frames exist records the recursion error; at twice as many it
+    // is refused with that error every time.
     uint32_t RecursionLimit = DefaultRecursionLimit;
     Vorn::String Name;
     // The linked libraries, Core first.
@@ -207,7 +209,7 @@ private:
     bool ChargeTimeout(ExceptionReport& report);
     Function* Redirect(Function* function) const;
     // The error status of a frame from base to end pushed while frameCount frames exist, which
-    // are beyond a soft limit; ends the process beyond a hard one.
+    // are beyond a soft limit; ends the process beyond the hard stack limit.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // PushFrame with a redirected function, a record still to make or a chain to grow.
