@@ -14,10 +14,19 @@ class ExecutableState;
 class Function;
 class Handle;
 
+// What a stack handle reads of the frame record it was made in: where the frame's values lie,
+// and how many frames the record has held and seen popped. A handle keeps the count of its
+// time, so it reads as null once its frame is gone.
+struct FrameLifetime {
+    // Start of the frame: the return value lies here.
+    unsigned char* StackBase = nullptr;
+    uint64_t Generation = 0;
+};
+
 // One function invocation on a state: its area of the script stack, where it stands, the
 // scopes that hold its counted values and what its caller wrote into it. The state keeps one
 // record per depth of its chain and reuses it for every frame at that depth.
-class CallFrame {
+class CallFrame : public FrameLifetime {
 public:
     // Flag bits 0 to ParameterFlagCount - 1 mark parameters written; parameters beyond have none.
     static constexpr uint32_t ParameterFlagCount = 22;
@@ -61,8 +70,6 @@ public:
     // it was last idle and the frame count is below its ceiling. True when it raised.
     bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
 
-    // Start of the frame: the return value lies here.
-    unsigned char* StackBase = nullptr;
     // Where the next frame starts.
     unsigned char* StackTop = nullptr;
     ExecutableState* State;

@@ -96,10 +96,20 @@ HandleManager* ExecutableState::GetHandleManager(int32_t id) {
     return made;
 }
 
+// Frames lie one above the other from the stack's start, so the newest frame that starts at
+// or below the address holds it.
 void ExecutableState::InitializeStackHandle(Handle& handle, void* address, BoundType* type) {
-    handle.StoredType = type;
-    handle.Manager = StackObjects;
-    handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
+    auto* at = static_cast<unsigned char*>(address);
+    if (at < stack || at >= stack + StackSize) {
+        handle.StoredType = type;
+        handle.Manager = StackObjects;
+        StackManager::BindToAddress(handle, address);
+        return;
+    }
+    uint32_t depth = Frames.Size() - 1;
+    while ((*Frames[depth])->StackBase > at) --depth;
+    const CallFrame& frame = **Frames[depth];
+    InitializeStackHandle(handle, frame, static_cast<int32_t>(at - frame.StackBase), type);
 }
 
 CallFrame* ExecutableState::PushFrameSlowly(Function* function) {

@@ -10,6 +10,7 @@
 #include "script/vm/Handle.hpp"
 #include "script/vm/Instruction.hpp"
 #include "script/vm/ScopeRecord.hpp"
+#include "script/vm/StackManager.hpp"
 #include "script/vm/TimeoutRecord.hpp"
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
@@ -64,8 +65,16 @@ public:
     // The state's manager for the id, else the shared one, else a new one from the registry's
     // factory, which the state then owns. Null for an unknown id.
     HandleManager* GetHandleManager(int32_t id);
-    // Makes handle refer to the value at address on the script stack; its offset and flags stay.
+    // Makes handle refer to the value at address, for as long as the frame that holds it lives
+    // when the address lies on the script stack; its flags stay.
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
+    // Makes handle refer to the value at offset in the frame, for as long as the frame lives;
+    // its flags stay.
+    void InitializeStackHandle(Handle& handle, const CallFrame& frame, int32_t offset, BoundType* type) {
+        handle.StoredType = type;
+        handle.Manager = StackObjects;
+        StackManager::BindToFrame(handle, frame, offset);
+    }
 
     // The record of a frame to push on the chain: the one that the last frame at that depth
     // used, or a new one.
@@ -286,6 +295,7 @@ inline void ExecutableState::PopFrame(CallFrame* frame) {
             CloseTimeoutsAndScopes(*popped);
         else
             popped->OutermostScope.Cleanup();
+        ++popped->Generation;
         Frames.PopBack();
     }
     if (StackErrorRaised && IsIdle()) StackErrorRaised = false;
