@@ -60,7 +60,8 @@ public:
 
     // Deletes the object when its manager allows it and clears this handle. True for a null
     // handle and after a deletion; false for a handle into a member of another object or an
-    // object whose manager does not allow deletion.
+    // object whose manager does not allow deletion. A heap object whose destruction is under way
+    // is left to it: true, and nothing happens.
     bool Delete();
     // Runs the object's destructors and release steps from its most derived type towards its
     // bases, then lets the manager free it. The handle is marked not counted first. Only a
