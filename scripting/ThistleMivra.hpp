@@ -59,21 +59,21 @@ struct ActionProperty;
     X(FactoryManager, FactoryManager, ISystem, nullptr)                         \
     X(DynamicElement, DynamicElement, void, nullptr)                            \
     X(DataNode, DataNode, void, nullptr)                                        \
-    X(HeadController, HeadController, IComponent, nullptr)                      \
+    X(HeadController, HeadController, IComponent, BindHeadController)           \
     X(Camera, Camera, IComponent, BindCamera)                                   \
-    X(DX9_Font, SpriteText, IComponent, nullptr)                                \
-    X(FlashAnimator, FlashAnimator, IComponent, nullptr)                        \
-    X(GraphicsManager, GraphicsManager, ISystem, nullptr)                       \
+    X(DX9_Font, SpriteText, IComponent, BindSpriteText)                         \
+    X(FlashAnimator, FlashAnimator, IComponent, BindFlashAnimator)              \
+    X(GraphicsManager, GraphicsManager, ISystem, BindGraphicsManager)           \
     X(ParticleEmitter, ParticleEmitter, IComponent, BindParticleEmitter)        \
-    X(Sprite, Sprite, void, nullptr)                                            \
+    X(Sprite, Sprite, void, BindSprite)                                         \
     X(InputManager, InputManager, ISystem, BindInputManager)                    \
     X(CollisionDelegate, CollisionDelegate, void, nullptr)                      \
-    X(TileMapCollision, TileMapCollision, IComponent, nullptr)                  \
+    X(TileMapCollision, TileMapCollision, IComponent, BindTileMapCollision)     \
     X(PhysicsManager, PhysicsManager, ISystem, nullptr)                         \
     X(Primitive, Primitive, IComponent, BindPrimitive)                          \
-    X(Circle, Circle, Primitive, nullptr)                                       \
-    X(AABB, AABB, Primitive, nullptr)                                           \
-    X(RigidBody, RigidBody, IComponent, nullptr)                                \
+    X(Circle, Circle, Primitive, BindCircle)                                    \
+    X(AABB, AABB, Primitive, BindAABB)                                          \
+    X(RigidBody, RigidBody, IComponent, BindRigidBody)                          \
     X(SoundEmitter, SoundEmitter, IComponent, BindSoundEmitter)                 \
     X(SoundInstance, Sound, void, nullptr)                                      \
     X(SoundManager, SoundManager, ISystem, nullptr)                             \

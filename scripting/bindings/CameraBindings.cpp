@@ -18,3 +18,5 @@ void BindCamera(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
     BindMethod<&Camera::SetZoom>(builder, type, "SetZoom");
     BindMethod<&Camera::GetZoom>(builder, type, "GetZoom");
 }
+
+void BindHeadController(Mivra::LibraryBuilder&, Mivra::BoundType*) {}

@@ -23,3 +23,11 @@ void BindSpriteRenderer(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) 
 void BindParticleEmitter(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
     BindField<&ParticleEmitter::Active>(builder, type, "Active");
 }
+
+void BindSpriteText(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindFlashAnimator(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindGraphicsManager(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindSprite(Mivra::LibraryBuilder&, Mivra::BoundType*) {}

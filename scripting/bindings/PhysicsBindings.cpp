@@ -20,3 +20,11 @@ void BindPrimitive(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
     BindField<&Primitive::Active>(builder, type, "Active");
     BindField<&Primitive::Radius>(builder, type, "Radius");
 }
+
+void BindTileMapCollision(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindCircle(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindAABB(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
+
+void BindRigidBody(Mivra::LibraryBuilder&, Mivra::BoundType*) {}
