@@ -58,6 +58,8 @@ public:
     // Makes the camera follow another object, or none for null; the view stops following an
     // owner once it is destroyed.
     void SetOwner(IEntity* newOwner);
+    // The owner, null once it is destroyed.
+    IEntity* GetLiveOwner() const { return liveOwner.Get(); }
     // Lets the view lead the owner by 16 units; nothing clears it.
     void SetFollowPlayers() { followPlayers = true; }
     // Keeps the transform in the first free of four places; a fifth is ignored.
