@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-Primitive::~Primitive() {
+Primitive::~Primitive() { Primitive::Release(); }
+
+void Primitive::Release() {
     if (PhysicsManager::Instance != nullptr) {
         PhysicsManager::Instance->RemovePrimitive(this);
     }

@@ -36,7 +36,9 @@ RigidBody::RigidBody(IEntity* owner, const Primitive* shape) : IComponent(Compon
     }
 }
 
-RigidBody::~RigidBody() {
+RigidBody::~RigidBody() { RigidBody::Release(); }
+
+void RigidBody::Release() {
     if (PhysicsManager::Instance != nullptr) {
         PhysicsManager::Instance->RemoveBody(this);
     }

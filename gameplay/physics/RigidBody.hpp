@@ -30,6 +30,8 @@ public:
     // Caches the owner's transform, starts at its world x and y and joins the physics system's
     // bodies; true.
     bool Initialize() override;
+    // Leaves the physics system's bodies.
+    void Release() override;
     // Moves the owner's local translation x and y to the body's position; z stays. The physics
     // system calls it at the end of its step.
     void Update(float dt) override;

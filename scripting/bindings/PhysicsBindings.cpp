@@ -79,6 +79,7 @@ void ConstructScriptOwned(Call& call, ExceptionReport&) {
 void DestroyScriptOwned(Call& call, ExceptionReport&) {
     auto* component = call.Get<IComponent*>(Call::ThisIndex);
     if (IEntity* owner = LiveOwnerOf(component)) {
+        owner->RemoveDetachedComponent(component);
         if (owner->rigidBody != nullptr && static_cast<IComponent*>(owner->rigidBody) == component) owner->rigidBody = nullptr;
         if (owner->primitive != nullptr && static_cast<IComponent*>(owner->primitive) == component) owner->primitive = nullptr;
     }
@@ -98,8 +99,14 @@ T* ConstructInEngine(IEntity* owner, Parameters... arguments) {
 }
 
 // Joins the physics system (or, for the tile-map collision, does nothing) through the most
-// derived Initialize; a component whose object is gone, or that never had one, fails.
-bool InitializeComponent(IComponent* component) { return LiveOwnerOf(component) != nullptr && component->Initialize(); }
+// derived Initialize; a component whose object is gone, or that never had one, fails. One that
+// its object's table does not hold leaves the physics system when the object goes.
+bool InitializeComponent(IComponent* component) {
+    IEntity* owner = LiveOwnerOf(component);
+    if (owner == nullptr || !component->Initialize()) return false;
+    if (owner->GetComponent(component->GetTypeId()) != component) owner->AddDetachedComponent(component);
+    return true;
+}
 
 void SetHalfSize(AABB* box, float halfWidth, float halfHeight) { box->SetHalfSize(halfWidth, halfHeight); }
 
