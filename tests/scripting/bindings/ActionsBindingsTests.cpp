@@ -1,0 +1,16 @@
+// The action system as scripts use it, played in the headless game: the programs check their
+// results themselves and print them, and the tests compare the exact output.
+
+#include "scripting/BindingProgram.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ActionsBindingsTest, ScriptsBuildAndPlaySequencesGroupsTweensDelaysAndCalls) {
+    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Actions", 3);
+    EXPECT_EQ(run.out, run.expectedOut);
+    EXPECT_EQ(run.err, run.expectedErr);
+}
+
+}  // namespace
