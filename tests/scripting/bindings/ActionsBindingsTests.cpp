@@ -13,4 +13,10 @@ TEST(ActionsBindingsTest, ScriptsBuildAndPlaySequencesGroupsTweensDelaysAndCalls
     EXPECT_EQ(run.err, run.expectedErr);
 }
 
+TEST(ActionsBindingsTest, NullTargetsDoNothingAWrongAnyRaisesAndGoneSequencesReadAsNull) {
+    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("ActionsHostile", 6);
+    EXPECT_EQ(run.out, run.expectedOut);
+    EXPECT_EQ(run.err, run.expectedErr);
+}
+
 }  // namespace
