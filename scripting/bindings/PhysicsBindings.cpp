@@ -7,10 +7,9 @@
 #include "gameplay/physics/Primitive.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
-#include "script/vm/ExecutableState.hpp"
 #include "scripting/bindings/GameBinding.hpp"
+#include "scripting/bindings/ScriptOwnedComponent.hpp"
 
-#include <new>
 #include <unordered_map>
 
 using Mivra::BindAdapter;
@@ -55,21 +54,13 @@ IEntity* LiveOwnerOf(IComponent* component) {
     return component->GetOwner();
 }
 
-// Constructs a T in the script heap's memory and records it as the script heap's own, so that no
-// object's component table takes it; an owner that scripts may derive from gets its virtual table
-// made ready for the script class.
+// A component built in script memory, with its owner recorded.
 template <typename T, typename... Parameters>
 void ConstructScriptOwned(Call& call, ExceptionReport&) {
-    void* memory = call.Get<void*>(Call::ThisIndex);
+    T* component = ConstructInScriptMemory<T, Parameters...>(call);
+    if (component == nullptr) return;
     IEntity* owner = nullptr;
-    T* component = [&]<size_t... I>(std::index_sequence<I...>) {
-        return new (memory) T(Mivra::Binding::ReadArgument<Parameters>(call, I)...);
-    }(std::index_sequence_for<Parameters...>{});
-    component->ownedByScript = true;
-    if constexpr (sizeof...(Parameters) > 0) {
-        owner = Mivra::Binding::ReadArgument<IEntity*>(call, 0);
-        call.GetState()->PatchNativeVirtualTable(component, Mivra::TypeId<T>(), call.GetHandlePointer(Call::ThisIndex)->GetStoredType());
-    }
+    if constexpr (sizeof...(Parameters) > 0) owner = Mivra::Binding::ReadArgument<IEntity*>(call, 0);
     RecordOwner(component, owner);
 }
 
