@@ -9,11 +9,11 @@
 // bodies, 10 of them for every 2 tiles, so that the contacts grow as the bodies do; it times
 // the same 30 frames, after 300 untimed ones, with the broad phase and with every pair tested
 // (AllPairs), which meet the same pairs and so step the same frames.
-#include "engine/IEntity.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Settings.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/data/Settings.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"

@@ -1,6 +1,7 @@
 #include "presentation/graphics/Sprite.hpp"
 
 #include "platform/graphics/GraphicsDevice.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +30,9 @@ Sprite::Sprite(Platform::Texture* texture, const std::string& name, unsigned fir
       row(firstFrame / GridColumns),
       // A sheet without frames still has one column, so that frames can be placed at all.
       columns(std::max(std::min(totalFrames, GridColumns), 1u)),
-      column(firstFrame % GridColumns) {}
+      column(firstFrame % GridColumns) {
+    Mivra::LiveObjects::Add(this);
+}
 
 Sprite::Sprite(std::unique_ptr<Platform::Texture> texture, const std::string& name, unsigned firstFrame, unsigned lastFrame,
                unsigned totalFrames, float timePerFrame, const std::string& stateName)
@@ -37,7 +40,7 @@ Sprite::Sprite(std::unique_ptr<Platform::Texture> texture, const std::string& na
     ownedTexture = std::move(texture);
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() { Mivra::LiveObjects::Remove(this); }
 
 void Sprite::Update(float dt) {
     if (totalFrames <= 1 || Paused) {
