@@ -8,7 +8,8 @@
 // (the counter "contacts" gives them per frame). PhysicsFrameSpread widens the level with the
 // bodies, 10 of them for every 2 tiles, so that the contacts grow as the bodies do; it times
 // the same 30 frames, after 300 untimed ones, with the broad phase and with every pair tested
-// (AllPairs), which meet the same pairs and so step the same frames.
+// (AllPairs), which meet the same pairs and so step the same frames. PhysicsStepSpread times
+// the step of those frames alone.
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelGrid.hpp"
 #include "engine/objects/PoolRegistry.hpp"
@@ -84,9 +85,15 @@ public:
 
     // The frame as the engine runs it: the objects' updates (tile collision), then the step.
     void RunFrame() {
+        UpdateObjects();
+        Step();
+    }
+    void UpdateObjects() {
         for (IEntity* object : objects) {
             object->Update(Frame);
         }
+    }
+    void Step() {
         physics->Step(Frame);
         contacts += physics->GetContacts().size();
     }
@@ -165,6 +172,23 @@ void SpreadFrames(benchmark::State& state, bool broadPhase) {
 
 void PhysicsFrameSpread(benchmark::State& state) { SpreadFrames(state, true); }
 BENCHMARK(PhysicsFrameSpread)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+
+// The physics step of those frames alone, without the objects' updates.
+void PhysicsStepSpread(benchmark::State& state) {
+    PhysicsWorld world(static_cast<int>(state.range(0)), true, Spread(static_cast<int>(state.range(0))));
+    for (int frame = 0; frame < UntimedFrames; ++frame) {
+        world.RunFrame();
+    }
+    const size_t contactsBefore = world.contacts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.UpdateObjects();
+        state.ResumeTiming();
+        world.Step();
+    }
+    CountPerFrame(state, world, contactsBefore);
+}
+BENCHMARK(PhysicsStepSpread)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
 
 void PhysicsFrameSpreadAllPairs(benchmark::State& state) { SpreadFrames(state, false); }
 BENCHMARK(PhysicsFrameSpreadAllPairs)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
