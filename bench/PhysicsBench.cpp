@@ -1,8 +1,15 @@
-// One physics frame of a level 200 x 50 tiles large: every body's tile collision, then the
-// physics step (trigger pass over the bodies' box colliders, contacts between all pairs, ten
-// impulse iterations, integration). Compare PhysicsFrame/1000 with IntegrateOnly/1000, the same
-// bodies stepped without shapes, colliders or tile collision, so that the step only integrates
-// them; and PhysicsFrame over 100, 1 000 and 10 000 bodies for how the frame grows.
+// One physics frame of a level 50 tiles high: every body's tile collision, then the physics
+// step (trigger pass over the bodies' box colliders, contact detection, ten impulse iterations,
+// integration). Compare PhysicsFrame/1000 with IntegrateOnly/1000, the same bodies stepped
+// without shapes, colliders or tile collision, so that the step only integrates them.
+//
+// How the frame grows with the bodies: PhysicsFrame keeps the level 200 tiles wide over 100,
+// 1 000 and 10 000 bodies, so the bodies crowd and their contacts grow faster than they do
+// (the counter "contacts" gives them per frame). PhysicsFrameSpread widens the level with the
+// bodies, 10 of them for every 2 tiles, so that the contacts grow as the bodies do; it times
+// the same 30 frames, after 300 untimed ones, with the broad phase and with every pair tested
+// (AllPairs), which meet the same pairs and so step the same frames. PhysicsStepSpread times
+// the step of those frames alone.
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelGrid.hpp"
 #include "engine/objects/PoolRegistry.hpp"
@@ -22,15 +29,30 @@
 
 namespace {
 
-constexpr int32_t LevelWidth = 200;
 constexpr int32_t LevelHeight = 50;
 constexpr float Frame = 1.0f / 60.0f;
+
+// Where the bodies start: a lattice of columns 4 units apart over the level's width, its rows
+// spread over 80 units above the floor.
+struct Lattice {
+    int columns;
+    int32_t levelWidth;  // in tiles of 2 units
+};
+
+// 100 columns over a level 200 tiles wide, whatever the number of bodies.
+Lattice Crowded(int bodyCount) { return {bodyCount < 100 ? bodyCount : 100, 200}; }
+
+// 10 rows, with as many columns and as wide a level as that takes.
+Lattice Spread(int bodyCount) {
+    const int columns = bodyCount < 10 ? 1 : bodyCount / 10;
+    return {columns, 2 * columns};
+}
 
 // The settings store of the Assets folder (for "Gravity"), the pools and a physics system, with
 // bodies spread over the level above its floor.
 class PhysicsWorld {
 public:
-    PhysicsWorld(int bodyCount, bool withShapes) {
+    PhysicsWorld(int bodyCount, bool withShapes, Lattice lattice) : levelWidth(lattice.levelWidth) {
         CreatePool(ComponentType::Transform, sizeof(Transform));
         CreateEntityPool(sizeof(IEntity));
         GlobalSettings = new Settings;
@@ -38,11 +60,11 @@ public:
         PhysicsManager::Instance = physics.get();
         BuildLevel();
         Platform::srand(1);
-        // A lattice over the level's width and its upper 40 rows, a little jittered so that some
+        // The lattice over the level's width and its upper 40 rows, a little jittered so that some
         // bodies start overlapping.
-        const int columns = bodyCount < 100 ? bodyCount : 100;
+        const int columns = lattice.columns;
         const int rows = (bodyCount + columns - 1) / columns;
-        const float spacingX = 2.0f * LevelWidth / static_cast<float>(columns);
+        const float spacingX = 2.0f * static_cast<float>(levelWidth) / static_cast<float>(columns);
         const float spacingY = 80.0f / static_cast<float>(rows);
         for (int i = 0; i < bodyCount; ++i) {
             const float jitter = static_cast<float>(Platform::rand()) / Platform::RandMax;
@@ -63,21 +85,32 @@ public:
 
     // The frame as the engine runs it: the objects' updates (tile collision), then the step.
     void RunFrame() {
+        UpdateObjects();
+        Step();
+    }
+    void UpdateObjects() {
         for (IEntity* object : objects) {
             object->Update(Frame);
         }
-        physics->Step(Frame);
     }
+    void Step() {
+        physics->Step(Frame);
+        contacts += physics->GetContacts().size();
+    }
+
+    PhysicsManager& Physics() { return *physics; }
+    // The contacts of every frame so far, summed.
+    size_t contacts = 0;
 
 private:
     // Two solid rows of floor, and every seventh cell of the rows above it a solid tile.
     void BuildLevel() {
-        cells.assign(static_cast<size_t>(LevelWidth) * LevelHeight, 0);
+        cells.assign(static_cast<size_t>(levelWidth) * LevelHeight, 0);
         for (size_t cell = 0; cell < cells.size(); ++cell) {
-            const bool floor = cell >= cells.size() - 2 * LevelWidth;
+            const bool floor = cell >= cells.size() - 2 * static_cast<size_t>(levelWidth);
             cells[cell] = floor || cell % 7 == 0 ? 1 : 0;
         }
-        grid.width = LevelWidth;
+        grid.width = levelWidth;
         grid.height = LevelHeight;
         grid.cellCount = static_cast<int32_t>(cells.size());
         grid.liveCells = cells.data();
@@ -99,28 +132,74 @@ private:
         object->Initialize();
     }
 
+    int32_t levelWidth;
     std::unique_ptr<PhysicsManager> physics;
     std::vector<int32_t> cells;
     LevelGrid grid;
     std::vector<IEntity*> objects;
 };
 
+void CountPerFrame(benchmark::State& state, const PhysicsWorld& world, size_t contactsBefore) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["bodies_per_second"] = benchmark::Counter(frames * static_cast<double>(state.range(0)), benchmark::Counter::kIsRate);
+    state.counters["contacts"] = static_cast<double>(world.contacts - contactsBefore) / frames;
+}
+
 void PhysicsFrame(benchmark::State& state) {
-    PhysicsWorld world(static_cast<int>(state.range(0)), true);
+    PhysicsWorld world(static_cast<int>(state.range(0)), true, Crowded(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         world.RunFrame();
     }
-    state.counters["bodies_per_second"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+    CountPerFrame(state, world, 0);
 }
 BENCHMARK(PhysicsFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void IntegrateOnly(benchmark::State& state) {
-    PhysicsWorld world(static_cast<int>(state.range(0)), false);
+constexpr int UntimedFrames = 300;
+constexpr int TimedFrames = 30;
+
+void SpreadFrames(benchmark::State& state, bool broadPhase) {
+    PhysicsWorld world(static_cast<int>(state.range(0)), true, Spread(static_cast<int>(state.range(0))));
+    for (int frame = 0; frame < UntimedFrames; ++frame) {
+        world.RunFrame();
+    }
+    const size_t contactsBefore = world.contacts;
+    world.Physics().SetBroadPhase(broadPhase);
     for (auto _ : state) {
         world.RunFrame();
     }
-    state.counters["bodies_per_second"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+    CountPerFrame(state, world, contactsBefore);
 }
-BENCHMARK(IntegrateOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void PhysicsFrameSpread(benchmark::State& state) { SpreadFrames(state, true); }
+BENCHMARK(PhysicsFrameSpread)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+
+// The physics step of those frames alone, without the objects' updates.
+void PhysicsStepSpread(benchmark::State& state) {
+    PhysicsWorld world(static_cast<int>(state.range(0)), true, Spread(static_cast<int>(state.range(0))));
+    for (int frame = 0; frame < UntimedFrames; ++frame) {
+        world.RunFrame();
+    }
+    const size_t contactsBefore = world.contacts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.UpdateObjects();
+        state.ResumeTiming();
+        world.Step();
+    }
+    CountPerFrame(state, world, contactsBefore);
+}
+BENCHMARK(PhysicsStepSpread)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+
+void PhysicsFrameSpreadAllPairs(benchmark::State& state) { SpreadFrames(state, false); }
+BENCHMARK(PhysicsFrameSpreadAllPairs)->Arg(1000)->Arg(10000)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+
+void IntegrateOnly(benchmark::State& state) {
+    PhysicsWorld world(static_cast<int>(state.range(0)), false, Crowded(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        world.RunFrame();
+    }
+    CountPerFrame(state, world, 0);
+}
+BENCHMARK(IntegrateOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

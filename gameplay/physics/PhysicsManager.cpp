@@ -32,11 +32,11 @@ bool HasPlayerController(const RigidBody& body) {
     return owner != nullptr && owner->GetComponent(ComponentType::PlayerController) != nullptr;
 }
 
-// Tells the owner's rigid body, when it has one, that other's collider overlaps its own.
-void Notify(IEntity& owner, IEntity& other) {
-    if (auto* body = static_cast<RigidBody*>(owner.GetComponent(ComponentType::RigidBody))) {
-        body->OnCollision(&other);
-    }
+// Tells the owner's rigid body, when it has one, that other's collider overlaps its own; true
+// when anyone heard it.
+bool Notify(IEntity& owner, IEntity& other) {
+    auto* body = static_cast<RigidBody*>(owner.GetComponent(ComponentType::RigidBody));
+    return body != nullptr && body->OnCollision(&other);
 }
 
 // Indexed by kind(first) x 2 + kind(second), circle 0 and box 1.
@@ -54,17 +54,53 @@ bool Overlap(const Primitive& first, Vec3 firstPosition, const Primitive& second
 // Only box pairs notify anyone; the others leave a diagnostic word on standard output.
 constexpr const char* OverlapWords[] = {"Circle", "Circle to AABB", "AABB to Circle", nullptr};
 
-void TestTriggerPair(Primitive& first, Primitive& second) {
+// Tests one pair of the trigger pass; true when a listener heard of it.
+bool TestTriggerPair(Primitive* first, Primitive* second) {
+    if (first == nullptr || second == nullptr || !first->enabled || !second->enabled || !(first->Active || second->Active)) {
+        return false;
+    }
     // An attached collider caches its owner's transform when it registers.
-    if (!Overlap(first, first.transform->WorldTranslation, second, second.transform->WorldTranslation)) {
-        return;
+    if (!Overlap(*first, first->transform->WorldTranslation, *second, second->transform->WorldTranslation)) {
+        return false;
     }
-    if (const char* word = OverlapWords[PairIndex(first, second)]) {
+    if (const char* word = OverlapWords[PairIndex(*first, *second)]) {
         std::fputs(word, stdout);
-        return;
+        return false;
     }
-    Notify(*first.GetOwner(), *second.GetOwner());
-    Notify(*second.GetOwner(), *first.GetOwner());
+    const bool firstHeard = Notify(*first->GetOwner(), *second->GetOwner());
+    const bool secondHeard = Notify(*second->GetOwner(), *first->GetOwner());
+    return firstHeard || secondHeard;
+}
+
+// Where the trigger pass meets a collider: at its owner's world translation, as far as its size
+// reaches whatever its sign. A missing or disabled collider takes part in no pair.
+BroadPhaseBox TriggerBoxOf(const Primitive* primitive) {
+    if (primitive == nullptr || !primitive->enabled) {
+        return {};
+    }
+    const Vec3& position = primitive->transform->WorldTranslation;
+    const bool box = primitive->Kind == BoxShape;
+    return {position.x, position.y, std::fabs(box ? primitive->HalfWidth : primitive->Radius), std::fabs(box ? primitive->HalfHeight : primitive->Radius), true};
+}
+
+bool SameBox(const BroadPhaseBox& left, const BroadPhaseBox& right) {
+    return left.included == right.included && left.x == right.x && left.y == right.y && left.reachX == right.reachX && left.reachY == right.reachY;
+}
+
+// Where contact detection meets a body. Pairs whose centres lie further apart on an axis than
+// the sum of their reaches are left out; the margin keeps every pair whose generator could still
+// find a contact after rounding, whatever the sign of the sizes.
+BroadPhaseBox BodyBoxOf(const RigidBody* body) {
+    constexpr float Margin = 1.0f + 1.0f / 1024.0f;
+    constexpr float Slack = 1.0f / 1024.0f;
+    const Primitive* shape = body != nullptr ? body->GetCollider() : nullptr;
+    if (shape == nullptr || !body->enabled) {
+        return {};
+    }
+    const bool box = shape->Kind == BoxShape;
+    const float reachX = std::fabs(box ? shape->HalfWidth : shape->Radius) * Margin + Slack;
+    const float reachY = std::fabs(box ? shape->HalfHeight : shape->Radius) * Margin + Slack;
+    return {body->Position.x, body->Position.y, reachX, reachY, true};
 }
 
 }  // namespace
@@ -121,10 +157,9 @@ void PhysicsManager::Step(float dt) {
     for (ContactManifold& contact : contacts) {
         contact.PositionalCorrection();
     }
+    // Clearing the forces and moving the transforms touch different fields: one pass serves both.
     for (RigidBody* body : bodies) {
         body->Force = {};
-    }
-    for (RigidBody* body : bodies) {
         body->Update(dt);
     }
 }
@@ -138,57 +173,81 @@ void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
 }
 
 void PhysicsManager::CheckTriggers() {
-    // Indexes and sizes are read anew on every pass: a callback may register new colliders.
-    for (size_t i = 0; i < primitives.size(); ++i) {
-        for (size_t j = i + 1; j < primitives.size(); ++j) {
-            Primitive* first = primitives[i];
-            Primitive* second = primitives[j];
-            if (first == nullptr || second == nullptr || !first->enabled || !second->enabled || !(first->Active || second->Active)) {
-                continue;
-            }
-            TestTriggerPair(*first, *second);
+    if (!usesBroadPhase) {
+        CheckTriggerPairsFrom(0, 1);
+        return;
+    }
+    TakeTriggerBoxes();
+    for (const BroadPhase::Pair& pair : triggerPhase.FindPairs(triggerBoxes)) {
+        // A listener may move, resize, switch off or add colliders; once it has, the pairs found
+        // before may be wrong, and the rest of the pass tests every pair.
+        if (TestTriggerPair(primitives[pair.first], primitives[pair.second]) && !TriggerBoxesHold()) {
+            CheckTriggerPairsFrom(pair.first, pair.second + 1);
+            return;
         }
     }
 }
 
-PhysicsManager::BodyBounds PhysicsManager::BoundsOf(const RigidBody* body) {
-    // A pair is left out only when its centres are further apart on an axis than the sum of
-    // their reaches; the margin keeps every pair whose generator could still find a contact
-    // after rounding, whatever the sign of the sizes.
-    constexpr float Margin = 1.0f + 1.0f / 1024.0f;
-    constexpr float Slack = 1.0f / 1024.0f;
-    const Primitive* shape = body != nullptr ? body->GetCollider() : nullptr;
-    if (shape == nullptr || !body->enabled) {
-        return {0.0f, 0.0f, 0.0f, 0.0f, false, false, false};
+void PhysicsManager::CheckTriggerPairsFrom(size_t first, size_t second) {
+    // Indexes and sizes are read anew on every pass: a listener may register new colliders.
+    for (size_t i = first; i < primitives.size(); ++i) {
+        for (size_t j = i == first ? second : i + 1; j < primitives.size(); ++j) {
+            TestTriggerPair(primitives[i], primitives[j]);
+        }
     }
-    const bool box = shape->Kind == BoxShape;
-    const float reachX = std::fabs(box ? shape->HalfWidth : shape->Radius) * Margin + Slack;
-    const float reachY = std::fabs(box ? shape->HalfHeight : shape->Radius) * Margin + Slack;
-    return {body->Position.x, body->Position.y, reachX, reachY, true, body->Static, HasPlayerController(*body)};
+}
+
+void PhysicsManager::TakeTriggerBoxes() {
+    triggerPrimitives = primitives;
+    triggerBoxes.clear();
+    for (const Primitive* primitive : primitives) {
+        triggerBoxes.push_back(TriggerBoxOf(primitive));
+    }
+}
+
+bool PhysicsManager::TriggerBoxesHold() const {
+    if (primitives != triggerPrimitives) {
+        return false;
+    }
+    for (size_t i = 0; i < primitives.size(); ++i) {
+        if (!SameBox(TriggerBoxOf(primitives[i]), triggerBoxes[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PhysicsManager::DetectContacts() {
-    bounds.clear();
+    bodyBoxes.clear();
     for (const RigidBody* body : bodies) {
-        bounds.push_back(BoundsOf(body));
+        bodyBoxes.push_back(BodyBoxOf(body));
     }
-    for (size_t i = 0; i < bounds.size(); ++i) {
-        const BodyBounds& a = bounds[i];
-        if (!a.takesPart) {
-            continue;
-        }
-        for (size_t j = i + 1; j < bounds.size(); ++j) {
-            const BodyBounds& b = bounds[j];
-            // Two player-controlled objects never push each other.
-            if (!b.takesPart || (a.isStatic && b.isStatic) || (a.isPlayer && b.isPlayer) || std::fabs(a.x - b.x) > a.reachX + b.reachX ||
-                std::fabs(a.y - b.y) > a.reachY + b.reachY) {
-                continue;
-            }
-            ContactManifold contact(bodies[i], bodies[j]);
-            contact.Solve();
-            if (contact.contactCount != 0) {
-                contacts.push_back(contact);
+    if (!usesBroadPhase) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            for (size_t j = i + 1; j < bodies.size(); ++j) {
+                DetectContact(i, j);
             }
         }
+        return;
+    }
+    for (const BroadPhase::Pair& pair : contactPhase.FindPairs(bodyBoxes)) {
+        DetectContact(pair.first, pair.second);
+    }
+}
+
+void PhysicsManager::DetectContact(size_t first, size_t second) {
+    const BroadPhaseBox& a = bodyBoxes[first];
+    const BroadPhaseBox& b = bodyBoxes[second];
+    RigidBody* bodyA = bodies[first];
+    RigidBody* bodyB = bodies[second];
+    // Two static bodies never meet, and two player-controlled objects never push each other.
+    if (!a.included || !b.included || (bodyA->Static && bodyB->Static) || std::fabs(a.x - b.x) > a.reachX + b.reachX ||
+        std::fabs(a.y - b.y) > a.reachY + b.reachY || (HasPlayerController(*bodyA) && HasPlayerController(*bodyB))) {
+        return;
+    }
+    ContactManifold contact(bodyA, bodyB);
+    contact.Solve();
+    if (contact.contactCount != 0) {
+        contacts.push_back(contact);
     }
 }

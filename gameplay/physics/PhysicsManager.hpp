@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/ISystem.hpp"
+#include "gameplay/physics/BroadPhase.hpp"
 #include "gameplay/physics/ContactManifold.hpp"
 
 #include <vector>
@@ -33,10 +34,14 @@ public:
     // correction; cleared forces; and the owners' transforms moved to their bodies. Static
     // bodies are never integrated.
     void Step(float dt);
-    // Tells the bodies of every pair of overlapping box colliders about each other.
+    // Tells the bodies of every pair of overlapping box colliders about each other, pair by pair
+    // in list order.
     void CheckTriggers();
-    // Rebuilds the contact list from every pair of touching bodies.
+    // Rebuilds the contact list from every pair of touching bodies, in list order.
     void DetectContacts();
+    // Whether both passes test only the pairs that the broad phase finds (the default) or every
+    // pair. Either way they meet the same pairs in the same order, so every result is the same.
+    void SetBroadPhase(bool on) { usesBroadPhase = on; }
 
     void AddBody(RigidBody* body) { bodies.push_back(body); }
     // Removes the first entry of body, keeping the order of the others; nothing when absent.
@@ -52,26 +57,27 @@ public:
     float GetGravity() const { return gravity != nullptr ? *gravity : 0.0f; }
 
 private:
-    // What contact detection needs to know of a body, gathered once per step into one compact
-    // array so that the pair loop reads memory in order and leaves out pairs that cannot touch
-    // before their contact generator runs.
-    struct BodyBounds {
-        float x;
-        float y;
-        float reachX;  // from the centre to the shape's edge, with a margin for rounding
-        float reachY;
-        bool takesPart;  // enabled, with a shape
-        bool isStatic;
-        bool isPlayer;  // the owner has a player controller
-    };
-
-    static BodyBounds BoundsOf(const RigidBody* body);
     // Half a step of velocity from the body's force and gravity.
     void HalfStepVelocity(RigidBody& body, float dt) const;
+    // The trigger pass over every pair from (first, second) on, in list order.
+    void CheckTriggerPairsFrom(size_t first, size_t second);
+    // Fills triggerBoxes from the colliders as they are now.
+    void TakeTriggerBoxes();
+    // Whether the colliders are still those, and where and as large as, triggerBoxes say.
+    bool TriggerBoxesHold() const;
+    // Adds the contact of two bodies when their generator finds one.
+    void DetectContact(size_t first, size_t second);
 
     std::vector<RigidBody*> bodies;          // in registration order
     std::vector<ContactManifold> contacts;   // rebuilt every step; keeps its storage
     std::vector<Primitive*> primitives;      // attached colliders, in registration order
     float* gravity = nullptr;                // the settings store's value
-    std::vector<BodyBounds> bounds;          // by body index; rebuilt by every detection
+    bool usesBroadPhase = true;
+    // The bodies' boxes by body index, and the colliders' boxes by collider index as the trigger
+    // pass found them, with the colliders they belong to; rebuilt by every pass.
+    std::vector<BroadPhaseBox> bodyBoxes;
+    std::vector<BroadPhaseBox> triggerBoxes;
+    std::vector<Primitive*> triggerPrimitives;
+    BroadPhase triggerPhase;
+    BroadPhase contactPhase;
 };

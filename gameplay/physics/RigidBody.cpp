@@ -110,8 +110,10 @@ void RigidBody::AddCollisionDelegate(CollisionDelegate* collisionDelegate) { del
 
 void RigidBody::RemoveCollisionDelegate(CollisionDelegate* collisionDelegate) { std::erase(delegates, collisionDelegate); }
 
-void RigidBody::OnCollision(IEntity* other) {
-    if (!delegates.empty()) {
-        delegates.front()->OnCollision(other);
+bool RigidBody::OnCollision(IEntity* other) {
+    if (delegates.empty()) {
+        return false;
     }
+    delegates.front()->OnCollision(other);
+    return true;
 }

@@ -109,4 +109,13 @@ Matrix MatrixMultiply(const Matrix& a, const Matrix& b) {
     return result;
 }
 
+Vector3 TransformCoordinate(const Vector3& point, const Matrix& matrix) {
+    const auto& m = matrix.m;
+    const float x = point.x * m[0][0] + point.y * m[1][0] + point.z * m[2][0] + m[3][0];
+    const float y = point.x * m[0][1] + point.y * m[1][1] + point.z * m[2][1] + m[3][1];
+    const float z = point.x * m[0][2] + point.y * m[1][2] + point.z * m[2][2] + m[3][2];
+    const float w = point.x * m[0][3] + point.y * m[1][3] + point.z * m[2][3] + m[3][3];
+    return {x / w, y / w, z / w};
+}
+
 }  // namespace Platform

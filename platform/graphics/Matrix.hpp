@@ -26,5 +26,7 @@ Matrix MatrixRotationY(float angle);
 Matrix MatrixRotationZ(float angle);
 Matrix MatrixTranslation(float x, float y, float z);
 Matrix MatrixMultiply(const Matrix& a, const Matrix& b);
+// The point p x M, p taken with w = 1 and the result divided by its w.
+Vector3 TransformCoordinate(const Vector3& point, const Matrix& matrix);
 
 }  // namespace Platform

@@ -12,6 +12,7 @@
 #include "presentation/graphics/DX9_Font.hpp"
 #include "presentation/graphics/Letterbox.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/graphics/SpriteBatch.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundManager.hpp"
 
@@ -117,15 +118,15 @@ void GraphicsManager::CreateSharedBuffers() {
     // The quad of every sprite: 2 x 2 world units before the object's scale.
     quadVertices = std::make_unique<Platform::VertexBuffer>(4 * sizeof(Platform::TexturedVertex), Platform::TexturedVertexFormat);
     auto* quad = static_cast<Platform::TexturedVertex*>(quadVertices->Lock());
-    quad[0] = {-1, 1, 0, 0xFFFFFFFF, 0.0f, 0.0f};
-    quad[1] = {1, 1, 0, 0xFFFFFFFF, 0.25f, 0.0f};
-    quad[2] = {-1, -1, 0, 0xFFFFFFFF, 0.0f, 0.25f};
-    quad[3] = {1, -1, 0, 0xFFFFFFFF, 0.25f, 0.25f};
+    for (int i = 0; i < 4; ++i) {
+        quad[i] = {QuadCorners[i].x, QuadCorners[i].y, QuadCorners[i].z, 0xFFFFFFFF, 0.0f, 0.0f};
+    }
+    PaintQuad(quad, {0.0f, 0.0f, 0.25f, 0.25f}, 0xFFFFFFFF);
     quadVertices->Unlock();
     quadIndices = std::make_unique<Platform::IndexBuffer>(6);
-    const uint16_t order[] = {0, 1, 2, 2, 1, 3};
-    std::copy(std::begin(order), std::end(order), quadIndices->Lock());
+    std::copy(std::begin(QuadTriangles), std::end(QuadTriangles), quadIndices->Lock());
     quadIndices->Unlock();
+    spriteBatch = std::make_unique<SpriteBatch>();
 
     boxStripA = LineStrip(BoxOutline(boxColour));
     boxStripB = LineStrip(BoxOutline(BoxColourB));
@@ -229,10 +230,16 @@ void GraphicsManager::Render() {
 
 void GraphicsManager::DrawSprites(const std::vector<SpriteRenderer*>& list, bool culled) {
     for (SpriteRenderer* renderer : list) {
-        if (renderer->enabled && renderer->GetOwner()->IsVisible() && (!culled || IsInBounds(renderer))) {
+        if (!renderer->enabled || !renderer->GetOwner()->IsVisible() || (culled && !IsInBounds(renderer))) {
+            continue;
+        }
+        if (batchingSprites) {
+            renderer->Draw(*spriteBatch);
+        } else {
             renderer->Draw(*quadVertices, *quadIndices);
         }
     }
+    spriteBatch->Flush();
 }
 
 void GraphicsManager::DrawParticleEmitters() {
@@ -358,6 +365,7 @@ void GraphicsManager::Shutdown() {
     adapter.reset();
     quadIndices.reset();
     quadVertices.reset();
+    spriteBatch.reset();
     boxStripA.reset();
     boxStripB.reset();
     circleStrip.reset();

@@ -20,6 +20,7 @@ class VertexBuffer;
 }  // namespace Platform
 class DX9_Font;
 class ParticleEmitter;
+class SpriteBatch;
 class SpriteRenderer;
 class Transform;
 
@@ -107,6 +108,10 @@ public:
     const std::vector<ParticleEmitter*>& GetParticleEmitters() const { return particleEmitters; }
     const std::vector<DX9_Font*>& GetTexts() const { return texts; }
 
+    // Whether sprites that follow one another in a render list with the same texture are drawn
+    // together (the default) or each with a draw of its own; the picture is the same.
+    void SetSpriteBatching(bool on) { batchingSprites = on; }
+
     // Store the world matrix of a debug shape in the debug world matrix; nothing draws it.
     void DebugDrawBox(Transform& transform, float width, float height);
     void DebugDrawCircle(Transform& transform, float radius);
@@ -139,6 +144,8 @@ private:
     Platform::PresentParameters creationParameters;
     std::unique_ptr<Platform::VertexBuffer> quadVertices;
     std::unique_ptr<Platform::IndexBuffer> quadIndices;
+    std::unique_ptr<SpriteBatch> spriteBatch;
+    bool batchingSprites = true;
     // Debug line strips: two box outlines and a circle, made with the device and never drawn.
     std::unique_ptr<Platform::VertexBuffer> boxStripA;
     std::unique_ptr<Platform::VertexBuffer> boxStripB;

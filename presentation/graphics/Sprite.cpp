@@ -1,7 +1,6 @@
 #include "presentation/graphics/Sprite.hpp"
 
 #include "platform/graphics/GraphicsDevice.hpp"
-#include "presentation/graphics/TextureModulation.hpp"
 #include "script/vm/LiveObjects.hpp"
 
 #include <algorithm>
@@ -72,38 +71,19 @@ void Sprite::PauseAt(unsigned frame) {
     Paused = true;
 }
 
+TextureCell Sprite::CurrentCell() const {
+    if (totalFrames == 1) {
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    }
+    return {static_cast<float>(column) * CellSize + CellInset, static_cast<float>(row) * CellSize + CellInset,
+            static_cast<float>(column + 1) * CellSize - CellInset, static_cast<float>(row + 1) * CellSize - CellInset};
+}
+
 void Sprite::Draw(Platform::GraphicsDevice& device, const Platform::Matrix& world, Platform::Colour colour, Platform::VertexBuffer& quadVertices,
                   const Platform::IndexBuffer& quadIndices) const {
-    float left = 0.0f;
-    float right = 1.0f;
-    float top = 0.0f;
-    float bottom = 1.0f;
-    if (totalFrames != 1) {
-        left = static_cast<float>(column) * CellSize + CellInset;
-        right = static_cast<float>(column + 1) * CellSize - CellInset;
-        top = static_cast<float>(row) * CellSize + CellInset;
-        bottom = static_cast<float>(row + 1) * CellSize - CellInset;
-    }
-    auto* vertices = static_cast<Platform::TexturedVertex*>(quadVertices.Lock());
-    const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].u = corners[i][0];
-        vertices[i].v = corners[i][1];
-        vertices[i].colour = colour;
-    }
+    PaintQuad(static_cast<Platform::TexturedVertex*>(quadVertices.Lock()), CurrentCell(), colour);
     quadVertices.Unlock();
-
-    device.SetRenderState(Platform::RenderState::AlphaBlendEnable, 1);
-    device.SetStreamSource(&quadVertices, sizeof(Platform::TexturedVertex));
-    device.SetIndices(&quadIndices);
-    device.SetVertexFormat(Platform::TexturedVertexFormat);
-    device.SetTransform(Platform::TransformState::World, world);
-    if (texture != nullptr) {
-        SetTextureModulatesVertexColour(device);
-    }
-    device.SetTexture(texture);
-    device.SetSamplerState(Platform::SamplerState::AddressU, Platform::AddressClamp);
-    device.SetSamplerState(Platform::SamplerState::AddressV, Platform::AddressClamp);
+    SetSpriteStates(device, quadVertices, quadIndices, world, texture);
     device.DrawIndexedPrimitive(Platform::PrimitiveType::TriangleList, 0, 0, 4, 0, 2);
 }
 

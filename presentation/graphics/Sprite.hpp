@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DeviceTypes.hpp"
 #include "platform/graphics/Matrix.hpp"
+#include "presentation/graphics/SpriteBatch.hpp"
 #include "support/String.hpp"
 
 #include <memory>
@@ -42,6 +43,9 @@ public:
     void SetPaused(bool pause) { Paused = pause; }
     bool IsPaused() const { return Paused; }
 
+    // The part of the texture the current frame shows: the whole texture for a one-frame
+    // sprite, else the frame's cell of the 4 x 4 grid, inset.
+    TextureCell CurrentCell() const;
     // Draws the current frame on the shared quad, tinted by colour, placed by world.
     void Draw(Platform::GraphicsDevice& device, const Platform::Matrix& world, Platform::Colour colour, Platform::VertexBuffer& quadVertices,
               const Platform::IndexBuffer& quadIndices) const;

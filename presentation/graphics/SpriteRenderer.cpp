@@ -183,6 +183,13 @@ void SpriteRenderer::Draw(Platform::VertexBuffer& quadVertices, const Platform::
     }
 }
 
+void SpriteRenderer::Draw(SpriteBatch& batch) {
+    Sprite* sprite = GetCurrentSprite();
+    if (sprite != nullptr && device != nullptr) {
+        batch.Add(*device, sprite->GetTexture(), world, colour, sprite->CurrentCell());
+    }
+}
+
 void SpriteRenderer::JoinTiles() {
     if (tileGrid == nullptr || (tileKind != DirtTile && tileKind != DebrisTile)) {
         return;

@@ -71,7 +71,9 @@ public:
 
     void UpdateWorldMatrix();
     const Platform::Matrix& GetWorldMatrix() const { return world; }
+    // Draws the current sprite with a draw of its own on the shared quad, or adds it to a batch.
     void Draw(Platform::VertexBuffer& quadVertices, const Platform::IndexBuffer& quadIndices);
+    void Draw(SpriteBatch& batch);
     // Picks the tile's frame and turn from its matching neighbours.
     void JoinTiles();
     // Joins again the matching neighbours of a tile that changed.

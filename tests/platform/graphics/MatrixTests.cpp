@@ -20,15 +20,6 @@ void ExpectMatrixNear(const Matrix& actual, const Matrix& expected) {
     }
 }
 
-// The point p as a row vector times m, divided by w.
-Vector3 Transform(const Vector3& p, const Matrix& m) {
-    const float x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
-    const float y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
-    const float z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
-    const float w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
-    return {x / w, y / w, z / w};
-}
-
 TEST(MatrixTest, LookAlongZMovesTheEyeToTheOrigin) {
     const Matrix view = Platform::MatrixLookAtLH({3.0f, 4.0f, -35.0f}, {3.0f, 4.0f, -34.0f}, {0.0f, 1.0f, 0.0f});
 
@@ -40,7 +31,7 @@ TEST(MatrixTest, LookAlongXTurnsTheWorldAboutY) {
     const Matrix view = Platform::MatrixLookAtLH({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
 
     ExpectMatrixNear(view, {{{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}}});
-    const Vector3 ahead = Transform({5.0f, 0.0f, 0.0f}, view);
+    const Vector3 ahead = Platform::TransformCoordinate({5.0f, 0.0f, 0.0f}, view);
     EXPECT_NEAR(ahead.z, 5.0f, Tolerance);
 }
 
@@ -48,11 +39,11 @@ TEST(MatrixTest, OrthographicProjectionMapsTheViewBoxToClipSpace) {
     const Matrix projection = Platform::MatrixOrthoLH(1920.0f, 1080.0f, -10.0f, 5000.0f);
 
     ExpectMatrixNear(projection, {{{2.0f / 1920.0f, 0, 0, 0}, {0, 2.0f / 1080.0f, 0, 0}, {0, 0, 1.0f / 5010.0f, 0}, {0, 0, 10.0f / 5010.0f, 1}}});
-    const Vector3 corner = Transform({960.0f, -540.0f, -10.0f}, projection);
+    const Vector3 corner = Platform::TransformCoordinate({960.0f, -540.0f, -10.0f}, projection);
     EXPECT_NEAR(corner.x, 1.0f, Tolerance);
     EXPECT_NEAR(corner.y, -1.0f, Tolerance);
     EXPECT_NEAR(corner.z, 0.0f, Tolerance);
-    EXPECT_NEAR(Transform({0.0f, 0.0f, 5000.0f}, projection).z, 1.0f, Tolerance);
+    EXPECT_NEAR(Platform::TransformCoordinate({0.0f, 0.0f, 5000.0f}, projection).z, 1.0f, Tolerance);
 }
 
 TEST(MatrixTest, RotationsTurnEachAxisIntoTheNext) {
@@ -67,7 +58,7 @@ TEST(MatrixTest, RotationsTurnEachAxisIntoTheNext) {
         {Platform::MatrixRotationY(quarter), {0, 0, 1}, {1, 0, 0}},
     };
     for (const auto& test : cases) {
-        const Vector3 turned = Transform(test.from, test.rotation);
+        const Vector3 turned = Platform::TransformCoordinate(test.from, test.rotation);
         EXPECT_NEAR(turned.x, test.to.x, Tolerance);
         EXPECT_NEAR(turned.y, test.to.y, Tolerance);
         EXPECT_NEAR(turned.z, test.to.z, Tolerance);
@@ -78,8 +69,8 @@ TEST(MatrixTest, ProductAppliesTheLeftMatrixFirst) {
     const Matrix scaleThenMove = Platform::MatrixMultiply(Platform::MatrixScaling(2.0f, 3.0f, 1.0f), Platform::MatrixTranslation(10.0f, 20.0f, 30.0f));
     const Matrix moveThenScale = Platform::MatrixMultiply(Platform::MatrixTranslation(10.0f, 20.0f, 30.0f), Platform::MatrixScaling(2.0f, 3.0f, 1.0f));
 
-    const Vector3 first = Transform({1.0f, 1.0f, 0.0f}, scaleThenMove);
-    const Vector3 second = Transform({1.0f, 1.0f, 0.0f}, moveThenScale);
+    const Vector3 first = Platform::TransformCoordinate({1.0f, 1.0f, 0.0f}, scaleThenMove);
+    const Vector3 second = Platform::TransformCoordinate({1.0f, 1.0f, 0.0f}, moveThenScale);
     EXPECT_FLOAT_EQ(first.x, 12.0f);
     EXPECT_FLOAT_EQ(first.y, 23.0f);
     EXPECT_FLOAT_EQ(first.z, 30.0f);

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,14 @@ protected:
     static Pixel WorldPixel(float x, float y) {
         return ReadPixel(static_cast<int>(std::lround(Width / 2.0f + (x - CameraX) * PixelsPerUnitX)),
                          static_cast<int>(std::lround(Height / 2.0f - (y - CameraY) * PixelsPerUnitY)));
+    }
+
+    // The whole picture, rows from the bottom, as red, green, blue and alpha bytes.
+    static std::vector<unsigned char> ReadPicture() {
+        std::vector<unsigned char> rgba(static_cast<size_t>(Width * Height * 4));
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
     }
 
     // The pixels of the rectangle that pass the test.
@@ -82,6 +93,36 @@ TEST_F(GLSceneTest, ALevelShowsItsParallaxLayersATextLineAndAnAnimatedBody) {
     EXPECT_GT(CountPixels(250, 0, 550, 60, IsTextBlue), 100);
     EXPECT_EQ(CountPixels(0, 0, 250, 60, IsTextBlue), 0);
     EXPECT_EQ(CountPixels(250, 100, 550, 160, IsTextBlue), 0);
+}
+
+// Sprites that share a texture and follow one another are drawn together, placed in the world
+// before the device gets them; the picture stays the same to the last bit.
+TEST_F(GLSceneTest, BatchedSpritesShowTheSamePixelsAsADrawPerSprite) {
+    StartCrowdedScene(0);
+    RunFrame();
+
+    graphics->SetSpriteBatching(false);
+    graphics->Render();
+    const std::vector<unsigned char> single = ReadPicture();
+    graphics->SetSpriteBatching(true);
+    graphics->Render();
+    const std::vector<unsigned char> batched = ReadPicture();
+
+    int differing = 0;
+    for (size_t pixel = 0; pixel < single.size(); pixel += 4) {
+        differing += std::equal(single.begin() + static_cast<std::ptrdiff_t>(pixel), single.begin() + static_cast<std::ptrdiff_t>(pixel + 4),
+                                batched.begin() + static_cast<std::ptrdiff_t>(pixel))
+                         ? 0
+                         : 1;
+    }
+    EXPECT_EQ(differing, 0) << "of " << Width * Height << " pixels";
+    // The crowd shows: its tints and blends give the picture hundreds of colours, where the
+    // scene alone has a handful.
+    std::set<uint32_t> colours;
+    for (size_t pixel = 0; pixel < batched.size(); pixel += 4) {
+        colours.insert(static_cast<uint32_t>(batched[pixel]) << 16 | static_cast<uint32_t>(batched[pixel + 1]) << 8 | batched[pixel + 2]);
+    }
+    EXPECT_GT(colours.size(), 500u);
 }
 
 }  // namespace

@@ -36,12 +36,15 @@ protected:
         return renderer;
     }
 
-    // The colours of the sprites the last presented frame drew, in order.
+    // The colours of the sprites the last presented frame drew, in order: each sprite is a quad
+    // of six vertices, and a draw may hold several.
     std::vector<Colour> DrawnColours() const {
         const FrameRecording& frame = device->PresentedFrame();
         std::vector<Colour> colours;
         for (const DrawRecord& draw : frame.draws) {
-            colours.push_back(frame.TexturedVertexOf(draw, 0).colour);
+            for (uint32_t vertex = 0; vertex < draw.vertexCount; vertex += 6) {
+                colours.push_back(frame.TexturedVertexOf(draw, vertex).colour);
+            }
         }
         return colours;
     }

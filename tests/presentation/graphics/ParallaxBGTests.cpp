@@ -73,10 +73,12 @@ TEST_F(ParallaxBGTest, GameplayLevelsPutTheSixLayerSpritesAroundTheBackgroundObj
         EXPECT_FLOAT_EQ(transform.Scale.z, 10.0f) << layer.layer;
     }
 
-    // The layers are drawn before everything else.
+    // The layers are drawn before everything else, the two sprites of a layer in one draw.
     graphics->Render();
-    ASSERT_GE(device->PresentedFrame().draws.size(), 6u);
-    EXPECT_EQ(device->PresentedFrame().draws[0].texture, texture(ParallaxBG::BackA));
+    const std::vector<Platform::DrawRecord>& draws = device->PresentedFrame().draws;
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].texture, texture(ParallaxBG::BackA));
+    EXPECT_EQ(draws[0].primitiveCount, 4u);
     EXPECT_TRUE(messages.empty());
 }
 

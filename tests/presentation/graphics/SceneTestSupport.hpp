@@ -86,6 +86,30 @@ protected:
         return *object;
     }
 
+    // Loads the scene with a crowd of count sprites over the camera's view besides its own
+    // objects, and initialises them all. The crowd shows the scene's three sprites in runs of up
+    // to twelve, so that neighbours in the sprite list often share a texture, turned, stretched, tinted
+    // and partly transparent over one another; every ninth is an overlay and every thirteenth
+    // hidden.
+    void StartCrowdedScene(int count) {
+        factory->LoadLevel("Scene");
+        const char* const textures[] = {"Body.png", "Head.png", "SoulCore.png"};
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i * 37 % 110) - 55.0f;
+            const float y = static_cast<float>(i * 23 % 60) - 24.0f + static_cast<float>(i % 3) * 0.37f;
+            const Platform::Colour colour = (0x60u + static_cast<Platform::Colour>(i * 53 % 0xA0)) << 24 | (0x00FFFFFFu - static_cast<Platform::Colour>(i * 0x010305));
+            IEntity* object = FactoryAccess::Instance->CreateSpriteObject("Crowd", textures[(i / 12 + i / 50) % 3], x, y, 0.0f, colour, i % 9 == 4);
+            Transform& transform = *object->GetTransform();
+            transform.Rotation.z = static_cast<float>(i * 29 % 360);
+            transform.Scale.x *= 1.0f + static_cast<float>(i % 5) * 0.75f;
+            transform.Scale.y *= 1.0f + static_cast<float>(i % 4) * 0.5f;
+            if (i % 13 == 7) {
+                object->Hide();
+            }
+        }
+        ASSERT_TRUE(factory->Initialize());
+    }
+
     // A runner object of the factory at translation, for body parts to hang from.
     IEntity* MakeRunner(Vec3 translation) {
         IEntity* runner = new (AllocateEntity()) IEntity(factory->GetObjectCount(), translation, {}, {1.0f, 1.0f, 1.0f}, "Untagged", "Runner", true);
