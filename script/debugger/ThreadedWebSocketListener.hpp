@@ -23,6 +23,8 @@ public:
     // How long a client may take to send its whole upgrade request: the accept thread serves
     // one client at a time, so one that sends nothing must not keep the others out.
     static constexpr uint32_t DefaultHandshakeTimeLimitMilliseconds = 3000;
+    // Called on the accept thread each time it has queued something for the pump.
+    using QueuedCallback = void (*)(void* owner);
 
     ThreadedWebSocketListener() = default;
     // Closes the listener and waits for the accept thread.
@@ -35,6 +37,12 @@ public:
     void StartAcceptThread();
     // Changes the handshake's time limit; only before the accept thread starts.
     void SetHandshakeTimeLimit(uint32_t milliseconds) { handshakeTimeLimitMilliseconds = milliseconds; }
+    // Lets an owner that pumps only on demand learn when a pump has something to raise; only
+    // before the accept thread starts.
+    void SetQueuedCallback(QueuedCallback callback, void* owner) {
+        queuedCallback = callback;
+        queuedCallbackOwner = owner;
+    }
 
     static uint32_t AcceptThread(void* listener);
 
@@ -50,6 +58,8 @@ public:
 private:
     // Accepts one client and queues what came of it; answers false when the thread must end.
     bool AcceptConnection();
+    // Queues the event for the pump and tells the owner.
+    void Queue(const WebSocketEvent& event);
     // Makes connection the pending one; answers false, leaving nothing pending, once the
     // listener is closing.
     bool SetPendingConnection(ThreadedWebSocketConnection* connection);
@@ -63,6 +73,8 @@ private:
     bool closing = false;
     WebSocketEventQueue events;
     uint32_t handshakeTimeLimitMilliseconds = DefaultHandshakeTimeLimitMilliseconds;
+    QueuedCallback queuedCallback = nullptr;
+    void* queuedCallbackOwner = nullptr;
     Vorn::Thread acceptThread;
     BlockingWebSocketListener listener;
 };

@@ -13,6 +13,7 @@ class ExceptionReport;
 class ExecutableState;
 class Function;
 class Handle;
+struct Variable;
 
 // One function invocation on a state: its area of the script stack, where it stands, the
 // scopes that hold its counted values and what its caller wrote into it. The state keeps one
@@ -56,6 +57,12 @@ public:
     // Raises the stack error that the push recorded, unless the state raised one already since
     // it was last idle. True when it raised.
     bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
+
+    // Whether the variable of the frame's function holds a value that may be read now: always
+    // for a value that needs no lifetime management; otherwise only for this, a parameter, or a
+    // variable that an open scope has registered, so that a counted value declared later or in
+    // a closed scope is never read.
+    bool IsLiveVariable(const Variable& variable) const;
 
     // Start of the frame: the return value lies here.
     unsigned char* StackBase = nullptr;
