@@ -63,9 +63,16 @@ Debugger::Debugger()
     for (const auto& row : handlers) messageHandlers.Insert(String(row.messageType), row.handler);
 }
 
-// The server goes first, as the last member; the hooks connected on the watched states go with
-// the event handler part.
-Debugger::~Debugger() = default;
+// Once no client can arrive any more, the watched states go back to running unwatched. The
+// server's connections close with the server, the last member; the hooks connected on the
+// states go with the event handler part.
+Debugger::~Debugger() {
+    server.Listener().Close();
+    hookLock.Enter();
+    SetHook(false);
+    hookLock.Leave();
+    for (ExecutableState* state : watchedStates) state->TimeoutsLifted = false;
+}
 
 void Debugger::Host(int32_t port) {
     ThreadedWebSocketListener& listener = server.Listener();
@@ -95,9 +102,7 @@ void Debugger::AddState(ExecutableState* state) {
     SendUpdateExplorer();
 }
 
-int32_t Debugger::GetListeningPort() const {
-    return const_cast<Debugger*>(this)->server.Listener().ListeningSocket().LocalPort();
-}
+int32_t Debugger::GetListeningPort() const { return server.Listener().ListeningSocket().LocalPort(); }
 
 void Debugger::OnReceivedData(WebSocketEvent* event) {
     CompilationErrors unheard;

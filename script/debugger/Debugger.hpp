@@ -49,8 +49,8 @@ struct DebuggerMessage {
 class Debugger : public EventHandler {
 public:
     Debugger();
-    // Closes the connection and the listener and joins every server thread first, then lets go
-    // of the watched states, which must outlive the debugger.
+    // Closes the listener and the connection and joins every server thread, and lets the watched
+    // states run unwatched again; they must outlive the debugger.
     ~Debugger() override;
 
     // Listens on 127.0.0.1 at the port (0 for any free one) and starts the accept thread, unless

@@ -32,6 +32,7 @@ public:
 
     // Opened by the owner with Socket::Listen before the accept thread starts.
     Vorn::Socket& ListeningSocket() { return listener.GetSocket(); }
+    const Vorn::Socket& ListeningSocket() const { return listener.GetSocket(); }
     // Creates the accept thread, "WebSocketAccept", and lets it run. With no listening socket
     // open it ends at once.
     void StartAcceptThread();

@@ -27,11 +27,11 @@ DebuggerHost::DebuggerHost(const std::string& source, int32_t port) {
     state.reset(linked.Link());
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleRead"), &DebuggerHost::OnConsoleRead, this);
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &DebuggerHost::OnConsoleWrite, this);
-    debugger.Host(port);
-    debugger.AddState(state.get());
+    debugger->Host(port);
+    debugger->AddState(state.get());
 }
 
-DebuggerHost::~DebuggerHost() = default;
+DebuggerHost::~DebuggerHost() { debugger.reset(); }
 
 bool DebuggerHost::Run(const char* name) {
     released = false;

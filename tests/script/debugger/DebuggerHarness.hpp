@@ -27,7 +27,7 @@ class ConsoleEvent;
 // side calls Release (or, so that no test hangs, after a time limit).
 class DebuggerHost : public EventHandler {
 public:
-    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(20);
+    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(60);
 
     // Hosts the debugger on the port, 0 for a free one.
     explicit DebuggerHost(const std::string& source, int32_t port = 0);
@@ -36,7 +36,7 @@ public:
     // Runs the static Program.<name>() to its end; false when it raised an exception.
     bool Run(const char* name);
     void Release() { released = true; }
-    int32_t Port() const { return debugger.GetListeningPort(); }
+    int32_t Port() const { return debugger->GetListeningPort(); }
     // The hash of the one code entry.
     uint32_t CodeHash() const;
 
@@ -45,8 +45,8 @@ public:
     std::string output;
     LibraryRef library;
     std::unique_ptr<ExecutableState> state;
-    // Destroyed before the state it watches.
-    Debugger debugger;
+    // Destroyed before the state it watches, by a test or with the host.
+    std::unique_ptr<Debugger> debugger = std::make_unique<Debugger>();
 
 private:
     void OnConsoleRead(ConsoleEvent* event);

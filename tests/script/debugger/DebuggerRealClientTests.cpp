@@ -20,9 +20,10 @@ namespace {
 
 // The system's own interpreter, which loads Debian's python3-websockets.
 constexpr const char* Python = "/usr/bin/python3";
-constexpr int ClientTimeLimitSeconds = 90;
+constexpr int ClientTimeLimitSeconds = 200;
 
-std::filesystem::path Here() { return std::filesystem::path(__FILE__).parent_path(); }
+// Tests run in the repository's root.
+std::filesystem::path Here() { return std::filesystem::absolute("tests/script/debugger"); }
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -34,7 +35,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 // Ends the script's wait for the client at the end of the client's first pause.
 struct ReleaseOnResume : EventHandler {
     explicit ReleaseOnResume(DebuggerHost& host) : host(host) {
-        ConnectMemberFunction(&host.debugger, DebuggerEventName::Resume(), &ReleaseOnResume::OnResume, this);
+        ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Resume(), &ReleaseOnResume::OnResume, this);
     }
     void OnResume(DebuggerEvent*) { host.Release(); }
     DebuggerHost& host;

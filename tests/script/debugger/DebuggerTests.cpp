@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <memory>
@@ -153,6 +156,14 @@ int32_t StoppedAt(const std::string& message) {
     return std::stoi(MemberOf(message, "Line"));
 }
 
+// Waits, within a time limit, until the condition holds, which the script thread brings about.
+template <typename Condition>
+void WaitUntil(Condition condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Resumes with the command and answers the line of the next stop.
 int32_t Continue(DebuggerClient& client, const char* command) {
     client.SendMessage(Message(command));
@@ -195,7 +206,7 @@ TEST(DebuggerTest, AnswersTheExplorerAndCodeRequestsAndIgnoresEverythingMalforme
     Module module;
     module.PushBack(host.library);
     twin.reset(module.Link());
-    host.debugger.AddState(twin.get());
+    host.debugger->AddState(twin.get());
     uint32_t hash = host.CodeHash();
     std::string h = std::to_string(hash);
 
@@ -246,7 +257,7 @@ TEST(DebuggerTest, OutputNamesTheScriptLocationOfTheWriteWhenThereIsOne) {
                   "\n{\n  \"MessageType\": \"Output\", \n  \"Text\": \"loops, 5\\n\", \n  \"Origin\": \"Session.mv\", "
                   "\n  \"Line\": " + std::to_string(LineOf("after-loops")) + ", \n  \"CodeData\": \n  {"
                   "\n    \"CodeHash\": " + std::to_string(hash) + "\n  }\n}");
-        while (!scriptDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return scriptDone.load(); });
         EXPECT_EQ(session.Await("Output"), "\n{\n  \"MessageType\": \"Output\", \n  \"Text\": \"from the host\"\n}");
     });
     EXPECT_TRUE(host.Run("Loops"));
@@ -368,13 +379,11 @@ TEST(DebuggerTest, AnUnhandledExceptionWaitsForAClient) {
         void OnPause(DebuggerEvent*) { *paused = true; }
     } listener;
     listener.paused = &paused;
-    ConnectMemberFunction(&host.debugger, DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
+    ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunWithClient(host, "Fail", [&] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!paused && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return paused.load(); });
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
@@ -416,11 +425,24 @@ TEST(DebuggerTest, TheHookIsOnOnlyWhileAClientIsConnected) {
             EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
             EXPECT_TRUE(state.GetDebugEvents());
         }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (state.GetDebugEvents() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return !state.GetDebugEvents(); });
         EXPECT_FALSE(state.GetDebugEvents());
     }));
+}
+
+// Destroying the debugger closes the client's connection and lets the state run unwatched.
+TEST(DebuggerTest, DestroyingTheDebuggerEndsTheSessionAndTheWatch) {
+    DebuggerHost host(Source);
+    DebuggerClient client(host.Port());
+    EXPECT_TRUE(RunWithClient(host, "Wait", [&] {
+        ASSERT_TRUE(client.Open());
+        EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
+    }));
+    EXPECT_TRUE(host.state->GetDebugEvents());
+    host.debugger.reset();
+    EXPECT_TRUE(client.WaitForEndOfStream());
+    EXPECT_FALSE(host.state->GetDebugEvents());
+    EXPECT_FALSE(host.state->TimeoutsLifted);
 }
 
 // A watched state's time-outs never expire: a script may stand paused for any time.
@@ -432,6 +454,28 @@ TEST(DebuggerTest, TimeoutsOfAWatchedStateNeverExpire) {
     });
     EXPECT_TRUE(host.Run("Slow"));
     releaser.join();
+}
+
+// The debugger answers this machine only: it listens on the loopback address, and refuses a
+// web page of another site that a browser would connect with.
+TEST(DebuggerTest, ListensForThisMachineOnly) {
+    DebuggerHost host(Source);
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(host.debugger->Server().Listener().ListeningSocket().Handle(), reinterpret_cast<sockaddr*>(&address),
+                &length);
+    EXPECT_EQ(ntohl(address.sin_addr.s_addr), INADDR_LOOPBACK);
+
+    auto request = [](const std::string& origin) {
+        return "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nOrigin: " + origin +
+               "\r\nSec-WebSocket-Key: " + WebSocketTestClient::SampleKey + "\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    };
+    DebuggerClient foreign(host.Port());
+    foreign.Send(request("http://example.com"));
+    EXPECT_EQ(foreign.ReceiveHandshakeReply(), "");
+    DebuggerClient local(host.Port());
+    local.Send(request("http://localhost:8080"));
+    EXPECT_EQ(local.ReceiveHandshakeReply().rfind("HTTP/1.1 101 Switching Protocols\r\n", 0), 0u);
 }
 
 // A port in use leaves the debugger unreachable: the reason goes to the debug output, and an

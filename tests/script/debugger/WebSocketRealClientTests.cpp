@@ -19,7 +19,8 @@ constexpr const char* Python = "/usr/bin/python3";
 constexpr int ClientTimeLimitSeconds = 40;
 
 std::string ClientScript() {
-    return (std::filesystem::path(__FILE__).parent_path() / "websocket_client.py").string();
+    // Tests run in the repository's root.
+    return std::filesystem::absolute("tests/script/debugger/websocket_client.py").string();
 }
 
 // Runs a command on its own thread and keeps what it printed, so that this thread can pump

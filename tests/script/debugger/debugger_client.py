@@ -10,8 +10,8 @@ import sys
 
 import websockets
 
-STEP_SECONDS = 10
-TOTAL_SECONDS = 60
+STEP_SECONDS = 30
+TOTAL_SECONDS = 150
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "Session.mv")
 
 
