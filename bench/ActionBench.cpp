@@ -2,7 +2,7 @@
 // keyframe groups of five linear tweens of its transform, 1/90 s per keyframe, advanced at 60
 // frames a second. Compare with HandTweenFrames, the same 75 values moved by a plain loop of
 // linear interpolations per frame.
-#include "engine/Vec3.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionSequence.hpp"

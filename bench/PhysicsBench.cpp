@@ -3,11 +3,11 @@
 // impulse iterations, integration). Compare PhysicsFrame/1000 with IntegrateOnly/1000, the same
 // bodies stepped without shapes, colliders or tile collision, so that the step only integrates
 // them; and PhysicsFrame over 100, 1 000 and 10 000 bodies for how the frame grows.
-#include "engine/IEntity.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Settings.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/data/Settings.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"

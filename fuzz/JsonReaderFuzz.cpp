@@ -1,4 +1,4 @@
-// sources: engine/JSONLoader.cpp engine/DynamicElement.cpp support/NumberText.cpp platform/os/LineReader.cpp platform/os/MessageBox.cpp platform/os/Path.cpp
+// sources: engine/data/JSONLoader.cpp engine/data/DynamicElement.cpp support/NumberText.cpp platform/os/LineReader.cpp platform/os/MessageBox.cpp platform/os/Path.cpp
 // seeds: *.json
 // Feeds arbitrary bytes to the JSON reader as a file, reads it as an input recording and walks
 // the tree it builds.
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 #include "platform/os/MessageBox.hpp"
 
 namespace {

@@ -1,21 +1,93 @@
 #include "scripting/ScriptSystem.hpp"
 
-#include "engine/ConsoleColor.hpp"
+#include "engine/messages/ConsoleColor.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "platform/os/LineReader.hpp"
+#include "platform/os/Path.hpp"
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/ErrorEvent.hpp"
+#include "script/compiler/Project.hpp"
+#include "script/compiler/checker/ParseEvent.hpp"
+#include "script/library/Exception.hpp"
+#include "script/library/console/Console.hpp"
+#include "script/library/console/ConsoleEvent.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/types/LanguageSetup.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/LibraryBuilder.hpp"
+#include "script/types/Module.hpp"
+#include "script/types/Property.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExceptionEvent.hpp"
+#include "script/vm/ExceptionText.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "scripting/MivraComponent.hpp"
+#include "scripting/ThistleMivra.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
+using Vorn::String;
+
 constexpr int Green = 2;
+constexpr const char* ScriptFolder = "Assets/Scripts/";
+constexpr const char* ScriptList = "Assets/Scripts/ScriptFiles.txt";
+// A script list line holds at most this many characters; a longer one ends the list.
+constexpr int MaxLineLength = 255;
+// A console read takes at most this many characters of the line.
+constexpr int MaxConsoleLine = 1023;
+
+void Write(std::FILE* stream, const String& text) { std::fwrite(text.Data(), 1, text.Size(), stream); }
+
+// Reads the next line of the script list into line, without its line end. False at the end of
+// the list: the end of the file, a failed read, or a line too long to be a name.
+bool ReadListLine(std::FILE* file, std::string& line) {
+    char buffer[MaxLineLength + 2];
+    const size_t read = Platform::ReadLinePiece(file, buffer, sizeof buffer);
+    if (read == 0) {
+        return false;
+    }
+    size_t length = read;
+    if (buffer[length - 1] == '\n') {
+        --length;
+    } else if (length > MaxLineLength) {
+        return false;
+    }
+    line.assign(buffer, length);
+    return true;
+}
+
+// The getter of an entity's property named after a script component class: the entity's first
+// component of that class, by the component's own counted handle, so that the script sees the
+// class and the handle reads as null once the component is gone; null when there is none.
+void GetScriptComponentProperty(Mivra::Call& call, Mivra::ExceptionReport&) {
+    auto* entity = call.Get<IEntity*>(Mivra::Call::ThisIndex);
+    auto* componentClass = reinterpret_cast<Mivra::BoundType*>(call.GetFunction()->UserData);
+    Mivra::Handle component = entity->GetMivraComponent(std::string(componentClass->Name.Data(), componentClass->Name.Size()));
+    call.DisableReturnChecks();
+    call.SetHandle(Mivra::Call::ReturnIndex, component);
+}
 
 }  // namespace
 
 ScriptSystem* ScriptSystem::Instance = nullptr;
 
-ScriptSystem::ScriptSystem() : ISystem("Mivra", ScriptSystemId) { Instance = this; }
+ScriptSystem::ScriptSystem() : ISystem("Mivra", ScriptSystemId), errors(std::make_unique<Mivra::CompilationErrors>()) {
+    Instance = this;
+}
 
 ScriptSystem::~ScriptSystem() {
+    if (ActionScriptCalls::Installed() == &actionCalls) {
+        ActionScriptCalls::Install(nullptr);
+    }
+    delete state;
+    state = nullptr;
+    library = Mivra::LibraryRef();
+    errors.reset();
     Mivra::ShutdownLanguage();
     if (Instance == this) {
         Instance = nullptr;
@@ -23,8 +95,24 @@ ScriptSystem::~ScriptSystem() {
 }
 
 bool ScriptSystem::Initialize() {
+    if (state != nullptr) {
+        return true;
+    }
     SetConsoleColor(Green);
     std::fputs("========= Initializing Mivra ==========\n", stdout);
+    Mivra::ConnectMemberFunction(&Mivra::ConsoleEventHandler(), Mivra::GlobalNames::ConsoleWrite(), &ScriptSystem::WriteConsoleText, this);
+    Mivra::ConnectMemberFunction(&Mivra::ConsoleEventHandler(), Mivra::GlobalNames::ConsoleRead(), &ScriptSystem::ReadConsoleLine, this);
+    Mivra::ConnectMemberFunction(errors.get(), Mivra::GlobalNames::CompilationError(), &ScriptSystem::PrintCompilationError, this);
+    {
+        Mivra::Project project(errors.get());
+        LoadScripts(project);
+        Mivra::Module module;
+        module.PushBack(ThistleMivra::GetInstance().GetLibrary());
+        CompileScripts(project, module);
+        state = module.Link();
+    }
+    Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::UnhandledException(), &ScriptSystem::PrintUnhandledException, this);
+    ActionScriptCalls::Install(&actionCalls);
     std::fputs("Mivra Initialized\n", stdout);
     std::fflush(stdout);
     return true;
@@ -35,3 +123,66 @@ void ScriptSystem::Update(float) {}
 void ScriptSystem::Shutdown() {}
 
 std::string ScriptSystem::GetName() const { return "ScriptSystem"; }
+
+Mivra::BoundType* ScriptSystem::FindScriptClass(const std::string& name) const {
+    if (library.IsEmpty()) {
+        return nullptr;
+    }
+    return library->TypesByName.FindValue(String(name.data(), static_cast<uint32_t>(name.size())), nullptr);
+}
+
+void ScriptSystem::LoadScripts(Mivra::Project& project) {
+    std::fputs("Loading Scripts \n", stdout);
+    std::FILE* file = Platform::OpenFile(ScriptList, "r");
+    if (file == nullptr) {
+        return;
+    }
+    std::string line;
+    while (ReadListLine(file, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        std::printf("Loading : %s\n", line.c_str());
+        std::fflush(stdout);
+        const std::string path = ScriptFolder + line;
+        project.AddCodeFromFile(String(path.data(), static_cast<uint32_t>(path.size())), nullptr);
+    }
+    std::fclose(file);
+}
+
+void ScriptSystem::CompileScripts(Mivra::Project& project, Mivra::Module& module) {
+    std::fputs("Compiling scripts \n", stdout);
+    Mivra::ConnectStaticFunction(&project, Mivra::GlobalNames::TypeParsed(), &ScriptSystem::OnTypeParsed);
+    library = project.Compile(String("Test"), module, false);
+    // Scripts that do not compile leave the game with the binding library alone.
+    if (!library.IsEmpty()) {
+        module.PushBack(library);
+    }
+}
+
+void ScriptSystem::OnTypeParsed(Mivra::ParseEvent* event) {
+    Mivra::BoundType* type = event->Type;
+    if (!Mivra::IsA(type, Mivra::TypeId<MivraComponent>()) || type == Mivra::TypeId<MivraComponent>()) {
+        return;
+    }
+    Mivra::Property* property = event->Builder->AddExtensionGetterSetter(Mivra::TypeId<IEntity>(), type->Name, type, nullptr,
+                                                                         GetScriptComponentProperty, 0);
+    property->Get->UserData = reinterpret_cast<uintptr_t>(type);
+}
+
+void ScriptSystem::WriteConsoleText(Mivra::ConsoleEvent* event) { Write(stdout, event->Text); }
+
+void ScriptSystem::ReadConsoleLine(Mivra::ConsoleEvent* event) {
+    char buffer[MaxConsoleLine + 1] = {};
+    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) {
+        buffer[0] = '\0';
+    }
+    buffer[std::strcspn(buffer, "\r\n")] = '\0';
+    event->Text = String(buffer);
+}
+
+void ScriptSystem::PrintCompilationError(Mivra::ErrorEvent* event) { Write(stderr, event->GetFormattedMessage(0)); }
+
+void ScriptSystem::PrintUnhandledException(Mivra::ExceptionEvent* event) {
+    Write(stderr, Mivra::ExceptionText(*event->RaisedException, 0));
+}

@@ -1,20 +1,72 @@
 #pragma once
 
-#include "engine/ISystem.hpp"
+#include "engine/app/ISystem.hpp"
+#include "script/types/LibraryRef.hpp"
+#include "scripting/LevelScriptComponents.hpp"
+#include "scripting/ScriptActionCalls.hpp"
+#include "support/EventHandler.hpp"
 
+#include <memory>
 #include <string>
 
-// The engine system that hosts the game's scripts. No script is loaded yet.
-class ScriptSystem : public ISystem {
+namespace Mivra {
+class BoundType;
+class CompilationErrors;
+class ConsoleEvent;
+class ErrorEvent;
+class ExceptionEvent;
+class ExecutableState;
+class Module;
+class ParseEvent;
+class Project;
+}  // namespace Mivra
+
+// The engine system that hosts the game's scripts. Its start-up compiles the files listed in
+// "Assets/Scripts/ScriptFiles.txt" together with the game's binding library into the library
+// "Test" and links the one executable state on which every script object of the game lives
+// and every script call of the engine runs. Scripts run only when engine code calls them. The
+// system also receives the language's console and error events, which go to the process's
+// standard streams.
+class ScriptSystem : public ISystem, public Mivra::EventHandler {
 public:
+    // The running script system; null while there is none.
     static ScriptSystem* Instance;
 
     ScriptSystem();
-    // Shuts the language down: the engine set it up just before making this system.
+    // Deletes the state, then the compiled library, and shuts the language down, which the
+    // engine set up just before making this system.
     ~ScriptSystem() override;
 
+    // Always true: scripts that fail to compile leave the game without script classes.
     bool Initialize() override;
     void Update(float dt) override;
     void Shutdown() override;
     std::string GetName() const override;
+
+    // Null until Initialize has run.
+    Mivra::ExecutableState* GetState() const { return state; }
+    // The class of the compiled scripts of that name; null when there is none or the scripts
+    // did not compile.
+    Mivra::BoundType* FindScriptClass(const std::string& name) const;
+    // What the level builder uses to make the script components of ".data" files.
+    ScriptComponentFactory& GetLevelComponents() { return levelComponents; }
+
+private:
+    void LoadScripts(Mivra::Project& project);
+    void CompileScripts(Mivra::Project& project, Mivra::Module& module);
+
+    // Gives every entity a read-only property, named after each script component class, that
+    // answers its component of that class.
+    static void OnTypeParsed(Mivra::ParseEvent* event);
+    void WriteConsoleText(Mivra::ConsoleEvent* event);
+    void ReadConsoleLine(Mivra::ConsoleEvent* event);
+    void PrintCompilationError(Mivra::ErrorEvent* event);
+    void PrintUnhandledException(Mivra::ExceptionEvent* event);
+
+    std::unique_ptr<Mivra::CompilationErrors> errors;
+    // Empty when the scripts did not compile.
+    Mivra::LibraryRef library;
+    Mivra::ExecutableState* state = nullptr;
+    LevelScriptComponents levelComponents;
+    ScriptActionCalls actionCalls;
 };

@@ -8,6 +8,12 @@ namespace Mivra {
 // The base of every event. Event classes derive it and add their fields.
 class EventData : public IMivraObject {
 public:
+    EventData() = default;
+    EventData(const EventData&) = default;
+    EventData& operator=(const EventData&) = default;
+    // Ends the sends of this event in progress, which call no further delegate with it.
+    ~EventData() override;
+
     // The script type model's bound type of EventData. Support code cannot ask the type model,
     // so the Core library's set-up stores the type here and its destruction clears it; null
     // outside that time. It is also the event type that connections record by default.

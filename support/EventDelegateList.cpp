@@ -21,7 +21,8 @@ struct SendEntry {
 // and so may any handler), so the sends in progress on a thread form a stack.
 class ActiveSend {
 public:
-    explicit ActiveSend(const EventDelegateList::Delegates& delegates) : count(delegates.Count()), outer(innermost) {
+    ActiveSend(const EventDelegateList::Delegates& delegates, EventData* event)
+        : event(event), count(delegates.Count()), outer(innermost) {
         if (count > InlineEntries) {
             spilledEntries = std::make_unique<SendEntry[]>(count);
             entries = spilledEntries.get();
@@ -44,20 +45,27 @@ public:
         innermost = outer;
     }
 
-    int InvokeAll(EventData* event) {
+    int InvokeAll() {
         int handled = 0;
         for (; next < count; ++next) {
             SendEntry& entry = entries[next];
-            if (!entry.receiverGone) handled += entry.clone->Invoke(event);
+            if (!entry.receiverGone && event != nullptr) handled += entry.clone->Invoke(event);
             entry.clone->~EventDelegate();
         }
         return handled;
     }
 
+    EventData* Event() const { return event; }
+
     static void MarkReceiverGone(const EventDelegate* original) {
         for (ActiveSend* send = innermost; send != nullptr; send = send->outer)
             for (size_t i = 0; i < send->count; ++i)
                 if (send->entries[i].original == original) send->entries[i].receiverGone = true;
+    }
+
+    static void MarkEventGone(const EventData* gone) {
+        for (ActiveSend* send = innermost; send != nullptr; send = send->outer)
+            if (send->event == gone) send->event = nullptr;
     }
 
 private:
@@ -66,6 +74,8 @@ private:
 
     static thread_local ActiveSend* innermost;
 
+    // The event being sent; null once a handler has destroyed it.
+    EventData* event;
     SendEntry inlineEntries[InlineEntries];
     std::unique_ptr<SendEntry[]> spilledEntries;
     SendEntry* entries = inlineEntries;
@@ -87,12 +97,14 @@ int EventDelegateList::Send(EventData* event) {
     if (delegates.IsEmpty()) return 0;
     Vorn::String previousName = event->EventName;
     event->EventName = name;
-    ActiveSend send(delegates);
-    int handled = send.InvokeAll(event);
-    event->EventName = previousName;
+    ActiveSend send(delegates, event);
+    int handled = send.InvokeAll();
+    if (send.Event() != nullptr) event->EventName = previousName;
     return handled;
 }
 
 void EventDelegateList::SkipInActiveSends(const EventDelegate* delegate) { ActiveSend::MarkReceiverGone(delegate); }
+
+void EventDelegateList::EndActiveSendsOf(const EventData* event) { ActiveSend::MarkEventGone(event); }
 
 }  // namespace Mivra

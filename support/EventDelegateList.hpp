@@ -26,12 +26,17 @@ public:
     // number of handlers that handled the event. Each call goes to a clone taken at the start,
     // so connecting or disconnecting during the send does not change whom it reaches, with one
     // exception: a delegate whose receiver has been destroyed meanwhile is skipped. The list
-    // may be destroyed by a handler (together with its sender) while the send goes on.
+    // may be destroyed by a handler (together with its sender) while the send goes on. A
+    // handler may also destroy the event: the send then ends there, calling no further
+    // delegate, and answers what was handled until then.
     int Send(EventData* event);
 
     // Tells the sends in progress on this thread that the receiver of delegate is being
     // destroyed, so that they skip their clones of it.
     static void SkipInActiveSends(const EventDelegate* delegate);
+    // Tells the sends in progress on this thread that the event is being destroyed, so that
+    // they end without touching it again.
+    static void EndActiveSendsOf(const EventData* event);
 
 private:
     Vorn::String name;

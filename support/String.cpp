@@ -55,10 +55,23 @@ uint32_t HashText(const char* bytes, uint32_t length) {
     return hash;
 }
 
-// A node with room for capacity bytes of text, to be filled and then sealed.
-StringNode* AllocateNode(size_t capacity) {
+// A node with room for capacity bytes of text, to be filled and then sealed; null when the
+// capacity passes the longest text or the memory cannot be had.
+StringNode* TryAllocateNode(size_t capacity) {
+    if (capacity > String::MaxSize) return nullptr;
     void* memory = std::malloc(sizeof(StringNode) + capacity + 1);
+    if (memory == nullptr) return nullptr;
     return new (memory) StringNode{{1}, 0, 0};
+}
+
+// As TryAllocateNode; a text that cannot be made ends the process, as a failed new would.
+StringNode* AllocateNode(size_t capacity) {
+    StringNode* node = TryAllocateNode(capacity);
+    if (node == nullptr) {
+        std::fprintf(stderr, "Out of memory: a text of %zu bytes cannot be made\n", capacity);
+        std::abort();
+    }
+    return node;
 }
 
 // Fixes the node's text to its first length bytes.
@@ -69,11 +82,12 @@ StringNode* SealNode(StringNode* node, uint32_t length) {
     return node;
 }
 
-StringNode* CopyText(const char* bytes, uint32_t length) {
-    StringNode* node = AllocateNode(length);
+StringNode* FillNode(StringNode* node, const char* bytes, uint32_t length) {
     if (length != 0) std::memcpy(node->Bytes(), bytes, length);
     return SealNode(node, length);
 }
+
+StringNode* CopyText(const char* bytes, uint32_t length) { return FillNode(AllocateNode(length), bytes, length); }
 
 }  // namespace
 
@@ -133,6 +147,13 @@ StringRange String::SubString(int32_t start, int32_t count) const {
 
 String String::CopyOrDefault(const FoundString& found, const String& defaultValue) {
     return found.found == 1 ? found.value : defaultValue;
+}
+
+bool String::TryCreate(const char* bytes, uint32_t length, String& text) {
+    StringNode* node = TryAllocateNode(length);
+    if (node == nullptr) return false;
+    text = String(*FillNode(node, bytes, length));
+    return true;
 }
 
 String String::Format(const char* format, ...) {

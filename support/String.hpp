@@ -16,6 +16,11 @@ struct StringNode;
 // is always followed by one NUL.
 class String {
 public:
+    // The longest text: script code indexes a text's bytes with signed 32-bit Integers. Making
+    // a longer String, or one whose memory cannot be had, ends the process; code that builds
+    // text of a length it does not control asks TryCreate, or a StringBuilder, first.
+    static constexpr uint32_t MaxSize = 0x7FFFFFFF;
+
     // The empty String: every default-built String shares one static node.
     String();
     // A null text gives the empty String; any other text, even "", gets a node of its own.
@@ -47,6 +52,10 @@ public:
     StringRange SubString(int32_t start, int32_t count) const;
 
     static String CopyOrDefault(const FoundString& found, const String& defaultValue);
+
+    // A copy of the bytes in text; false, with text unchanged, when length passes MaxSize or
+    // the memory cannot be had.
+    static bool TryCreate(const char* bytes, uint32_t length, String& text);
 
     // printf-style formatting; a format the runtime cannot render gives the empty String.
     static String Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

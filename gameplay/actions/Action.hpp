@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Vec2.hpp"
-#include "engine/Vec3.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/Vec2.hpp"
+#include "engine/objects/Vec3.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "gameplay/actions/ActionProperty.hpp"
 #include "gameplay/actions/SampleCurve.hpp"
 #include "script/vm/Any.hpp"
@@ -13,6 +13,7 @@
 
 class ActionGroup;
 class ActionSequence;
+class EntityActions;
 class IEntity;
 
 // The running instance of a step: it runs one definition at a time, and each start replaces
@@ -37,7 +38,7 @@ public:
 
     // The slot's sequence cleared, or a new one stored in the slot: so that a component's new
     // steps replace whatever its object was doing.
-    static ActionSequence* GetSequence(std::unique_ptr<ActionSequence>& slot);
+    static ActionSequence* GetSequence(std::unique_ptr<EntityActions>& slot);
     static void Delay(ActionSequence* sequence, float seconds);
     static void Delay(ActionGroup* group, float seconds);
     // Adds a Delay of 0 s and then a Group step of a new group, which it returns for the caller

@@ -1,6 +1,6 @@
 // The builders of Action: each makes one definition and adds it to a sequence or a group.
 
-#include "engine/IEntity.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionScriptCalls.hpp"
@@ -65,13 +65,13 @@ std::shared_ptr<ActionProperty> MakeCall(const Mivra::Any& callback) {
 
 }  // namespace
 
-ActionSequence* Action::GetSequence(std::unique_ptr<ActionSequence>& slot) {
+ActionSequence* Action::GetSequence(std::unique_ptr<EntityActions>& slot) {
     if (slot != nullptr) {
-        slot->Clear();
+        static_cast<ActionSequence&>(*slot).Clear();
     } else {
         slot = std::make_unique<ActionSequence>();
     }
-    return slot.get();
+    return static_cast<ActionSequence*>(slot.get());
 }
 
 void Action::Delay(ActionSequence* sequence, float seconds) { AddTo(sequence, MakeDelay(seconds)); }

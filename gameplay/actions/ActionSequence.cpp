@@ -1,5 +1,7 @@
 #include "gameplay/actions/ActionSequence.hpp"
 
+#include "engine/objects/IEntity.hpp"
+
 void ActionSequence::Add(std::shared_ptr<ActionProperty> definition) {
     if (running) {
         queue.push_back(std::move(definition));
@@ -46,3 +48,5 @@ void ActionSequence::Clear() {
         dropped.pop_front();
     }
 }
+
+ActionSequence* ActionSequence::Of(const IEntity& object) { return static_cast<ActionSequence*>(object.Actions.get()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/EntityActions.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionProperty.hpp"
 
@@ -10,7 +11,9 @@
 // one, which it advances before its components each frame; scripts may make their own and
 // advance them with Update. A step that finishes in one update is followed by the start of
 // the next step in the following update.
-class ActionSequence {
+class IEntity;
+
+class ActionSequence final : public EntityActions {
 public:
     ActionSequence() = default;
     // A copy has the flags, the running step and the queue of the original; the definitions
@@ -23,13 +26,16 @@ public:
     void Add(std::shared_ptr<ActionProperty> definition);
     // Advances the running step; once it is done, starts the next queued definition instead,
     // or stops when the queue is empty.
-    void Update(float dt);
+    void Update(float dt) override;
     // Freezes the running step until the next Add.
     void Pause() { running = false; }
     // With ClearActions on: stops and drops every queued definition. Otherwise nothing.
     void Clear();
 
     bool IsRunning() const { return running; }
+    // The sequence the object owns, or null while it has none; the action system fills an
+    // object's slot only with an ActionSequence.
+    static ActionSequence* Of(const IEntity& object);
     const Action& GetAction() const { return action; }
 
     // On: each definition is dropped once started. Off: the definitions stay with whoever

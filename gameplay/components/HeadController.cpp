@@ -1,15 +1,15 @@
 #include "gameplay/components/HeadController.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/Engine.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/PauseMenuRequest.hpp"
-#include "engine/SettingLookup.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "gameplay/menus/PauseMenuRequest.hpp"
+#include "engine/data/SettingLookup.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "gameplay/components/FallOutHeight.hpp"
 #include "gameplay/components/JoinedPlayers.hpp"
@@ -348,7 +348,7 @@ void HeadController::RunRecovery() {
     }
     // The recovery animation has ended.
     IEntity* animated = animator != nullptr ? animator->GetOwner() : nullptr;
-    if (animated != nullptr && animated->Actions != nullptr && !animated->Actions->IsRunning()) {
+    if (animated != nullptr && animated->Actions != nullptr && !ActionSequence::Of(*animated)->IsRunning()) {
         EnterState(Idle);
     }
 }

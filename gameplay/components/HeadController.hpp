@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 
 #include <cstdint>
@@ -18,6 +18,9 @@ class TileMapCollision;
 // its player leave. It is destroyed when it falls below the level.
 class HeadController : public IComponent, public CollisionDelegate {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     enum HeadState : int32_t {
         Idle = 0,
         Crouch = 1,    // about to hop

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/IComponent.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 37: a marker on the menus' overlay objects (the controls pages, the credits
 // picture, the prompt and option buttons). Their sprites keep animating while the game is

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 #include "support/EventData.hpp"
 

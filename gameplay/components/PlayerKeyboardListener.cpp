@@ -1,9 +1,9 @@
 #include "gameplay/components/PlayerKeyboardListener.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"

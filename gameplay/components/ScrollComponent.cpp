@@ -1,8 +1,8 @@
 #include "gameplay/components/ScrollComponent.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 
 ScrollComponent::ScrollComponent(IEntity* owner, float speed, float directionX, float directionY, float directionZ, float duration)
     : IComponent(ComponentType::ScrollComponent, owner, "component", true),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 
 // Component type 16: moves its owner steadily along a direction, after a delay and for a
 // duration (the credits screen rolls this way).

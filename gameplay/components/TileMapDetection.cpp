@@ -1,10 +1,10 @@
 #include "gameplay/components/TileMapDetection.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "engine/objects/Transform.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 

@@ -1,8 +1,8 @@
 #include "gameplay/menus/ButtonColumn.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/menus/Highlight.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 

@@ -1,11 +1,11 @@
 #include "gameplay/menus/ConfirmDestroy.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 

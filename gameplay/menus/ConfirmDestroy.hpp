@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 #include "gameplay/menus/ButtonColumn.hpp"
 
 class MenuController;

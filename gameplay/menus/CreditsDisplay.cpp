@@ -1,9 +1,9 @@
 #include "gameplay/menus/CreditsDisplay.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "gameplay/components/ScrollComponent.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 #include "gameplay/menus/ScreenSkip.hpp"

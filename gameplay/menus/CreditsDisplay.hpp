@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 49: the credits. The credits picture waits 3 s, then rolls upward for 15 s
 // to the level's music; after 21 s, or at once when skipped, the main menu is requested.

@@ -1,9 +1,9 @@
 #include "gameplay/menus/HalcornLogoFade.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 #include "gameplay/menus/ScreenEntity.hpp"

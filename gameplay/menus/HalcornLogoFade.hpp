@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec4.hpp"
 
 // Component type 47: the opening screens. The school logo shows for 2 s and fades out; the
 // team logo fades in and out, then the warning; after 12 s, or at once when skipped, the main

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec3.hpp"
+#include "engine/objects/Vec3.hpp"
 
 // Every menu shows its choice by size: the highlighted button is this many times its base
 // scale on all three axes, every other button has its base scale.

@@ -1,11 +1,11 @@
 #include "gameplay/menus/MenuButtons.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/menus/Highlight.hpp"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "gameplay/menus/MenuGamepadListener.hpp"
 
-#include "engine/GameState.hpp"
+#include "engine/app/GameState.hpp"
 #include "gameplay/menus/ConfirmDestroy.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/OptionsMenu.hpp"

@@ -1,6 +1,6 @@
 #include "gameplay/menus/MenuListener.hpp"
 
-#include "engine/MenuMessage.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
 #include "gameplay/menus/ConfirmDestroy.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/MenuSupport.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MessageListener.hpp"
+#include "engine/messages/MessageListener.hpp"
 
 class MenuController;
 

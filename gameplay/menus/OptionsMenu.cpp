@@ -1,9 +1,9 @@
 #include "gameplay/menus/OptionsMenu.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"

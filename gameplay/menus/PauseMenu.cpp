@@ -1,8 +1,8 @@
 #include "gameplay/menus/PauseMenu.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/menus/MenuButtons.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/MenuSupport.hpp"

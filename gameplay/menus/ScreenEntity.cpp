@@ -1,9 +1,9 @@
 #include "gameplay/menus/ScreenEntity.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/PoolRegistry.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/PoolRegistry.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec3.hpp"
+#include "engine/objects/Vec3.hpp"
 
 class IEntity;
 

@@ -1,6 +1,6 @@
 #include "gameplay/menus/ScreenSkip.hpp"
 
-#include "engine/LevelFlow.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 #include "presentation/input/GamepadMessage.hpp"
 #include "presentation/input/InputManager.hpp"

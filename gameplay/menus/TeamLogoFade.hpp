@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 48: the team logo alone. After a short delay it fades in from black, holds,
 // fades out and requests the main menu; any key skips it.

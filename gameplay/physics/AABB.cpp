@@ -1,6 +1,6 @@
 #include "gameplay/physics/AABB.hpp"
 
-#include "engine/ComponentType.hpp"
+#include "engine/objects/ComponentType.hpp"
 
 AABB::AABB(IEntity* owner) : Primitive(ComponentType::AABB, owner, BoxShape) {}
 

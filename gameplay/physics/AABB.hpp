@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec2.hpp"
+#include "engine/objects/Vec2.hpp"
 #include "gameplay/physics/Primitive.hpp"
 
 #include <array>
@@ -8,6 +8,9 @@
 // Component type 10: an axis-aligned box given by its half width and half height.
 class AABB : public Primitive {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // owner is null for a body's copy.
     explicit AABB(IEntity* owner = nullptr);
 

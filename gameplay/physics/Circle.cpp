@@ -1,6 +1,6 @@
 #include "gameplay/physics/Circle.hpp"
 
-#include "engine/ComponentType.hpp"
+#include "engine/objects/ComponentType.hpp"
 
 Circle::Circle(IEntity* owner) : Primitive(ComponentType::Circle, owner, CircleShape) {}
 

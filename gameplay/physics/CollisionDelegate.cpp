@@ -1,7 +1,7 @@
 #include "gameplay/physics/CollisionDelegate.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 
 namespace {

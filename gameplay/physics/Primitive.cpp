@@ -1,6 +1,6 @@
 #include "gameplay/physics/Primitive.hpp"
 
-#include "engine/IEntity.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 
 Primitive::~Primitive() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 #include <memory>
 
@@ -19,6 +19,9 @@ enum ShapeKind : int32_t {
 // resolution. Shapes never turn: orientation does not reach them.
 class Primitive : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Takes the collider out of the physics system's colliders.
     ~Primitive() override;
 

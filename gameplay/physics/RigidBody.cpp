@@ -1,8 +1,8 @@
 #include "gameplay/physics/RigidBody.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/Primitive.hpp"

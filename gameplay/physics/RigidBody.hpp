@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec2.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec2.hpp"
 
 #include <memory>
 #include <vector>
@@ -16,6 +16,9 @@ class Transform;
 // registered collision delegate.
 class RigidBody : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Copies the collider's class, radius and half sizes (without a collider the body has no
     // shape and takes part in no contact) and becomes its owner's body shortcut.
     // The orientation starts at a random angle in [-pi, pi].

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 #include <cstdint>
 
@@ -18,6 +18,9 @@ struct LevelGrid;
 // [2c, 2c + 2), tile row r covers y in [2r, 2r + 2), row 0 at the bottom of the level.
 class TileMapCollision : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Side flags of a probe, or-ed together.
     enum Side : int32_t {
         LeftWall = 1,

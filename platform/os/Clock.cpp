@@ -23,7 +23,19 @@ int64_t PerformanceCounter() { return ReadNanoseconds(CLOCK_MONOTONIC); }
 
 int64_t PerformanceFrequency() { return NanosecondsPerSecond; }
 
-int64_t MonotonicMilliseconds() { return ReadNanoseconds(CLOCK_MONOTONIC_COARSE) / NanosecondsPerMillisecond; }
+int64_t ProcessorMilliseconds() {
+    struct Reading {
+        int64_t coarseTick = -1;
+        int64_t milliseconds = 0;
+    };
+    thread_local Reading last;
+    int64_t tick = ReadNanoseconds(CLOCK_MONOTONIC_COARSE);
+    if (tick != last.coarseTick) {
+        last.coarseTick = tick;
+        last.milliseconds = ReadNanoseconds(CLOCK_PROCESS_CPUTIME_ID) / NanosecondsPerMillisecond;
+    }
+    return last.milliseconds;
+}
 
 void Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 

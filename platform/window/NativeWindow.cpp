@@ -46,6 +46,18 @@ constexpr GLAttribute OpenGLAttributes[] = {
 // The procedure of the open game window; null while no window is open.
 WindowProcedure openWindowProcedure = nullptr;
 
+// Fullscreen the window is borderless and covers the desktop by its own size and place, besides
+// asking for SDL's desktop fullscreen. That request needs a window manager to carry it out: on a
+// bare X server (Xvfb without one) the window would keep its size while SDL reports the
+// desktop's, and the picture would be drawn off the window. In fullscreen SDL keeps a new size
+// and place for the next windowed mode, so the window is placed before it goes fullscreen.
+void CoverDesktop(SDL_Window* window, int width, int height) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 }  // namespace
 
 NativeWindow::~NativeWindow() { Destroy(); }
@@ -59,14 +71,15 @@ bool NativeWindow::Create(const std::string& title, int width, int height, bool 
         StopVideo();
         return false;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
     if (HasDisplay()) {
         for (const GLAttribute& attribute : OpenGLAttributes) {
             SDL_GL_SetAttribute(attribute.attribute, attribute.value);
         }
         flags |= SDL_WINDOW_OPENGL;
     }
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const int place = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    window = SDL_CreateWindow(title.c_str(), place, place, width, height, flags);
     if (window == nullptr) {
         StopVideo();
         return false;
@@ -115,9 +128,10 @@ void NativeWindow::SetMode(bool fullscreen, int width, int height) {
         return;
     }
     if (fullscreen) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        CoverDesktop(window, width, height);
     } else {
         SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, width, height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

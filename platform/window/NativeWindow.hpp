@@ -20,7 +20,8 @@ public:
 
     // False when the video system cannot start, when it found no display and fell back to a
     // driver that shows nothing (unless that driver was asked for), or when the window cannot
-    // be made. Windowed, width and height are the size of its client area.
+    // be made. Width and height are the size of its client area: windowed in the middle of the
+    // desktop, fullscreen the desktop's size.
     bool Create(const std::string& title, int width, int height, bool fullscreen, WindowProcedure procedure);
     void Destroy();
     bool IsOpen() const { return window != nullptr; }
@@ -32,8 +33,8 @@ public:
     bool SetIcon(const std::string& path);
     void Show();
     void Minimise();
-    // Fills the desktop, or shows the window with a client area of width x height in the middle
-    // of the desktop.
+    // Fills the desktop, of width x height, or shows the window with a client area of width x
+    // height in the middle of the desktop.
     void SetMode(bool fullscreen, int width, int height);
 
     // Gives the desktop back its own display mode.

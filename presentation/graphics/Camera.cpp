@@ -1,9 +1,9 @@
 #include "presentation/graphics/Camera.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Settings.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/data/Settings.hpp"
+#include "engine/objects/Transform.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/NumberConversion.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
 #include "platform/graphics/Matrix.hpp"
 
@@ -15,6 +15,9 @@ class Transform;
 // camera without owner.
 class Camera : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     static constexpr Platform::Colour DefaultClearColour = 0xFFF57E6E;
 
     // With an owner the camera starts 4 units below and 35 units in front of it, turned as it is.

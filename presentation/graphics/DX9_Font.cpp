@@ -1,8 +1,8 @@
 #include "presentation/graphics/DX9_Font.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/DataNode.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/data/DataNode.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"

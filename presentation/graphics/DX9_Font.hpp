@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec2.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec2.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "platform/graphics/Font.hpp"
 
 #include <cstdint>
@@ -16,6 +16,9 @@
 // paused.
 class DX9_Font : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // The defaults: 32 x 24 pixel cells of "Arial", "QUORRIN" in opaque blue in an 800 x 600
     // rectangle at the picture's top-left corner. Becomes the owner's text shortcut.
     explicit DX9_Font(IEntity* owner);

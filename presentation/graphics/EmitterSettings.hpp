@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec4.hpp"
+#include "engine/objects/Vec4.hpp"
 
 #include <cstdint>
 #include <string>

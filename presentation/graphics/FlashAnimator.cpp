@@ -1,10 +1,10 @@
 #include "presentation/graphics/FlashAnimator.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/FlashTrack.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FlashTrack.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
@@ -45,7 +45,7 @@ FlashAnimator::FlashAnimator(IEntity* owner, const std::string& partName)
 
 FlashAnimator::~FlashAnimator() {
     if (GetOwner() != nullptr && GetOwner()->Actions != nullptr) {
-        GetOwner()->Actions->Clear();
+        ActionSequence::Of(*GetOwner())->Clear();
     }
 }
 
@@ -67,7 +67,7 @@ bool FlashAnimator::Initialize() {
 }
 
 void FlashAnimator::Update(float dt) {
-    const ActionSequence* actions = GetOwner()->Actions.get();
+    const ActionSequence* actions = ActionSequence::Of(*GetOwner());
     if (animationLocked && actions != nullptr && !actions->IsRunning()) {
         animationLocked = false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 
 #include <array>
 #include <cstddef>
@@ -21,6 +21,9 @@ struct FlashTrack;
 // world unit, and land in the part's local transform moved by the offsets.
 class FlashAnimator : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // The states of a detached head, then those of the runner, with their looping flags.
     struct StateRow {
         const char* name;

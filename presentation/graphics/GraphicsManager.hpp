@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ISystem.hpp"
+#include "engine/app/ISystem.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
 #include "platform/graphics/Matrix.hpp"
 #include "presentation/graphics/Camera.hpp"

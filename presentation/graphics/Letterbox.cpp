@@ -6,8 +6,10 @@
 Platform::Viewport LetterboxViewport(const Resolution& resolution, unsigned screenWidth, unsigned screenHeight, bool fullscreen) {
     Platform::Viewport viewport;
     if (!fullscreen) {
-        viewport.width = std::min(screenWidth, static_cast<unsigned>(resolution.width));
-        viewport.height = std::min(screenHeight, static_cast<unsigned>(resolution.height));
+        // The whole back buffer, which keeps the resolution's size and is shown stretched over
+        // a window that the screen cut smaller.
+        viewport.width = static_cast<unsigned>(resolution.width);
+        viewport.height = static_cast<unsigned>(resolution.height);
         return viewport;
     }
     const float aspect = resolution.aspectX / resolution.aspectY;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec3.hpp"
+#include "engine/objects/Vec3.hpp"
 
 // One slot of an emitter's pool. A particle moves with a constant acceleration along the
 // direction it was sent in and turns at a constant spin; its colour and scale follow its age

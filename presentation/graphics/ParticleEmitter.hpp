@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "presentation/graphics/EmitterSettings.hpp"
 #include "presentation/graphics/Particle.hpp"
 
@@ -21,6 +21,9 @@ class VertexBuffer;
 // stay at a position, and advance only when the graphics system draws them.
 class ParticleEmitter : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Plain settings, an empty pool; the device is the factory's.
     explicit ParticleEmitter(IEntity* owner);
     // A copy of the template that follows the owner; it becomes the owner's emitter shortcut.

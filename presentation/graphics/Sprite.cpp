@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "presentation/graphics/TextureModulation.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +31,9 @@ Sprite::Sprite(Platform::Texture* texture, const std::string& name, unsigned fir
       row(firstFrame / GridColumns),
       // A sheet without frames still has one column, so that frames can be placed at all.
       columns(std::max(std::min(totalFrames, GridColumns), 1u)),
-      column(firstFrame % GridColumns) {}
+      column(firstFrame % GridColumns) {
+    Mivra::LiveObjects::Add(this);
+}
 
 Sprite::Sprite(std::unique_ptr<Platform::Texture> texture, const std::string& name, unsigned firstFrame, unsigned lastFrame,
                unsigned totalFrames, float timePerFrame, const std::string& stateName)
@@ -38,7 +41,7 @@ Sprite::Sprite(std::unique_ptr<Platform::Texture> texture, const std::string& na
     ownedTexture = std::move(texture);
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() { Mivra::LiveObjects::Remove(this); }
 
 void Sprite::Update(float dt) {
     if (totalFrames <= 1 || Paused) {

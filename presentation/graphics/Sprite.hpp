@@ -28,6 +28,7 @@ public:
            unsigned totalFrames, float timePerFrame, const std::string& stateName);
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
+    // Scripts may keep handles to sprites, so sprites are listed in LiveObjects while they live.
     ~Sprite();
 
     // Advances at most one frame per call once the frame's time is up; after the last frame it

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
+#include "engine/objects/Vec4.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
 #include "platform/graphics/Matrix.hpp"
 #include "presentation/graphics/Sprite.hpp"
@@ -28,6 +28,9 @@ struct LevelGrid;
 // system's render lists.
 class SpriteRenderer : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Makes the owner's sprite 2 % wider and 4 % taller than its transform says.
     SpriteRenderer(IEntity* owner, Platform::GraphicsDevice* device, Platform::Colour colour, const std::string& stateName);
     // Leaves the graphics system's sprite, background and overlay lists and deletes its sprites.

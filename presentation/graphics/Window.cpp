@@ -1,6 +1,6 @@
 #include "presentation/graphics/Window.hpp"
 
-#include "engine/ResolutionTable.hpp"
+#include "engine/app/ResolutionTable.hpp"
 #include "platform/graphics/GraphicsDevice.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/Camera.hpp"
@@ -53,7 +53,10 @@ bool Window::Create() {
         ShowError("Failed to register window class");
         return false;
     }
-    const bool created = handle.Create(title, static_cast<int>(width), static_cast<int>(height), fullscreen, WindowProc);
+    // Fullscreen the window covers the screen; windowed it has the resolution's size.
+    const unsigned clientWidth = fullscreen ? DesktopWidth() : width;
+    const unsigned clientHeight = fullscreen ? DesktopHeight() : height;
+    const bool created = handle.Create(title, static_cast<int>(clientWidth), static_cast<int>(clientHeight), fullscreen, WindowProc);
     // The open window holds the video system by itself.
     Platform::NativeWindow::StopVideo();
     if (!created) {

@@ -1,8 +1,8 @@
 #include "presentation/input/GamepadState.hpp"
 
-#include "engine/GameState.hpp"
-#include "engine/InputRecordFile.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/data/InputRecordFile.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/os/Random.hpp"
 
 #include <algorithm>

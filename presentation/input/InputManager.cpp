@@ -1,6 +1,6 @@
 #include "presentation/input/InputManager.hpp"
 
-#include "engine/GameState.hpp"
+#include "engine/app/GameState.hpp"
 #include "presentation/input/GamepadState.hpp"
 #include "presentation/input/KeyboardState.hpp"
 

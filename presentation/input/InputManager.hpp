@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ISystem.hpp"
-#include "engine/Vec2.hpp"
+#include "engine/app/ISystem.hpp"
+#include "engine/objects/Vec2.hpp"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "presentation/input/InputPlayback.hpp"
 
-#include "engine/Settings.hpp"
+#include "engine/data/Settings.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/input/InputSettingNames.hpp"
 

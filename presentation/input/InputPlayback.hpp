@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/JSONLoader.hpp"
+#include "engine/data/JSONLoader.hpp"
 #include "platform/input/XInput.hpp"
 
 #include <cstdint>

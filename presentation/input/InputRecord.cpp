@@ -1,7 +1,7 @@
 #include "presentation/input/InputRecord.hpp"
 
-#include "engine/InputRecordFile.hpp"
-#include "engine/Settings.hpp"
+#include "engine/data/InputRecordFile.hpp"
+#include "engine/data/Settings.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/input/InputSettingNames.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/JSONWriter.hpp"
+#include "engine/data/JSONWriter.hpp"
 #include "platform/input/XInput.hpp"
 
 #include <string>

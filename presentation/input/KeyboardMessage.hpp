@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Message.hpp"
+#include "engine/messages/Message.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "presentation/input/KeyboardState.hpp"
 
-#include "engine/MessageDispatcher.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
 

@@ -1,9 +1,9 @@
 #include "presentation/sound/SoundEmitter.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/DataNode.hpp"
-#include "engine/Engine.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/data/DataNode.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "presentation/sound/SoundManager.hpp"
 
 SoundEmitter::SoundEmitter(IEntity* owner) : IComponent(ComponentType::SoundEmitter, owner, "component", true) {

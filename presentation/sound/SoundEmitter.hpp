@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 #include "presentation/sound/SoundPlayState.hpp"
 
 #include <string>
@@ -12,6 +12,9 @@ class SoundManager;
 // factory keeps one emitter without an owner for the level music.
 class SoundEmitter : public IComponent {
 public:
+    // The class's script type, defined with its binding.
+    Mivra::BoundType* GetDerivedType() const override;
+
     // Becomes the owner's sound emitter.
     explicit SoundEmitter(IEntity* owner);
     // An emitter of no object.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ISystem.hpp"
+#include "engine/app/ISystem.hpp"
 
 #include <cstdint>
 #include <memory>

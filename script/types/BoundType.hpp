@@ -112,6 +112,9 @@ public:
     int32_t HandleManagerId;
     // Entries of the native class's virtual table; 0 for every type this system creates.
     uint32_t NativeVirtualCount;
+    // The native class's own virtual table, recorded by a binding that lets script classes
+    // override its virtual functions; null for every type this system creates.
+    void** NativeVirtualTable = nullptr;
     uint32_t NativeOverrideCount = 0;
     ToStringRoutine ToStringHook;
     EventHandlerRoutine EventHandlerHook = nullptr;

@@ -31,8 +31,8 @@ public:
     static constexpr int32_t ReturnIndex = -1;
 
     // Pushes a frame for the function, or for the function the state redirects it to. A call
-    // beyond the soft limits is still made and raises its error when invoked; one beyond the
-    // hard limits ends the process after sending "FatalError".
+    // beyond the soft limits or at the recursion ceiling is still made and raises its error when
+    // invoked; one beyond the hard stack limit ends the process after sending "FatalError".
     Call(Function* function, ExecutableState* state);
     // As above for the delegate's function; an instance function gets the delegate's this,
     // with one more reference.

@@ -9,13 +9,13 @@
 namespace Mivra {
 
 bool CallFrame::RaiseRecordedError(ExceptionReport& report) {
-    if (State->StackErrorRaised) return false;
+    if (State->StackErrorRaised && ErrorStatus != RecursionAtCeiling) return false;
     State->StackErrorRaised = true;
-    State->ThrowException(report, Vorn::String(ErrorStatus == RecursionTooDeep
-                                                   ? "Maximum recursion depth reached (too many function called "
-                                                     "inside of other functions)"
-                                                   : "The stack ran out of space (too many function called inside "
-                                                     "of other functions)"));
+    State->ThrowException(report, Vorn::String(ErrorStatus == StackOutOfSpace
+                                                   ? "The stack ran out of space (too many function called inside "
+                                                     "of other functions)"
+                                                   : "Maximum recursion depth reached (too many function called "
+                                                     "inside of other functions)"));
     return true;
 }
 

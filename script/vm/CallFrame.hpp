@@ -15,10 +15,19 @@ class Function;
 class Handle;
 struct Variable;
 
+// What a stack handle reads of the frame record it was made in: where the frame's values lie,
+// and how many frames the record has held and seen popped. A handle keeps the count of its
+// time, so it reads as null once its frame is gone.
+struct FrameLifetime {
+    // Start of the frame: the return value lies here.
+    unsigned char* StackBase = nullptr;
+    uint64_t Generation = 0;
+};
+
 // One function invocation on a state: its area of the script stack, where it stands, the
 // scopes that hold its counted values and what its caller wrote into it. The state keeps one
 // record per depth of its chain and reuses it for every frame at that depth.
-class CallFrame {
+class CallFrame : public FrameLifetime {
 public:
     // Flag bits 0 to ParameterFlagCount - 1 mark parameters written; parameters beyond have none.
     static constexpr uint32_t ParameterFlagCount = 22;
@@ -43,6 +52,10 @@ public:
     static constexpr int32_t NoStackError = 0;
     static constexpr int32_t StackOutOfSpace = 1;
     static constexpr int32_t RecursionTooDeep = 2;
+    // The frame count reached twice the recursion limit: raised as RecursionTooDeep is, but
+    // every time, so that no chain of calls, not even one of destructors or event handlers
+    // that drop the errors they meet, grows past it.
+    static constexpr int32_t RecursionAtCeiling = 3;
 
     explicit CallFrame(ExecutableState* state) : State(state) { Scopes.PushBack(&OutermostScope); }
     CallFrame(const CallFrame&) = delete;
@@ -55,7 +68,7 @@ public:
     void TrackAny(Any* slot) { (*Scopes.Back())->Anys.PushBack(slot); }
 
     // Raises the stack error that the push recorded, unless the state raised one already since
-    // it was last idle. True when it raised.
+    // it was last idle and the frame count is below its ceiling. True when it raised.
     bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
 
     // Whether the variable of the frame's function holds a value that may be read now: always
@@ -64,8 +77,6 @@ public:
     // a closed scope is never read.
     bool IsLiveVariable(const Variable& variable) const;
 
-    // Start of the frame: the return value lies here.
-    unsigned char* StackBase = nullptr;
     // Where the next frame starts.
     unsigned char* StackTop = nullptr;
     ExecutableState* State;

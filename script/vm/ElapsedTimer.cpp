@@ -4,7 +4,7 @@
 
 namespace Mivra {
 
-int64_t ElapsedTimer::ReadMonotonicClock() { return Platform::MonotonicMilliseconds(); }
+int64_t ElapsedTimer::ReadProcessorClock() { return Platform::ProcessorMilliseconds(); }
 
 ElapsedTimer::ElapsedTimer(Clock clock) : clock(clock), lastReading(Read()) {}
 

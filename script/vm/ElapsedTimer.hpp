@@ -11,10 +11,10 @@ public:
     // A reading of a clock in milliseconds, of which only the low 32 bits count.
     using Clock = int64_t (*)();
 
-    // The monotonic clock of the process, in milliseconds.
-    static int64_t ReadMonotonicClock();
+    // The processor time of the process, in milliseconds.
+    static int64_t ReadProcessorClock();
 
-    explicit ElapsedTimer(Clock clock = ReadMonotonicClock);
+    explicit ElapsedTimer(Clock clock = ReadProcessorClock);
 
     // Adds the time since the last reading to the accumulated time and returns it.
     int64_t Update();

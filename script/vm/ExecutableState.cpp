@@ -1,6 +1,5 @@
 #include "script/vm/ExecutableState.hpp"
 
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -76,6 +75,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 ExecutableState::~ExecutableState() {
     while (MivraEventDelegate* connection = ScriptConnections.Front()) delete connection;
     fallbackException.Delete();
+    if (auto* heap = static_cast<HeapManager*>(HeapObjects)) heap->ReleaseHeldObjects();
     std::free(stack);
     delete placeholder;
     ownedManagers.DeleteValuesAndClear();
@@ -95,10 +95,20 @@ HandleManager* ExecutableState::GetHandleManager(int32_t id) {
     return made;
 }
 
+// Frames lie one above the other from the stack's start, so the newest frame that starts at
+// or below the address holds it.
 void ExecutableState::InitializeStackHandle(Handle& handle, void* address, BoundType* type) {
-    handle.StoredType = type;
-    handle.Manager = StackObjects;
-    handle.SetDataWord(0, reinterpret_cast<uintptr_t>(address));
+    auto* at = static_cast<unsigned char*>(address);
+    if (at < stack || at >= stack + StackSize) {
+        handle.StoredType = type;
+        handle.Manager = StackObjects;
+        StackManager::BindToAddress(handle, address);
+        return;
+    }
+    uint32_t depth = Frames.Size() - 1;
+    while ((*Frames[depth])->StackBase > at) --depth;
+    const CallFrame& frame = **Frames[depth];
+    InitializeStackHandle(handle, frame, static_cast<int32_t>(at - frame.StackBase), type);
 }
 
 CallFrame* ExecutableState::PushFrameSlowly(Function* function) {
@@ -111,7 +121,8 @@ Function* ExecutableState::Redirect(Function* function) const {
 }
 
 int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount) {
-    if (end >= size_t{SoftStackLimit} + HardStackMargin || frameCount >= 2 * RecursionLimit) EndProcess(this);
+    if (end >= size_t{SoftStackLimit} + HardStackMargin) EndProcess(this);
+    if (frameCount >= 2 * RecursionLimit) return CallFrame::RecursionAtCeiling;
     return end >= SoftStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
 }
 
@@ -206,11 +217,6 @@ void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report
             return;
         }
     }
-}
-
-void ExecutableState::PatchNativeVirtualTable(void*, BoundType* nativeType, BoundType*) {
-    assert(nativeType->NativeVirtualCount == 0 && "no bound type declares a native virtual table");
-    (void)nativeType;
 }
 
 // Time that passes while no time-out runs is never charged; PushTimeout restarts the

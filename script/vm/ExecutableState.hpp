@@ -11,6 +11,7 @@
 #include "script/vm/Handle.hpp"
 #include "script/vm/Instruction.hpp"
 #include "script/vm/ScopeRecord.hpp"
+#include "script/vm/StackManager.hpp"
 #include "script/vm/TimeoutRecord.hpp"
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
@@ -57,15 +58,24 @@ public:
     ExecutableState(const ExecutableState&) = delete;
     ExecutableState& operator=(const ExecutableState&) = delete;
     // Deletes the event connections made in the state first, while the objects they refer to
-    // still exist; then frees the script stack, the frame and scope records and the state's own
-    // managers. Heap objects still held go with their manager without their destructors.
+    // still exist; then releases what the heap objects still held hold, without their script
+    // destructors, and frees the script stack, the frame and scope records and the state's own
+    // managers, which take the objects' memory with them.
     ~ExecutableState() override;
 
     // The state's manager for the id, else the shared one, else a new one from the registry's
     // factory, which the state then owns. Null for an unknown id.
     HandleManager* GetHandleManager(int32_t id);
-    // Makes handle refer to the value at address on the script stack; its offset and flags stay.
+    // Makes handle refer to the value at address, for as long as the frame that holds it lives
+    // when the address lies on the script stack; its flags stay.
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
+    // Makes handle refer to the value at offset in the frame, for as long as the frame lives;
+    // its flags stay.
+    void InitializeStackHandle(Handle& handle, const CallFrame& frame, int32_t offset, BoundType* type) {
+        handle.StoredType = type;
+        handle.Manager = StackObjects;
+        StackManager::BindToFrame(handle, frame, offset);
+    }
 
     // The record of a frame to push on the chain: the one that the last frame at that depth
     // used, or a new one.
@@ -85,14 +95,16 @@ public:
     }
     // Pushes a frame for the function, or for the function it is redirected to, at the top of
     // the newest frame, with its first scope. A frame beyond the soft limits records its stack
-    // error, to be raised when it is invoked; one beyond the hard limits ends the process after
+    // error, to be raised when it is invoked; one at twice the recursion limit records the error
+    // that is raised every time; one beyond the stack's hard limit ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
-    // recorded (once per state until it is idle again) or, for an instance function whose this
-    // is null, the null-object error, and then answers false: the function must not run and
-    // its return value, never written, is kept. Otherwise stores the report in the frame,
-    // sends "EnterFunction" while debug events are on, marks the frame entered and answers true.
+    // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
+    // an instance function whose this is null, the null-object error, and then answers false:
+    // the function must not run and its return value, never written, is kept. Otherwise stores
+    // the report in the frame, sends "EnterFunction" while debug events are on, marks the frame
+    // entered and answers true.
     bool EnterFrame(CallFrame& frame, ExceptionReport& report);
     // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
     // pops it and every frame still above it, newest first. Each frame's time-outs are popped
@@ -115,9 +127,14 @@ public:
     // Runs the pre-constructor of the handle's stored type and of each base type that has one,
     // most derived first; at the first exception the handle is made null and the rest skipped.
     void RunPreConstructors(Handle& handle, ExceptionReport& report);
-    // No type this system binds has a native virtual table of its own (every one is registered
-    // with a table size of 0), so no object's table is ever replaced.
+    // Called by a native class's bound constructor on the native part of a script object: points
+    // the object's virtual table at this state's copy of it for the script type, whose slots of
+    // overridden functions hold their thunks. Nothing happens for a native type without a
+    // recorded table, which is every type this system binds.
     void PatchNativeVirtualTable(void* object, BoundType* nativeType, BoundType* scriptType);
+    // For a thunk in a patched table: the script override of the native function with the id
+    // (its NativeVirtualInfo::Guid) for the object whose table was patched; null when none.
+    static Function* FindNativeOverride(const void* object, uint64_t functionId);
 
     // Charges the time since the last check to the innermost time-out and raises the time-out
     // exception when it is over its limit. True when it raised. The clock is read only while a
@@ -169,8 +186,8 @@ public:
     uint32_t SoftStackLimit = DefaultSoftStackLimit;
     // A frame ending at or beyond stack start + soft limit + this ends the process.
     uint32_t HardStackMargin = DefaultHardStackMargin;
-    // A call made while this many frames exist records the recursion error; at twice as many
-    // the process ends.
+    // A call made while this many frames exist records the recursion error; at twice as many it
+    // is refused with that error every time.
     uint32_t RecursionLimit = DefaultRecursionLimit;
     Vorn::String Name;
     // The linked libraries, Core first.
@@ -200,9 +217,10 @@ public:
     // The builders of the string interpolations under way, innermost last. An executor that
     // ends trims the stack back to what it found, so builders left by an exception go too.
     Vorn::Array<Vorn::StringBuilder> StringBuilders;
-    // Script overrides of native virtual functions, and the patched native tables, by script
-    // type (plain memory, freed with the state). No type this system binds declares a native
-    // table, so both stay empty.
+    // The longest text an interpolation builds; a longer one raises the out-of-memory exception.
+    uint32_t StringSizeLimit = Vorn::String::MaxSize;
+    // Script overrides of native virtual functions, by script type hash XOR function id, and
+    // the patched native tables by script type (plain memory, freed with the state).
     Vorn::HashMap<uint64_t, Function*> NativeOverrides;
     Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
@@ -213,7 +231,7 @@ private:
     bool ChargeTimeout(ExceptionReport& report);
     Function* Redirect(Function* function) const;
     // The error status of a frame from base to end pushed while frameCount frames exist, which
-    // are beyond a soft limit; ends the process beyond a hard one.
+    // are beyond a soft limit; ends the process beyond the hard stack limit.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // PushFrame with a redirected function, a record still to make or a chain to grow.
@@ -290,6 +308,7 @@ inline void ExecutableState::PopFrame(CallFrame* frame) {
             CloseTimeoutsAndScopes(*popped);
         else
             popped->OutermostScope.Cleanup();
+        ++popped->Generation;
         Frames.PopBack();
     }
     if (StackErrorRaised && IsIdle()) StackErrorRaised = false;

@@ -9,7 +9,7 @@ namespace Mivra {
 // Sent on a state as "FatalError" just before the process ends.
 class FatalErrorEvent : public EventData {
 public:
-    // The frame count or the stack use passed the hard limits.
+    // The stack use passed its hard limit.
     static constexpr int32_t HardStackLimit = 2;
 
     int32_t ErrorCode = 0;

@@ -44,6 +44,8 @@ bool Handle::operator==(const Handle& other) const {
 bool Handle::Delete() {
     if (Dereference() == nullptr) return true;
     if (Offset != 0) return false;
+    // A destructor that deletes its own object leaves it to the destruction under way.
+    if (Manager->IsHeapManager() && LiveHeapSlot()->Destroying) return true;
     Handle doomed(*this);
     if (!Manager->CanDelete(doomed)) return false;
     *this = Handle();
@@ -54,26 +56,35 @@ bool Handle::Delete() {
 void Handle::DestructAndDelete() {
     if (Manager == nullptr) return;
     Flags |= NotCounted;
-    BoundType* type = StoredType;
     void* object = Dereference();
     // A handle into a member of a heap object can hold the object's last reference; the
-    // object is then released as what it was allocated as, from its start.
+    // object is then released as what it was allocated as, from its start. The slot stays
+    // marked until the object is freed, so a release or delete that the destructors cause
+    // does not destroy the object a second time.
     Handle whole(*this);
     if (object != nullptr && Manager->IsHeapManager()) {
-        object = Manager->HandleToObject(*this);
-        type = HeapManager::GetBlockType(object);
-        whole.StoredType = type;
+        HeapSlot* slot = LiveHeapSlot();
+        if (slot->Destroying) return;
+        slot->Destroying = true;
+        object = slot->Object();
+        whole.StoredType = HeapManager::GetBlockType(object);
         whole.Offset = 0;
     }
-    ExecutableState* state = Manager->GetOwner();
-    if (state != nullptr) {
-        for (; type != nullptr; type = type->BaseType) {
-            if (Function* destructor = type->GetDestructor()) RunDestructor(destructor, whole, state);
-            if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
-            if (type->IsNative) break;
-        }
-    }
+    if (ExecutableState* state = Manager->GetOwner()) RunReleaseSteps(whole, object, state, true);
     Manager->Delete(*this);
+}
+
+void Handle::ReleaseContents() const {
+    if (ExecutableState* state = Manager->GetOwner()) RunReleaseSteps(*this, Dereference(), state, false);
+}
+
+void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors) {
+    for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
+        Function* destructor = type->GetDestructor();
+        if (destructor != nullptr && (scriptDestructors || type->IsNative)) RunDestructor(destructor, whole, state);
+        if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
+        if (type->IsNative) break;
+    }
 }
 
 // The handle is not counted, so neither storing it in the this slot nor the call's release

@@ -60,12 +60,18 @@ public:
 
     // Deletes the object when its manager allows it and clears this handle. True for a null
     // handle and after a deletion; false for a handle into a member of another object or an
-    // object whose manager does not allow deletion.
+    // object whose manager does not allow deletion. A heap object whose destruction is under way
+    // is left to it: true, and nothing happens.
     bool Delete();
     // Runs the object's destructors and release steps from its most derived type towards its
     // bases, then lets the manager free it. The handle is marked not counted first. Only a
-    // manager that belongs to a state runs destructors and release steps.
+    // manager that belongs to a state runs destructors and release steps. Nothing happens for a
+    // heap object whose destruction is under way already.
     void DestructAndDelete();
+    // What a state being torn down does for a whole object that its heap still holds: the
+    // release steps of DestructAndDelete and the destructors of native types, without the
+    // script destructors and without freeing the object.
+    void ReleaseContents() const;
 
     // The manager's data words; a manager that keeps a value of its own in the data (the
     // String manager) places it at the start of Data.
@@ -107,6 +113,9 @@ private:
     void ReleaseThroughManager();
     void* DereferenceThroughManager() const;
     static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state);
+    // The destructors (those of script types only when asked) and field release steps of the
+    // whole object, from its most derived type up to its first native type.
+    static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors);
 };
 
 }  // namespace Mivra

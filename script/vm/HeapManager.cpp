@@ -36,6 +36,20 @@ HeapManager::~HeapManager() {
     for (HeapSlot& slot : slots) std::free(slot.Memory);
 }
 
+void HeapManager::ReleaseHeldObjects() {
+    for (HeapSlot& slot : slots) slot.Destroying = slot.Memory != nullptr;
+    for (HeapSlot& slot : slots) {
+        if (slot.Memory == nullptr) continue;
+        Handle object;
+        object.StoredType = GetBlockType(slot.Object());
+        object.Manager = this;
+        object.Flags = Handle::NotCounted;
+        object.SetDataWord(0, slot.UniqueId);
+        object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
+        object.ReleaseContents();
+    }
+}
+
 Vorn::String HeapManager::GetName() const {
     static const Vorn::String name("Heap Object");
     return name;
@@ -56,7 +70,7 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
     firstFree = slot->NextFree;
-    *slot = {block, nextUniqueId, 1, customFlags, nullptr};
+    *slot = {block, nextUniqueId, 1, customFlags, false, nullptr};
     ++nextUniqueId;
     ++liveCount;
 

@@ -29,6 +29,12 @@ public:
     // Frees every block still held, without running any release step.
     ~HeapManager() override;
 
+    // For a state being torn down: releases what every object still held holds in its fields
+    // and in its native part (Handle::ReleaseContents), without script destructors. Every
+    // object is marked as being destroyed first, so objects that refer to each other, or to
+    // themselves, are each released exactly once and none is freed before the manager goes.
+    void ReleaseHeldObjects();
+
     Vorn::String GetName() const override;
     // Leaves the handle null (no manager) when every slot is taken.
     void Allocate(BoundType* type, Handle& handle, int32_t customFlags) override;

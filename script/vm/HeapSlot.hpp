@@ -29,6 +29,9 @@ struct HeapSlot {
     int32_t ReferenceCount = 0;
     // As given to Allocate; 1 means reference counting never frees the object.
     int32_t CustomFlags = 0;
+    // Set while the object's destructors and release steps run, so that a release or delete that
+    // they cause meanwhile leaves the object to the destruction under way.
+    bool Destroying = false;
     HeapSlot* NextFree = nullptr;
 };
 

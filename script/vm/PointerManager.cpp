@@ -2,6 +2,7 @@
 
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 namespace Mivra {
 
@@ -16,11 +17,14 @@ void PointerManager::Allocate(BoundType*, Handle&, int32_t) {}
 
 void PointerManager::ObjectToHandle(void* object, Handle& handle) {
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(object));
+    handle.SetDataWord(1, LiveObjects::SerialOf(object));
     handle.Flags |= Handle::NotCounted;
 }
 
 void* PointerManager::HandleToObject(const Handle& handle) const {
-    return reinterpret_cast<void*>(handle.GetDataWord(0));
+    void* object = reinterpret_cast<void*>(handle.GetDataWord(0));
+    uint64_t serial = handle.GetDataWord(1);
+    return serial == 0 || LiveObjects::SerialOf(object) == serial ? object : nullptr;
 }
 
 }  // namespace Mivra

@@ -1,6 +1,7 @@
 #include "script/vm/StackManager.hpp"
 
-#include "script/vm/Handle.hpp"
+#include <cstdint>
+
 #include "script/vm/HandleManagerRegistry.hpp"
 
 namespace Mivra {
@@ -14,12 +15,19 @@ Vorn::String StackManager::GetName() const {
 
 void StackManager::Allocate(BoundType*, Handle&, int32_t) {}
 
-void StackManager::ObjectToHandle(void* object, Handle& handle) {
-    handle.SetDataWord(0, reinterpret_cast<uintptr_t>(object));
-}
+void StackManager::ObjectToHandle(void* object, Handle& handle) { BindToAddress(handle, object); }
+
+const FrameLifetime StackManager::OutsideTheStack{nullptr, UINT64_MAX};
 
 void* StackManager::HandleToObject(const Handle& handle) const {
-    return reinterpret_cast<void*>(handle.GetDataWord(0));
+    const auto* frame = reinterpret_cast<const FrameLifetime*>(handle.GetDataWord(0));
+    if (frame->Generation == handle.GetDataWord(1)) [[likely]]
+        return frame->StackBase;
+    return frame == &OutsideTheStack ? reinterpret_cast<void*>(handle.GetDataWord(1)) : nullptr;
+}
+
+uint32_t StackManager::Hash(const Handle& handle) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle.Dereference()));
 }
 
 HandleManager* CreateStackManager(ExecutableState* state) { return new StackManager(state); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FrameClock.hpp"
+#include "engine/app/FrameClock.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/ScratchFolder.hpp"
-#include "engine/Engine.hpp"
-#include "engine/GameState.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/app/GameState.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
 
 #include <gtest/gtest.h>
 

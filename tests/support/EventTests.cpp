@@ -185,6 +185,21 @@ TEST_F(EventTest, HandlerDestroyingItsOwnDelegateDoesNotStopTheSend) {
     EXPECT_EQ(log, (Log{"A:Jump", "B:Jump", "C:Jump", "A:Jump", "C:Jump"}));
 }
 
+TEST_F(EventTest, HandlerDestroyingTheEventEndsEverySendOfIt) {
+    EventHandler sender, relay;
+    Probe a("A", log), b("B", log), c("C", log), d("D", log);
+    Connect(sender, "Jump", a);
+    EventForward(&sender, String("Jump"), &relay);
+    Connect(relay, "Jump", b);
+    Connect(relay, "Jump", c);
+    Connect(sender, "Jump", d);
+    auto* doomed = new EventData;
+    b.then = [&] { delete doomed; };
+
+    EXPECT_EQ(EventSend(&sender, String("Jump"), doomed), 2) << "A and B handled it, C and D never saw it";
+    EXPECT_EQ(log, (Log{"A:Jump", "B:Jump"}));
+}
+
 TEST_F(EventTest, HandlerDestroyingTheSenderDoesNotStopTheSend) {
     auto* sender = new EventHandler;
     Probe a("A", log), b("B", log), c("C", log);

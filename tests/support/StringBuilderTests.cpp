@@ -78,6 +78,32 @@ TEST_F(StringBuilderTest, CopiesOwnTheirPages) {
     EXPECT_EQ(std::string(copy.ToString().Data()), text + "!");
 }
 
+TEST_F(StringBuilderTest, TextPastTheLimitIsRefusedWithoutWrappingTheLength) {
+    const std::string text = Pattern(1000);
+    StringBuilder limited(&heap, 16, 1000);
+    EXPECT_TRUE(limited.Append(text.data(), 999u));
+    EXPECT_FALSE(limited.Append(text.data(), 2u)) << "a piece that would pass the limit";
+    EXPECT_EQ(limited.Size(), 999u) << "nothing of the refused piece is appended";
+    EXPECT_TRUE(limited.Failed());
+    String gathered;
+    EXPECT_FALSE(limited.TryToString(gathered));
+    EXPECT_EQ(gathered, String());
+
+    StringBuilder exact(&heap, 16, 1000);
+    EXPECT_TRUE(exact.Append(text.data(), text.data() + text.size()));
+    ASSERT_TRUE(exact.TryToString(gathered));
+    EXPECT_EQ(std::string(gathered.Data(), gathered.Size()), text);
+    EXPECT_FALSE(exact.Failed());
+
+    // A count near 2^32 would wrap a 32-bit length back to a few bytes; it is refused before a
+    // byte of it is read.
+    StringBuilder unlimited(&heap);
+    unlimited.Append(text.data(), 16u);
+    EXPECT_FALSE(unlimited.Append(text.data(), 0xFFFFFFF0u));
+    EXPECT_EQ(unlimited.Size(), 16u);
+    EXPECT_FALSE(String::TryCreate(text.data(), String::MaxSize + 1u, gathered));
+}
+
 TEST_F(StringBuilderTest, BuildersSurviveTheGrowthOfAnArray) {
     Array<StringBuilder> stack(&heap);
     for (uint32_t i = 0; i < 10; ++i) {

@@ -1,8 +1,8 @@
 #include "gameplay/components/mechanisms/DestroyOnActivate.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
 
 #include <memory>
 

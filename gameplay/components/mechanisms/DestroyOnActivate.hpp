@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/MessageListener.hpp"
-#include "engine/OwnedListener.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/messages/MessageListener.hpp"
+#include "engine/messages/OwnedListener.hpp"
 
 // Queues its object for destruction when a destroy message arrives.
 class DestroyListener : public MessageListener {

@@ -1,7 +1,7 @@
 #include "gameplay/components/mechanisms/Door2Trigger.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
 
 Door2Trigger::Door2Trigger(IEntity* owner) : IComponent(ComponentType::Door2Trigger, owner, "component", true), CollisionDelegate(owner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 
 // Component type 35: the zone beside a heavy door; a player's body entering it sets off the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 
 class RigidBody;

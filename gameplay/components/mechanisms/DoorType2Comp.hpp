@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 #include "presentation/sound/SoundPlayState.hpp"
 
 class Door2Trigger;

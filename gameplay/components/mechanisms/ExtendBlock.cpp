@@ -1,10 +1,10 @@
 #include "gameplay/components/mechanisms/ExtendBlock.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/ProximityTriggerMessage.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "gameplay/components/mechanisms/ProximityTriggerMessage.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/TileMapDetection.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 

@@ -1,9 +1,9 @@
 #include "gameplay/components/mechanisms/MovingPlatform.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/DebugText.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/messages/DebugText.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 

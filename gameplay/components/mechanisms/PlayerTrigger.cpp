@@ -1,8 +1,8 @@
 #include "gameplay/components/mechanisms/PlayerTrigger.hpp"
 
-#include "engine/IEntity.hpp"
-#include "engine/PlayerTriggerMessage.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 
 void PlayerTriggerListener::OnMessage(const Message* message) {

@@ -1,8 +1,8 @@
 #include "gameplay/components/mechanisms/ProximityTrigger.hpp"
 
-#include "engine/IEntity.hpp"
-#include "engine/ProximityTriggerMessage.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "gameplay/components/mechanisms/ProximityTriggerMessage.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 
 void ProximityTriggerListener::OnMessage(const Message* message) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/IComponent.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 23: the on/off state of a mechanism (a door, a platform, a spawner), which
 // triggers and other components flip.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MessageListener.hpp"
-#include "engine/OwnedListener.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/MessageListener.hpp"
+#include "engine/messages/OwnedListener.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "gameplay/components/movers/ActionTest.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 

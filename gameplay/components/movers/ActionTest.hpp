@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 
 // Component type 17: plays a fixed demonstration of tweens on its object: a move up and left,
 // then a move down together with a stretch, then a move up and right, at twice the usual rate.

@@ -1,8 +1,8 @@
 #include "gameplay/components/movers/ChaseComponent.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 
 ChaseComponent::ChaseComponent(IEntity* owner) : IComponent(ComponentType::ChaseComponent, owner, "component", true) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 19: pulls its object toward a target. An object without a rigid body closes
 // the fraction dt of the gap every update; one with a body gets the velocity speed x gap.

@@ -1,8 +1,8 @@
 #include "gameplay/components/triggers/Checkpoint.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
 
 #include <utility>
 

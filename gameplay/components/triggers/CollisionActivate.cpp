@@ -1,7 +1,7 @@
 #include "gameplay/components/triggers/CollisionActivate.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 
 CollisionActivate::CollisionActivate(IEntity* owner)

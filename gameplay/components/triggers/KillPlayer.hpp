@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/IComponent.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 40: marks a kill zone. A player's body that touches an object carrying it
 // dies (PlayerController::OnCollision).

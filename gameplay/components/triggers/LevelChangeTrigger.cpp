@@ -1,9 +1,9 @@
 #include "gameplay/components/triggers/LevelChangeTrigger.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelFlow.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelFlow.hpp"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EntityRef.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/Vec3.hpp"
+#include "engine/objects/EntityRef.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 
 #include <array>

@@ -1,13 +1,13 @@
 #include "gameplay/components/wall/WallComp.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/SettingLookup.hpp"
-#include "engine/Transform.hpp"
-#include "engine/WallMessage.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "engine/data/SettingLookup.hpp"
+#include "engine/objects/Transform.hpp"
+#include "gameplay/components/wall/WallMessage.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "gameplay/components/HeadController.hpp"
@@ -193,7 +193,7 @@ void WallComp::Update(float dt) {
         }
         return;
     }
-    if (!running || (owner->Actions != nullptr && owner->Actions->IsRunning())) {
+    if (!running || (owner->Actions != nullptr && ActionSequence::Of(*owner)->IsRunning())) {
         return;
     }
     randomClawTimer += dt;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/EntityRef.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/MessageListener.hpp"
-#include "engine/OwnedListener.hpp"
-#include "engine/Vec4.hpp"
+#include "engine/objects/EntityRef.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/messages/MessageListener.hpp"
+#include "engine/messages/OwnedListener.hpp"
+#include "engine/objects/Vec4.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EntityRef.hpp"
-#include "engine/IComponent.hpp"
-#include "engine/MessageListener.hpp"
-#include "engine/OwnedListener.hpp"
+#include "engine/objects/EntityRef.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/messages/MessageListener.hpp"
+#include "engine/messages/OwnedListener.hpp"
 #include "gameplay/components/wall/WallComp.hpp"
 
 #include <array>

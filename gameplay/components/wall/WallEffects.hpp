@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 46: swings one of the wall's cage images back and forth around the angle it
 // was made with, for as long as the level runs.

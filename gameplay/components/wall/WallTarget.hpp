@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 
 // Component type 21, on every runner: once its object has moved away from where the wall
 // stood at the start, it enters the object into the wall's grab table, so that the wall throws

@@ -1,10 +1,10 @@
 #include "gameplay/components/wall/WallTriggerComp.hpp"
 
-#include "engine/ComponentType.hpp"
-#include "engine/DestroyMessage.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/WallMessage.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "gameplay/components/mechanisms/DestroyMessage.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "gameplay/components/wall/WallMessage.hpp"
 
 WallTriggerComp::WallTriggerComp(IEntity* owner)
     : IComponent(ComponentType::WallTriggerComp, owner, "component", true), CollisionDelegate(owner) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IComponent.hpp"
+#include "engine/objects/IComponent.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
 
 // Component type 26, in slot 27: the first time a runner or a head touches it, it starts the

@@ -104,14 +104,6 @@ Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
 
 void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
 
-namespace {
-
-bool IsSameOperand(const Operand& a, const Operand& b) {
-    return a.Kind == b.Kind && a.Offset == b.Offset && a.FieldOffset == b.FieldOffset;
-}
-
-}  // namespace
-
 bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
                              CheckerContext& context) {
     const auto* expression = static_cast<ExpressionNode*>(*slot);
@@ -120,24 +112,19 @@ bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand&
         Walk(slot, context);
         return false;
     }
-    const ExpressionNode* outerNode = DestinationNode;
-    Operand outerDestination = Destination;
-    DestinationKind outerPlace = DestinationPlace;
-    DestinationNode = expression;
-    Destination = destination;
-    DestinationPlace = kind;
+    OfferedDestination outer = Offer;
+    Offer = {expression, destination, kind, false};
     Walk(slot, context);
-    DestinationNode = outerNode;
-    Destination = outerDestination;
-    DestinationPlace = outerPlace;
-    return IsSameOperand(expression->AccessOperand, destination);
+    bool taken = Offer.Taken;
+    Offer = outer;
+    return taken;
 }
 
 // A destination that the expression reads is written only after all its reads; one in the callee
 // only through a ResultLocal, which is completed once frame sizes are final.
 bool CodeGenerator::TakesDestination(const ExpressionNode& node, ResultWrite write) const {
-    if (&node != DestinationNode) return false;
-    switch (DestinationPlace) {
+    if (&node != Offer.Node) return false;
+    switch (Offer.Kind) {
     case DestinationKind::Unread: return true;
     case DestinationKind::Read: return write != ResultWrite::TwoCopies;
     case DestinationKind::Callee: return write == ResultWrite::ResultLocal;
@@ -145,13 +132,20 @@ bool CodeGenerator::TakesDestination(const ExpressionNode& node, ResultWrite wri
     return false;
 }
 
-Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const {
-    return TakesDestination(node, write) ? Destination : AllocateSlot(function, node.ResultType);
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, const Type* type, Function* function,
+                                  ResultWrite write) {
+    if (!TakesDestination(node, write)) return AllocateSlot(function, type);
+    Offer.Taken = true;
+    return Offer.Place;
+}
+
+Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) {
+    return ResultSlot(node, node.ResultType, function, write);
 }
 
 void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function) {
     resultLocal = node.AccessOperand.Offset;
-    if (&node == DestinationNode && DestinationPlace == DestinationKind::Callee)
+    if (&node == Offer.Node && Offer.Taken && Offer.Kind == DestinationKind::Callee)
         CalleeResults.PushBack({function, &resultLocal});
 }
 

@@ -15,7 +15,6 @@ namespace Mivra {
 class CodeLocation;
 class DelegateType;
 class ExpressionNode;
-class FunctionCallNode;
 class Function;
 class LibraryBuilder;
 class LoopScopeNode;
@@ -48,17 +47,8 @@ public:
     // byte for byte); values that hold pointers are used in place and start at their alignment.
     static Operand AllocateSlot(Function* function, const Type* type);
 
-    // Whether a call of the target, a function or accessor that the member access names, needs no
-    // delegate made at run time: a static function, or an instance function that is not looked up
-    // again in the object's own type, called on an object held in a local variable. Such a call
-    // reads its function from a constant and copies the local's handle straight into the callee's
-    // this.
-    static bool NeedsNoDelegate(const Function* target, const MemberAccessNode& access);
     // Whether the cast puts a literal into an any, which is then a constant made once.
     static bool ConvertsLiteralToAny(const TypeCastNode& cast);
-    // The member access that the call names when it calls an instance function that needs no
-    // delegate; null for any other call.
-    static MemberAccessNode* DirectlyCalledMethod(const FunctionCallNode& call);
 
 private:
     // The pre-pass: return space, the class walk, enum values and sent events.
@@ -141,9 +131,11 @@ private:
     // it did.
     bool WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
                   CheckerContext& context);
-    // The slot that receives the value that the node computes: the destination its parent asked
-    // for, when the way the node writes suits the destination's kind, or a new slot.
-    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write) const;
+    // The slot that receives the value that the node computes: the destination its parent offered,
+    // when the way the node writes suits the destination's kind, or a new slot for a value of the
+    // type.
+    Operand ResultSlot(const ExpressionNode& node, const Type* type, Function* function, ResultWrite write);
+    Operand ResultSlot(const ExpressionNode& node, Function* function, ResultWrite write);
     bool TakesDestination(const ExpressionNode& node, ResultWrite write) const;
     // Sets the record's ResultLocal to the node's slot; one in the callee is completed once the
     // frame sizes are final.
@@ -201,11 +193,17 @@ private:
     SyntaxWalker PropertyWritePass;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
-    // The expression asked to compute its value into a destination chosen by its parent, and that
-    // destination.
-    const ExpressionNode* DestinationNode = nullptr;
-    Operand Destination;
-    DestinationKind DestinationPlace = DestinationKind::Unread;
+    // A destination that a parent offers the expression it walks. The expression says itself
+    // whether it took it: its operand then names the destination's frame, which for a parameter
+    // of the callee is not the frame its instructions run in, so no operand is compared with the
+    // destination to find out.
+    struct OfferedDestination {
+        const ExpressionNode* Node = nullptr;
+        Operand Place;
+        DestinationKind Kind = DestinationKind::Unread;
+        bool Taken = false;
+    };
+    OfferedDestination Offer;
     // Calls whose frame is pushed and whose arguments are being generated; while there are none,
     // the next call's frame begins where the current function's frame ends.
     int32_t PreparedCalls = 0;

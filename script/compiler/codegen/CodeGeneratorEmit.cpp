@@ -119,9 +119,7 @@ void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* sig
                                      const CodeLocation& location) {
     function->EmitInstruction<BareInstruction>(Instruction::FunctionCall, location);
     if (result == nullptr) return;
-    result->AccessOperand = TakesDestination(*result, ResultWrite::CopyFromReturn)
-                                ? Destination
-                                : AllocateSlot(function, signature->Return);
+    result->AccessOperand = ResultSlot(*result, signature->Return, function, ResultWrite::CopyFromReturn);
     // Nothing comes back from a Void function.
     if (IsSame(signature->Return, Core::GetVoidType())) return;
     Operand returned{OperandKind::Local, 0, 0};

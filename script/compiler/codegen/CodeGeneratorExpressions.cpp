@@ -233,11 +233,6 @@ void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& 
 
 void CodeGenerator::EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access) {
     const ExpressionNode* object = access.LeftOperand;
-    if (accessor->This != nullptr && NeedsNoDelegate(accessor, access)) {
-        EmitPrepForFunctionCall(function, accessor->FunctionType, DelegateConstant(function, accessor), access.Location,
-                                &object->AccessOperand);
-        return;
-    }
     Operand delegate = accessor->This == nullptr
                            ? EmitStaticDelegate(function, accessor)
                            : EmitInstanceDelegate(function, accessor, object->ResultType, object->AccessOperand,
@@ -280,58 +275,37 @@ void CodeGenerator::GeneratePropertyDelegate(SyntaxNode** slot, CheckerContext& 
     record->Setter = node.AccessedProperty->Set;
 }
 
-bool CodeGenerator::NeedsNoDelegate(const Function* target, const MemberAccessNode& access) {
-    if (target->This == nullptr) return true;
-    if (target->IsVirtual != 0 && DispatchesVirtually(access)) return false;
-    const ExpressionNode* object = access.LeftOperand;
-    return dynamic_cast<const LocalVariableReferenceNode*>(object) != nullptr && Type::IsHandleType(object->ResultType);
-}
-
-MemberAccessNode* CodeGenerator::DirectlyCalledMethod(const FunctionCallNode& call) {
-    auto* access = dynamic_cast<MemberAccessNode*>(call.LeftOperand.Get());
-    if (access == nullptr || access->MemberType != MemberAccessNode::FunctionMembers) return nullptr;
-    const Function* target = access->AccessedFunction;
-    if (target == nullptr || target->This == nullptr || !NeedsNoDelegate(target, *access)) return nullptr;
-    return access;
-}
-
 void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<FunctionCallNode>(slot);
     Function* function = Current(context);
-    Operand delegate;
-    // A call that needs no delegate made at run time copies this handle into the callee.
+    Walk(node.LeftOperand.Slot(), context);
+    Operand delegate = node.LeftOperand->AccessOperand;
+    const DelegateType* signature = dynamic_cast<const DelegateType*>(node.LeftOperand->ResultType);
+    // A constructor runs on the created object, never on an override, and gives no result: the
+    // call's value is the object.
     Operand thisHandle;
     const Operand* thisSource = nullptr;
-    const DelegateType* signature = nullptr;
     bool wantsResult = true;
-    if (MemberAccessNode* method = DirectlyCalledMethod(node)) {
-        // Of the callee only the object runs: the function comes from a constant.
-        Walk(method->LeftOperand.Slot(), context);
-        Function* target = method->AccessedFunction;
-        method->AccessOperand = DelegateConstant(function, target);
-        delegate = method->AccessOperand;
-        thisHandle = method->LeftOperand->AccessOperand;
-        thisSource = &thisHandle;
-        signature = target->FunctionType;
-    } else {
-        Walk(node.LeftOperand.Slot(), context);
-        if (auto* creation = dynamic_cast<CreationCallNode*>(node.LeftOperand.Get())) {
-            // The constructor runs on the new object, never on an override.
-            node.AccessOperand = creation->AccessOperand;
-            Function* constructor = creation->ChosenConstructor;
-            if (constructor == nullptr) return;
-            delegate = DelegateConstant(function, constructor);
-            thisHandle = {OperandKind::Local, creation->HandleSlot, 0};
-            thisSource = &thisHandle;
-            signature = constructor->FunctionType;
-            wantsResult = false;
+    if (auto* creation = dynamic_cast<CreationCallNode*>(node.LeftOperand.Get())) {
+        node.AccessOperand = creation->AccessOperand;
+        Function* constructor = creation->ChosenConstructor;
+        if (constructor == nullptr) return;
+        thisHandle = {OperandKind::Local, creation->HandleSlot, 0};
+        // The delegate of a new object's constructor holds the object until the scope ends, as every
+        // instance delegate does. A handle to a value on the stack counts nothing: such a delegate
+        // would hold nothing, so the function comes from a constant and the handle goes straight
+        // into the callee.
+        if (creation->Mode == CreationCallNode::New) {
+            delegate = EmitInstanceDelegate(function, constructor, thisHandle, false, node.Location);
         } else {
-            delegate = node.LeftOperand->AccessOperand;
-            signature = dynamic_cast<const DelegateType*>(node.LeftOperand->ResultType);
-            // Only a callee that the checker resolved to a signature can be called.
-            if (signature == nullptr) return;
+            delegate = DelegateConstant(function, constructor);
+            thisSource = &thisHandle;
         }
+        signature = constructor->FunctionType;
+        wantsResult = false;
     }
+    // Only a callee that the checker resolved to a signature can be called.
+    if (signature == nullptr) return;
     // The callee's frame is pushed right after this one unless another call's arguments are being
     // generated: then values can be computed straight into its parameters.
     bool frameFollows = PreparedCalls == 0;

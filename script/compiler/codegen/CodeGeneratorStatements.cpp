@@ -72,29 +72,23 @@ void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
     for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
 }
 
-bool AccessorsNeedNoDelegate(const MemberAccessNode& access) {
-    for (const Function* accessor : {access.AccessedProperty->Get, access.AccessedProperty->Set})
-        if (accessor != nullptr && !CodeGenerator::NeedsNoDelegate(accessor, access)) return false;
-    return true;
-}
+bool IsInstanceFunction(const Function* function) { return function != nullptr && function->This != nullptr; }
 
 // Whether the code made for the node itself, not counting its children, may register a handle,
 // delegate or any in the innermost scope. Names and constants, literals put into anys included,
-// are only read in place; a call
-// registers the result it takes over; a delegate is made at run time for every function value
-// and accessor call except those that need none. The answer errs on the side of yes.
+// are only read in place; a call registers the result it takes over; a delegate is made at run
+// time for every instance function used as a value or called, accessors and the constructors of
+// new objects included. The answer errs on the side of yes.
 bool RegistersValues(SyntaxNode* node) {
     if (dynamic_cast<CreationCallNode*>(node) != nullptr || dynamic_cast<StringInterpolantNode*>(node) != nullptr)
         return true;
     if (auto* call = dynamic_cast<FunctionCallNode*>(node)) return call->ResultType->IsNotValueType();
     if (auto* access = dynamic_cast<MemberAccessNode*>(node)) {
-        if (access->MemberType == MemberAccessNode::FunctionMembers && access->AccessedFunction != nullptr) {
-            if (access->AccessedFunction->This == nullptr) return false;
-            auto* call = dynamic_cast<FunctionCallNode*>(access->Parent);
-            return call == nullptr || CodeGenerator::DirectlyCalledMethod(*call) != access;
-        }
+        if (access->MemberType == MemberAccessNode::FunctionMembers && access->AccessedFunction != nullptr)
+            return IsInstanceFunction(access->AccessedFunction);
         if (access->MemberType == MemberAccessNode::GetterSetterMember)
-            return access->ResultType->IsNotValueType() || !AccessorsNeedNoDelegate(*access);
+            return access->ResultType->IsNotValueType() || IsInstanceFunction(access->AccessedProperty->Get) ||
+                   IsInstanceFunction(access->AccessedProperty->Set);
         if (access->MemberType != MemberAccessNode::FieldMember) return true;
     }
     if (auto* cast = dynamic_cast<TypeCastNode*>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))

@@ -35,15 +35,30 @@ class ExceptionReport;
 //   Handle                                                      "AnyHandle", a handle to any object;
 //   Delegate                                                    the Core library's default delegate type;
 //   T* for a bound native T                                     T's script type, the object its handle refers to.
+//   any T with a ScriptConversion                               the script type and the form the conversion gives.
 // A member function binds as an instance member of its class, a free function as a static one.
 // A thunk never touches the ExceptionReport.
 namespace Binding {
+
+// A native type that crosses into scripts in a form of its own (a host's own text or vector
+// types, say) specialises this with
+//   static Type* ScriptType();                                 its script type;
+//   static T Read(Call& call, int32_t index);                  the argument in slot index;
+//   static void Write(Call& call, int32_t index, const T& v);  the value into slot index, marked written.
+// The specialisation must be seen wherever the type is bound.
+template <typename T>
+struct ScriptConversion {};
+
+template <typename T>
+concept Converted = requires { ScriptConversion<T>::ScriptType(); };
 
 // The script type of a native parameter or result type.
 template <typename T>
 Type* ScriptTypeOf() {
     using Plain = std::remove_cvref_t<T>;
-    if constexpr (std::is_void_v<Plain>)
+    if constexpr (Converted<Plain>)
+        return ScriptConversion<Plain>::ScriptType();
+    else if constexpr (std::is_void_v<Plain>)
         return Core::GetVoidType();
     else if constexpr (std::is_same_v<Plain, Any>)
         return Core::GetAnyType();
@@ -62,7 +77,9 @@ Type* ScriptTypeOf() {
 template <typename T>
 decltype(auto) ReadArgument(Call& call, int32_t index) {
     using Plain = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<Plain, bool>) {
+    if constexpr (Converted<Plain>) {
+        return ScriptConversion<Plain>::Read(call, index);
+    } else if constexpr (std::is_same_v<Plain, bool>) {
         // Any byte other than 0 is true.
         return *static_cast<const uint8_t*>(call.GetArgumentPointer(index, 1, nullptr, 0, 0)) != 0;
     } else if constexpr (std::is_same_v<Plain, Any> || std::is_same_v<Plain, Handle> ||
@@ -76,7 +93,9 @@ decltype(auto) ReadArgument(Call& call, int32_t index) {
 // Stores the native's result in the return slot and marks it written.
 template <typename T>
 void StoreResult(Call& call, const T& value) {
-    if constexpr (std::is_same_v<T, Any>)
+    if constexpr (Converted<T>)
+        ScriptConversion<T>::Write(call, Call::ReturnIndex, value);
+    else if constexpr (std::is_same_v<T, Any>)
         new (call.GetArgumentPointer(Call::ReturnIndex, AnySize, nullptr, 0, 1)) Any(value);
     else
         call.Set(Call::ReturnIndex, value);
@@ -140,6 +159,42 @@ void Thunk(Call& call, ExceptionReport&) {
     }(std::make_index_sequence<std::tuple_size_v<ParameterTypes>>{});
 }
 
+// The thunk of an adapter: a free function whose first parameter is the object that this refers
+// to and whose other parameters are the script's arguments.
+template <auto Adapter>
+void AdapterThunk(Call& call, ExceptionReport&) {
+    using Signature = NativeSignature<decltype(Adapter)>;
+    using ParameterTypes = typename Signature::ParameterTypes;
+    using Object = std::tuple_element_t<0, ParameterTypes>;
+    [&call]<size_t... I>(std::index_sequence<I...>) {
+        auto invoke = [&]() -> decltype(auto) {
+            return Adapter(call.Get<Object>(Call::ThisIndex),
+                           ReadArgument<std::tuple_element_t<I + 1, ParameterTypes>>(call, static_cast<int32_t>(I))...);
+        };
+        if constexpr (std::is_void_v<typename Signature::Result>)
+            invoke();
+        else
+            StoreResult(call, invoke());
+    }(std::make_index_sequence<std::tuple_size_v<ParameterTypes> - 1>{});
+}
+
+// The parameters of an adapter that the script passes: all but the first.
+template <typename First, typename... Parameters>
+ParameterList ParametersAfterFirst(std::tuple<First, Parameters...>*) {
+    return ParametersOf(static_cast<std::tuple<Parameters...>*>(nullptr));
+}
+
+// The getter and setter thunks of a field of a native class.
+template <auto Field>
+struct FieldAccess;
+
+template <typename C, typename V, V C::*Field>
+struct FieldAccess<Field> {
+    using Value = V;
+    static void Get(Call& call, ExceptionReport&) { StoreResult(call, call.Get<C*>(Call::ThisIndex)->*Field); }
+    static void Set(Call& call, ExceptionReport&) { call.Get<C*>(Call::ThisIndex)->*Field = ReadArgument<V>(call, 0); }
+};
+
 // Constructs a T in place, in the memory the virtual machine allocated for the new object, from
 // the call's arguments.
 template <typename T, typename... Parameters>
@@ -177,6 +232,40 @@ Function* BindMethod(LibraryBuilder& builder, BoundType* owner, std::string_view
     uint32_t options = Signature::IsInstance ? 0 : LibraryBuilder::StaticOption;
     return builder.AddBoundFunction(owner, Binding::MakeString(name), Binding::Thunk<Native>, parameters,
                                     Binding::ScriptTypeOf<typename Signature::Result>(), options, NativeVirtualInfo{});
+}
+
+// Binds the adapter, a free function whose first parameter is the object (Adapter(T* object,
+// ...)), as the instance member name of owner: for members that a native class has in another
+// form than scripts see them.
+template <auto Adapter>
+Function* BindAdapter(LibraryBuilder& builder, BoundType* owner, std::string_view name, std::string_view parameterNames = {}) {
+    using Signature = Binding::NativeSignature<decltype(Adapter)>;
+    ParameterList parameters =
+        Binding::ParametersAfterFirst(static_cast<typename Signature::ParameterTypes*>(nullptr));
+    Binding::NameParameters(parameters, parameterNames);
+    return builder.AddBoundFunction(owner, Binding::MakeString(name), Binding::AdapterThunk<Adapter>, parameters,
+                                    Binding::ScriptTypeOf<typename Signature::Result>(), 0, NativeVirtualInfo{});
+}
+
+// Binds the instance property name of owner with adapters: the getter V(T* object) and, unless
+// it is null, the setter void(T* object, V value).
+template <auto Getter, auto Setter = nullptr>
+Property* BindAdapterGetterSetter(LibraryBuilder& builder, BoundType* owner, std::string_view name) {
+    Type* type = Binding::ScriptTypeOf<typename Binding::NativeSignature<decltype(Getter)>::Result>();
+    Function::NativeCallback setter = nullptr;
+    if constexpr (!std::is_null_pointer_v<decltype(Setter)>) setter = Binding::AdapterThunk<Setter>;
+    return builder.AddBoundGetterSetter(owner, Binding::MakeString(name), type, setter, Binding::AdapterThunk<Getter>, 0);
+}
+
+// Binds a field of the native class (&T::field) as the property name of owner, which reads and,
+// unless writable is false, writes the field itself.
+template <auto Field, bool Writable = true>
+Property* BindField(LibraryBuilder& builder, BoundType* owner, std::string_view name) {
+    using Access = Binding::FieldAccess<Field>;
+    Function::NativeCallback setter = nullptr;
+    if constexpr (Writable) setter = Access::Set;
+    return builder.AddBoundGetterSetter(owner, Binding::MakeString(name), Binding::ScriptTypeOf<typename Access::Value>(),
+                                        setter, Access::Get, 0);
 }
 
 // Appends to owner's constructors one that constructs a T in place from arguments of the given

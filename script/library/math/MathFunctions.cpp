@@ -197,13 +197,15 @@ String DescriptionOf(const MathFunction& function, uint32_t count) {
     return String::Format("%s%s%s", function.description, place, componentWise);
 }
 
-// The functions of one family, for each of its types in order of component count.
-void BindFamily(LibraryBuilder& builder, const Core& core, ElementKind kind, std::span<const MathFunction> functions) {
-    const Core::Family& family = *core.FamilyTables[static_cast<uint32_t>(kind)];
-    const Core::Family& booleans = core.BooleanFamily;
-    for (uint32_t n = 0; n < family.size(); ++n) {
-        BoundType* type = family[n];
-        auto count = static_cast<uint32_t>(type->Size / family[0]->Size);
+// The functions of one family, for each type of its list: the scalar, the vectors in order of
+// component count, then the matrices. The Boolean list holds the types of the same shapes in the
+// same order, so its entry n is the Boolean result of type n.
+void BindFamily(LibraryBuilder& builder, const Core& core, const Vorn::Array<BoundType*>& family,
+                std::span<const MathFunction> functions) {
+    const Vorn::Array<BoundType*>& booleans = core.BooleanFamilyList;
+    for (uint32_t n = 0; n < family.Size(); ++n) {
+        BoundType* type = *family[n];
+        auto count = static_cast<uint32_t>(type->Size / (*family[0])->Size);
         for (const MathFunction& function : functions) {
             if (function.form == Form::VectorsOnly && count == 1) continue;
             ParameterList parameters;
@@ -216,7 +218,7 @@ void BindFamily(LibraryBuilder& builder, const Core& core, ElementKind kind, std
             }
             Type* result = function.result == ResultType::Same      ? type
                            : function.result == ResultType::Boolean ? core.BooleanType
-                                                                    : booleans[n];
+                                                                    : *booleans[n];
             Function* bound = builder.AddBoundFunction(core.MathType, String(function.name), function.native,
                                                        parameters, result, LibraryBuilder::StaticOption,
                                                        NativeVirtualInfo{});
@@ -232,9 +234,9 @@ void BindFamily(LibraryBuilder& builder, const Core& core, ElementKind kind, std
 }  // namespace
 
 void BindMathFunctions(LibraryBuilder& builder, Core& core) {
-    BindFamily(builder, core, ElementKind::Real, RealFunctions);
-    BindFamily(builder, core, ElementKind::Integer, IntegerFunctions);
-    BindFamily(builder, core, ElementKind::Boolean, BooleanFunctions);
+    BindFamily(builder, core, core.RealFamilyList, RealFunctions);
+    BindFamily(builder, core, core.IntegerFamilyList, IntegerFunctions);
+    BindFamily(builder, core, core.BooleanFamilyList, BooleanFunctions);
 }
 
 }  // namespace Mivra

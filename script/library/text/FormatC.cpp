@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -169,7 +170,12 @@ public:
         return true;
     }
 
-    String Result() const { return out.ToString(); }
+    // The text made; none when it would pass the longest String.
+    std::optional<String> Result() const {
+        String text;
+        if (!out.TryToString(text)) return std::nullopt;
+        return text;
+    }
 
 private:
     bool Raise(const String& message) {
@@ -356,7 +362,7 @@ void FormatC(Call& call, ExceptionReport& report) {
     if (IsNullArgument(call, 0)) return call.GetState()->ThrowNullReferenceException(report);
     const String& format = StringAt(call, 0);
     FormatCall formatting(call, report, static_cast<uint32_t>(call.GetFunction()->UserData));
-    if (formatting.Run({format.Data(), format.Size()})) call.Set(Call::ReturnIndex, formatting.Result());
+    if (formatting.Run({format.Data(), format.Size()})) ReturnText(call, report, formatting.Result());
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ bool AnyNullArgument(Call& call, ExceptionReport& report, int32_t count) {
 void ConcatenateStrings(Call& call, ExceptionReport& report) {
     if (AnyNullArgument(call, report, 2)) return;
     const Vorn::StringRange texts[] = {TextOf(StringAt(call, 0)), TextOf(StringAt(call, 1))};
-    call.Set(Call::ReturnIndex, JoinRanges({}, texts, 2));
+    ReturnText(call, report, JoinRanges({}, texts, 2));
 }
 
 // Join(separator, value0 ... value{Count - 1}) with Count of 2 to 4; Concatenate of two ranges
@@ -95,7 +95,7 @@ void JoinArguments(Call& call, ExceptionReport& report) {
     Vorn::StringRange values[Count];
     for (int32_t i = 0; i < Count; ++i)
         if (!ReadRangeArgument(call, report, first + i, values[i])) return;
-    call.Set(Call::ReturnIndex, JoinRanges(separator, values, Count));
+    ReturnText(call, report, JoinRanges(separator, values, Count));
 }
 
 // FromChar(Integer): the one-byte String of the low 8 bits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "script/library/text/StaticEmptyText.hpp"
 #include "support/StringBuilder.hpp"
@@ -26,16 +27,21 @@ int32_t CompareLikeStrncmp(const char* a, const char* b, size_t count) {
     return 0;
 }
 
-// A String of the length whose bytes fill writes into a scratch buffer.
+// A String of the length whose bytes fill writes into a scratch buffer; none when the length
+// passes the longest String or the memory cannot be had.
 template <typename Fill>
-String BuildString(size_t length, Fill fill) {
-    auto buffer = std::make_unique_for_overwrite<char[]>(length + 1);
+std::optional<String> BuildString(size_t length, Fill fill) {
+    if (length > String::MaxSize) return std::nullopt;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]);
+    if (buffer == nullptr) return std::nullopt;
     fill(buffer.get());
-    return String(buffer.get(), static_cast<uint32_t>(length));
+    String text;
+    if (!String::TryCreate(buffer.get(), static_cast<uint32_t>(length), text)) return std::nullopt;
+    return text;
 }
 
 template <char First, char Last, int Shift>
-String MapLetters(StringRange text) {
+std::optional<String> MapLetters(StringRange text) {
     return BuildString(text.Size(), [text](char* out) {
         for (const char* byte = text.begin; byte != text.end; ++byte)
             *out++ = *byte >= First && *byte <= Last ? static_cast<char>(*byte + Shift) : *byte;
@@ -129,11 +135,11 @@ StringRange TrimRange(StringRange range) { return TrimRangeEnd(TrimRangeStart(ra
 
 bool IsAllWhitespace(StringRange range) { return std::all_of(range.begin, range.end, IsWhitespaceByte); }
 
-String LowerCaseCopy(StringRange text) { return MapLetters<'A', 'Z', 'a' - 'A'>(text); }
+std::optional<String> LowerCaseCopy(StringRange text) { return MapLetters<'A', 'Z', 'a' - 'A'>(text); }
 
-String UpperCaseCopy(StringRange text) { return MapLetters<'a', 'z', 'A' - 'a'>(text); }
+std::optional<String> UpperCaseCopy(StringRange text) { return MapLetters<'a', 'z', 'A' - 'a'>(text); }
 
-String ReplaceAll(StringRange text, StringRange oldValue, StringRange newValue) {
+std::optional<String> ReplaceAll(StringRange text, StringRange oldValue, StringRange newValue) {
     Vorn::StringBuilder out;
     StringRange rest = text;
     while (!rest.IsEmpty()) {
@@ -143,13 +149,15 @@ String ReplaceAll(StringRange text, StringRange oldValue, StringRange newValue) 
             break;
         }
         out.Append(rest.begin, rest.begin + match);
-        out.Append(newValue.begin, newValue.end);
+        if (!out.Append(newValue.begin, newValue.end)) return std::nullopt;
         rest.begin += match + static_cast<ptrdiff_t>(oldValue.Size());
     }
-    return out.ToString();
+    String replaced;
+    if (!out.TryToString(replaced)) return std::nullopt;
+    return replaced;
 }
 
-String JoinRanges(StringRange separator, const StringRange* values, uint32_t count) {
+std::optional<String> JoinRanges(StringRange separator, const StringRange* values, uint32_t count) {
     size_t length = count > 0 ? separator.Size() * (count - 1) : 0;
     for (uint32_t i = 0; i < count; ++i) length += values[i].Size();
     return BuildString(length, [&](char* out) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "support/String.hpp"
 #include "support/StringRange.hpp"
@@ -54,15 +55,20 @@ Vorn::StringRange TrimRange(Vorn::StringRange range);
 // True for an empty range.
 bool IsAllWhitespace(Vorn::StringRange range);
 
+// The functions that make a new String give none when it would pass the longest String
+// (Vorn::String::MaxSize) or its memory cannot be had.
+
 // A copy in which only the ASCII letters change case.
-Vorn::String LowerCaseCopy(Vorn::StringRange text);
-Vorn::String UpperCaseCopy(Vorn::StringRange text);
+std::optional<Vorn::String> LowerCaseCopy(Vorn::StringRange text);
+std::optional<Vorn::String> UpperCaseCopy(Vorn::StringRange text);
 
 // Every occurrence of oldValue, left to right and never overlapping, replaced by newValue;
 // replaced text is not searched again. An empty oldValue gives a copy of the text.
-Vorn::String ReplaceAll(Vorn::StringRange text, Vorn::StringRange oldValue, Vorn::StringRange newValue);
+std::optional<Vorn::String> ReplaceAll(Vorn::StringRange text, Vorn::StringRange oldValue,
+                                       Vorn::StringRange newValue);
 
 // The values in order with the separator between each two; zero bytes are kept.
-Vorn::String JoinRanges(Vorn::StringRange separator, const Vorn::StringRange* values, uint32_t count);
+std::optional<Vorn::String> JoinRanges(Vorn::StringRange separator, const Vorn::StringRange* values,
+                                       uint32_t count);
 
 }  // namespace Mivra

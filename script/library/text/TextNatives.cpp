@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "script/vm/OutOfMemory.hpp"
+
 namespace Mivra {
 
 using Vorn::String;
@@ -15,6 +17,13 @@ bool InOrder(const char* first, const char* position, const char* last) {
 
 void RaiseText(Call& call, ExceptionReport& report, const char* message) {
     call.GetState()->ThrowException(report, String(message));
+}
+
+void ReturnText(Call& call, ExceptionReport& report, const std::optional<String>& text) {
+    if (text.has_value())
+        call.Set(Call::ReturnIndex, *text);
+    else
+        RaiseText(call, report, StringOutOfMemoryMessage);
 }
 
 const String& StringAt(Call& call, int32_t index) {

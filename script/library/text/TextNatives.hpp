@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -34,6 +35,9 @@ inline constexpr char OutOfHeapSlots[] = "Out of script heap slots";
 
 // Raises the message as a script exception on the call's state.
 void RaiseText(Call& call, ExceptionReport& report, const char* message);
+
+// Returns the text made; when none could be made, raises the out-of-memory exception.
+void ReturnText(Call& call, ExceptionReport& report, const std::optional<Vorn::String>& text);
 
 // True when the handle in the slot refers to nothing.
 inline bool IsNullArgument(Call& call, int32_t index) { return call.GetHandlePointer(index)->IsNull(); }
@@ -123,6 +127,8 @@ void TextMember(Call& call, ExceptionReport& report) {
     }(std::make_index_sequence<count>{});
     if constexpr (std::is_same_v<decltype(result), Vorn::StringRange>)
         ReturnStringRange(call, report, *self.Source, result);
+    else if constexpr (std::is_same_v<decltype(result), std::optional<Vorn::String>>)
+        ReturnText(call, report, result);
     else
         call.Set(Call::ReturnIndex, result);
 }

@@ -24,16 +24,16 @@ inline Handle* PlaceHandle(const Activation& activation, int32_t resultLocal, co
     return result;
 }
 
-// A Local operand gives a stack handle to the frame slot; a Field operand gives a counted copy
-// of the handle in the frame slot that names the object, moved on to the member. The containing
-// handle is not dereferenced, so a null one gives a null handle. The record's type, always a
-// value type, becomes the stored type.
+// A Local operand gives a stack handle to the frame slot, which reads as null once the frame is
+// gone; a Field operand gives a counted copy of the handle in the frame slot that names the
+// object, moved on to the member. The containing handle is not dereferenced, so a null one gives
+// a null handle. The record's type, always a value type, becomes the stored type.
 inline Next ToHandle(Activation& activation, const ConversionInstruction& record, int32_t pc) {
     auto* type = static_cast<BoundType*>(static_cast<Type*>(record.ConversionType));
     const Operand& value = record.Value;
     if (value.Kind == OperandKind::Local) {
         Handle* result = PlaceHandle(activation, record.ResultLocal, Handle());
-        activation.State->InitializeStackHandle(*result, activation.FrameBase + value.Offset, type);
+        activation.State->InitializeStackHandle(*result, *activation.Frame, value.Offset, type);
     } else if (value.Kind == OperandKind::Field) {
         const auto& object = *reinterpret_cast<const Handle*>(activation.FrameBase + value.Offset);
         Handle* result = PlaceHandle(activation, record.ResultLocal, object);

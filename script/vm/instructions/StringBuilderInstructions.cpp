@@ -5,8 +5,26 @@
 #include "script/types/NativeTypes.hpp"
 #include "script/types/Type.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/OutOfMemory.hpp"
 
 namespace Mivra::Executor {
+
+namespace {
+
+// A text that would pass the builder's limit, or whose memory cannot be had, raises; the
+// builder goes when the executor leaves.
+Next RaiseOutOfMemory(Activation& activation) {
+    activation.State->ThrowException(*activation.Report, Vorn::String(StringOutOfMemoryMessage));
+    return Leave;
+}
+
+}  // namespace
+
+Next BeginStringBuilder(Activation& activation, const BareInstruction& record, int32_t pc) {
+    activation.State->StringBuilders.PushBack(Vorn::StringBuilder(
+        Vorn::Memory::GetGlobalHeap(), Vorn::StringBuilder::DefaultPageSize, activation.State->StringSizeLimit));
+    return pc + sizeof(record);
+}
 
 Next AddToStringBuilder(Activation& activation, const StringBuilderInstruction& record, int32_t pc) {
     const unsigned char* value = Resolve(activation, record.Value);
@@ -17,11 +35,11 @@ Next AddToStringBuilder(Activation& activation, const StringBuilderInstruction& 
     Type* type = record.ValueType;
     if (type == Core::GetInstance().StringType)
         if (const auto* text = static_cast<const Vorn::String*>(reinterpret_cast<const Handle*>(value)->Dereference())) {
-            builders.Back()->Append(text->Data(), text->Size());
+            if (!builders.Back()->Append(text->Data(), text->Size())) return RaiseOutOfMemory(activation);
             return pc + sizeof(record);
         }
     Vorn::String text = type->ValueToString(value);
-    builders.Back()->Append(text.Data(), text.Size());
+    if (!builders.Back()->Append(text.Data(), text.Size())) return RaiseOutOfMemory(activation);
     return pc + sizeof(record);
 }
 
@@ -29,7 +47,8 @@ Next AddToStringBuilder(Activation& activation, const StringBuilderInstruction& 
 Next EndStringBuilder(Activation& activation, const ValueInstruction& record, int32_t pc) {
     Vorn::Array<Vorn::StringBuilder>& builders = activation.State->StringBuilders;
     if (builders.Size() == 0) return RaiseInvalidInstruction(activation);
-    Vorn::String text = builders.Back()->ToString();
+    Vorn::String text;
+    if (!builders.Back()->TryToString(text)) return RaiseOutOfMemory(activation);
     builders.PopBack();
     void* result = activation.FrameBase + record.ResultLocal;
     Mivra::ToHandle(&text, result, activation.State);

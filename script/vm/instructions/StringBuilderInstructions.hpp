@@ -10,13 +10,10 @@
 
 namespace Mivra::Executor {
 
+// A text longer than the state's StringSizeLimit raises the out-of-memory exception.
+Next BeginStringBuilder(Activation& activation, const BareInstruction& record, int32_t pc);
 Next AddToStringBuilder(Activation& activation, const StringBuilderInstruction& record, int32_t pc);
 Next EndStringBuilder(Activation& activation, const ValueInstruction& record, int32_t pc);
-
-inline Next BeginStringBuilder(Activation& activation, const BareInstruction& record, int32_t pc) {
-    activation.State->StringBuilders.PushBack();
-    return pc + sizeof(record);
-}
 
 template <> inline constexpr auto HandlerOf<Instruction::BeginStringBuilder> = SelfContained<&BeginStringBuilder>{};
 // The text of a value comes from its type's text hook.

@@ -228,12 +228,13 @@ TEST(ActionSequence, CopiesShareTheDefinitionsAndEachPlaysTheWholeSequence) {
     }
 
     std::vector<float> reached;
-    std::unique_ptr<ActionSequence> part;
+    std::unique_ptr<EntityActions> part;
     for (int entry = 0; entry < 2; ++entry) {
-        *Action::GetSequence(part) = *state;
+        ActionSequence* sequence = Action::GetSequence(part);
+        *sequence = *state;
         float previous = pose.x;
-        for (int update = 0; update < 20 && part->IsRunning(); ++update) {
-            part->Update(0.5f);
+        for (int update = 0; update < 20 && sequence->IsRunning(); ++update) {
+            sequence->Update(0.5f);
             if (pose.x != previous) {
                 reached.push_back(pose.x);
                 previous = pose.x;

@@ -1,7 +1,7 @@
 #include "engine/GameObjectTestSupport.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionSequence.hpp"

@@ -1,7 +1,7 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/EntityRef.hpp"
-#include "engine/LevelGrid.hpp"
+#include "engine/objects/EntityRef.hpp"
+#include "engine/levels/LevelGrid.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/wall/DynamicHand.hpp"
 #include "gameplay/components/wall/WallComp.hpp"

@@ -1,6 +1,6 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/EntityRef.hpp"
+#include "engine/objects/EntityRef.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/JoinedPlayers.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"

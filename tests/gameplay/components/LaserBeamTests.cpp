@@ -1,6 +1,6 @@
 #include "PlayerTestSupport.hpp"
 
-#include "engine/LevelGrid.hpp"
+#include "engine/levels/LevelGrid.hpp"
 #include "gameplay/actions/AngleFunctions.hpp"
 #include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/physics/AABB.hpp"

@@ -2,9 +2,9 @@
 
 #include "PlayerTestSupport.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageListener.hpp"
-#include "engine/WallMessage.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageListener.hpp"
+#include "gameplay/components/wall/WallMessage.hpp"
 
 #include <string>
 #include <vector>

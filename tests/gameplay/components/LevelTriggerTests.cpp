@@ -1,6 +1,6 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/LevelFlow.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/mechanisms/SwitchComponent.hpp"
 #include "gameplay/components/triggers/Checkpoint.hpp"

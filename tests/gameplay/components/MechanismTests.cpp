@@ -1,9 +1,9 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/DestroyMessage.hpp"
-#include "engine/EntityRef.hpp"
-#include "engine/LevelGrid.hpp"
-#include "engine/ProximityTriggerMessage.hpp"
+#include "gameplay/components/mechanisms/DestroyMessage.hpp"
+#include "engine/objects/EntityRef.hpp"
+#include "engine/levels/LevelGrid.hpp"
+#include "gameplay/components/mechanisms/ProximityTriggerMessage.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/TileMapDetection.hpp"
 #include "gameplay/components/mechanisms/Door2Trigger.hpp"

@@ -1,7 +1,7 @@
 #include "PlayerTestSupport.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/PlayerTriggerMessage.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
 #include "gameplay/actions/AngleFunctions.hpp"
 #include "gameplay/components/PlayerControllerListener.hpp"
 #include "gameplay/components/PlayerKeyboardListener.hpp"

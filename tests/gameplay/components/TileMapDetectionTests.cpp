@@ -1,6 +1,6 @@
 #include "PlayerTestSupport.hpp"
 
-#include "engine/LevelGrid.hpp"
+#include "engine/levels/LevelGrid.hpp"
 #include "gameplay/components/TileMapDetection.hpp"
 
 #include <gtest/gtest.h>

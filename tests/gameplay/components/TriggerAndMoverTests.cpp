@@ -1,7 +1,7 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/PlayerTriggerMessage.hpp"
-#include "engine/ProximityTriggerMessage.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
+#include "gameplay/components/mechanisms/ProximityTriggerMessage.hpp"
 #include "gameplay/components/ScrollComponent.hpp"
 #include "gameplay/components/mechanisms/PlayerTrigger.hpp"
 #include "gameplay/components/mechanisms/ProximityTrigger.hpp"

@@ -1,6 +1,6 @@
 #include "LevelObjectTestSupport.hpp"
 
-#include "engine/EntityRef.hpp"
+#include "engine/objects/EntityRef.hpp"
 #include "gameplay/components/wall/DynamicHand.hpp"
 #include "gameplay/components/wall/WallComp.hpp"
 #include "gameplay/components/wall/WallController.hpp"

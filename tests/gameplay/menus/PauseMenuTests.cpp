@@ -1,7 +1,7 @@
 #include "RunningGameTest.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/PauseMenuRequest.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "gameplay/menus/PauseMenuRequest.hpp"
 #include "gameplay/menus/ConfirmDestroy.hpp"
 #include "gameplay/menus/MenuController.hpp"
 

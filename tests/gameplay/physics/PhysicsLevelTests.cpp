@@ -1,7 +1,7 @@
 #include "PhysicsTestSupport.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 

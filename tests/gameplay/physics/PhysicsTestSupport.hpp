@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/ScratchFolder.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Settings.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/data/Settings.hpp"
+#include "engine/objects/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/Circle.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"

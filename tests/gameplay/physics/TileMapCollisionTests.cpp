@@ -1,6 +1,6 @@
 #include "PhysicsTestSupport.hpp"
 
-#include "engine/LevelGrid.hpp"
+#include "engine/levels/LevelGrid.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 
 #include <gtest/gtest.h>

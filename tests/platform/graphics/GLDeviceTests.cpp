@@ -1,12 +1,13 @@
+#include "common/GLPixels.hpp"
 #include "platform/graphics/GraphicsAdapter.hpp"
 #include "platform/graphics/TestImageFiles.hpp"
 #include "platform/window/NativeWindow.hpp"
 
-#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -16,26 +17,13 @@ constexpr int Width = 320;
 constexpr int Height = 240;
 constexpr Colour Background = 0xFF204060;
 
-struct Pixel {
-    int red;
-    int green;
-    int blue;
-};
+using TestSupport::Pixel;
 
 // The back buffer's pixel at column x and row y, rows counted from the top.
-Pixel ReadPixel(int x, int y) {
-    unsigned char rgba[4] = {};
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2]};
-}
+Pixel ReadPixel(int x, int y) { return TestSupport::ReadPixel(x, y, Height); }
 
 void ExpectPixel(int x, int y, Pixel expected) {
-    const Pixel actual = ReadPixel(x, y);
-    const int tolerance = 3;
-    EXPECT_NEAR(actual.red, expected.red, tolerance) << "at " << x << ", " << y;
-    EXPECT_NEAR(actual.green, expected.green, tolerance) << "at " << x << ", " << y;
-    EXPECT_NEAR(actual.blue, expected.blue, tolerance) << "at " << x << ", " << y;
+    TestSupport::ExpectColour(ReadPixel(x, y), expected, "at " + std::to_string(x) + ", " + std::to_string(y));
 }
 
 bool IsBackground(const Pixel& pixel) { return pixel.red == 0x20 && pixel.green == 0x40 && pixel.blue == 0x60; }

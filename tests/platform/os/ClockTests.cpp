@@ -11,15 +11,27 @@ TEST(Clock, FrequencyIsAtLeastMillisecondResolution) {
 
 TEST(Clock, ReadingsNeverGoBackwards) {
     int64_t counter = Platform::PerformanceCounter();
-    int64_t milliseconds = Platform::MonotonicMilliseconds();
+    int64_t milliseconds = Platform::ProcessorMilliseconds();
     for (int i = 0; i < 1000; ++i) {
         const int64_t nextCounter = Platform::PerformanceCounter();
-        const int64_t nextMilliseconds = Platform::MonotonicMilliseconds();
+        const int64_t nextMilliseconds = Platform::ProcessorMilliseconds();
         ASSERT_GE(nextCounter, counter);
         ASSERT_GE(nextMilliseconds, milliseconds);
         counter = nextCounter;
         milliseconds = nextMilliseconds;
     }
+}
+
+TEST(Clock, ProcessorTimeAdvancesWithWorkAndNotWhileAsleep) {
+    int64_t start = Platform::ProcessorMilliseconds();
+    Platform::Sleep(300);
+    EXPECT_LT(Platform::ProcessorMilliseconds() - start, 100);
+    // Work until the clock has moved on by 20 ms, or give up after 10 s of wall time.
+    const int64_t wallLimit = Platform::PerformanceCounter() + 10 * Platform::PerformanceFrequency();
+    start = Platform::ProcessorMilliseconds();
+    while (Platform::ProcessorMilliseconds() - start < 20 && Platform::PerformanceCounter() < wallLimit) {
+    }
+    EXPECT_GE(Platform::ProcessorMilliseconds() - start, 20);
 }
 
 TEST(Clock, SleepLastsAtLeastTheGivenMilliseconds) {

@@ -1,7 +1,7 @@
 #include "GraphicsTestSupport.hpp"
 
 #include "common/ScratchFolder.hpp"
-#include "engine/Settings.hpp"
+#include "engine/data/Settings.hpp"
 #include "presentation/graphics/Camera.hpp"
 
 #include <gtest/gtest.h>

@@ -139,7 +139,7 @@ TEST_F(FlashAnimatorTest, EachKeyframeTakesOneNinetiethOfASecondButTheLandingAnd
         EXPECT_EQ(reachedFive, test.reachesFive);
         EXPECT_EQ(reachedTen, test.reachesTen);
         // A one-shot state ends and unlocks the animation; a looping one plays on.
-        EXPECT_EQ(part.Actions->IsRunning(), test.loops);
+        EXPECT_EQ(ActionSequence::Of(part)->IsRunning(), test.loops);
         EXPECT_EQ(body->animationLocked, test.loops);
     }
 }
@@ -157,7 +157,7 @@ TEST_F(FlashAnimatorTest, SettingThePlayingStateAgainDoesNotRestartItButComingBa
 
     body->SetState("Runner_Run", true);
     EXPECT_FLOAT_EQ(PartTransform(body).Translation.x, 1.0f);
-    EXPECT_TRUE(part.Actions->IsRunning());
+    EXPECT_TRUE(ActionSequence::Of(part)->IsRunning());
 
     body->SetState("Runner_Idle", false);
     body->SetState("Runner_Run", true);
@@ -176,16 +176,16 @@ TEST_F(FlashAnimatorTest, AStateWithoutKeyframesStopsThePartAndSaysWhatIsUsually
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Animation is not loading correctly; check that all body part names are valid in the JSON file.\n"
               "('Face' should be renamed 'Chestplate', is the usual problem.)\n");
-    EXPECT_FALSE(part.Actions->IsRunning());
+    EXPECT_FALSE(ActionSequence::Of(part)->IsRunning());
     EXPECT_FLOAT_EQ(PartTransform(body).Translation.x, x);
 
     // States without a track have empty sequences too; head states are never built for the runner.
     body->SetState("Runner_Run", false);
     body->SetState("Runner_Throw", true);
-    EXPECT_FALSE(part.Actions->IsRunning());
+    EXPECT_FALSE(ActionSequence::Of(part)->IsRunning());
     body->SetState("Runner_Run", false);
     body->SetState("Head_Idle", true);
-    EXPECT_TRUE(part.Actions->IsRunning());
+    EXPECT_TRUE(ActionSequence::Of(part)->IsRunning());
 }
 
 TEST_F(FlashAnimatorTest, APartThatFliesOffIsDestroyedALittleAfterFourSeconds) {

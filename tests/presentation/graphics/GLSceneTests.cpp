@@ -1,9 +1,9 @@
 #include "SceneTestSupport.hpp"
 
+#include "common/GLPixels.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
 
-#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +11,8 @@
 
 namespace {
 
-struct Pixel {
-    int red;
-    int green;
-    int blue;
-};
+using TestSupport::ExpectColour;
+using TestSupport::Pixel;
 
 // The scene level drawn through OpenGL under a real display (Xvfb with Mesa in the OpenGL test
 // run); the test skips itself where the graphics system gets a recording device instead.
@@ -36,14 +33,8 @@ protected:
         }
     }
 
-    // The presented picture's pixel at column x and row y, rows counted from the top. Mesa's
-    // software renderer copies the back buffer to the window when it presents, and keeps it.
-    static Pixel ReadPixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
+    // The presented picture's pixel at column x and row y, rows counted from the top.
+    static Pixel ReadPixel(int x, int y) { return TestSupport::ReadPixel(x, y, Height); }
 
     // The pixel where the world point is shown.
     static Pixel WorldPixel(float x, float y) {
@@ -62,13 +53,6 @@ protected:
         return count;
     }
 };
-
-void ExpectColour(const Pixel& actual, const Pixel& expected, const char* what) {
-    const int tolerance = 3;
-    EXPECT_NEAR(actual.red, expected.red, tolerance) << what;
-    EXPECT_NEAR(actual.green, expected.green, tolerance) << what;
-    EXPECT_NEAR(actual.blue, expected.blue, tolerance) << what;
-}
 
 bool IsTextBlue(const Pixel& pixel) { return pixel.blue > 200 && pixel.red < 80 && pixel.green < 80; }
 

@@ -1,8 +1,7 @@
 #include "GraphicsTestSupport.hpp"
 
-#include "engine/MenuMessage.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "platform/window/NativeWindow.hpp"
+#include "gameplay/menus/MenuMessage.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
@@ -96,12 +95,10 @@ TEST_F(GraphicsManagerTest, FrameClearsWindowAndPictureThenDrawsBackgroundsSprit
     ASSERT_EQ(frame.clears.size(), 2u);
     EXPECT_EQ(frame.clears[0].viewport.width, 1600u);
     EXPECT_EQ(frame.clears[0].viewport.height, 900u);
-    // Windowed, the picture is the resolution cut to the screen.
-    int screenWidth = 0;
-    int screenHeight = 0;
-    NativeWindow::GetDesktopSize(screenWidth, screenHeight);
-    EXPECT_EQ(frame.clears[1].viewport.width, std::min(1600u, static_cast<unsigned>(screenWidth)));
-    EXPECT_EQ(frame.clears[1].viewport.height, std::min(900u, static_cast<unsigned>(screenHeight)));
+    // Windowed, the picture is the whole back buffer, also where the screen (1024 x 768 under the
+    // dummy video driver) cuts the window smaller.
+    EXPECT_EQ(frame.clears[1].viewport.width, 1600u);
+    EXPECT_EQ(frame.clears[1].viewport.height, 900u);
     EXPECT_EQ(frame.clears[1].colour, Camera::DefaultClearColour);
     EXPECT_EQ(frame.draws[0].zEnable, 0u);
     EXPECT_EQ(frame.draws[0].cullMode, CullNone);

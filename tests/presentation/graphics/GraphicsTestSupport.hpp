@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ComponentType.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"

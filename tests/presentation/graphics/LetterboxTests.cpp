@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(LetterboxTest, PictureKeepsTheResolutionsShapeFullscreenAndFitsTheScreenWindowed) {
+TEST(LetterboxTest, PictureKeepsTheResolutionsShapeFullscreenAndIsTheWholeBackBufferWindowed) {
     const struct {
         int row;
         unsigned screenWidth;
@@ -22,8 +22,10 @@ TEST(LetterboxTest, PictureKeepsTheResolutionsShapeFullscreenAndFitsTheScreenWin
         {4, 1280, 1024, true, 0, 152, 1280, 720},
         {0, 1280, 1024, true, 0, 32, 1280, 960},
         {3, 2560, 1080, true, 320, 0, 1920, 1080},
-        {4, 1024, 768, false, 0, 0, 1024, 768},
         {0, 1024, 768, false, 0, 0, 800, 600},
+        // A window that the screen cuts shows all of the back buffer, stretched.
+        {4, 1024, 768, false, 0, 0, 1600, 900},
+        {5, 1366, 768, false, 0, 0, 1920, 1080},
         {5, 1920, 1080, false, 0, 0, 1920, 1080},
     };
     for (const auto& test : cases) {

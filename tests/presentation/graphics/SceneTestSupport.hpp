@@ -1,15 +1,15 @@
 #pragma once
 
 #include "common/ScratchFolder.hpp"
-#include "engine/ComponentType.hpp"
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/GameState.hpp"
-#include "engine/IEntity.hpp"
-#include "engine/MessageDispatcher.hpp"
-#include "engine/PoolRegistry.hpp"
-#include "engine/Settings.hpp"
-#include "engine/Transform.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/data/Settings.hpp"
+#include "engine/objects/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
@@ -24,17 +24,18 @@
 
 // The scene fixture's folder: a 4 x 5 level "Scene" whose "Camera" object (at world (0, 10))
 // carries the main camera and the parallax background, and whose "Caption" object gets a
-// text from "Scene.data"; sprites "Body.png", "Head.png" and "SoulCore.png"; body-part tracks
-// of the parts "Body" and "Head"; the three background layers; and the background speeds
-// 1, 0.5 and 0.25.
+// text from "Scene.data"; a 4 x 5 level "Frame" with the same camera, a backdrop and a square
+// in each corner of the camera's view; sprites "Body.png" (red), "Head.png" (white) and
+// "SoulCore.png" (cyan); body-part tracks of the parts "Body" and "Head"; the three background
+// layers; and the background speeds 1, 0.5 and 0.25.
 inline std::filesystem::path SceneFolder() { return std::filesystem::absolute("tests/presentation/graphics/fixtures/scene"); }
 
-// The game's systems as a gameplay level starts: settings, a graphics system at 800 x 600 in a
-// window (a recording device under SDL's dummy driver, OpenGL on a display) and a factory,
-// run beside the scene fixture's "Assets" folder. Message boxes are caught in a list.
+// The game's systems as a gameplay level starts: settings, a graphics system (at 800 x 600 in a
+// window unless a derived fixture's constructor picks another mode; a recording device under
+// SDL's dummy driver, OpenGL on a display) and a factory, run beside the scene fixture's "Assets"
+// folder. Message boxes are caught in a list.
 class SceneTest : public testing::Test {
 protected:
-    static constexpr int Resolution = 0;  // 800 x 600
     static constexpr float FrameTime = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -47,7 +48,7 @@ protected:
         GameState = GameplayState;
         Paused = false;
         GlobalSettings = new Settings;
-        graphics = std::make_unique<GraphicsManager>(Resolution, "Quorrin", nullptr, 0, false);
+        graphics = std::make_unique<GraphicsManager>(resolution, "Quorrin", nullptr, 0, fullscreen);
         ASSERT_TRUE(graphics->Initialize());
         factory = std::make_unique<FactoryManager>(graphics.get());
     }
@@ -102,6 +103,9 @@ protected:
         graphics->Render();
     }
 
+    // The mode the graphics system starts in: a resolution row, windowed or fullscreen.
+    int resolution = 0;  // 800 x 600
+    bool fullscreen = false;
     // Taken while the tests run in the repository's root.
     const std::filesystem::path sceneFolder = SceneFolder();
     std::vector<std::string> messages;

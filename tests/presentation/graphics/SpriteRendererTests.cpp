@@ -1,8 +1,8 @@
 #include "GraphicsTestSupport.hpp"
 
-#include "engine/FactoryAccess.hpp"
-#include "engine/FactoryManager.hpp"
-#include "engine/LevelGrid.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/levels/LevelGrid.hpp"
 #include "platform/os/Random.hpp"
 #include "presentation/graphics/DX9_Font.hpp"
 

@@ -1,8 +1,8 @@
 #include "InputTestSupport.hpp"
 
 #include "common/ScratchFolder.hpp"
-#include "engine/JSONLoader.hpp"
-#include "engine/Settings.hpp"
+#include "engine/data/JSONLoader.hpp"
+#include "engine/data/Settings.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <filesystem>

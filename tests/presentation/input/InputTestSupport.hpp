@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GameState.hpp"
-#include "engine/MessageDispatcher.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
 #include "platform/input/ScriptedInputSource.hpp"
 #include "presentation/input/GamepadMessage.hpp"
 #include "presentation/input/InputManager.hpp"

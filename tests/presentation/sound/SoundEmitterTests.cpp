@@ -1,9 +1,9 @@
 #include "SoundTestSupport.hpp"
 
-#include "engine/DataFileReader.hpp"
-#include "engine/DataNode.hpp"
-#include "engine/Engine.hpp"
-#include "engine/IEntity.hpp"
+#include "engine/data/DataFileReader.hpp"
+#include "engine/data/DataNode.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/objects/IEntity.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
 #include <gtest/gtest.h>

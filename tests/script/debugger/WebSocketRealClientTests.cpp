@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -18,10 +17,8 @@ namespace {
 constexpr const char* Python = "/usr/bin/python3";
 constexpr int ClientTimeLimitSeconds = 40;
 
-std::string ClientScript() {
-    // Tests run in the repository's root.
-    return std::filesystem::absolute("tests/script/debugger/websocket_client.py").string();
-}
+// Tests run from the repository's root.
+std::string ClientScript() { return "tests/script/debugger/websocket_client.py"; }
 
 // Runs a command on its own thread and keeps what it printed, so that this thread can pump
 // the server meanwhile.

@@ -323,21 +323,29 @@ TEST_F(CallTest, DebugEventsFollowEveryEnteredCall) {
     EXPECT_EQ(frameEvents, (std::vector<std::string>{"EnterFunction Spend pc -1", "ExitFunction Spend pc -2"}));
 }
 
-// Says on standard error which fatal error it heard, so that a dying process shows it.
-void ReportFatalError(FatalErrorEvent* event) { std::fprintf(stderr, "FatalError %d\n", event->ErrorCode); }
+// Counts the fatal errors it hears.
+int fatalErrors = 0;
+void CountFatalError(FatalErrorEvent*) { ++fatalErrors; }
 
-TEST_F(CallTest, ACallAtTwiceTheRecursionLimitSendsFatalErrorAndEndsTheProcess) {
-    testing::FLAGS_gtest_death_test_style = "threadsafe";
-    ConnectStaticFunction(&state, String("FatalError"), ReportFatalError);
+TEST_F(CallTest, ACallAtTwiceTheRecursionLimitIsRefusedEveryTime) {
+    ConnectStaticFunction(&state, String("FatalError"), CountFatalError);
+    fatalErrors = 0;
     state.RecursionLimit = 2;
-    EXPECT_DEATH(
-        {
-            Call call(recurse, &state);
-            call.Set(0, int32_t{10});
-            ExceptionReport report;
-            call.Invoke(report);
-        },
-        "FatalError 2");
+    ExceptionReport report;
+    {
+        Call call(recurse, &state);
+        call.Set(0, int32_t{10});
+        call.Invoke(report);
+    }
+    state.RecursionLimit = ExecutableState::DefaultRecursionLimit;
+    EXPECT_EQ(observed.depths, (std::vector<int32_t>{2, 3, 4}))
+        << "the retry past the limit ran, the calls made at four frames did not";
+    ASSERT_EQ(report.Handles.Size(), 3u) << "the first error, then one for each call at the ceiling";
+    for (Exception* raised : report.Objects)
+        EXPECT_STREQ(raised->Message.Data(),
+                     "Maximum recursion depth reached (too many function called inside of other functions)");
+    EXPECT_EQ(fatalErrors, 0);
+    EXPECT_TRUE(state.IsIdle());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,15 +174,120 @@ TEST(NativeVirtualTableTest, AnObjectOfANativeTypeWithoutATableKeepsItsOwnAndNot
     ExecutableState state;
     NativeLibrary natives;
     BoundType* native = natives.Class("Native");
+    // Slots declared but no table recorded.
+    BoundType* unrecorded = natives.builder.CreateBoundType(String("Unrecorded"), BoundType::ReferenceType, 16, 3);
     BoundType* script = natives.Class("Script", native);
     script->IsNative = 0;
     natives.Finish();
-    unsigned char object[16];
-    for (unsigned char& byte : object) byte = 0xAB;
-    state.PatchNativeVirtualTable(object, native, script);
-    for (unsigned char byte : object) EXPECT_EQ(byte, 0xAB);
+    for (BoundType* type : {native, unrecorded}) {
+        unsigned char object[16];
+        for (unsigned char& byte : object) byte = 0xAB;
+        state.PatchNativeVirtualTable(object, type, script);
+        for (unsigned char byte : object) EXPECT_EQ(byte, 0xAB) << type->Name.Data();
+    }
     EXPECT_EQ(state.NativeOverrides.Count(), 0u);
     EXPECT_EQ(state.PatchedNativeTables.Count(), 0u);
+}
+
+// A native object as its class's constructor leaves it: the virtual-table pointer first.
+struct NativeObject {
+    void** table;
+    int32_t data = 0;
+};
+
+constexpr uint64_t WalkId = 11;
+constexpr uint64_t SpeakId = 22;
+
+// The thunks of the two native virtual functions answer the override that a call would run.
+Function* WalkThunk(NativeObject* object) { return ExecutableState::FindNativeOverride(object, WalkId); }
+Function* SpeakThunk(NativeObject* object) { return ExecutableState::FindNativeOverride(object, SpeakId); }
+
+// The native class Animal (with Walk in slot 0) and its derived native class Dog (three slots,
+// Speak in slot 2, and a plain method), and script classes deriving from Dog.
+class PatchedTableTest : public testing::Test {
+protected:
+    PatchedTableTest() {
+        BoundType* animal = natives.Class("Animal");
+        natives.builder.AddBoundFunction(animal, String("Walk"), NoOp, {}, Core::GetVoidType(), 0,
+                                         {0, reinterpret_cast<void*>(&WalkThunk), WalkId});
+        dog = natives.builder.CreateBoundType(String("Dog"), BoundType::ReferenceType, 16, 3);
+        dog->BaseType = animal;
+        dog->NativeVirtualTable = nativeTable;
+        natives.builder.AddBoundFunction(dog, String("Speak"), NoOp, {}, Core::GetVoidType(), 0,
+                                         {2, reinterpret_cast<void*>(&SpeakThunk), SpeakId});
+        natives.Method(dog, "Sit", NoOp);
+    }
+
+    BoundType* ScriptClass(const char* name, BoundType* base, std::initializer_list<const char*> overrides) {
+        BoundType* type = natives.Class(name, base);
+        type->IsNative = 0;
+        for (const char* function : overrides) methods[name + std::string(".") + function] = natives.Method(type, function, NoOp);
+        return type;
+    }
+
+    // A new native object of Dog, patched for the script type.
+    NativeObject* Make(BoundType* scriptType) {
+        objects.push_back(NativeObject{nativeTable});
+        state.PatchNativeVirtualTable(&objects.back(), dog, scriptType);
+        return &objects.back();
+    }
+
+    // What the slot of the object's table holds: the thunk's answer, or the slot itself when it
+    // still holds the native function.
+    static Function* Called(NativeObject* object, int slot) {
+        void* entry = object->table[slot];
+        if (entry == reinterpret_cast<void*>(&WalkThunk)) return WalkThunk(object);
+        if (entry == reinterpret_cast<void*>(&SpeakThunk)) return SpeakThunk(object);
+        return static_cast<Function*>(entry);
+    }
+
+    static void NoOp(Call&, ExceptionReport&) {}
+
+    // Stand-ins for the native functions of Dog's table.
+    Function* nativeWalk = reinterpret_cast<Function*>(0x1000);
+    Function* nativeSit = reinterpret_cast<Function*>(0x2000);
+    Function* nativeSpeak = reinterpret_cast<Function*>(0x3000);
+    void* nativeTable[3] = {nativeWalk, nativeSit, nativeSpeak};
+    ExecutableState state;
+    NativeLibrary natives;
+    BoundType* dog;
+    std::map<std::string, Function*> methods;
+    std::deque<NativeObject> objects;
+};
+
+TEST_F(PatchedTableTest, OverriddenSlotsLeadToTheMostDerivedScriptOverride) {
+    BoundType* puppy = ScriptClass("Puppy", dog, {"Speak"});
+    BoundType* loudPuppy = ScriptClass("LoudPuppy", puppy, {"Speak", "Walk"});
+    natives.Finish();
+
+    NativeObject* first = Make(puppy);
+    EXPECT_EQ(first->table[-2], puppy);
+    EXPECT_EQ(first->table[-1], &state);
+    EXPECT_EQ(Called(first, 0), nativeWalk);
+    EXPECT_EQ(Called(first, 1), nativeSit);
+    EXPECT_EQ(Called(first, 2), methods["Puppy.Speak"]);
+    EXPECT_EQ(nativeTable[2], nativeSpeak) << "the native class's own table is not touched";
+
+    NativeObject* loud = Make(loudPuppy);
+    EXPECT_NE(loud->table, first->table);
+    EXPECT_EQ(Called(loud, 0), methods["LoudPuppy.Walk"]) << "a base native class's function is patched too";
+    EXPECT_EQ(Called(loud, 1), nativeSit);
+    EXPECT_EQ(Called(loud, 2), methods["LoudPuppy.Speak"]);
+
+    EXPECT_EQ(Make(puppy)->table, first->table) << "the next object of the class shares its table";
+    EXPECT_EQ(state.PatchedNativeTables.Count(), 2u);
+    EXPECT_EQ(state.NativeOverrides.Count(), 3u);
+}
+
+TEST_F(PatchedTableTest, AClassThatOverridesNothingGetsAPlainCopyHeadedByItself) {
+    BoundType* quiet = ScriptClass("Quiet", dog, {"Bark"});
+    natives.Finish();
+    NativeObject* object = Make(quiet);
+    EXPECT_NE(object->table, static_cast<void**>(nativeTable));
+    EXPECT_EQ(object->table[-2], quiet);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(object->table[slot], nativeTable[slot]) << slot;
+    EXPECT_EQ(Make(quiet)->table, object->table);
+    EXPECT_EQ(state.NativeOverrides.Count(), 0u);
 }
 
 }  // namespace

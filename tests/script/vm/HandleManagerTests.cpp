@@ -9,6 +9,7 @@
 #include "../types/TypeStore.hpp"
 #include "HeapObjects.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
+#include "script/vm/LiveObjects.hpp"
 #include "script/vm/PointerManager.hpp"
 #include "script/vm/StackManager.hpp"
 #include "script/vm/StringManager.hpp"
@@ -39,6 +40,32 @@ protected:
         return handle;
     }
 };
+
+// An object listed in LiveObjects keeps a serial of its own: a pointer handle made while it
+// lives reads as null once it is gone, even when a new object is listed at its address. Objects
+// that are not listed are not checked.
+TEST_F(HandleManagerTest, PointerHandlesToListedObjectsReadAsNullOnceTheObjectIsGone) {
+    int memory = 0;
+    int unlisted = 0;
+    LiveObjects::Add(&memory);
+    const Handle first = HandleTo(pointers, &memory);
+    const LiveReference<int> reference(&memory);
+    const Handle plain = HandleTo(pointers, &unlisted);
+    EXPECT_EQ(first.Dereference(), &memory);
+    EXPECT_EQ(reference.Get(), &memory);
+
+    LiveObjects::Remove(&memory);
+    EXPECT_EQ(first.Dereference(), nullptr);
+    EXPECT_EQ(reference.Get(), nullptr);
+
+    LiveObjects::Add(&memory);
+    const Handle second = HandleTo(pointers, &memory);
+    EXPECT_EQ(first.Dereference(), nullptr);
+    EXPECT_EQ(reference.Get(), nullptr);
+    EXPECT_EQ(second.Dereference(), &memory);
+    EXPECT_EQ(plain.Dereference(), &unlisted);
+    LiveObjects::Remove(&memory);
+}
 
 TEST_F(HandleManagerTest, NamesOwnersAndDeletion) {
     struct Case {

@@ -77,6 +77,28 @@ TEST_F(StringBuilderInstructionTest, PiecesOfEveryKindJoinAndANestedInterpolatio
     EXPECT_EQ(state.StringBuilders.Size(), 0u);
 }
 
+TEST_F(StringBuilderInstructionTest, ATextPastTheLongestStringRaisesTheOutOfMemoryException) {
+    // Twice(s) : String is s interpolated twice into one String.
+    Function* twice = Script("Twice", OneParameter(text), text);
+    LayOut();
+    {
+        Assembler code(twice);
+        int32_t result = code.HandleSlot();
+        code.Bare(Instruction::BeginStringBuilder);
+        Add(code, text, code.Parameter(0));
+        Add(code, text, code.Parameter(0));
+        End(code, result);
+        code.ReturnValue(Instruction::CopyHandle, Assembler::Local(result));
+    }
+    Finish();
+
+    state.StringSizeLimit = 64;
+    const std::string half(32, 'x');
+    EXPECT_EQ(Run(twice, String(half.c_str())), half + half) << "a text of the limit's length is made";
+    EXPECT_EQ(Run(twice, String((half + "y").c_str())), "Not enough memory for the string");
+    EXPECT_EQ(state.StringBuilders.Size(), 0u);
+}
+
 TEST_F(StringBuilderInstructionTest, ABuilderLeftOpenGoesWithTheFunctionThatOpenedIt) {
     // Broken(s) : String opens a builder and raises before closing it; Fine(s) : String is s,
     // interpolated; Unopened(s) closes a builder it never opened. Around(s) : String builds s

@@ -33,7 +33,7 @@ TEST(StringRangeArgumentTest, ReadsACountedCopyOfTheRangeAndANullHandleAsAnEmpty
         EXPECT_EQ(copy.RangeEnd, text.Data() + 10);
         EXPECT_EQ(text.ReferenceCount(), 3);
     }
-    static_cast<StringRange*>(range.Dereference())->~StringRange();
+    EXPECT_TRUE(range.Delete());
     EXPECT_EQ(text.ReferenceCount(), 1);
 
     call.SetHandle(0, Handle());

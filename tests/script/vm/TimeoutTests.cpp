@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/os/Clock.hpp"
 #include "script/library/Exception.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
@@ -89,6 +90,19 @@ TEST_F(TimeoutTest, EnteringABlockWhenTheEnclosingOneIsOverBudgetRaisesAndPushes
 TEST_F(TimeoutTest, ANegativeBudgetIsTakenAsItsUnsignedValue) {
     state.PushTimeout(frame, -1);
     EXPECT_EQ(state.Timeouts.Back()->Limit, int64_t{0xFFFFFFFF} * 1000);
+}
+
+// The state's own clock is the processor time of the process, so a process that waits, sleeps or
+// is stopped uses none of its budget.
+TEST(ProcessorClockTimeoutTest, TimeSpentAsleepIsNotCharged) {
+    ExecutableState state;
+    ExceptionReport report;
+    CallFrame frame{&state};
+    frame.Report = &report;
+    ASSERT_FALSE(state.PushTimeout(frame, 1));
+    Platform::Sleep(1100);
+    EXPECT_FALSE(state.CheckTimeout(report)) << Messages(report);
+    EXPECT_FALSE(state.PopTimeout(frame));
 }
 
 TEST(ElapsedTimerTest, AReadingBelowThePreviousIsAWrapOfTheThirtyTwoBitClock) {

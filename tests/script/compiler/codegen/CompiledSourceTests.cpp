@@ -176,6 +176,70 @@ TEST(CompiledSourceTest, NullGivenForADelegateIsCopiedAsADelegate) {
     EXPECT_EQ(compiled.Run(compiled.Find("Main")), "true, true, true\n");
 }
 
+// A parameter handed on to a function of the same signature lies at the same offset in both
+// frames, so an argument that names it and the callee's parameter that receives it share their
+// offsets: the copy between the two frames must still be made. Every kind of value goes through
+// one and two levels of static calls, an assignment of a call's result, and two levels of
+// methods called on this.
+TEST(CompiledSourceTest, ParametersAreHandedOnThroughCallsOfTheSameSignature) {
+    struct Case {
+        const char* type;
+        const char* value;
+        // How a result r of the type is shown.
+        const char* shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Integer", "21", "r * 2", "42"},
+        {"Boolean", "true", "r", "true"},
+        {"Real", "2.5", "r", "2.5"},
+        {"DoubleInteger", "12345678912345d", "r", "12345678912345"},
+        {"DoubleReal", "0.25d", "r", "0.25"},
+        {"Integer2", "Integer2(3, 4)", "r", "(3, 4)"},
+        {"Real3", "Real3(1.0, 2.0, 3.0)", "r", "(1, 2, 3)"},
+        {"Real4", "Real4(1.5, 2.5, 3.5, 4.5)", "r", "(1.5, 2.5, 3.5, 4.5)"},
+        {"Pair", "Pair(7)", "r.First + r.Second", "9.5"},
+        {"Named", "new Named()", "r.Name", "named"},
+        {"ref Pair", "new Pair(8)", "r.First", "8"},
+        {"String", "\"text\"", "r", "text"},
+        {"delegate (n : Integer) : Integer", "Program.Triple", "r(5)", "15"},
+        {"any", "\"boxed\"", "r", "boxed"},
+    };
+    for (const Case& c : cases) {
+        std::string type = c.type;
+        std::string source =
+            "struct Pair { var First : Integer = 0; var Second : Real = 2.5; constructor(first : Integer) { "
+            "this.First = first; } }\n"
+            "class Named { var Name : String = \"named\"; }\n"
+            "class Relay {\n"
+            "  function One(a : " + type + ") : " + type + " { return this.Two(a); }\n"
+            "  function Two(a : " + type + ") : " + type + " { return this.Same(a); }\n"
+            "  function Same(a : " + type + ") : " + type + " { return a; }\n"
+            "}\n" +
+            Program("[Static] function Triple(n : Integer) : Integer { return n * 3; }\n"
+                    "[Static] function Same(a : " + type + ") : " + type + " { return a; }\n"
+                    "[Static] function One(a : " + type + ") : " + type + " { return Program.Same(a); }\n"
+                    "[Static] function Two(a : " + type + ") : " + type + " { return Program.One(a); }\n"
+                    "[Static] function Assigned(a : " + type + ", b : " + type + ") : " + type + " {\n"
+                    "  b = Program.Same(a);\n"
+                    "  return b;\n"
+                    "}\n"
+                    "[Static] function Show(r : " + type + ") { Console.WriteLine(" + c.shown + "); }\n"
+                    "[Static] function Main() {\n"
+                    "  var relay = new Relay();\n"
+                    "  var value = " + c.value + ";\n"
+                    "  Program.Show(Program.One(value));\n"
+                    "  Program.Show(Program.Two(value));\n"
+                    "  Program.Show(Program.Assigned(value, value));\n"
+                    "  Program.Show(relay.One(value));\n"
+                    "}");
+        Compiled compiled(source);
+        ASSERT_FALSE(compiled.library.IsEmpty()) << c.type << ": " << compiled.firstError;
+        std::string line = std::string(c.expected) + "\n";
+        EXPECT_EQ(compiled.Run(compiled.Find("Main")), line + line + line + line) << c.type;
+    }
+}
+
 // Instructions point at the node that made them: a call at its "(", an operator at its
 // operator, a property read at its ".".
 TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {

@@ -137,6 +137,43 @@ TEST_F(MathFunctionsTest, IntegerAndBooleanFunctionsOnTheirEdgeCases) {
     for (const Case& c : cases) EXPECT_EQ(Math(c.function, c.arguments).Shown(), c.shown) << c.function;
 }
 
+TEST_F(MathFunctionsTest, ComponentWiseFunctionsTakeMatrices) {
+    const Case cases[] = {
+        {"Abs", {ValueOf<float>("Real2x2", {-1, 2, -0.0f, -4})}, "[(1, 2), (0, 4)]"},
+        {"Abs", {ValueOf<float>("Real2x2", {})}, "[(0, 0), (0, 0)]"},
+        {"Clamp",
+         {ValueOf<int32_t>("Integer3x3", {-5, 50, 3}), ValueOf<int32_t>("Integer3x3", {}),
+          ValueOf<int32_t>("Integer3x3", {10, 10, 10, 1, 1, 1, 1, 1, 1})},
+         "[(0, 10, 3), (0, 0, 0), (0, 0, 0)]"},
+        {"AllNonZero", {ValueOf<uint8_t>("Boolean4x4", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})}, "true"},
+        {"AllNonZero", {ValueOf<uint8_t>("Boolean4x4", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})}, "false"},
+        {"AnyNonZero", {ValueOf<int32_t>("Integer2x4", {0, 0, 0, 0, 0, 0, 0, 7})}, "true"},
+        {"ApproximatelyEqual",
+         {ValueOf<float>("Real2x3", {1, 2, 3, 4, 5, NaN}), ValueOf<float>("Real2x3", {1.5f, 2, 3, 4, 6, NaN}),
+          Arg(0.5f)},
+         "[(true, true, true), (true, false, false)]"},
+        {"Lerp", {ValueOf<float>("Real3x2", {}), ValueOf<float>("Real3x2", {2, 4, 6, 8, 10, 12}), Arg(0.5f)},
+         "[(1, 2), (3, 4), (5, 6)]"},
+        {"Sqrt", {ValueOf<float>("Real2x2", {4, 9, -1, 16})},
+         "Exception: Sqrt of the negative number '[(4, 9), (-1, 16)]' is invalid."},
+        {"CountBits", {ValueOf<int32_t>("Integer4x2", {-1, 3})}, "[(32, 2), (0, 0), (0, 0), (0, 0)]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Math(c.function, c.arguments).Shown(), c.shown) << c.function;
+
+    // Each family function once; the matrix functions (Transpose and the like) take matrices too.
+    for (const char* name : {"Abs", "AllNonZero", "AnyNonZero", "Clamp", "CountBits", "Max", "Min", "Sign"})
+        EXPECT_EQ(FunctionsOf(CoreType("Integer4x3"), name).size(), 1u) << name;
+    for (const char* name : {"AllNonZero", "AnyNonZero"})
+        EXPECT_EQ(FunctionsOf(CoreType("Boolean2x2"), name).size(), 1u) << name;
+    std::vector<const Function*> approximately = FunctionsOf(CoreType("Real3x4"), "ApproximatelyEqual");
+    std::vector<const Function*> abs = FunctionsOf(CoreType("Real4x4"), "Abs");
+    ASSERT_EQ(approximately.size(), 1u);
+    ASSERT_EQ(abs.size(), 1u);
+    EXPECT_EQ(approximately[0]->FunctionType->GetSignatureText(),
+              String("(p0 : Real3x4, p1 : Real3x4, epsilon : Real) : Boolean3x4"));
+    EXPECT_EQ(abs[0]->Description.Data(), std::string("Returns the absolute value of value. Performed component-wise."));
+}
+
 TEST_F(MathFunctionsTest, EachFamilyTypeGetsItsFunctionsInOrder) {
     std::vector<std::string> real;
     for (const Function* function : FunctionsOf(core.RealType)) real.push_back(function->Name.Data());

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "engine/MessageListener.hpp"
-
-// Writes debug-text messages to the debugger's output.
-class ConsoleDebug : public MessageListener {
-public:
-    void OnMessage(const Message* message) override;
-};

@@ -1,4 +1,0 @@
-#include "engine/GameState.hpp"
-
-int32_t GameState = MenuState;
-bool Paused = false;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/data/DataNode.hpp"
+
+// Reads one ".data" file of "Assets/DataFiles/" into a tree of DataNodes, line by line: the
+// root's name and brace, then object headers (a name and a trailing blank, then a brace line),
+// value lines ("type name = value,") and closes ("},"). Lines of any other shape, and value
+// lines whose value cannot be read, are skipped. The reader owns the tree.
+class DataFileReader {
+public:
+    static constexpr const char* Folder = "Assets/DataFiles/";
+    static constexpr const char* Extension = ".data";
+
+    DataFileReader() = default;
+    DataFileReader(const DataFileReader&) = delete;
+    DataFileReader& operator=(const DataFileReader&) = delete;
+    ~DataFileReader();
+
+    // Opens Folder + name + Extension and reads the root's name. False when the name holds a
+    // folder ('/', '\\' or "..") or the file cannot be opened; then there is no tree.
+    bool Open(const std::string& name);
+
+    // Reads lines until the root is closed or the file ends.
+    void ReadAll();
+
+    // The root object; null until Open succeeds.
+    DataNode* GetRoot() const { return root; }
+
+private:
+    void ParseLine();
+    static std::vector<std::string> Tokenize(const std::string& text);
+    static DataNode::Kind LookupType(const std::string& typeName);
+    // The value node of a value line, or null when its value cannot be read.
+    DataNode* ParseValue(const std::vector<std::string>& tokens) const;
+    // The object that owns the chain node belongs to; null for the root.
+    static DataNode* CloseObject(DataNode* node);
+    // Adds node after the current node (or inside it, when it is an object that has just been
+    // opened) and makes it current.
+    void Attach(DataNode* node);
+
+    std::FILE* file = nullptr;
+    std::string line;
+    // Objects opened and not yet closed, the root included.
+    int32_t depth = 0;
+    // Set by a close: the current node is an object that has ended, so what follows it is its
+    // sibling rather than its first member.
+    bool afterClose = false;
+    DataNode* root = nullptr;
+    // The node most recently made or closed.
+    DataNode* current = nullptr;
+};

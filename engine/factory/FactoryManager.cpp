@@ -1,0 +1,553 @@
+#include "engine/factory/FactoryManager.hpp"
+
+#include "engine/factory/ComponentCreatorTable.hpp"
+#include "engine/messages/DebugText.hpp"
+#include "engine/data/DynamicElement.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelObject.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
+#include "platform/os/MessageBox.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "presentation/graphics/Camera.hpp"
+#include "presentation/graphics/FlashAnimator.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr const char* CameraObjectName = "Camera";
+// FindObjectByName gives the remembered camera object for this name.
+constexpr const char* CameraLookupName = "camera";
+
+constexpr const char* TargetLayerName = "TargetLayer";
+constexpr const char* ObjectLayerName = "Objects";
+
+// The largest grid a level file may ask for, 4096 x 4096 cells: every cell is kept in memory
+// several times over, whatever the file holds.
+constexpr int64_t MaximumGridCells = int64_t{1} << 24;
+
+// A cell is 2 x 2 world units, and 512 pixels of a placed object's position make one cell.
+constexpr float WorldUnitsPerCell = 2.0f;
+constexpr float PixelsPerCell = 512.0f;
+
+constexpr const char* LevelObjectTag = "DefaultTile";
+constexpr const char* LevelObjectName = "GameObject";
+constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
+constexpr const char* StartingSpriteState = "idle";
+// Body parts: each shows the texture named after it, drawn a little above its place; the head
+// part carries the head's core, hidden until the head is detached.
+constexpr const char* PartObjectTag = "Untagged";
+constexpr const char* TextureExtension = ".png";
+constexpr float PartSpriteLift = 0.4f;
+constexpr const char* HeadPartName = "Head";
+constexpr const char* HeadCoreTexture = "SoulCore.png";
+constexpr float HeadCoreLift = 0.5f;
+constexpr float HeadCoreScale = 0.5f;
+
+void ShowMessage(const char* text) { Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK); }
+
+// The size member of the level file in cells; false, after a message, when it is absent, not an
+// int or not positive.
+bool ReadGridSize(DynamicElement& root, const char* member, const char* absentMessage, const char* notIntMessage,
+                  int32_t& size) {
+    DynamicElement* element = nullptr;
+    if (!root.GetChild(member, element)) {
+        ShowMessage(absentMessage);
+        return false;
+    }
+    if (!element->GetInt(size) || size <= 0) {
+        ShowMessage(notIntMessage);
+        return false;
+    }
+    return true;
+}
+
+// A member written as a float or, failing that, as an int.
+bool ReadNumber(DynamicElement& element, const char* member, float& number) {
+    DynamicElement* child = nullptr;
+    if (!element.GetChild(member, child)) {
+        return false;
+    }
+    int32_t integer = 0;
+    if (child->GetFloat(number)) {
+        return true;
+    }
+    if (child->GetInt(integer)) {
+        number = static_cast<float>(integer);
+        return true;
+    }
+    return false;
+}
+
+// The layer's "name", or empty after a message when it has none.
+std::string LayerName(DynamicElement& layer) {
+    DynamicElement* nameElement = nullptr;
+    std::string name;
+    if (!layer.GetChild("name", nameElement) || !nameElement->GetString(name)) {
+        ShowMessage("A layer didn't have a name? What?");
+    }
+    return name;
+}
+
+// The sprite ids of a text of whitespace-separated integers, up to the first that is not one.
+std::vector<int32_t> SpriteIds(const std::string& text) {
+    std::istringstream stream(text);
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; stream >> id;) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+FactoryManager::FactoryManager(GraphicsManager* graphics)
+    : ISystem("Factory", FactorySystemId), graphics(graphics), device(graphics != nullptr ? graphics->GetDevice() : nullptr) {
+    new FactoryAccess(this);
+    assetRegistry.SetDevice(device);
+    assetRegistry.LoadAll();
+    for (const ComponentCreatorRow& row : ComponentCreatorRows) {
+        creators[row.name] = row.make(row.name);
+    }
+    levelSoundEmitter = std::make_unique<SoundEmitter>();
+}
+
+FactoryManager::~FactoryManager() = default;
+
+bool FactoryManager::Initialize() {
+    // The length is read again before each object: objects made by an Initialize join the pass.
+    for (size_t id = 0; id < objects.size(); ++id) {
+        if (objects[id] != nullptr && !objects[id]->Initialize()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FactoryManager::Update(float dt) {
+    // By index: an object's update may add objects, which are updated in the same pass.
+    for (size_t id = 0; id < objects.size(); ++id) {
+        if (objects[id] != nullptr) {
+            objects[id]->Update(dt);
+        }
+    }
+    for (size_t index = 0; index < particleEmitters.size(); ++index) {
+        ParticleEmitter* emitter = particleEmitters[index];
+        if (emitter == nullptr) {
+            continue;
+        }
+        emitter->Update(dt);
+        if (!emitter->Active) {
+            RetireParticleEmitter(emitter);
+        }
+    }
+    levelSoundEmitter->Update(dt);
+}
+
+void FactoryManager::Shutdown() { UnloadLevel(); }
+
+void FactoryManager::AddObject(IEntity* object) {
+    object->SetId(GetObjectCount());
+    objects.push_back(object);
+    ++live;
+    ++created;
+    if (object->Name == CameraObjectName) {
+        cameraObject = object;
+    }
+}
+
+IEntity* FactoryManager::FindObjectByName(const std::string& name) {
+    if (name == CameraLookupName && cameraObject != nullptr) {
+        return cameraObject;
+    }
+    const auto found = std::find_if(objects.begin(), objects.end(),
+                                    [&name](const IEntity* object) { return object != nullptr && object->Name == name; });
+    return found != objects.end() ? *found : nullptr;
+}
+
+void FactoryManager::CameraAddTarget(IEntity*) {}
+
+void FactoryManager::CameraRemoveTarget(IEntity*) {}
+
+void FactoryManager::CameraDropOutHead(int32_t) {}
+
+void FactoryManager::QueueDestroy(int id) { destroyQueue.push_back(id); }
+
+void FactoryManager::FlushDestroyQueue() {
+    while (!destroyQueue.empty()) {
+        const int32_t id = destroyQueue.back();
+        destroyQueue.pop_back();
+        // Ids come from scripts and stale references too: one outside the list is dropped.
+        if (id >= 0 && id < GetObjectCount() && objects[id] != nullptr) {
+            DestroyObject(id);
+        }
+    }
+}
+
+void FactoryManager::LoadLevel(const std::string& name) {
+    UnloadLevel();
+    DynamicElement* root = levelList.Open(name);
+    if (root == nullptr) {
+        ShowMessage(levelList.DescribeFailure(name).c_str());
+        return;
+    }
+    if (!LoadLevelData(root)) {
+        ShowMessage("Failure in FactoryManager creating game objects for level.");
+    }
+}
+
+bool FactoryManager::LoadLevelData(DynamicElement* root) {
+    if (!ReadGridSize(*root, "height", "LoadLevelData failed: No 'height' object.",
+                      "LoadLevelData failed: 'height' object did not contain an int.", levelGrid.height) ||
+        !ReadGridSize(*root, "width", "LoadLevelData failed: No 'width' object.",
+                      "LoadLevelData failed: 'width' object did not contain an int.", levelGrid.width)) {
+        return false;
+    }
+    DynamicElement* tileWidth = nullptr;
+    int32_t ignoredTileWidth = 0;
+    if (!root->GetChild("tilewidth", tileWidth) || !tileWidth->GetInt(ignoredTileWidth)) {
+        return false;
+    }
+
+    DynamicElement* layers = nullptr;
+    if (!root->GetChild("layers", layers)) {
+        ShowMessage("LoadLevelData failed: No 'layers' object.");
+        return false;
+    }
+    DynamicElement* targetLayer = nullptr;
+    DynamicElement* objectLayer = nullptr;
+    std::vector<DynamicElement*> extraLayers;
+    for (DynamicElement* layer = nullptr; layers->GetChild(nullptr, layer);) {
+        const std::string name = LayerName(*layer);
+        if (name == TargetLayerName) {
+            targetLayer = layer;
+        } else if (name == ObjectLayerName) {
+            objectLayer = layer;
+        } else {
+            extraLayers.push_back(layer);
+        }
+    }
+
+    DynamicElement* targetData = nullptr;
+    if (targetLayer == nullptr || !targetLayer->GetChild("data", targetData)) {
+        ShowMessage("LoadLevelData failed: TargetLayer did not contain a 'data' vector.");
+        return false;
+    }
+    DynamicElement::IntArray* cells = nullptr;
+    if (!targetData->GetIntArray(cells, false)) {
+        ShowMessage("The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.");
+        return false;
+    }
+    // Everything that reads the grid takes it as width x height cells: a layer of another
+    // length is cut to that many, or filled up with empty cells, and the level goes on.
+    const int64_t gridCells = int64_t{levelGrid.width} * levelGrid.height;
+    if (gridCells > MaximumGridCells) {
+        ShowMessage("LoadLevelData failed: 'width' x 'height' is more cells than a level can have.");
+        return false;
+    }
+    if (static_cast<int64_t>(cells->size()) != gridCells) {
+        const std::string held = "LoadLevelData: TargetLayer holds " + std::to_string(cells->size()) + " tile ids for " +
+                                 std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) + " cells; ";
+        SendDebugText((held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
+                                                                                 : "the ids past the last cell are not used."))
+                          .c_str());
+        cells->resize(static_cast<size_t>(gridCells), 0);
+    }
+    levelGrid.targetCopy = *cells;
+
+    // A cell still empty takes the tile of the first other layer, in file order, that has one
+    // there; layers without tile ids (a second object layer) have none to give.
+    for (DynamicElement* layer : extraLayers) {
+        DynamicElement* data = nullptr;
+        if (layer->GetChild("data", data)) {
+            data->GetIntArray(cells, true);
+        }
+    }
+    levelGrid.liveCells = cells->data();
+    levelGrid.mergedCopy = *cells;
+    levelGrid.cellCount = static_cast<int32_t>(cells->size());
+    levelGrid.cellObjects.assign(cells->size(), -1);
+    for (int32_t cell = 0; cell < levelGrid.cellCount; ++cell) {
+        if (levelGrid.liveCells[cell] != 0) {
+            CreateTile(levelGrid.liveCells[cell], cell, levelGrid.width);
+        }
+    }
+
+    DynamicElement* placedObjects = nullptr;
+    if (objectLayer == nullptr || !objectLayer->GetChild("objects", placedObjects)) {
+        ShowMessage("Failed to get custom objects.");
+        return true;
+    }
+    levelCamera = nullptr;
+    wall = nullptr;
+    playerTransforms.clear();
+    for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
+        CreateLevelObject(*placed);
+    }
+    if (levelCamera != nullptr) {
+        for (Transform* player : playerTransforms) {
+            levelCamera->AddPlayerPosition(player);
+        }
+    }
+    return true;
+}
+
+void FactoryManager::CreateTile(int32_t tileId, int32_t cellIndex, int32_t rowWidth) {
+    void* block = rowWidth > 0 ? AllocateEntity() : nullptr;
+    if (block == nullptr) {
+        return;
+    }
+    const int32_t column = cellIndex % rowWidth;
+    const int32_t row = cellIndex / rowWidth;
+    const Vec3 translation{WorldUnitsPerCell * static_cast<float>(column), WorldUnitsPerCell * static_cast<float>(levelGrid.height - 1 - row), 0.0f};
+    IEntity* tile = new (block) IEntity(GetObjectCount(), translation, {}, {1.0f, 1.0f, 1.0f}, LevelObjectTag, LevelObjectName, true);
+    if (SpriteRenderer* renderer = CreateSpriteRenderer(*tile, OpaqueWhite)) {
+        renderer->ToggleTileMode();
+        if (graphics != nullptr) {
+            graphics->AddSprite(renderer);
+        }
+        Sprite* sprite = assetRegistry.GetSprite(tileId);
+        if (sprite != nullptr) {
+            sprite->SetPaused(true);
+        }
+        renderer->AddSprite(sprite);
+        tile->AddComponent(ComponentType::SpriteRenderer, renderer);
+    }
+    if (cellIndex >= 0 && static_cast<size_t>(cellIndex) < levelGrid.cellObjects.size()) {
+        levelGrid.cellObjects[cellIndex] = GetObjectCount();
+    }
+    AddObject(tile);
+}
+
+void FactoryManager::CreateLevelObject(DynamicElement& placed) {
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    if (!ReadNumber(placed, "x", x) || !ReadNumber(placed, "y", y) || !ReadNumber(placed, "rotation", rotation)) {
+        return;
+    }
+    void* block = AllocateEntity();
+    if (block == nullptr) {
+        return;
+    }
+    const Vec3 translation{WorldUnitsPerCell * (x / PixelsPerCell),
+                           WorldUnitsPerCell * (static_cast<float>(levelGrid.height) - y / PixelsPerCell), 0.0f};
+    if (rotation < 0.0f) {
+        rotation += 360.0f;
+    }
+    IEntity* object =
+        new (block) IEntity(GetObjectCount(), translation, {0.0f, 0.0f, rotation}, {1.0f, 1.0f, 1.0f}, LevelObjectTag, LevelObjectName, true);
+
+    DynamicElement* properties = nullptr;
+    if (!placed.GetChild("properties", properties)) {
+        ShowMessage("Failed to get object properties.");
+    }
+    DynamicElement* nameElement = nullptr;
+    std::string name;
+    if (placed.GetChild("name", nameElement) && nameElement->GetString(name)) {
+        object->SetName(name);
+    } else {
+        ShowMessage("Failed to get object Name.");
+    }
+
+    LevelObject levelObject{*this, *object, properties};
+    if (!levelObject.Has("nosprite")) {
+        AddPlacedSprites(levelObject, placed);
+    }
+    levelObject.ApplyProperties();
+    AddObject(object);
+}
+
+void FactoryManager::UnloadLevel() {
+    // A level whose file could not be opened may still have objects (a gameplay level's pause
+    // menu, objects made by scripts): they go with it all the same.
+    if (!levelList.IsOpen() && objects.empty() && particleEmitters.empty()) {
+        return;
+    }
+    levelList.Close();
+    levelGrid = LevelGrid{};
+
+    // The objects go first and take the emitters that follow them along, so that an emitter in
+    // an object's component table is destroyed once. Objects made while the level's objects are
+    // destroyed are not part of this unload.
+    const size_t levelObjectCount = objects.size();
+    for (size_t id = 0; id < levelObjectCount; ++id) {
+        if (objects[id] != nullptr) {
+            DestroyObject(static_cast<int>(id));
+        }
+    }
+    for (ParticleEmitter* emitter : particleEmitters) {
+        if (emitter != nullptr) {
+            DestroyParticleEmitter(emitter);
+        }
+    }
+    particleEmitters.clear();
+    if (destroyed != created) {
+        ShowMessage("There are still live game objects after level unload. Possible memory leak.");
+        return;
+    }
+    FlushDestroyQueue();
+    objects.clear();
+    created = 0;
+    destroyed = 0;
+    live = 0;
+    grabTargets.clear();
+    cameraObject = nullptr;
+}
+
+IEntity* FactoryManager::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
+    IEntity* part = CreatePartObject(partName + TextureExtension, {0.0f, 0.0f, z}, PartSpriteLift);
+    if (part == nullptr) {
+        return nullptr;
+    }
+    auto* animator = new FlashAnimator(part, partName);
+    // Slot 14 may hold another class than the player's controller.
+    auto* runner = player != nullptr ? dynamic_cast<PlayerController*>(player->GetComponent(ComponentType::PlayerController)) : nullptr;
+    if (!part->AddComponent(ComponentType::FlashAnimator, animator)) {
+        delete animator;
+    } else if (runner != nullptr) {
+        runner->AddAnimator(animator);
+    }
+    if (player != nullptr) {
+        player->AddChild(part);
+    }
+    AddObject(part);
+    if (partName == HeadPartName) {
+        if (IEntity* core = CreatePartObject(HeadCoreTexture, {}, HeadCoreLift)) {
+            part->AddChild(core);
+            core->Hide();
+            core->GetTransform()->Scale = {HeadCoreScale, HeadCoreScale, HeadCoreScale};
+            AddObject(core);
+        }
+    }
+    return part;
+}
+
+IEntity* FactoryManager::CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset) {
+    void* block = AllocateEntity();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    IEntity* object = new (block) IEntity(GetObjectCount(), translation, {}, {1.0f, 1.0f, 1.0f}, PartObjectTag, LevelObjectName, true);
+    if (SpriteRenderer* renderer = CreateSpriteRenderer(*object, OpaqueWhite)) {
+        renderer->AddSprite(assetRegistry.GetSprite(assetRegistry.GetSpriteId(textureName)));
+        if (graphics != nullptr) {
+            graphics->AddSprite(renderer);
+        }
+        renderer->YOffset = yOffset;
+        object->AddComponent(ComponentType::SpriteRenderer, renderer);
+    }
+    return object;
+}
+
+SpriteRenderer* FactoryManager::CreateSpriteRenderer(IEntity& object, uint32_t colour) {
+    void* block = AllocateFromPool(ComponentType::SpriteRenderer);
+    return block != nullptr ? new (block) SpriteRenderer(&object, device, colour, StartingSpriteState) : nullptr;
+}
+
+ComponentCreator* FactoryManager::FindCreator(const std::string& name) const {
+    const auto found = creators.find(name);
+    return found != creators.end() ? found->second.get() : nullptr;
+}
+
+void FactoryManager::AddPlacedSprites(LevelObject& level, DynamicElement& placed) {
+    SpriteRenderer* renderer = CreateSpriteRenderer(level.object, OpaqueWhite);
+    if (renderer != nullptr && graphics != nullptr) {
+        graphics->AddSprite(renderer);
+    }
+    DynamicElement* visibleElement = nullptr;
+    bool visible = true;
+    if (!placed.GetChild("visible", visibleElement) || !visibleElement->GetBool(visible)) {
+        ShowMessage("Failed to get object visibility.");
+    } else if (!visible) {
+        level.object.Hide();
+    }
+    DynamicElement* gidElement = nullptr;
+    int32_t gid = 0;
+    if (!placed.GetChild("gid", gidElement) || !gidElement->GetInt(gid)) {
+        ShowMessage("Failed to get object ID.");
+    } else if (renderer != nullptr) {
+        renderer->AddSprite(assetRegistry.GetSprite(gid));
+    }
+    if (renderer == nullptr) {
+        return;
+    }
+    for (const int32_t id : SpriteIds(level.Text("AdditionalSprites"))) {
+        renderer->AddSprite(assetRegistry.GetSprite(id));
+    }
+    level.object.AddComponent(ComponentType::SpriteRenderer, renderer);
+}
+
+ParticleEmitter* FactoryManager::CreateParticleEmitter(const std::string& templateName, IEntity* owner, Vec3 position) {
+    const ParticleEmitter* source = assetRegistry.GetEmitterTemplate(templateName);
+    void* block = source != nullptr ? AllocateFromPool(ComponentType::ParticleEmitter) : nullptr;
+    if (block == nullptr) {
+        return nullptr;
+    }
+    ParticleEmitter* emitter = owner != nullptr ? new (block) ParticleEmitter(owner, *source) : new (block) ParticleEmitter(position, *source);
+    particleEmitters.push_back(emitter);
+    if (graphics != nullptr) {
+        graphics->AddParticleEmitter(emitter);
+    }
+    emitter->Initialize();
+    return emitter;
+}
+
+void FactoryManager::RemoveParticleEmitter(ParticleEmitter* emitter) {
+    const auto found = std::find(particleEmitters.begin(), particleEmitters.end(), emitter);
+    if (found != particleEmitters.end()) {
+        *found = nullptr;
+    }
+}
+
+void FactoryManager::RetireParticleEmitter(ParticleEmitter* emitter) {
+    IEntity* owner = emitter->GetOwner();
+    if (owner != nullptr && owner->GetComponent(ComponentType::ParticleEmitter) == emitter) {
+        RemoveParticleEmitter(emitter);
+        if (graphics != nullptr) {
+            graphics->RemoveParticleEmitter(emitter);
+        }
+    } else {
+        DestroyParticleEmitter(emitter);
+    }
+}
+
+void FactoryManager::DestroyParticleEmitter(ParticleEmitter* emitter) {
+    RemoveParticleEmitter(emitter);
+    if (graphics != nullptr) {
+        graphics->RemoveParticleEmitter(emitter);
+    }
+    emitter->~ParticleEmitter();
+    FreeToPool(ComponentType::ParticleEmitter, emitter);
+}
+
+void FactoryManager::DestroyObject(int id) {
+    IEntity* object = objects[id];
+    // Emitters following the object go with it; the one in its component table goes with its
+    // components.
+    for (ParticleEmitter* emitter : particleEmitters) {
+        if (emitter != nullptr && emitter->GetOwner() == object) {
+            RetireParticleEmitter(emitter);
+        }
+    }
+    // Nothing may find the object once it is gone.
+    std::replace(grabTargets.begin(), grabTargets.end(), object, static_cast<IEntity*>(nullptr));
+    if (cameraObject == object) {
+        cameraObject = nullptr;
+    }
+    object->~IEntity();
+    FreeEntity(object);
+    objects[id] = nullptr;
+    --live;
+    ++destroyed;
+}

@@ -1,0 +1,106 @@
+#include "engine/levels/DataFileComponents.hpp"
+
+#include "engine/factory/ComponentCreator.hpp"
+#include "engine/objects/ComponentType.hpp"
+#include "engine/data/DataFileReader.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/levels/LevelObject.hpp"
+#include "engine/factory/ScriptComponentFactory.hpp"
+
+namespace {
+
+// The entry of the object named name: the first child of the root whose first child (the
+// object's "Info" node) starts with that name. Null when there is none.
+DataNode* FindEntry(const DataNode& root, const std::string& name) {
+    for (DataNode* entry = root.GetFirstChild(); entry != nullptr; entry = entry->GetNextSibling()) {
+        const DataNode* info = entry->GetFirstChild();
+        std::string entryName;
+        if (info != nullptr && info->GetFirstChild() != nullptr) {
+            info->GetFirstChild()->GetString(entryName);
+            if (entryName == name) {
+                return entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The object's shortcuts to its components. A component's constructor points its owner's
+// shortcut at itself, so a component that the object then refuses must not leave it there.
+struct Shortcuts {
+    explicit Shortcuts(const IEntity& object)
+        : transform(object.transform),
+          sprite(object.sprite),
+          rigidBody(object.rigidBody),
+          primitive(object.primitive),
+          headController(object.headController),
+          spriteText(object.spriteText),
+          particleEmitter(object.particleEmitter),
+          soundEmitter(object.soundEmitter) {}
+
+    void RestoreTo(IEntity& object) const {
+        object.transform = transform;
+        object.sprite = sprite;
+        object.rigidBody = rigidBody;
+        object.primitive = primitive;
+        object.headController = headController;
+        object.spriteText = spriteText;
+        object.particleEmitter = particleEmitter;
+        object.soundEmitter = soundEmitter;
+    }
+
+    Transform* transform;
+    SpriteRenderer* sprite;
+    RigidBody* rigidBody;
+    Primitive* primitive;
+    HeadController* headController;
+    DX9_Font* spriteText;
+    ParticleEmitter* particleEmitter;
+    SoundEmitter* soundEmitter;
+};
+
+void AddComponent(LevelObject& level, const DataNode& node, const std::string& dataName) {
+    if (!AddDataFileComponent(level.factory, level.object, level.properties, node)) {
+        level.Note("\"" + node.GetName() + "\" of \"" + dataName + ".data\" is neither a component nor a script class; skipped.");
+    }
+}
+
+}  // namespace
+
+bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties, const DataNode& node) {
+    const std::string& name = node.GetName();
+    ComponentCreator* creator = factory.FindCreator(name);
+    if (creator == nullptr) {
+        ScriptComponentFactory* scripts = factory.GetScriptComponentFactory();
+        return scripts != nullptr && scripts->AttachComponent(object, name, properties, node.GetFirstChild());
+    }
+    const Shortcuts shortcuts(object);
+    IComponent* component = creator->Create(&object);
+    if (component == nullptr) {
+        return true;
+    }
+    component->Serialize(properties, node.GetFirstChild());
+    if (!object.AddComponent(component->GetTypeId(), component)) {
+        shortcuts.RestoreTo(object);
+        DestroyComponent(component);
+    }
+    return true;
+}
+
+void AddDataFileComponents(LevelObject& level, const std::string& dataName) {
+    DataFileReader reader;
+    if (!reader.Open(dataName)) {
+        return;
+    }
+    reader.ReadAll();
+    const DataNode* entry = FindEntry(*reader.GetRoot(), level.object.Name);
+    if (entry == nullptr) {
+        return;
+    }
+    // The entry's first node names the object; every node after it is one component.
+    for (const DataNode* node = entry->GetFirstChild()->GetNextSibling(); node != nullptr; node = node->GetNextSibling()) {
+        AddComponent(level, *node, dataName);
+    }
+}

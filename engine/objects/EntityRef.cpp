@@ -1,0 +1,16 @@
+#include "engine/objects/EntityRef.hpp"
+
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/objects/IEntity.hpp"
+
+#include <vector>
+
+EntityRef::EntityRef(IEntity* object) : object(object), id(object != nullptr ? object->GetId() : -1) {}
+
+IEntity* EntityRef::Get() const {
+    if (object == nullptr || FactoryAccess::Instance == nullptr) {
+        return nullptr;
+    }
+    const std::vector<IEntity*>& objects = FactoryAccess::Instance->GetObjects();
+    return id >= 0 && static_cast<size_t>(id) < objects.size() && objects[id] == object ? object : nullptr;
+}

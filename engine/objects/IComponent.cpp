@@ -1,0 +1,20 @@
+#include "engine/objects/IComponent.hpp"
+
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+
+void IComponent::Serialize(DynamicElement*, DataNode*) {}
+
+void IComponent::Update(float) {}
+
+void IComponent::Release() {}
+
+void DestroyComponent(IComponent* component) {
+    const int typeId = component->GetTypeId();
+    if (ComponentType::IsPooled(typeId)) {
+        component->~IComponent();
+        FreeToPool(typeId, component);
+    } else {
+        delete component;
+    }
+}

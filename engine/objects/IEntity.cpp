@@ -1,0 +1,221 @@
+#include "engine/objects/IEntity.hpp"
+
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/objects/PoolRegistry.hpp"
+#include "engine/objects/Transform.hpp"
+#include "platform/os/MessageBox.hpp"
+#include "script/vm/LiveObjects.hpp"
+#include "scripting/ScriptComponents.hpp"
+
+#include <new>
+
+namespace {
+
+constexpr size_t MaxTagLength = 99;
+
+// Slots whose components their systems update: the sprite renderer, the particle emitter, the
+// rigid body and the two colliders.
+bool IsUpdatedByItsSystem(int slot) {
+    return slot == ComponentType::SpriteRenderer || slot == ComponentType::ParticleEmitter || slot == ComponentType::RigidBody ||
+           slot == ComponentType::AABB || slot == ComponentType::Circle;
+}
+
+void ShowError(const std::string& text) { Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK); }
+
+void Subtract(Vec3& from, const Vec3& amount) {
+    from.x -= amount.x;
+    from.y -= amount.y;
+    from.z -= amount.z;
+}
+
+}  // namespace
+
+IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std::string& tag, const std::string& name, bool visible)
+    : Visible(visible), Name(name), id(id), tag(tag.substr(0, MaxTagLength)) {
+    if (void* block = AllocateFromPool(ComponentType::Transform)) {
+        components[ComponentType::Transform] = new (block) Transform(this, translation, rotation, scale);
+    }
+    Mivra::LiveObjects::Add(this);
+}
+
+IEntity::~IEntity() {
+    // Nothing may reach this object through the hierarchy once it is gone.
+    Detach();
+    for (IEntity* child : children) {
+        if (child != nullptr) {
+            child->Parent = nullptr;
+        }
+    }
+    ReleaseComponents();
+    // Last: handles that script destructors made to this object go null with it.
+    Mivra::LiveObjects::Remove(this);
+}
+
+bool IEntity::Initialize() {
+    if (initialised) {
+        return true;
+    }
+    for (IComponent* component : components) {
+        if (component != nullptr && !component->Initialize()) {
+            return false;
+        }
+    }
+    scriptComponents.InitializeAll();
+    initialised = true;
+    return true;
+}
+
+void IEntity::Update(float dt) {
+    if (Actions != nullptr) {
+        Actions->Update(dt);
+    }
+    scriptComponents.UpdateAll(dt);
+    for (int slot = 0; slot < ComponentType::Count; ++slot) {
+        if (components[slot] != nullptr && !IsUpdatedByItsSystem(slot)) {
+            components[slot]->Update(dt);
+        }
+    }
+}
+
+Transform* IEntity::GetTransform() const { return static_cast<Transform*>(components[ComponentType::Transform]); }
+
+IComponent* IEntity::GetComponentByName(const std::string& name) const {
+    for (IComponent* component : components) {
+        if (component != nullptr && component->GetName() == name) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+bool IEntity::AddComponent(int typeId, IComponent* component) {
+    if (typeId < 0 || typeId >= ComponentType::Count || (component != nullptr && component->ownedByScript)) {
+        return false;
+    }
+    if (component == nullptr) {
+        ShowError("ERROR: NULL COMPONENT TO " + Name);
+        return false;
+    }
+    if (components[typeId] != nullptr) {
+        ShowError("ERROR: COMPONENT " + component->GetName() + " ALREADY ADDED TO " + Name);
+        return false;
+    }
+    components[typeId] = component;
+    return true;
+}
+
+void IEntity::AddUninitializedMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponent(const std::string& className) {
+    const Mivra::Handle component = ScriptComponents::New(className);
+    ScriptComponents::CallCreate(component, this);
+    ScriptComponents::CallInitialize(component);
+    AddMivraComponentHandle(component);
+}
+
+void IEntity::AddMivraComponentHandle(const Mivra::Handle& component) { scriptComponents.Add(component); }
+
+Mivra::Handle IEntity::GetMivraComponent(const std::string& className) const { return scriptComponents.Find(className); }
+
+void IEntity::AddChild(IEntity* child) {
+    if (child == nullptr) {
+        return;
+    }
+    if (child->Parent != nullptr) {
+        child->Parent->RemoveChild(child);
+    }
+    child->Parent = this;
+    children.push_back(child);
+}
+
+void IEntity::AddChildAtWorldPosition(IEntity* child) {
+    if (child == nullptr) {
+        return;
+    }
+    AddChild(child);
+    Subtract(child->GetTransform()->Translation, GetTransform()->WorldTranslation);
+}
+
+void IEntity::AttachTo(IEntity* parent) {
+    if (parent != nullptr) {
+        parent->AddChild(this);
+    }
+}
+
+void IEntity::AttachAtWorldPosition(IEntity* parent) {
+    if (parent == nullptr) {
+        return;
+    }
+    AttachTo(parent);
+    Subtract(GetTransform()->Translation, parent->GetTransform()->WorldTranslation);
+}
+
+void IEntity::RemoveChild(IEntity* child) {
+    if (child == nullptr) {
+        return;
+    }
+    for (IEntity*& entry : children) {
+        if (entry == child) {
+            child->Parent = nullptr;
+            entry = nullptr;
+        }
+    }
+}
+
+void IEntity::RemoveChildByName(const std::string& name) {
+    for (IEntity* child : children) {
+        if (child != nullptr && child->Name == name) {
+            RemoveChild(child);
+        }
+    }
+}
+
+void IEntity::Detach() {
+    if (Parent != nullptr) {
+        Parent->RemoveChild(this);
+    }
+}
+
+void IEntity::DetachAtWorldPosition() {
+    Detach();
+    Transform* own = GetTransform();
+    own->Translation = own->WorldTranslation;
+}
+
+IEntity* IEntity::FindChildByName(const std::string& name) const {
+    for (IEntity* child : children) {
+        if (child != nullptr && child->Name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void IEntity::Destroy() {
+    for (IEntity* child : children) {
+        if (child != nullptr) {
+            FactoryAccess::Instance->DestroyObject(child->GetId());
+        }
+    }
+    FactoryAccess::Instance->DestroyObject(id);
+}
+
+void IEntity::ReleaseComponents() {
+    scriptComponents.Release();
+    Actions.reset();
+    for (IComponent*& component : components) {
+        if (component == nullptr) {
+            continue;
+        }
+        if (MessageDispatcher::Instance != nullptr) {
+            MessageDispatcher::Instance->ReleaseListenersOf(component);
+        }
+        DestroyComponent(component);
+        component = nullptr;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/objects/ComponentType.hpp"
+#include "engine/objects/EntityActions.hpp"
+#include "engine/objects/IComponent.hpp"
+#include "engine/objects/Vec3.hpp"
+#include "scripting/ScriptComponentList.hpp"
+#include "support/EventHandler.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DX9_Font;
+class HeadController;
+class ParticleEmitter;
+class Primitive;
+class RigidBody;
+class SoundEmitter;
+class SpriteRenderer;
+class Transform;
+
+// A game object: a table of native components indexed by component type id, a list of script
+// components (objects of script classes deriving from MivraComponent), an action sequence made
+// on first use, a parent and children for the transform hierarchy, a name and a visible flag.
+// Objects live in blocks of the entity pool; the factory owns them, and its live-object list
+// gives them their id.
+class IEntity : public Mivra::EventHandler {
+public:
+    // Slot 0 gets a Transform from pool 0 (it stays empty when the pool has no block).
+    IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std::string& tag, const std::string& name, bool visible);
+    // Leaves the parent, orphans the children, and releases the components.
+    ~IEntity() override;
+
+    Mivra::BoundType* GetDerivedType() const override;
+
+    // Initialises the components in slot order, then runs the script components' "Initialize";
+    // false at the first native component that fails, and a later call starts again. Once it
+    // has succeeded, later calls do nothing and return true.
+    virtual bool Initialize();
+    // Advances the action sequence, runs the script components' "Update" (not while the key B
+    // is held), then updates the components in slot order, except the renderer, particle
+    // emitter, rigid body and collider slots, whose systems update them.
+    virtual void Update(float dt);
+
+    int GetId() const { return id; }
+    // The factory makes the id the object's index in its live-object list.
+    void SetId(int newId) { id = newId; }
+    Transform* GetTransform() const;
+    // No range check: typeId is 0-52.
+    IComponent* GetComponent(int typeId) const { return components[typeId]; }
+    // The first component in slot order whose name is exactly name, or null.
+    IComponent* GetComponentByName(const std::string& name) const;
+    std::string GetName() const { return Name; }
+    std::string& GetNameRef() { return Name; }
+    void SetName(const std::string& name) { Name = name; }
+    void Show() { Visible = true; }
+    void Hide() { Visible = false; }
+    bool IsVisible() const { return Visible; }
+
+    // Stores the component in slot typeId. A null component or an occupied slot is reported in a
+    // message box and gives false; the component is then not stored, and its caller still owns it.
+    // A type id outside the table and a component that lives on a script heap, which only its
+    // script handles may free, are refused without a message.
+    bool AddComponent(int typeId, IComponent* component);
+
+    // Script components of the named class of the compiled game scripts: a new
+    // object, whose "Create" gets this object, then appended to the script components. Its
+    // "Initialize" runs at once (AddMivraComponent) or with this object's own Initialize. A name
+    // that is no script component class creates nothing.
+    void AddUninitializedMivraComponent(const std::string& className);
+    void AddMivraComponent(const std::string& className);
+    // Appends a script component made elsewhere; a handle to no object is ignored.
+    void AddMivraComponentHandle(const Mivra::Handle& component);
+    // The first script component of that class; a null handle when there is none.
+    Mivra::Handle GetMivraComponent(const std::string& className) const;
+
+    // Hierarchy. A null object argument does nothing. Removing a child leaves a null entry in
+    // the children, which every walk skips; a child's local values stay unless said otherwise.
+    void AddChild(IEntity* child);
+    // Adds the child and makes its local translation relative to this object's world translation.
+    void AddChildAtWorldPosition(IEntity* child);
+    void AttachTo(IEntity* parent);
+    void AttachAtWorldPosition(IEntity* parent);
+    void RemoveChild(IEntity* child);
+    void RemoveChildByName(const std::string& name);
+    void Detach();
+    // Detaches and keeps the world translation as the local one; rotation and scale stay.
+    void DetachAtWorldPosition();
+    IEntity* FindChildByName(const std::string& name) const;
+    const std::vector<IEntity*>& GetChildren() const { return children; }
+
+    // Queues the direct children, then this object, for destruction at the end of the frame.
+    void Destroy();
+    // Deletes the script components (their script destructors run), the action sequence, then
+    // releases every component by its own type id: pooled types back to their pools, the others
+    // deleted. Their listeners leave the dispatcher; their release hooks are not called.
+    void ReleaseComponents();
+
+    // Null until an action is first added (Action::GetSequence, which makes an ActionSequence);
+    // deleted before the components, so that no step writes into a released component.
+    std::unique_ptr<EntityActions> Actions;
+
+    // Shortcuts to components, written by the components themselves and never cleared here.
+    Transform* transform = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    RigidBody* rigidBody = nullptr;
+    Primitive* primitive = nullptr;  // the AABB or Circle collider
+    HeadController* headController = nullptr;
+    DX9_Font* spriteText = nullptr;
+    ParticleEmitter* particleEmitter = nullptr;
+    SoundEmitter* soundEmitter = nullptr;
+
+    // Set by the factory's grab-target claim, read by the grabbing hand.
+    bool grabClaimed = false;
+
+    // How the transform follows the parent.
+    bool InheritRotation = true;
+    bool InheritPosition = true;
+    bool InheritScale = true;
+    bool Pivot = true;  // the parent's rotation turns the offset from it
+
+    IEntity* Parent = nullptr;
+    bool Visible;
+    std::string Name;
+
+private:
+    int32_t id;
+    std::vector<IEntity*> children;  // in the order of attachment; removed children leave null
+    std::array<IComponent*, ComponentType::Count> components{};
+    ScriptComponentList scriptComponents;
+    bool initialised = false;
+    std::string tag;  // kept as given; nothing reads it
+};
+
+// Puts the component into the object's slot and gives it back; a component the object refuses
+// is destroyed, and null given back.
+template <class T>
+T* PlaceComponent(IEntity& object, int slot, T* component) {
+    if (object.AddComponent(slot, component)) {
+        return component;
+    }
+    DestroyComponent(component);
+    return nullptr;
+}

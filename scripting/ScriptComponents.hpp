@@ -1,0 +1,36 @@
+#pragma once
+
+#include "script/vm/Handle.hpp"
+
+#include <string>
+
+namespace Mivra {
+class Function;
+}  // namespace Mivra
+
+class DataNode;
+class DynamicElement;
+class IEntity;
+
+// Script components made by class name on the game's script state, and the engine's calls of
+// their script functions. Each call is a top-level call of its own: a script exception ends
+// only that call. A component whose handle no longer resolves is not called.
+namespace ScriptComponents {
+
+// A new default-constructed object of the named script class, which must derive from
+// MivraComponent, holding its own handle. Reference counting never frees it: whoever lists it
+// deletes it through its handle. A null handle when there is no such class, no script state,
+// or the object could not be made (its constructor raised, or the heap is full).
+Mivra::Handle New(const std::string& className);
+
+// "Serialize"(DynamicElement, DataNode), "Create"(IEntity) and "Initialize"(), each found on the
+// component's class or its bases; nothing when the class has no such function.
+void CallSerialize(const Mivra::Handle& component, DynamicElement* properties, DataNode* node);
+void CallCreate(const Mivra::Handle& component, IEntity* owner);
+void CallInitialize(const Mivra::Handle& component);
+
+// The class's "Update"(Real), or null when it has none.
+Mivra::Function* FindUpdate(const Mivra::Handle& component);
+void CallUpdate(Mivra::Function* update, const Mivra::Handle& component, float dt);
+
+}  // namespace ScriptComponents

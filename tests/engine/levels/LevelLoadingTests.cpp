@@ -1,0 +1,350 @@
+#include "engine/AssetFileTestSupport.hpp"
+#include "engine/GameObjectTestSupport.hpp"
+
+#include "engine/data/DataNode.hpp"
+#include "engine/messages/DebugText.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/messages/MessageDispatcher.hpp"
+#include "engine/factory/ScriptComponentFactory.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+#include "presentation/graphics/Camera.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AssetFileTest::FixturePath;
+using AssetFileTest::MessageCapture;
+using TestSupport::WorkingDirectory;
+
+const char* const LevelFailure = "Failure in FactoryManager creating game objects for level.";
+
+// Keeps the text of every debug-text message.
+class NoteRecorder : public MessageListener {
+public:
+    explicit NoteRecorder(std::vector<std::string>& notes) : notes(notes) {}
+    void OnMessage(const Message* message) override { notes.push_back(static_cast<const DebugTextMessage*>(message)->text); }
+
+private:
+    std::vector<std::string>& notes;
+};
+
+// Stands in for the script system: records each script component asked for, and knows every
+// class but "MissingScript".
+class ScriptClassRecorder : public ScriptComponentFactory {
+public:
+    struct Request {
+        std::string owner;
+        std::string className;
+        bool hasProperties;
+        std::string firstValue;  // the name of the node's first value, or empty
+    };
+
+    bool AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) override {
+        requests.push_back({owner.Name, className, properties != nullptr, node != nullptr ? node->GetName() : ""});
+        return className != "MissingScript";
+    }
+
+    std::vector<Request> requests;
+};
+
+bool operator==(const ScriptClassRecorder::Request& left, const ScriptClassRecorder::Request& right) {
+    return left.owner == right.owner && left.className == right.className && left.hasProperties == right.hasProperties &&
+           left.firstValue == right.firstValue;
+}
+
+bool SameVec3(const Vec3& actual, const Vec3& expected) {
+    return actual.x == expected.x && actual.y == expected.y && actual.z == expected.z;
+}
+
+SpriteRenderer* RendererOf(const IEntity& object) { return static_cast<SpriteRenderer*>(object.GetComponent(ComponentType::SpriteRenderer)); }
+
+// The texture name of the sprite the object shows.
+std::string ShownSprite(const IEntity& object) {
+    const Vorn::String name = RendererOf(object)->GetCurrentSprite()->GetName();
+    return std::string(name.Data(), name.Size());
+}
+
+// A factory that reads the fixture folder's master list and level files.
+class LevelLoadingTest : public PooledObjectsTest {
+protected:
+    void SetUp() override {
+        PooledObjectsTest::SetUp();
+        CreatePool(ComponentType::SpriteRenderer, sizeof(SpriteRenderer));
+        directory = std::make_unique<WorkingDirectory>(FixturePath("levels"));
+        MessageDispatcher::Instance->Register(DebugTextMessageType, new NoteRecorder(notes));
+        factory = std::make_unique<FactoryManager>(nullptr);
+        factory->SetScriptComponentFactory(&scripts);
+    }
+
+    void TearDown() override {
+        factory->UnloadLevel();
+        factory.reset();
+        delete FactoryAccess::Instance;
+        FactoryAccess::Instance = nullptr;
+        MessageDispatcher::Instance->Clear();
+        directory.reset();
+        PooledObjectsTest::TearDown();
+    }
+
+    std::vector<IEntity*> LiveObjects() const {
+        std::vector<IEntity*> live;
+        for (IEntity* object : factory->GetObjects()) {
+            if (object != nullptr) {
+                live.push_back(object);
+            }
+        }
+        return live;
+    }
+
+    MessageCapture messages;
+    std::vector<std::string> notes;
+    ScriptClassRecorder scripts;
+    std::unique_ptr<WorkingDirectory> directory;
+    std::unique_ptr<FactoryManager> factory;
+};
+
+TEST_F(LevelLoadingTest, EachTileSitsInItsCellCountedFromTheTopRow) {
+    // 3 x 2 cells holding 0, 5, 0 / 7, 0, 0.
+    factory->LoadLevel("Grid");
+
+    const std::vector<IEntity*> tiles = LiveObjects();
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_TRUE(SameVec3(tiles[0]->GetTransform()->Translation, {2.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(SameVec3(tiles[1]->GetTransform()->Translation, {0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(tiles[0]->Name, "GameObject");
+    // Each tile shows the sprite of its id, held still, and joins its neighbours.
+    EXPECT_EQ(ShownSprite(*tiles[0]), "Tile5.png");
+    EXPECT_EQ(ShownSprite(*tiles[1]), "Tile7.png");
+    EXPECT_TRUE(RendererOf(*tiles[0])->IsTileMode());
+    EXPECT_TRUE(RendererOf(*tiles[0])->GetCurrentSprite()->IsPaused());
+    const LevelGrid& grid = factory->GetLevelGrid();
+    EXPECT_EQ(grid.width, 3);
+    EXPECT_EQ(grid.height, 2);
+    EXPECT_EQ(grid.cellCount, 6);
+    EXPECT_EQ(grid.cellObjects, (std::vector<int32_t>{-1, 0, -1, 1, -1, -1}));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LevelLoadingTest, OtherTileLayersFillTheEmptyCellsEarlierLayersFirstAsFarAsTheyReach) {
+    // "Background" (4, 4, 0, 9) comes before "TargetLayer" (0, 5, 0, 7, 0, 0) in the file, then
+    // an object layer of another name, then "Decor" (1, 2, 6, 0, 0, 8, 3, 3).
+    factory->LoadLevel("Merge");
+
+    const LevelGrid& grid = factory->GetLevelGrid();
+    EXPECT_EQ(grid.targetCopy, (std::vector<int32_t>{0, 5, 0, 7, 0, 0}));
+    EXPECT_EQ(grid.mergedCopy, (std::vector<int32_t>{4, 5, 6, 7, 0, 8}));
+    EXPECT_EQ(std::vector<int32_t>(grid.liveCells, grid.liveCells + grid.cellCount), grid.mergedCopy);
+    EXPECT_EQ(grid.cellObjects, (std::vector<int32_t>{0, 1, 2, 3, -1, 4}));
+    // Only the layer named "Objects" places objects.
+    EXPECT_EQ(LiveObjects().size(), 5u);
+    EXPECT_EQ(factory->FindObjectByName("Marker"), nullptr);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LevelLoadingTest, PlacedObjectsTakeTheirPositionRotationNameAndVisibility) {
+    factory->LoadLevel("Objects");
+
+    // The map is 10 cells high; 512 pixels make one cell of 2 world units. The object without
+    // a rotation is not made.
+    const std::vector<IEntity*> objects = LiveObjects();
+    ASSERT_EQ(objects.size(), 7u);
+    IEntity& crate = *objects[0];
+    EXPECT_EQ(crate.Name, "Crate");
+    EXPECT_TRUE(SameVec3(crate.GetTransform()->Translation, {4.0f, 18.0f, 0.0f}));
+    EXPECT_TRUE(SameVec3(crate.GetTransform()->Rotation, {0.0f, 0.0f, 270.0f}));
+    // The renderer draws 2 % wider and 4 % taller; "Scale" multiplies after it.
+    EXPECT_TRUE(SameVec3(crate.GetTransform()->Scale, {1.02f * 2.5f, 1.04f * 2.5f, 2.5f}));
+    EXPECT_TRUE(crate.IsVisible());
+
+    IEntity& hidden = *objects[1];
+    EXPECT_EQ(hidden.Name, "Hidden");
+    EXPECT_TRUE(SameVec3(hidden.GetTransform()->Translation, {1.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameVec3(hidden.GetTransform()->Rotation, {0.0f, 0.0f, 45.5f}));
+    EXPECT_FALSE(hidden.IsVisible());
+
+    // "nosprite" skips the renderer, "visible" and "gid".
+    EXPECT_EQ(objects[2]->Name, "Sketch");
+    EXPECT_TRUE(objects[2]->IsVisible());
+    EXPECT_EQ(RendererOf(*objects[2]), nullptr);
+    EXPECT_EQ(objects[3]->Name, "GameObject");
+    EXPECT_EQ(objects[4]->Name, "Barrel");
+    for (int id = 0; id < 7; ++id) {
+        EXPECT_EQ(objects[id]->GetId(), id);
+    }
+
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{
+                                  "ERROR: COMPONENT Transform ALREADY ADDED TO Crate",
+                                  "Failed to get object properties.",
+                                  "Failed to get object Name.",
+                                  "Failed to get object visibility.",
+                                  "Failed to get object ID.",
+                              }));
+}
+
+TEST_F(LevelLoadingTest, PlacedObjectsShowTheirSpritesAndTheMainCamera) {
+    factory->LoadLevel("Objects");
+
+    // "gid" 1 in state "idle", then "AdditionalSprites" 2 3 x 4 up to the word that is no id.
+    const IEntity& crate = *factory->FindObjectByName("Crate");
+    EXPECT_EQ(ShownSprite(crate), "Tile1.png");
+    EXPECT_TRUE(RendererOf(crate)->HasState("open"));
+    EXPECT_TRUE(RendererOf(crate)->HasState("closed"));
+
+    const IEntity& menu = *factory->FindObjectByName("Menu");
+    EXPECT_EQ(ShownSprite(menu), "MainMenuBackground.png");
+    EXPECT_TRUE(SameVec3(menu.GetTransform()->Scale, {1.02f * 2.06f * 13.0f, 1.04f * 13.0f, 13.0f}));
+
+    IEntity* cameraObject = factory->FindObjectByName("camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->GetComponent(ComponentType::Camera));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetClearColor(), 0xFFADD8E6);
+}
+
+TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClassesOn) {
+    factory->LoadLevel("Objects");
+
+    // Crate's entry in Props.data comes after Barrel's: Transform (refused, its slot is taken),
+    // AABB, CrateScript and MissingScript. Barrel's own file does not exist.
+    EXPECT_EQ(scripts.requests, (std::vector<ScriptClassRecorder::Request>{
+                                    {"Crate", "CrateScript", true, "weight"},
+                                    {"Crate", "MissingScript", true, ""},
+                                }));
+    // The refused Transform left the object's shortcut to its own Transform.
+    IEntity* crate = factory->FindObjectByName("Crate");
+    EXPECT_EQ(crate->transform, crate->GetTransform());
+    EXPECT_NE(crate->GetComponent(ComponentType::AABB), nullptr);
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
+                     }));
+}
+
+TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFilesGiveObjectsEmitters) {
+    factory->LoadLevel("Objects");
+
+    // Crate asks for the level one music; Barrel's later request names no music and changes nothing.
+    const SoundEmitter* music = factory->GetLevelSoundEmitter();
+    EXPECT_TRUE(music->PlayOnStart);
+    EXPECT_EQ(music->StartingSound, "Music/LevelOneMusic");
+    EXPECT_EQ(music->GetOwner(), nullptr);
+
+    IEntity* crate = factory->FindObjectByName("Crate");
+    const auto* emitter = static_cast<SoundEmitter*>(crate->GetComponent(ComponentType::SoundEmitter));
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(crate->soundEmitter, emitter);
+    EXPECT_EQ(emitter->StartingSound, "Merrisel SFX/Jump");
+    EXPECT_TRUE(emitter->PlayOnStart);
+}
+
+TEST_F(LevelLoadingTest, ThePlayerPropertyBuildsAHiddenRunnerThatTheLevelCameraFollows) {
+    factory->LoadLevel("Objects");
+
+    // The unnamed object with "PlayerController" "1" and "Inactive".
+    IEntity& runner = *LiveObjects()[3];
+    auto* player = static_cast<PlayerController*>(runner.GetComponent(ComponentType::PlayerController));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetControllerNumber(), 1);
+    EXPECT_FALSE(player->enabled);
+    EXPECT_FALSE(runner.IsVisible());
+    auto* box = static_cast<AABB*>(runner.GetComponent(ComponentType::AABB));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->HalfWidth, 0.2f);
+    EXPECT_EQ(box->HalfHeight, 1.8f);
+    RigidBody* body = runner.rigidBody;
+    ASSERT_EQ(runner.GetComponent(ComponentType::RigidBody), body);
+    EXPECT_EQ(body->Mass, 5.0f);
+    EXPECT_EQ(body->Restitution, 0.0f);
+    EXPECT_EQ(body->GetCollider()->HalfHeight, 1.8f);
+    EXPECT_NE(runner.GetComponent(ComponentType::TileMapCollision), nullptr);
+    EXPECT_EQ(runner.GetComponent(ComponentType::SoundEmitter), runner.soundEmitter);
+    EXPECT_NE(runner.soundEmitter, nullptr);
+
+    auto* camera = static_cast<Camera*>(factory->FindObjectByName("camera")->GetComponent(ComponentType::Camera));
+    EXPECT_EQ(camera->GetPlayerPositions()[0], runner.GetTransform());
+    EXPECT_EQ(camera->GetPlayerPositions()[1], nullptr);
+}
+
+TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {
+    const struct {
+        const char* level;
+        std::vector<std::string> messages;
+        size_t objects;
+    } cases[] = {
+        {"NoHeight", {"LoadLevelData failed: No 'height' object.", LevelFailure}, 0},
+        {"TextHeight", {"LoadLevelData failed: 'height' object did not contain an int.", LevelFailure}, 0},
+        {"ZeroWidth", {"LoadLevelData failed: 'width' object did not contain an int.", LevelFailure}, 0},
+        {"NoTileWidth", {LevelFailure}, 0},
+        {"NoLayers", {"LoadLevelData failed: No 'layers' object.", LevelFailure}, 0},
+        {"NoTargetLayer", {"LoadLevelData failed: TargetLayer did not contain a 'data' vector.", LevelFailure}, 0},
+        {"TextData", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.", LevelFailure}, 0},
+        {"HugeGrid", {"LoadLevelData failed: 'width' x 'height' is more cells than a level can have.", LevelFailure}, 0},
+        // A nameless layer is another tile layer.
+        {"NamelessLayer", {"A layer didn't have a name? What?"}, 6},
+        {"NoObjectLayer", {"Failed to get custom objects."}, 2},
+        // Tile and sprite ids past the sprite table, or negative.
+        {"StrangeIds", {"Failed to get object properties."}, 4},
+        {"Missing", {"The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."}, 0},
+        {"Nowhere", {"Factory given incorrect level name."}, 0},
+    };
+    for (const auto& test : cases) {
+        messages.texts.clear();
+        factory->LoadLevel(test.level);
+        EXPECT_EQ(messages.texts, test.messages) << test.level;
+        EXPECT_EQ(LiveObjects().size(), test.objects) << test.level;
+    }
+}
+
+TEST_F(LevelLoadingTest, ATargetLayerOfAnotherLengthIsCutToTheGridOrFilledWithEmptyCells) {
+    // 3 x 2 cells; "ShortData" holds 0, 5, 0, 7 and "LongData" adds 0, 0, 9, 9.
+    const struct {
+        const char* level;
+        const char* note;
+    } cases[] = {
+        {"ShortData", "LoadLevelData: TargetLayer holds 4 tile ids for 3 x 2 cells; the missing cells are empty."},
+        {"LongData", "LoadLevelData: TargetLayer holds 8 tile ids for 3 x 2 cells; the ids past the last cell are not used."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.level);
+        notes.clear();
+        factory->LoadLevel(test.level);
+
+        const LevelGrid& grid = factory->GetLevelGrid();
+        EXPECT_EQ(grid.cellCount, 6);
+        EXPECT_EQ(grid.targetCopy, (std::vector<int32_t>{0, 5, 0, 7, 0, 0}));
+        EXPECT_EQ(std::vector<int32_t>(grid.liveCells, grid.liveCells + grid.cellCount), grid.targetCopy);
+        EXPECT_EQ(grid.cellObjects, (std::vector<int32_t>{-1, 0, -1, 1, -1, -1}));
+        EXPECT_EQ(LiveObjects().size(), 2u);
+        EXPECT_EQ(notes, std::vector<std::string>{test.note});
+    }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(LevelLoadingTest, ALevelThatCannotBeOpenedStillLeavesNothingBehind) {
+    std::vector<std::string> log;
+    factory->LoadLevel("Grid");
+    factory->LoadLevel("Nowhere");
+    EXPECT_EQ(factory->GetObjectCount(), 0);
+    EXPECT_EQ(factory->GetLevelGrid().width, -1);
+    EXPECT_EQ(factory->GetLevelGrid().liveCells, nullptr);
+
+    // An object made while no level file is open, as a gameplay level's pause menu is.
+    IEntity* menu = MakeObject(factory->GetObjectCount(), "Pause menu");
+    menu->AddComponent(32, new RecordingComponent(32, menu, log, "menu"));
+    factory->AddObject(menu);
+    factory->LoadLevel("Grid");
+
+    EXPECT_EQ(log, std::vector<std::string>{"menu destroyed"});
+    EXPECT_EQ(LiveObjects().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,552 @@
+#include "ScriptGame.hpp"
+
+#include "engine/app/Engine.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/FactoryManager.hpp"
+#include "engine/objects/IEntity.hpp"
+#include "engine/objects/Transform.hpp"
+#include "platform/input/ScriptedInputSource.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "script/vm/HeapManager.hpp"
+#include "scripting/ScriptSystem.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ScriptTest::GameFolder;
+using ScriptTest::RunGame;
+
+TEST(GameScriptTest, ALevelObjectsScriptMovesItEveryFrameWithItsSerialisedSpeedMakesAChildAndFindsAnObject) {
+    const GameFolder folder;
+    std::vector<float> walkerX;
+    bool hasChild = false;
+    const ScriptTest::Output output = RunGame(folder, 4, [&](Engine& engine, int) {
+        IEntity* walker = engine.factory->FindObjectByName("Walker");
+        ASSERT_NE(walker, nullptr);
+        walkerX.push_back(walker->GetTransform()->Translation.x);
+        hasChild = walker->FindChildByName("MoverChild") != nullptr;
+    });
+
+    EXPECT_TRUE(output.messages.empty()) << output.messages.front();
+    EXPECT_EQ(output.err, "");
+    // Placed at x 128 pixels, 0.5 world units; 0.5 further each frame.
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f}));
+    EXPECT_TRUE(hasChild);
+    EXPECT_NE(output.out.find("Loading Scripts \nLoading : Mover.mv\nLoading : Probes.mv\nCompiling scripts \nMivra Initialized\n"),
+              std::string::npos)
+        << output.out;
+    EXPECT_NE(output.out.find("found Beacon\n"), std::string::npos) << output.out;
+}
+
+// The lines of the text that start with the prefix, in order.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : ScriptTest::Lines(text)) {
+        if (line.rfind(prefix, 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+float WalkerX(Engine& engine) { return engine.factory->FindObjectByName("Walker")->GetTransform()->Translation.x; }
+
+TEST(GameScriptTest, AnExceptionInUpdateIsPrintedOnceAndLaterUpdatesAndNewComponentsRunNormally) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1;
+    Console.WriteLine("probe `this.Frames`");
+    if (this.Frames == 2) { throw new Exception("broken on frame 2"); }
+    if (this.Frames == 3) { this.Owner.AddMivraComponent("Helper"); }
+  }
+}
+
+class Helper : MivraComponent
+{
+  function Initialize() { Console.WriteLine("probe helper ready"); }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 4);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe 1", "probe 2", "probe 3", "probe helper ready", "probe 4"}));
+    EXPECT_EQ(output.err,
+              "********************** Mivra Exception **********************\n"
+              "  In Assets/Scripts/Probes.mv at line 9, character 29 (within function Update)\n"
+              "broken on frame 2\n"
+              "*************************************************************\n");
+}
+
+TEST(GameScriptTest, ScriptsThatDoNotCompileAreReportedAndTheGameRunsWithoutScriptClasses) {
+    const GameFolder folder;
+    folder.WriteProbe("class Probe : MivraComponent\n{\n  function Update(dt : Real) { var x = ; }\n}\n");
+    std::vector<float> walkerX;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) { walkerX.push_back(WalkerX(engine)); });
+
+    EXPECT_NE(output.err.find("Probes.mv"), std::string::npos) << output.err;
+    EXPECT_NE(output.out.find("Compiling scripts \nMivra Initialized\nSystem Initialized"), std::string::npos) << output.out;
+    EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
+}
+
+TEST(GameScriptTest, WithoutAScriptListTheGameStartsWithNoScripts) {
+    const GameFolder folder;
+    folder.Remove("Assets/Scripts/ScriptFiles.txt");
+    std::vector<float> walkerX;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) { walkerX.push_back(WalkerX(engine)); });
+
+    EXPECT_NE(output.out.find("========= Initializing Mivra ==========\nLoading Scripts \nCompiling scripts \nMivra Initialized\n"),
+              std::string::npos)
+        << output.out;
+    EXPECT_NE(output.err.find("\"Mover\" of \"Scripted.data\" is neither a component nor a script class; skipped."), std::string::npos)
+        << output.err;
+    EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
+}
+
+TEST(GameScriptTest, WhileTheKeyBIsHeldNoScriptComponentIsUpdated) {
+    const GameFolder folder;
+    Platform::ScriptedInputSource keys;
+    std::vector<float> walkerX;
+    RunGame(folder, 4, [&](Engine& engine, int frame) {
+        walkerX.push_back(WalkerX(engine));
+        keys.SetKeyDown('B', frame == 1 || frame == 2);
+    });
+
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.5f}));
+}
+
+// The probe holds the object named Beacon, in a field and in the process-wide players list,
+// which keeps its entries across levels. The level's unload destroys Beacon before the probe,
+// whose destructor then finds its handle null; the next level's Beacon, which may well take
+// the old one's memory, is not what the players list gives.
+TEST(GameScriptTest, AHandleToAnObjectThatTheLevelUnloadDestroyedReadsAsNullAndRefusesMemberCalls) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Held : IEntity = null;
+  var Holding : Boolean = false;
+
+  function Initialize()
+  {
+    if (MInterface.Players.Length == 0)
+    {
+      this.Holding = true;
+      this.Held = MInterface.FindObjectByName("Beacon");
+      MInterface.Players.Add(this.Held);
+      return;
+    }
+    Console.WriteLine("probe players `MInterface.Players.Get(0) == null` `MInterface.Players.Length`");
+    Console.WriteLine("probe beacon `MInterface.FindObjectByName("Beacon").GetName()`");
+  }
+
+  destructor()
+  {
+    if (!this.Holding) { return; }
+    Console.WriteLine("probe held `this.Held == null`");
+    this.Held.GetName();
+    Console.WriteLine("probe not reached");
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine&, int frame) {
+        if (frame == 1) {
+            FactoryAccess::Instance->ReloadLevel();
+        }
+    });
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe held true", "probe players true 1", "probe beacon Beacon"}));
+    EXPECT_NE(output.err.find("Attempted to call a member function on a null object"), std::string::npos) << output.err;
+}
+
+// Every script component class gives every object a property of its name: the object's
+// component of that class, by its own counted handle, so a script sees the component's own
+// class, and the handle reads as null once the component is gone with its object. Destroying
+// the object twice destroys it, and its child, once.
+TEST(GameScriptTest, AScriptComponentPropertyGivesTheComponentAsItsOwnClassAndNullOnceItIsGone) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Kept : Mover = null;
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1;
+    if (this.Frames == 1)
+    {
+      var walker = MInterface.FindObjectByName("Walker");
+      this.Kept = walker.Mover;
+      Console.WriteLine("probe `this.Kept` `this.Kept.Speed` `this.Owner.Mover == null`");
+      walker.Destroy();
+      walker.Destroy();
+    }
+    else if (this.Frames == 2)
+    {
+      Console.WriteLine("probe `this.Kept == null` `MInterface.FindObjectByName("MoverChild") == null`");
+    }
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 2);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe Mover 0.5 true", "probe true true"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// A destroyed object's children that are not destroyed with it leave it; destroying an object
+// twice destroys it once.
+TEST(GameScriptTest, DestroyingAnObjectTwiceOrBelowItsParentLeavesNoHandleOrLinkToIt) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Parent : IEntity = null;
+  var Child : IEntity = null;
+  var Grandchild : IEntity = null;
+  var Frames : Integer = 0;
+
+  function Make(name : String) : IEntity
+  {
+    return MInterface.Factory.CreateGameObject(name, "Unit_Square.png", Real3(0, 0, 0), Real4(255, 255, 255, 1), false);
+  }
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1;
+    if (this.Frames == 1)
+    {
+      this.Parent = this.Make("Parent");
+      this.Child = this.Make("Child");
+      this.Grandchild = this.Make("Grandchild");
+      this.Parent.AddChild(this.Child);
+      this.Child.AddChild(this.Grandchild);
+      this.Parent.Destroy();
+      this.Parent.Destroy();
+    }
+    else if (this.Frames == 2)
+    {
+      Console.WriteLine("probe `this.Parent == null` `this.Child == null` `this.Grandchild.Parent == null`");
+    }
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 2);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe true true true"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// Components that live on the script heap never enter a component table, nor does anything
+// with a type id outside the table or other than its slot's.
+TEST(GameScriptTest, ComponentTablesRefuseScriptHeapComponentsAndSlotsOutsideTheTable) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Plain : IComponent = null;
+
+  function Initialize()
+  {
+    this.Plain = new IComponent();
+    this.Owner.AddComponent(5, this.Plain);
+    this.Owner.AddComponent(50, this);
+    this.Owner.AddComponent(99, this.Plain);
+    this.Owner.AddComponent(-1, this.Plain);
+    this.Owner.AddComponent(0, this.Owner.Transform);
+  }
+}
+)");
+    std::vector<bool> slotsEmpty;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) {
+        IEntity* prober = engine.factory->FindObjectByName("Prober");
+        slotsEmpty.push_back(prober->GetComponent(5) == nullptr && prober->GetComponent(50) == nullptr);
+    });
+
+    EXPECT_EQ(slotsEmpty, (std::vector<bool>{true, true}));
+    // The Transform's own slot is taken: the one message of the engine's own check.
+    EXPECT_EQ(output.messages, (std::vector<std::string>{"ERROR: COMPONENT Transform ALREADY ADDED TO Prober"}));
+    EXPECT_EQ(output.err, "");
+}
+
+TEST(GameScriptTest, GameWideListsAndScoresIgnoreIndicesOutsideThemAndCopyWhatTheyAreGiven) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Initialize()
+  {
+    var list = new MArray();
+    list.Add(this.Owner);
+    list.Add(null);
+    list.Set(5, this.Owner);
+    list.Set(-1, this.Owner);
+    Console.WriteLine("probe `list.Length` `list.Get(0).Name` `list.Get(1) == null` `list.Get(2) == null` `list.Get(-1) == null`");
+    MInterface.Players = list;
+    list.Clear();
+    MInterface.Players = MInterface.Players;
+    MInterface.Players = null;
+    Console.WriteLine("probe `MInterface.Players.Length` `MInterface.Players.Get(0).Name` `list.Length`");
+    MInterface.SetPlayerScore(2, 150);
+    MInterface.SetPlayerScore(4, 7);
+    MInterface.SetPlayerScore(-1, 7);
+    Console.WriteLine("probe `MInterface.PlayerScore`");
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 1);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe 2 Prober true true true", "probe 2 Prober 0", "probe (0, 0, 150, 0)"}));
+    EXPECT_EQ(output.err, "");
+}
+
+TEST(GameScriptTest, QuitGameEndsTheGameOnceTheRunningFrameIsOver) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Update(dt : Real)
+  {
+    MInterface.QuitGame();
+    Console.WriteLine("probe still running");
+  }
+}
+)");
+    int lastFrame = 0;
+    const ScriptTest::Output output = RunGame(folder, 10, [&](Engine&, int frame) { lastFrame = frame; });
+
+    EXPECT_EQ(lastFrame, 1);
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe still running"}));
+}
+
+uint32_t ScriptHeapObjects() {
+    return static_cast<Mivra::HeapManager*>(ScriptSystem::Instance->GetState()->HeapObjects)->GetLiveCount();
+}
+
+// Each list that GetAllChildren makes goes when the script lets it go.
+TEST(GameScriptTest, GetAllChildrenGivesTheChildrenWithEmptyEntriesAndItsListsDoNotPileUp) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Make(name : String) : IEntity
+  {
+    return MInterface.Factory.CreateGameObject(name, "Unit_Square.png", Real3(0, 0, 0), Real4(255, 255, 255, 1), false);
+  }
+
+  function Initialize()
+  {
+    var first = this.Make("First");
+    this.Owner.AddChild(first);
+    this.Owner.AddChild(this.Make("Second"));
+    this.Owner.RemoveChild(first);
+    var children = this.Owner.GetAllChildren();
+    Console.WriteLine("probe `children.Length` `children.Get(0) == null` `children.Get(1).Name`");
+  }
+
+  function Update(dt : Real)
+  {
+    var children = this.Owner.GetAllChildren();
+  }
+}
+)");
+    std::vector<uint32_t> heapObjects;
+    const ScriptTest::Output output = RunGame(folder, 40, [&](Engine&, int frame) {
+        if (frame == 2 || frame == 40) {
+            heapObjects.push_back(ScriptHeapObjects());
+        }
+    });
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe 2 true Second"}));
+    ASSERT_EQ(heapObjects.size(), 2u);
+    EXPECT_EQ(heapObjects[0], heapObjects[1]);
+}
+
+// "Extra" holds an object with script components and a component that no class answers to, an
+// entry whose name is no text, and an object without components.
+TEST(GameScriptTest, LoadLevelAdditiveAddsTheNamedObjectsOfADataFileInitialisedAndSkipsWhatItCannotUse) {
+    const GameFolder folder;
+    folder.Write("Assets/DataFiles/Extra.data", R"(Extra
+{
+One 
+{
+Info 
+{
+string name = "One",
+},
+Mover 
+{
+float Speed = 2.0,
+string Target = "Two",
+},
+NoSuchThing 
+{
+int value = 1,
+},
+Probe 
+{
+},
+},
+Nameless 
+{
+Info 
+{
+int name = 3,
+},
+Mover 
+{
+},
+},
+Two 
+{
+Info 
+{
+string name = "Two",
+},
+},
+},
+)");
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Initialize()
+  {
+    Console.WriteLine("probe initialised on `this.Owner.Name`");
+    if (this.Owner.Name != "Prober") { return; }
+    var objects = MInterface.LoadLevelAdditive("Extra");
+    Console.WriteLine("probe `objects.Length` `objects.Get(0).Name` `objects.Get(0).Mover.Speed` `objects.Get(1).Name`");
+    Console.WriteLine("probe `MInterface.LoadLevelAdditive("Missing").Length` `MInterface.LoadLevelAdditive("../DataFiles/Extra").Length`");
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 1);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe initialised on Prober", "probe initialised on One", "probe 2 One 2 Two", "probe 0 0"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// A script component's own fields take the values of the nodes of their names, when the node's
+// kind is that of the field; a field of a script base class is not set.
+TEST(GameScriptTest, SerializeSetsTheClassesOwnFieldsFromNodesOfTheirKindAndReportsEveryOtherNode) {
+    const GameFolder folder;
+    folder.Write("Assets/DataFiles/Scripted.data", R"(Scripted
+{
+Prober 
+{
+Info 
+{
+string name = "Prober",
+},
+Probe 
+{
+int Count = -7,
+uint Mask = 4294967295,
+float Ratio = 2.5,
+bool Ready = true,
+string Label = "hello",
+Vec2 Size = [1, 2],
+Vec3 Place = [1, 2, 3],
+Vec4 Tint = [1, 2, 3, 4],
+double Precise = 1.5,
+long Big = 9,
+int Mismatch = 3,
+float Inherited = 9.0,
+int NoSuchField = 1,
+},
+},
+},
+)");
+    folder.WriteProbe(R"(class Base : MivraComponent
+{
+  var Inherited : Real = 1.0;
+}
+
+class Probe : Base
+{
+  var Count : Integer = 0;
+  var Mask : Integer = 0;
+  var Ratio : Real = 0.0;
+  var Ready : Boolean = false;
+  var Label : String = "";
+  var Size : Real2 = Real2(0, 0);
+  var Place : Real3 = Real3(0, 0, 0);
+  var Tint : Real4 = Real4(0, 0, 0, 0);
+  var Precise : Real = 0.25;
+  var Big : Integer = 5;
+  var Mismatch : Real = 0.5;
+  var Untouched : Integer = 11;
+
+  function Initialize()
+  {
+    Console.WriteLine("probe `this.Count` `this.Mask` `this.Ratio` `this.Ready` `this.Label`");
+    Console.WriteLine("probe `this.Size` `this.Place` `this.Tint`");
+    Console.WriteLine("probe `this.Precise` `this.Big` `this.Mismatch` `this.Untouched` `this.Inherited`");
+    var loose = new Probe();
+    loose.Serialize(null, null);
+    Console.WriteLine("probe `loose.Count`");
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 1);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "UNRECOGNIZED"),
+              (std::vector<std::string>{"UNRECOGNIZED TYPE double FOR VARIABLE Precise", "UNRECOGNIZED TYPE long FOR VARIABLE Big",
+                                        "UNRECOGNIZED TYPE int FOR VARIABLE Mismatch"}));
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe -7 -1 2.5 true hello", "probe (1, 2) (1, 2, 3) (1, 2, 3, 4)", "probe 0.25 5 0.5 11 1",
+                                        "probe 0"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// The file is only read, so one without write permission reads as well.
+TEST(GameScriptTest, OpenFileReadsTheLinesOfATextFileAndAnIndexThatIsNoLineGivesOneNulByte) {
+    const GameFolder folder;
+    const std::string notes = folder.Path() / "notes.txt";
+    folder.Write("notes.txt", "a\r\n\nb");
+    std::filesystem::permissions(notes, std::filesystem::perms::owner_read);
+    folder.Write("ended.txt", "x\n");
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Initialize()
+  {
+    var notes = MInterface.OpenFile("notes.txt");
+    Console.WriteLine("probe [`notes.ReadLine(0)`] [`notes.ReadLine(1)`] [`notes.ReadLine(2)`] `notes.ReadLine(3).ByteCount` `notes.ReadLine(-1).ByteCount`");
+    Console.WriteLine("probe `MInterface.OpenFile("ended.txt").ReadLine(1).ByteCount` `MInterface.OpenFile("missing.txt").ReadLine(0).ByteCount`");
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 1);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe [a] [] [b] 1 1", "probe 1 1"}));
+}
+
+// A tween of a script property reads its start through the property's getter and writes each
+// value through its setter; a Call step runs the script's delegate.
+TEST(GameScriptTest, ActionsTweenScriptPropertiesAndCallScriptDelegates) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  var Glow : Real = 4.0;
+
+  function Initialize()
+  {
+    var sequence = Action.Sequence(this.Owner);
+    Action.Property(sequence, @this.Glow, 10.0, 0.03, 0);
+    Action.Call(sequence, this.Done);
+  }
+
+  function Done() { Console.WriteLine("probe done `this.Glow`"); }
+
+  function Update(dt : Real) { Console.WriteLine("probe glow `this.Glow`"); }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 4);
+
+    // The first frame of a run lasts no time.
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe glow 4", "probe glow 4", "probe glow 10", "probe done 10", "probe glow 10"}));
+    EXPECT_EQ(output.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "common/ScratchFolder.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/LanguageSetup.hpp"
+#include "script/vm/Call.hpp"
+#include "scripting/EngineCall.hpp"
+#include "scripting/ScriptSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A script system started in a folder of its own that holds the given script list and
+// scripts; what its start-up printed on standard output and error.
+struct StartedScripts {
+    explicit StartedScripts(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [name, text] : files) {
+            folder.Write("Assets/Scripts/" + name, text);
+        }
+        TestSupport::WorkingDirectory inFolder(folder.Path());
+        Mivra::SetupLanguage();
+        system = std::make_unique<ScriptSystem>();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        started = system->Initialize();
+        std::fflush(stdout);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+    }
+
+    // The lines between the list's banner and the compilation's.
+    std::string LoadingLines() const {
+        const std::string from = "Loading Scripts \n";
+        const size_t begin = out.find(from) + from.size();
+        return out.substr(begin, out.find("Compiling scripts \n") - begin);
+    }
+
+    // Runs the static function Run of the class Runner of the scripts.
+    void Run() const {
+        Mivra::Function* run = *(*system->FindScriptClass("Runner")->GetOverloadedStaticFunctions(Vorn::String("Run")))[0];
+        Mivra::Call call(run, system->GetState());
+        InvokeFromEngine(call);
+    }
+
+    TestSupport::ScratchFolder folder{"script-system"};
+    std::unique_ptr<ScriptSystem> system;
+    bool started = false;
+    std::string out;
+    std::string err;
+};
+
+struct ListCase {
+    const char* name;
+    std::string list;
+    std::string loadingLines;
+};
+
+// Lines are names as they stand, up to 255 characters; a carriage return before the line feed
+// is no part of the name. A longer line ends the list.
+TEST(ScriptSystemTest, TheScriptListNamesTheSourcesLineByLine) {
+    const std::string longName(256, 'x');
+    const std::vector<ListCase> cases = {
+        {"empty", "", ""},
+        {"empty lines", "\nA.mv\n\n\nB.mv", "Loading : A.mv\nLoading : B.mv\n"},
+        {"a name with spaces", " A.mv \n", "Loading :  A.mv \n"},
+        {"a name twice", "A.mv\nA.mv\n", "Loading : A.mv\nLoading : A.mv\n"},
+        {"carriage returns", "A.mv\r\nB.mv\r\n", "Loading : A.mv\nLoading : B.mv\n"},
+        {"a file that is missing", "Missing.mv\nA.mv\n", "Loading : Missing.mv\nLoading : A.mv\n"},
+        {"a line too long", "A.mv\n" + longName + "\nB.mv\n", "Loading : A.mv\n"},
+        {"a name of 255 characters", longName.substr(1) + "\nB.mv\n", "Loading : " + longName.substr(1) + "\nLoading : B.mv\n"},
+    };
+    for (const ListCase& listCase : cases) {
+        SCOPED_TRACE(listCase.name);
+        const StartedScripts scripts({{"ScriptFiles.txt", listCase.list},
+                                      {"A.mv", "// nothing but a comment\n"},
+                                      {" A.mv ", "class Spaced\n{\n}\n"},
+                                      {"B.mv", "class Second\n{\n}\n"}});
+        EXPECT_TRUE(scripts.started);
+        EXPECT_EQ(scripts.LoadingLines(), listCase.loadingLines);
+        EXPECT_EQ(scripts.err, "");
+        EXPECT_EQ(scripts.system->FindScriptClass("Second") != nullptr, listCase.loadingLines.find("B.mv") != std::string::npos);
+    }
+}
+
+TEST(ScriptSystemTest, ACompileErrorIsPrintedAndTheStateIsLinkedWithoutTheScripts) {
+    const StartedScripts scripts({{"ScriptFiles.txt", "Good.mv\nBad.mv\n"},
+                                  {"Good.mv", "class Good\n{\n}\n"},
+                                  {"Bad.mv", "class Bad\n{\n  function F() { var x = ; }\n}\n"}});
+
+    EXPECT_TRUE(scripts.started);
+    EXPECT_NE(scripts.err.find("Assets/Scripts/Bad.mv"), std::string::npos) << scripts.err;
+    EXPECT_EQ(scripts.out.substr(scripts.out.find("Compiling scripts \n")), "Compiling scripts \nMivra Initialized\n");
+    EXPECT_NE(scripts.system->GetState(), nullptr);
+    EXPECT_EQ(scripts.system->FindScriptClass("Good"), nullptr);
+}
+
+// Each script class that derives from MivraComponent names a property of every object; other
+// classes and enums do not.
+TEST(ScriptSystemTest, ScriptComponentClassesAloneGiveEveryObjectAPropertyOfTheirName) {
+    const std::string classes = "class Tagged : MivraComponent\n{\n}\nclass Plain\n{\n}\nenum Colour { Red }\n";
+    for (const auto& [member, compiles] : std::vector<std::pair<std::string, bool>>{{"Tagged", true}, {"Plain", false}, {"Colour", false}}) {
+        SCOPED_TRACE(member);
+        const StartedScripts scripts({{"ScriptFiles.txt", "Uses.mv\n"},
+                                      {"Uses.mv", classes + "class Uses\n{\n  function Read(e : IEntity) { var c = e." + member + "; }\n}\n"}});
+        EXPECT_EQ(scripts.system->FindScriptClass("Uses") != nullptr, compiles) << scripts.err;
+    }
+}
+
+TEST(ScriptSystemTest, ScriptConsoleWritesGoOutUnchangedAndReadsTakeOneLineWithoutItsEnd) {
+    StartedScripts scripts({{"ScriptFiles.txt", "Runner.mv\n"},
+                            {"Runner.mv", R"(class Runner
+{
+  [Static]
+  function Run()
+  {
+    var first = Console.ReadString();
+    var second = Console.ReadString();
+    var third = Console.ReadString();
+    Console.Write("[`first`]");
+    Console.Write("[`second`][`third`]");
+  }
+}
+)"}});
+    const std::string input = scripts.folder.Write("input.txt", "first line\r\n\n");
+    ASSERT_NE(std::freopen(input.c_str(), "r", stdin), nullptr);
+    testing::internal::CaptureStdout();
+    scripts.Run();
+    std::fflush(stdout);
+
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[first line][][]");
+}
+
+}  // namespace
