@@ -93,6 +93,30 @@ TEST(JsonBuilderTest, EscapesStringValuesButNotKeys) {
               "{\"Raw\"Key\":\"a\\\"b\\\\c\\nd\\re\\tf\\bg\\fh\\u0001i\\u001fj\xc3\xa9\",\"Nul\":\"x\\u0000y\"}");
 }
 
+// What a client reads must be UTF-8: bytes of Latin-1 or of a broken sequence become U+FFFD one
+// by one, while whole sequences of every length pass.
+TEST(JsonBuilderTest, ReplacesBytesThatAreNotUtf8) {
+    const struct {
+        std::string bytes;
+        std::string written;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"caf\xe9", "caf\xef\xbf\xbd"},
+        {"\xc3", "\xef\xbf\xbd"},
+        {"\xe2\x82x", "\xef\xbf\xbd\xef\xbf\xbdx"},
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xe0\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        JsonBuilder builder;
+        builder.Compact = true;
+        builder.StringValue(Vorn::String(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())));
+        EXPECT_EQ(TextOf(builder), "\"" + c.written + "\"") << c.bytes;
+    }
+}
+
 TEST(JsonBuilderTest, KeysAndEndsOutsideAnyContainerWriteNothing) {
     JsonBuilder builder;
     builder.Key("Lost");
