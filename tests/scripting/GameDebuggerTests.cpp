@@ -1,6 +1,5 @@
 #include "ScriptGame.hpp"
 #include "common/CommandOutput.hpp"
-#include "platform/window/WindowEvent.hpp"
 #include "support/Socket.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -77,25 +75,24 @@ struct Session {
     std::string client;
 };
 
-// Plays the game until the client, started at the end of the first frame, has ended.
+// Plays ten frames with the client, started at the end of the first frame, and quits with the
+// client still connected.
 Session PlayWithClient(const ScriptTest::GameFolder& folder) {
     const std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
                                 TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/game_debugger_client.py").string()) +
                                 " 2>&1";
     std::future<std::string> client;
     Session session;
-    session.game = ScriptTest::RunGame(folder, std::numeric_limits<int>::max(), [&](Engine&, int frame) {
+    session.game = ScriptTest::RunGame(folder, 10, [&](Engine&, int frame) {
         if (frame == 1) {
             client = std::async(std::launch::async, TestSupport::CommandOutput, command);
-        } else if (client.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready) {
-            Platform::PostQuitEvent();
         }
     });
     session.client = client.get();
     return session;
 }
 
-TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptAndResumesTheGameFromAnException) {
+TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnExceptionAndIsClosedWhenTheGameEnds) {
     ASSERT_EQ(std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()), 0)
         << "the test needs Debian's python3-websockets";
     const ScriptDebuggerOn debuggerOn;
@@ -118,7 +115,7 @@ TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptAndResumesTheGameF
         std::this_thread::sleep_for(PauseBetweenAttempts);
     }
 
-    EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\n");
+    EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\nclosed by the game\n");
     EXPECT_NE(session.game.err.find("stopped on frame 2\n"), std::string::npos) << session.game.err;
     EXPECT_NE(session.game.err.find("\nThe script stopped at an unhandled exception; it waits for a debugger on 127.0.0.1:8006.\n"),
               std::string::npos)

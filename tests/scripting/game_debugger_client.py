@@ -1,8 +1,9 @@
 """A debugger client against the game on 127.0.0.1:8006, started while the game stands at the end
 of its first frame; its next frame raises a script exception, which holds the game until a
 debugger resumes it. The client first tries the handshake of a web page of another host, which the
-game must refuse, then connects as a debugger, prints the name of every root of the explorer, and
-resumes the game. Prints one line per thing it saw; every wait is bounded."""
+game must refuse, then connects as a debugger, prints the name of every root of the explorer,
+resumes the game and stays connected until the game ends and closes the connection. Prints one
+line per thing it saw; every wait is bounded."""
 
 import asyncio
 import json
@@ -45,7 +46,11 @@ async def talk():
         elif message["MessageType"] == "ClearExecutionPoint":
             print("resumed")
             break
-    await connection.close()
+    try:
+        while True:
+            await receive(connection)
+    except websockets.exceptions.ConnectionClosed:
+        print("closed by the game")
 
 
 def main():
