@@ -1,4 +1,4 @@
-// sources: engine/DataFileReader.cpp engine/DataNode.cpp script/vm/LiveObjects.cpp platform/os/LineReader.cpp platform/os/Path.cpp
+// sources: engine/data/DataFileReader.cpp engine/data/DataNode.cpp script/vm/LiveObjects.cpp platform/os/LineReader.cpp platform/os/Path.cpp
 // seeds: *.data
 // Feeds arbitrary bytes to the ".data" reader as a file and walks the tree it builds.
 

@@ -1,4 +1,4 @@
-// sources: script/debugger/json script/compiler/Tokenizer.cpp script/compiler/TokenTextTable.cpp script/compiler/KeywordTables.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/Memory.cpp support/PagedArena.cpp support/PagedBuffer.cpp
+// sources: script/debugger/json script/compiler/Tokenizer.cpp script/compiler/TokenTextTable.cpp script/compiler/KeywordTables.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/EventData.cpp support/Memory.cpp support/PagedArena.cpp support/PagedBuffer.cpp
 // seeds: *.json
 // Feeds arbitrary bytes to the debugger's JSON reader as a received message, reads the members
 // a message handler reads, walks the whole tree and writes it back with the JSON builder.
