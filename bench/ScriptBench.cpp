@@ -4,17 +4,13 @@
 #include <string>
 
 #include "LuaBaseline.hpp"
+#include "ScriptPrograms.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Project.hpp"
 #include "script/compiler/Tokenizer.hpp"
-#include "script/types/BoundType.hpp"
-#include "script/types/DelegateType.hpp"
 #include "script/types/LanguageSetup.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/Module.hpp"
-#include "script/vm/Call.hpp"
-#include "script/vm/ExceptionReport.hpp"
-#include "script/vm/ExecutableState.hpp"
 
 // Script source compiled by the whole pipeline and run by the executor, against the same
 // programs run by the Lua 5.4 interpreter (a whole "lua5.4 -e" process each) in one run; and the
@@ -22,87 +18,6 @@
 
 namespace Mivra {
 namespace {
-
-constexpr int32_t FibArgument = 32;
-constexpr int32_t LoopCount = 30000000;
-constexpr int32_t CallCount = 10000000;
-constexpr int32_t PieceCount = 1000000;
-
-const char ProgramSource[] = R"(
-class Counter
-{
-  var Value : Integer = 0;
-
-  function Add(amount : Integer)
-  {
-    this.Value += amount;
-  }
-}
-
-class Program
-{
-  [Static]
-  function Fib(n : Integer) : Integer
-  {
-    if (n < 2) { return n; }
-    return Program.Fib(n - 1) + Program.Fib(n - 2);
-  }
-
-  [Static]
-  function Loop(count : Integer) : Integer
-  {
-    var total = 0;
-    for (var i = 0; i < count; ++i) { total += i & 7; }
-    return total;
-  }
-
-  [Static]
-  function Calls(count : Integer) : Integer
-  {
-    var counter = new Counter();
-    for (var i = 0; i < count; ++i) { counter.Add(1); }
-    return counter.Value;
-  }
-
-  [Static]
-  function Build(count : Integer) : Integer
-  {
-    var builder = new StringBuilder();
-    for (var i = 0; i < count; ++i) { builder.Write("x"); }
-    return builder.ToString().ByteCount;
-  }
-}
-)";
-
-// The benchmark programs, compiled once and linked into a state of their own.
-class CompiledPrograms {
-public:
-    CompiledPrograms() {
-        SetupLanguage();
-        Project project(&errors);
-        project.AddCodeFromString(Vorn::String(ProgramSource), Vorn::String("ScriptBench.mv"), nullptr);
-        Module module;
-        module.PushBack(project.Compile(Vorn::String("Bench"), Module(), false));
-        state = module.Link();
-        program = (*module.Back())->TypesByName.FindValue(Vorn::String("Program"), nullptr);
-    }
-    ~CompiledPrograms() { delete state; }
-
-    // Runs the static function of Program with the one Integer argument; its Integer result.
-    int32_t Run(const char* name, int32_t argument) {
-        Function* function = *(*program->GetOverloadedStaticFunctions(Vorn::String(name)))[0];
-        ExceptionReport report;
-        Call call(function, state);
-        call.Set(0, argument);
-        call.Invoke(report);
-        return report.HasPendingException() ? -1 : call.Get<int32_t>(Call::ReturnIndex);
-    }
-
-private:
-    CompilationErrors errors;
-    BoundType* program = nullptr;
-    ExecutableState* state = nullptr;
-};
 
 CompiledPrograms& Programs() {
     static CompiledPrograms programs;

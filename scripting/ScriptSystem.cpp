@@ -8,6 +8,7 @@
 #include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/Project.hpp"
 #include "script/compiler/checker/ParseEvent.hpp"
+#include "script/debugger/Debugger.hpp"
 #include "script/library/Exception.hpp"
 #include "script/library/console/Console.hpp"
 #include "script/library/console/ConsoleEvent.hpp"
@@ -27,6 +28,7 @@
 #include "scripting/ThistleMivra.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -40,6 +42,13 @@ constexpr const char* ScriptList = "Assets/Scripts/ScriptFiles.txt";
 constexpr int MaxLineLength = 255;
 // A console read takes at most this many characters of the line.
 constexpr int MaxConsoleLine = 1023;
+constexpr int32_t DebuggerPort = 8006;
+
+// False when the environment switches the script debugger off.
+bool DebuggerWanted() {
+    const char* setting = std::getenv("QUORRIN_SCRIPT_DEBUGGER");
+    return setting == nullptr || std::strcmp(setting, "off") != 0;
+}
 
 void Write(std::FILE* stream, const String& text) { std::fwrite(text.Data(), 1, text.Size(), stream); }
 
@@ -76,7 +85,10 @@ void GetScriptComponentProperty(Mivra::Call& call, Mivra::ExceptionReport&) {
 
 ScriptSystem* ScriptSystem::Instance = nullptr;
 
-ScriptSystem::ScriptSystem() : ISystem("Mivra", ScriptSystemId), errors(std::make_unique<Mivra::CompilationErrors>()) {
+ScriptSystem::ScriptSystem()
+    : ISystem("Mivra", ScriptSystemId),
+      errors(std::make_unique<Mivra::CompilationErrors>()),
+      debugger(std::make_unique<Mivra::Debugger>()) {
     Instance = this;
 }
 
@@ -84,6 +96,7 @@ ScriptSystem::~ScriptSystem() {
     if (ActionScriptCalls::Installed() == &actionCalls) {
         ActionScriptCalls::Install(nullptr);
     }
+    debugger.reset();
     delete state;
     state = nullptr;
     library = Mivra::LibraryRef();
@@ -100,6 +113,10 @@ bool ScriptSystem::Initialize() {
     }
     SetConsoleColor(Green);
     std::fputs("========= Initializing Mivra ==========\n", stdout);
+    const bool debugging = DebuggerWanted();
+    if (debugging) {
+        debugger->Host(DebuggerPort);
+    }
     Mivra::ConnectMemberFunction(&Mivra::ConsoleEventHandler(), Mivra::GlobalNames::ConsoleWrite(), &ScriptSystem::WriteConsoleText, this);
     Mivra::ConnectMemberFunction(&Mivra::ConsoleEventHandler(), Mivra::GlobalNames::ConsoleRead(), &ScriptSystem::ReadConsoleLine, this);
     Mivra::ConnectMemberFunction(errors.get(), Mivra::GlobalNames::CompilationError(), &ScriptSystem::PrintCompilationError, this);
@@ -112,6 +129,9 @@ bool ScriptSystem::Initialize() {
         state = module.Link();
     }
     Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::UnhandledException(), &ScriptSystem::PrintUnhandledException, this);
+    if (debugging) {
+        debugger->AddState(state);
+    }
     ActionScriptCalls::Install(&actionCalls);
     std::fputs("Mivra Initialized\n", stdout);
     std::fflush(stdout);

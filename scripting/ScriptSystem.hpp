@@ -13,6 +13,7 @@ namespace Mivra {
 class BoundType;
 class CompilationErrors;
 class ConsoleEvent;
+class Debugger;
 class ErrorEvent;
 class ExceptionEvent;
 class ExecutableState;
@@ -26,15 +27,19 @@ class Project;
 // "Test" and links the one executable state on which every script object of the game lives
 // and every script call of the engine runs. Scripts run only when engine code calls them. The
 // system also receives the language's console and error events, which go to the process's
-// standard streams.
+// standard streams, and hosts the script debugger on 127.0.0.1 port 8006, watching the state:
+// a debugger client can then see and debug every script of the game. The environment variable
+// QUORRIN_SCRIPT_DEBUGGER set to "off" leaves the debugger out: it neither listens nor watches,
+// so that games started side by side, as tests do, neither compete for the port nor wait for a
+// debugger at a script exception.
 class ScriptSystem : public ISystem, public Mivra::EventHandler {
 public:
     // The running script system; null while there is none.
     static ScriptSystem* Instance;
 
     ScriptSystem();
-    // Deletes the state, then the compiled library, and shuts the language down, which the
-    // engine set up just before making this system.
+    // Ends the debugger's session and threads, deletes the state, then the compiled library,
+    // and shuts the language down, which the engine set up just before making this system.
     ~ScriptSystem() override;
 
     // Always true: scripts that fail to compile leave the game without script classes.
@@ -64,6 +69,7 @@ private:
     void PrintUnhandledException(Mivra::ExceptionEvent* event);
 
     std::unique_ptr<Mivra::CompilationErrors> errors;
+    std::unique_ptr<Mivra::Debugger> debugger;
     // Empty when the scripts did not compile.
     Mivra::LibraryRef library;
     Mivra::ExecutableState* state = nullptr;

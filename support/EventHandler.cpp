@@ -20,6 +20,11 @@ EventDelegateList* EventHandler::GetOrCreateDelegateList(const Vorn::String& nam
     return list;
 }
 
+void EventHandler::SwapConnections(EventHandler& other) {
+    delegateLists.Swap(other.delegateLists);
+    IncomingList::Swap(incoming, other.incoming);
+}
+
 EventDelegateList* EventHandler::FindDelegateList(const Vorn::String& name) const {
     return delegateLists.FindValue(name, nullptr);
 }

@@ -42,6 +42,11 @@ public:
     // The delegates whose receiver is this handler, in connection order.
     IncomingList& IncomingDelegates() { return incoming; }
 
+    // Exchanges every connection of the two handlers, those they send on and those they
+    // receive, so that one can be silenced for a while by swapping with an empty handler and
+    // back.
+    void SwapConnections(EventHandler& other);
+
 private:
     Vorn::HashMap<Vorn::String, EventDelegateList*> delegateLists;
     IncomingList incoming;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "support/KeyTraits.hpp"
 #include "support/Memory.hpp"
@@ -217,6 +218,15 @@ public:
         table = nullptr;
         capacity = 0;
         count = 0;
+    }
+
+    // Exchanges the contents of the two maps, each table staying counted on its own heap.
+    void Swap(HashMap& other) {
+        std::swap(heap, other.heap);
+        std::swap(table, other.table);
+        std::swap(capacity, other.capacity);
+        std::swap(count, other.count);
+        std::swap(maximumLoadFactor, other.maximumLoadFactor);
     }
 
     Iterator begin() { return Iterator(table, 0, capacity); }

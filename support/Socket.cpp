@@ -72,6 +72,12 @@ void Socket::Listen(Status& status, int32_t port, const char* host) {
     }
 }
 
+int32_t Socket::LocalPort() const {
+    int32_t port = 0;
+    if (IsOpen()) Platform::GetLocalPort(handle, port);
+    return port;
+}
+
 void Socket::ResolveAddress(Status& status, Platform::SocketAddress& address, const char* host, int32_t port,
                             int32_t family, int32_t socketType) {
     char service[16];

@@ -61,6 +61,8 @@ public:
     void Close(Status& status);
 
     bool IsOpen() const { return handle != Platform::InvalidSocket; }
+    // The port the socket is bound to; 0 for a socket that is not open.
+    int32_t LocalPort() const;
     Platform::SocketHandle Handle() const { return handle; }
 
 private:

@@ -66,6 +66,17 @@ int BindSocket(SocketHandle handle, const SocketAddress& address) {
         bind(handle, reinterpret_cast<const sockaddr*>(address.bytes), static_cast<socklen_t>(address.length)));
 }
 
+int GetLocalPort(SocketHandle handle, int32_t& port) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    port = 0;
+    if (getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return errno;
+    }
+    port = ntohs(address.sin_port);
+    return 0;
+}
+
 int ListenOnSocket(SocketHandle handle, int32_t backlog) {
     return ResultOf(listen(handle, backlog));
 }

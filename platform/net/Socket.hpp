@@ -37,6 +37,8 @@ int ResolveListenAddress(const char* host, const char* service, int32_t family, 
                          SocketAddress& address);
 
 int BindSocket(SocketHandle handle, const SocketAddress& address);
+// The port an IPv4 socket is bound to.
+int GetLocalPort(SocketHandle handle, int32_t& port);
 int ListenOnSocket(SocketHandle handle, int32_t backlog);
 
 // Blocks until a client connects; accepted then holds the new connection's socket.

@@ -115,9 +115,7 @@ void ThreadedWebSocketConnection::Update() {
         }
     }
 
-    outgoingLock.Enter();
-    const bool clientNotReading = overflowed;
-    outgoingLock.Leave();
+    const bool clientNotReading = overflowed.load();
     if (clientNotReading && IsOpen()) {
         Vorn::Status status;
         WebSocketHandshake::Refuse(status, Vorn::String::Format("The client does not read what it is sent: more than "

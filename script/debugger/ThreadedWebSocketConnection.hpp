@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "script/debugger/BlockingWebSocketConnection.hpp"
@@ -59,14 +60,15 @@ private:
     // Filled by both threads: received packets, and the failure that ends the send thread.
     WebSocketEventQueue incoming;
     Vorn::Thread sendThread;
-    // Guards outgoing, queuedBytes, overflowed and closing.
+    // Guards outgoing, queuedBytes and closing, and the setting of overflowed.
     Vorn::CriticalSection outgoingLock;
     // Packets waiting for the send thread, each its payload and packet type.
     Vorn::Array<WebSocketEvent> outgoing;
     // What the packets in outgoing take, as MaximumQueuedBytes counts it.
     uint64_t queuedBytes = 0;
-    // Set when a packet did not fit the queue.
-    bool overflowed = false;
+    // Set, under the outgoing lock, when a packet did not fit the queue; the pump reads it
+    // without the lock.
+    std::atomic<bool> overflowed{false};
     // Set by Close; the send thread ends when it wakes to find it set.
     bool closing = false;
     // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.

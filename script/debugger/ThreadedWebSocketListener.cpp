@@ -52,7 +52,7 @@ bool ThreadedWebSocketListener::AcceptConnection() {
     if (!event.Status.failed) {
         event.Connection = connection;
         connection->StartThreads();
-        events.Append(event);
+        Queue(event);
         return true;
     }
 
@@ -62,8 +62,13 @@ bool ThreadedWebSocketListener::AcceptConnection() {
     if (errorCode == 0 || IsLostConnectionError(errorCode)) {
         return true;
     }
-    events.Append(event);
+    Queue(event);
     return false;
+}
+
+void ThreadedWebSocketListener::Queue(const WebSocketEvent& event) {
+    events.Append(event);
+    if (queuedCallback != nullptr) queuedCallback(queuedCallbackOwner);
 }
 
 bool ThreadedWebSocketListener::SetPendingConnection(ThreadedWebSocketConnection* connection) {

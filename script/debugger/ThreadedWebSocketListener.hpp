@@ -23,6 +23,8 @@ public:
     // How long a client may take to send its whole upgrade request: the accept thread serves
     // one client at a time, so one that sends nothing must not keep the others out.
     static constexpr uint32_t DefaultHandshakeTimeLimitMilliseconds = 3000;
+    // Called on the accept thread each time it has queued something for the pump.
+    using QueuedCallback = void (*)(void* owner);
 
     ThreadedWebSocketListener() = default;
     // Closes the listener and waits for the accept thread.
@@ -30,11 +32,18 @@ public:
 
     // Opened by the owner with Socket::Listen before the accept thread starts.
     Vorn::Socket& ListeningSocket() { return listener.GetSocket(); }
+    const Vorn::Socket& ListeningSocket() const { return listener.GetSocket(); }
     // Creates the accept thread, "WebSocketAccept", and lets it run. With no listening socket
     // open it ends at once.
     void StartAcceptThread();
     // Changes the handshake's time limit; only before the accept thread starts.
     void SetHandshakeTimeLimit(uint32_t milliseconds) { handshakeTimeLimitMilliseconds = milliseconds; }
+    // Lets an owner that pumps only on demand learn when a pump has something to raise; only
+    // before the accept thread starts.
+    void SetQueuedCallback(QueuedCallback callback, void* owner) {
+        queuedCallback = callback;
+        queuedCallbackOwner = owner;
+    }
 
     static uint32_t AcceptThread(void* listener);
 
@@ -50,6 +59,8 @@ public:
 private:
     // Accepts one client and queues what came of it; answers false when the thread must end.
     bool AcceptConnection();
+    // Queues the event for the pump and tells the owner.
+    void Queue(const WebSocketEvent& event);
     // Makes connection the pending one; answers false, leaving nothing pending, once the
     // listener is closing.
     bool SetPendingConnection(ThreadedWebSocketConnection* connection);
@@ -63,6 +74,8 @@ private:
     bool closing = false;
     WebSocketEventQueue events;
     uint32_t handshakeTimeLimitMilliseconds = DefaultHandshakeTimeLimitMilliseconds;
+    QueuedCallback queuedCallback = nullptr;
+    void* queuedCallbackOwner = nullptr;
     Vorn::Thread acceptThread;
     BlockingWebSocketListener listener;
 };

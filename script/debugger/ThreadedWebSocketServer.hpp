@@ -31,6 +31,7 @@ public:
     void SendPacketToAll(const Vorn::String& data, WebSocketPacketType packetType);
 
     ThreadedWebSocketListener& Listener() { return listener; }
+    const ThreadedWebSocketListener& Listener() const { return listener; }
 
 private:
     void OnAcceptedConnection(WebSocketEvent* event);

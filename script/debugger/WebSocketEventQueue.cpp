@@ -5,15 +5,18 @@ namespace Mivra {
 void WebSocketEventQueue::Append(const WebSocketEvent& event) {
     lock.Enter();
     events.PushBack(event);
+    queued.store(true, std::memory_order_release);
     lock.Leave();
 }
 
 void WebSocketEventQueue::TakeAll(Vorn::Array<WebSocketEvent>& taken) {
+    if (!queued.load(std::memory_order_acquire)) return;
     lock.Enter();
     for (const WebSocketEvent& event : events) {
         taken.PushBack(event);
     }
     events.Clear();
+    queued.store(false, std::memory_order_relaxed);
     lock.Leave();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "script/debugger/WebSocketEvent.hpp"
 #include "support/Array.hpp"
 #include "support/CriticalSection.hpp"
@@ -7,16 +9,20 @@
 namespace Mivra {
 
 // Events handed from a producing thread to the thread that pumps them. The lock is held only
-// to append or to move the queued events out, never while they are handled.
+// to append or to move the queued events out, never while they are handled; a pump that finds
+// nothing queued takes no lock at all, since it runs before every instruction of a watched script.
 class WebSocketEventQueue {
 public:
     void Append(const WebSocketEvent& event);
-    // Moves every queued event, in order, to the end of taken and leaves the queue empty.
+    // Moves every queued event, in order, to the end of taken and leaves the queue empty. An
+    // event appended while it runs may wait for the next call.
     void TakeAll(Vorn::Array<WebSocketEvent>& taken);
 
 private:
     Vorn::CriticalSection lock;
     Vorn::Array<WebSocketEvent> events;
+    // Whether events holds anything; written under the lock.
+    std::atomic<bool> queued{false};
 };
 
 }  // namespace Mivra

@@ -13,6 +13,7 @@ class ExceptionReport;
 class ExecutableState;
 class Function;
 class Handle;
+struct Variable;
 
 // What a stack handle reads of the frame record it was made in: where the frame's values lie,
 // and how many frames the record has held and seen popped. A handle keeps the count of its
@@ -69,6 +70,12 @@ public:
     // Raises the stack error that the push recorded, unless the state raised one already since
     // it was last idle and the frame count is below its ceiling. True when it raised.
     bool RaiseStackError(ExceptionReport& report) { return ErrorStatus != NoStackError && RaiseRecordedError(report); }
+
+    // Whether the variable of the frame's function holds a value that may be read now: always
+    // for a value that needs no lifetime management; otherwise only for this, a parameter, or a
+    // variable that an open scope has registered, so that a counted value declared later or in
+    // a closed scope is never read.
+    bool IsLiveVariable(const Variable& variable) const;
 
     // Where the next frame starts.
     unsigned char* StackTop = nullptr;

@@ -139,7 +139,7 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
         frame.Flags |= CallFrame::KeepReturn;
         return false;
     }
-    if (debugEvents) {
+    if (GetDebugEvents()) {
         static const String enterFunction("EnterFunction");
         // A frame that has not started shows the location of the function's first instruction.
         int32_t pc = frame.ProgramCounter;
@@ -225,6 +225,7 @@ bool ExecutableState::ChargeTimeout(ExceptionReport& report) {
     int64_t elapsed = Timer.Update();
     Timer.ClearAccumulated();
     TimeoutRecord* innermost = Timeouts.Back();
+    if (TimeoutsLifted) innermost->Limit = TimeoutRecord::LiftedLimit;
     innermost->Elapsed += elapsed;
     if (innermost->Elapsed <= innermost->Limit) return false;
     ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "

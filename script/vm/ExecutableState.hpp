@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "script/types/DelegateType.hpp"
@@ -167,16 +168,18 @@ public:
     bool IsIdle() const { return Frames.Size() == 1; }
 
     // While debug events are on, calls send "EnterFunction" and "ExitFunction" and the executor
-    // sends its per-instruction events.
-    bool GetDebugEvents() const { return debugEvents; }
+    // sends its per-instruction events. They may be switched from another thread, as a
+    // debugger's network thread does when a client arrives; the running state follows at its
+    // next instruction.
+    bool GetDebugEvents() const { return debugEvents.load(std::memory_order_relaxed); }
     void SetDebugEvents(bool on) {
-        debugEvents = on;
-        directDispatchLimit = on ? 0 : static_cast<uint32_t>(InstructionCount);
+        debugEvents.store(on, std::memory_order_relaxed);
+        directDispatchLimit.store(on ? 0 : static_cast<uint32_t>(InstructionCount), std::memory_order_relaxed);
     }
     // The executor runs an opcode below this limit straight away; any other opcode goes through
     // the path that sends the debug events and refuses what is not an instruction. So while
     // debug events are off they cost nothing beyond the test of the opcode's range.
-    uint32_t GetDirectDispatchLimit() const { return directDispatchLimit; }
+    uint32_t GetDirectDispatchLimit() const { return directDispatchLimit.load(std::memory_order_relaxed); }
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
     // A frame ending at or beyond stack start + this records the stack error.
@@ -203,6 +206,10 @@ public:
     ElapsedTimer Timer;
     // When not 0, pushed as a time-out for the first call on an idle state.
     int32_t DefaultTimeout = 0;
+    // While set, every time-out check first lifts the innermost limit to
+    // TimeoutRecord::LiftedLimit, so no time-out expires: a debugger sets it on the states it
+    // watches, whose scripts may stand paused for any time.
+    bool TimeoutsLifted = false;
     // Set when a stack or recursion error is raised; cleared when the state is idle again.
     bool StackErrorRaised = false;
     // The event connections to script functions made in this state, which must not outlive it.
@@ -218,8 +225,8 @@ public:
     Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
 
 private:
-    bool debugEvents = false;
-    uint32_t directDispatchLimit = InstructionCount;
+    std::atomic<bool> debugEvents{false};
+    std::atomic<uint32_t> directDispatchLimit{static_cast<uint32_t>(InstructionCount)};
 
     bool ChargeTimeout(ExceptionReport& report);
     Function* Redirect(Function* function) const;
@@ -281,7 +288,7 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
 }
 
 inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
-    if (frame.ErrorStatus != CallFrame::NoStackError || debugEvents) [[unlikely]]
+    if (frame.ErrorStatus != CallFrame::NoStackError || GetDebugEvents()) [[unlikely]]
         return EnterFrameChecked(frame, report);
     const Function* function = frame.CalledFunction;
     if (function->This != nullptr &&
@@ -293,7 +300,7 @@ inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& repor
 }
 
 inline void ExecutableState::PopFrame(CallFrame* frame) {
-    if ((frame->Flags & CallFrame::Entered) != 0 && debugEvents) [[unlikely]]
+    if ((frame->Flags & CallFrame::Entered) != 0 && GetDebugEvents()) [[unlikely]]
         SendExitFunction(*frame);
     for (CallFrame* popped = nullptr; popped != frame;) {
         popped = *Frames.Back();

@@ -57,6 +57,16 @@ PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Op
 
 int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize); }
 
+// A jump to the next record: it does nothing but stand on the loop's line, where the scope
+// instructions of a loop with scopes stand, so that a loop without them passes its line at the
+// same moments: stepping and breakpoints stop there alike.
+void EmitLineStop(Function* function, const CodeLocation& location) { EmitGoTo(function, location).Land(function); }
+
+// Whether the node's code lies wholly on the line.
+bool LiesOnLine(const SyntaxNode& node, int32_t line) {
+    return node.Location.StartLine == line && node.Location.EndLine == line;
+}
+
 template <typename Jump>
 void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
     for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
@@ -188,13 +198,20 @@ void CodeGenerator::GenerateIf(SyntaxNode** slot, CheckerContext& context) {
 // the test. The scope of each iteration closes before the test and the next one opens after it;
 // leaving through the condition or a break runs the final EndScope. Continues land after the
 // body: on the iterator when there is one.
+//
+// Without scopes, the loop's line is still passed where the scope instructions would pass it:
+// on entry, between an iterator and a condition that do not lie on that line, and after a break.
 void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition,
                                           Child<ExpressionNode>* iterator, CheckerContext& context) {
     Function* function = Current(context);
     bool scoped = OpenIterationScopes(loop);
+    int32_t line = loop.Location.StartLine;
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
     PendingJump toTest{};
-    if (condition != nullptr) toTest = EmitGoTo(function, loop.Location);
+    if (condition != nullptr)
+        toTest = EmitGoTo(function, loop.Location);
+    else if (!scoped)
+        EmitLineStop(function, loop.Location);
     int32_t body = Here(function);
     WalkLoopBody(loop, context);
     if (iterator != nullptr) Walk(iterator->Slot(), context);
@@ -202,6 +219,8 @@ void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionN
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
     if (condition != nullptr) {
         toTest.Land(function);
+        bool testOffLine = !LiesOnLine(**condition, line) || (iterator != nullptr && !LiesOnLine(**iterator, line));
+        if (!scoped && testOffLine) EmitLineStop(function, loop.Location);
         Walk(condition->Slot(), context);
         PendingJump repeat = EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo,
                                                  (*condition)->AccessOperand, loop.Location);
@@ -210,7 +229,10 @@ void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionN
         EmitGoToOffset(function, body, loop.Location);
     }
     LandBreaks(loop, function);
-    EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
+    if (scoped)
+        EmitBare(function, Instruction::EndScope, loop.Location);
+    else if (loop.Breaks.Size() != 0)
+        EmitLineStop(function, loop.Location);
 }
 
 void CodeGenerator::GenerateWhile(SyntaxNode** slot, CheckerContext& context) {
@@ -234,11 +256,12 @@ void CodeGenerator::GenerateFor(SyntaxNode** slot, CheckerContext& context) {
 }
 
 // The fall-through exit has closed its scope already and skips the final EndScope that breaks
-// run.
+// run. Without scopes, the loop's line is passed on entry and after a break all the same.
 void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<DoWhileNode>(slot);
     Function* function = Current(context);
     bool scoped = OpenIterationScopes(node);
+    if (!scoped) EmitLineStop(function, node.Location);
     int32_t top = Here(function);
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
     WalkLoopBody(node, context);
@@ -249,6 +272,7 @@ void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) 
     *repeat.Distance = top - repeat.Offset;
     if (!scoped) {
         LandBreaks(node, function);
+        if (node.Breaks.Size() != 0) EmitLineStop(function, node.Location);
         return;
     }
     PendingJump exit = EmitGoTo(function, node.Location);

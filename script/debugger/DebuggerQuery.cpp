@@ -1,0 +1,232 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "script/debugger/Debugger.hpp"
+#include "script/debugger/DebuggerMessages.hpp"
+#include "script/debugger/QueryValue.hpp"
+#include "script/debugger/json/JsonValue.hpp"
+#include "script/library/Exception.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/Property.hpp"
+#include "script/types/Variable.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/CallFrame.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "script/vm/PointerManager.hpp"
+#include "support/HashMap.hpp"
+#include "support/StringBuilder.hpp"
+
+// Expression queries: a dotted path from a live variable through property getters, and the
+// expansion of its value into its readable properties.
+
+namespace Mivra {
+
+namespace {
+
+using Vorn::String;
+using namespace DebuggerMessages;
+
+// The state's connections, parked in an empty handler while the query runs its getters, so
+// that neither the debugger's hooks nor anyone's exception handlers hear of them.
+class ParkedConnections {
+public:
+    explicit ParkedConnections(ExecutableState& state) : state(state) { state.SwapConnections(parked); }
+    ~ParkedConnections() { state.SwapConnections(parked); }
+
+private:
+    ExecutableState& state;
+    EventHandler parked;
+};
+
+// The bytes just above the newest frame, restored when the query ends. A call that has just
+// returned leaves its value there, and the next instruction moves it into the caller, so a query
+// answered in between must not leave its own calls' values in its place.
+class PendingReturnGuard {
+public:
+    explicit PendingReturnGuard(const ExecutableState& state) {
+        start = (*state.Frames.Back())->StackTop;
+        unsigned char* stackEnd = state.GetStackStart() + ExecutableState::StackSize;
+        uint32_t size = std::min<uint32_t>(LargestReturnSize(state), static_cast<uint32_t>(stackEnd - start));
+        saved.Assign(start, start + size);
+    }
+    ~PendingReturnGuard() { std::memcpy(start, saved.begin(), saved.Size()); }
+
+private:
+    static uint32_t LargestReturnSize(const ExecutableState& state) {
+        uint32_t largest = 0;
+        for (const LibraryRef& library : state.Libraries) {
+            if (library.IsEmpty()) continue;
+            for (const Function* function : library->OwnedFunctions)
+                largest = std::max(largest, function->FunctionType->Return->GetCopyableSize());
+        }
+        return largest;
+    }
+
+    unsigned char* start;
+    Vorn::Array<unsigned char> saved;
+};
+
+// One call of a getter with a pointer handle to object, typed as owner, for this.
+class GetterCall {
+public:
+    GetterCall(Function* getter, ExecutableState* state, BoundType* owner, void* object) : call(getter, state) {
+        call.GetFrame()->Flags |= CallFrame::ThisUnchecked;
+        Handle* self = new (call.GetHandlePointer(Call::ThisIndex)) Handle();
+        self->StoredType = owner;
+        self->Manager = state->GetHandleManager(PointerManager::Id);
+        self->Manager->ObjectToHandle(object, *self);
+        call.Invoke(report);
+    }
+
+    bool Raised() const { return report.HasPendingException(); }
+    // The value returned, valid while the call lives.
+    const void* Result() const { return call.GetFrameBase(); }
+    // The messages of the exceptions raised, joined.
+    String Messages() const {
+        Vorn::Array<String> messages;
+        for (const Handle& exception : report.Handles)
+            if (const auto* object = static_cast<const Exception*>(exception.Dereference()))
+                messages.PushBack(object->Message);
+        return JoinStringHandles(messages);
+    }
+
+private:
+    ExceptionReport report;
+    Call call;
+};
+
+// The names of a dotted path: a run of dots separates two names; an empty path has none.
+Vorn::Array<String> SplitPath(const String& expression) {
+    Vorn::Array<String> names;
+    if (expression.Size() == 0) return names;
+    const char* end = expression.Data() + expression.Size();
+    const char* start = expression.Data();
+    for (const char* c = start; c != end;) {
+        if (*c != '.') {
+            ++c;
+            continue;
+        }
+        names.PushBack(String(start, static_cast<uint32_t>(c - start)));
+        while (c != end && *c == '.') ++c;
+        start = c;
+    }
+    names.PushBack(String(start, static_cast<uint32_t>(end - start)));
+    return names;
+}
+
+// The value of the first live variable of the name, searching the frames that have started
+// from the newest; false when none has one.
+bool ReadVariable(const ExecutableState& state, const String& name, QueryValue& value) {
+    for (uint32_t i = state.Frames.Size(); i-- > 0;) {
+        const CallFrame& frame = **state.Frames[i];
+        if (frame.ProgramCounter == CallFrame::NotStarted || frame.CalledFunction == nullptr) continue;
+        for (const Variable* variable : frame.CalledFunction->Variables) {
+            if (variable->Name != name || !frame.IsLiveVariable(*variable)) continue;
+            value.Assign(variable->ResultType, frame.StackBase + variable->StackOffset);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Replaces the value by the value of its member of the name; false when the value is null, or
+// has no such member with a getter, or the getter raised.
+bool ReadMember(ExecutableState* state, const String& name, QueryValue& value) {
+    void* object = value.GetType()->GetValueMemory(value.GetData());
+    if (object == nullptr) return false;
+    auto* owner = dynamic_cast<BoundType*>(value.GetType()->GetValueDynamicType(value.GetData()));
+    if (owner == nullptr) return false;
+    Property* member = owner->GetInstanceGetterSetter(name);
+    if (member == nullptr) member = owner->GetInstanceField(name);
+    if (member == nullptr || member->Get == nullptr) return false;
+    GetterCall getter(member->Get, state, owner, object);
+    if (getter.Raised()) return false;
+    value.Assign(member->PropertyType, getter.Result());
+    return true;
+}
+
+void WriteEntry(JsonBuilder& reply, const String& property, const String& text, bool expandable) {
+    reply.BeginObject();
+    reply.Key("Property");
+    reply.StringValue(property);
+    reply.Key("Value");
+    reply.StringValue(text);
+    reply.Key("Expandable");
+    reply.BoolValue(expandable);
+    reply.End();
+}
+
+}  // namespace
+
+String JoinStringHandles(const Vorn::Array<String>& texts) {
+    Vorn::StringBuilder joined;
+    for (uint32_t i = 0; i < texts.Size(); ++i) {
+        if (i != 0) joined.Append(" / ", 3);
+        joined.Append(texts[i]->Data(), texts[i]->Size());
+    }
+    return joined.ToString();
+}
+
+bool Debugger::IsExpandable(const Type* type) {
+    const auto* bound = dynamic_cast<const BoundType*>(type);
+    if (bound == nullptr) return false;
+    for (const Property* property : bound->AllProperties)
+        if (property->IsStatic == 0 && property->IsHidden == 0) return true;
+    return false;
+}
+
+void Debugger::OnQueryExpression(const DebuggerMessage& message) {
+    String expression = message.Root->GetStringMember(String("Expression"), String());
+    auto queryId = static_cast<int32_t>(message.Root->GetIntegerMember(String("QueryId")));
+    ExecutableState* state = lastState;
+    if (state == nullptr) return;
+    ParkedConnections parked(*state);
+    PendingReturnGuard pendingReturn(*state);
+
+    JsonBuilder reply = Begin("QueryResult");
+    reply.Key("QueryId");
+    reply.RawValue(String::Format("%d", queryId).Data());
+    reply.Key("Expression");
+    reply.StringValue(expression);
+    reply.Key("Values");
+    reply.BeginArray();
+    WriteQueryValues(reply, state, SplitPath(expression));
+    reply.End();
+    SendMessage(reply);
+}
+
+void Debugger::WriteQueryValues(JsonBuilder& reply, ExecutableState* state, const Vorn::Array<String>& names) {
+    QueryValue value;
+    if (names.Size() == 0 || !ReadVariable(*state, *names[0], value)) return;
+    if (names.Size() == 1) WriteEntry(reply, *names[0], value.GetType()->ValueToString(value.GetData()), false);
+    for (uint32_t i = 1; i < names.Size(); ++i)
+        if (!ReadMember(state, *names[i], value)) return;
+    WriteProperties(reply, state, value);
+}
+
+// Each readable property of the value's class, then of its base classes; a property is listed
+// again under a name already listed only when its text differs, and never with empty text.
+void Debugger::WriteProperties(JsonBuilder& reply, ExecutableState* state, const QueryValue& value) {
+    Vorn::HashMap<String, String> written;
+    for (auto* type = dynamic_cast<BoundType*>(value.GetType()); type != nullptr; type = type->BaseType) {
+        void* object = type->GetValueMemory(value.GetData());
+        if (object == nullptr) return;
+        for (Property* property : type->AllProperties) {
+            if (property->IsStatic != 0 || property->IsHidden != 0 || property->Get == nullptr) continue;
+            GetterCall getter(property->Get, state, type, object);
+            String text = getter.Raised() ? getter.Messages() : property->PropertyType->ValueToString(getter.Result());
+            String& recorded = written[property->Name];
+            if (text == recorded) continue;
+            WriteEntry(reply, property->Name, text, IsExpandable(property->PropertyType));
+            recorded = text;
+        }
+    }
+}
+
+}  // namespace Mivra
