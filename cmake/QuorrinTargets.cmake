@@ -61,6 +61,8 @@ function(quorrin_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests of a sanitizer build can take seconds on a busy machine.
+    DISCOVERY_TIMEOUT 120
     # Two properties of one value each: the discovery script splits a list value apart.
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()

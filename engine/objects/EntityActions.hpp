@@ -8,17 +8,16 @@
 
 // What a game object needs of an action sequence: to advance it before its components each
 // frame, and to delete it. The sequence itself, and every way of filling it, belong to the
-// action system, which is built on the objects. Sequences are listed as live objects, so that
-// a script's handle to one that was deleted reads as null.
+// action system, which is built on the objects and lists every sequence as a live object.
 class EntityActions {
 public:
-    virtual ~EntityActions() { Mivra::LiveObjects::Remove(this); }
+    virtual ~EntityActions() = default;
     virtual void Update(float dt) = 0;
 
 protected:
-    EntityActions() { Mivra::LiveObjects::Add(this); }
-    EntityActions(const EntityActions&) { Mivra::LiveObjects::Add(this); }
-    EntityActions& operator=(const EntityActions&) { return *this; }
+    EntityActions() = default;
+    EntityActions(const EntityActions&) = default;
+    EntityActions& operator=(const EntityActions&) = default;
 };
 
 // The sequence a game object advances, and the sequences it owns. The object owns each sequence

@@ -75,11 +75,16 @@ HeadController::HeadController(IEntity* owner) : HeadController(owner, 0) { igno
 HeadController::HeadController(IEntity* owner, int controllerNumber)
     : IComponent(ComponentType::HeadController, owner, "component", true), CollisionDelegate(owner), controllerNumber(controllerNumber),
       ignoreStart(true) {
-    owner->headController = this;
+    if (owner != nullptr) {
+        owner->headController = this;
+    }
 }
 
 HeadController::~HeadController() {
-    IEntity* owner = GetOwner();
+    IEntity* owner = LiveOwner();
+    if (owner == nullptr) {
+        return;
+    }
     if (owner->headController == this) {
         owner->headController = nullptr;
     }
@@ -97,7 +102,10 @@ HeadController::~HeadController() {
 }
 
 bool HeadController::Initialize() {
-    IEntity* owner = GetOwner();
+    IEntity* owner = LiveOwner();
+    if (owner == nullptr) {
+        return false;
+    }
     tileMapCollision = static_cast<TileMapCollision*>(owner->GetComponent(ComponentType::TileMapCollision));
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
     rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));

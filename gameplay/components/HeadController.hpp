@@ -35,16 +35,19 @@ public:
     // A hop's crouch grows by the frame time up to about a third of a second.
     static constexpr float MaxCrouchTime = 0.334f;
 
-    // Both become the owner's head shortcut. The level loader gives the controller number of
-    // the pad that steers the head; its first Start press is then swallowed.
+    // Both become the owner's head shortcut (a head without owner, which only a script makes,
+    // has none). The level loader gives the controller number of the pad that steers the head;
+    // its first Start press is then swallowed.
     explicit HeadController(IEntity* owner);
     HeadController(IEntity* owner, int controllerNumber);
-    // Queues the owner's children for destruction and stops being the owner's head.
+    // Queues the owner's children for destruction and stops being the owner's head, when the
+    // owner still lives.
     ~HeadController() override;
 
     // Caches the owner's tile collision, renderer and body and the animator of its first child,
     // gives the tile collision the head's small probe, joins the body's delegates and looks up
-    // the head's settings; true.
+    // the head's settings; true. False, doing nothing, for a head whose owner is gone or was
+    // never given.
     bool Initialize() override;
     void Update(float dt) override;
     // Docks onto a free runner body.
@@ -55,13 +58,17 @@ public:
     void SetState(int newState) { state = newState; }
     int GetState() const { return state; }
     int GetControllerNumber() const { return controllerNumber; }
+    void SetControllerNumber(int number) { controllerNumber = number; }
     int GetDashCount() const { return dashCount; }
     bool IsDashing() const { return dashing; }
     bool IsAutoHopping() const { return autoHop; }
     float GetJetFuel() const { return jetFuel; }
     // The head's renderer and body, which scripts know as "HeadSprite" and "HeadBody".
+    // Initialize replaces what the setters stored.
     SpriteRenderer* GetHeadSprite() const { return spriteRenderer; }
     RigidBody* GetHeadBody() const { return rigidBody; }
+    void SetHeadSprite(SpriteRenderer* sprite) { spriteRenderer = sprite; }
+    void SetHeadBody(RigidBody* body) { rigidBody = body; }
 
     // The colour a runner body fades to when a head of the pad docks onto it.
     static Vec4 ControllerColour(int controllerNumber);

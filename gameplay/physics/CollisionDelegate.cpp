@@ -13,7 +13,7 @@ RigidBody* BodyOf(const IEntity* owner) {
 }  // namespace
 
 CollisionDelegate::~CollisionDelegate() {
-    if (RigidBody* body = BodyOf(owner)) {
+    if (RigidBody* body = BodyOf(LiveOwner())) {
         body->RemoveCollisionDelegate(this);
     }
 }
@@ -21,7 +21,7 @@ CollisionDelegate::~CollisionDelegate() {
 void CollisionDelegate::OnCollision(IEntity*) {}
 
 void CollisionDelegate::Register() {
-    if (RigidBody* body = BodyOf(owner)) {
+    if (RigidBody* body = BodyOf(LiveOwner())) {
         body->AddCollisionDelegate(this);
     }
 }

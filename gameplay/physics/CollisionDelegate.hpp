@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/vm/LiveObjects.hpp"
+
 class IEntity;
 
 // The second base of gameplay components that react to contact: once registered with its
@@ -19,6 +21,11 @@ public:
     // nothing. Components call it from their Initialize.
     void Register();
 
+protected:
+    // The owner while it lives; null once it is destroyed, which a delegate that a script holds
+    // can outlive.
+    IEntity* LiveOwner() const { return owner.Get(); }
+
 private:
-    IEntity* owner;  // whose rigid body the delegate joins
+    Mivra::LiveReference<IEntity> owner;  // whose rigid body the delegate joins
 };

@@ -27,7 +27,7 @@ float SnapToPixel(float value, float pixelsPerUnit) { return static_cast<float>(
 
 }  // namespace
 
-Camera::Camera(IEntity* owner) : IComponent(ComponentType::Camera, owner, "component", true) {
+Camera::Camera(IEntity* owner) : IComponent(ComponentType::Camera, owner, "component", true), liveOwner(owner) {
     if (owner != nullptr && owner->GetTransform() != nullptr) {
         const Transform& transform = *owner->GetTransform();
         position = {transform.Translation.x, transform.Translation.y - HeightBelowOwner, transform.Translation.z - DistanceInFrontOfOwner};
@@ -51,8 +51,13 @@ bool Camera::Initialize() {
     return true;
 }
 
+void Camera::SetOwner(IEntity* newOwner) {
+    IComponent::SetOwner(newOwner);
+    liveOwner = newOwner;
+}
+
 void Camera::BuildView(Platform::Matrix& out) {
-    IEntity* owner = GetOwner();
+    IEntity* owner = liveOwner.Get();
     if (owner != nullptr && owner->GetTransform() != nullptr) {
         const Transform& transform = *owner->GetTransform();
         position.x = transform.Translation.x;

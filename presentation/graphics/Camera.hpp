@@ -55,6 +55,11 @@ public:
     }
     void SetClearColor(Platform::Colour colour) { clearColour = colour; }
     Platform::Colour GetClearColor() const { return clearColour; }
+    // Makes the camera follow another object, or none for null; the view stops following an
+    // owner once it is destroyed.
+    void SetOwner(IEntity* newOwner);
+    // The owner, null once it is destroyed.
+    IEntity* GetLiveOwner() const { return liveOwner.Get(); }
     // Lets the view lead the owner by 16 units; nothing clears it.
     void SetFollowPlayers() { followPlayers = true; }
     // Keeps the transform in the first free of four places; a fifth is ignored.
@@ -69,6 +74,8 @@ public:
     const std::array<Transform*, 4>& GetPlayerPositions() const { return playerPositions; }
 
 private:
+    // The owner while it lives: a camera can be given an object that dies before it.
+    Mivra::LiveReference<IEntity> liveOwner;
     bool followPlayers = false;
     // Registered by level loading; the view does not depend on them.
     std::array<Transform*, 4> playerPositions{};

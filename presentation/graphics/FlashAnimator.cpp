@@ -41,17 +41,23 @@ const FlashAnimator::StateRow FlashAnimator::RunnerStates[14] = {
 };
 
 FlashAnimator::FlashAnimator(IEntity* owner, const std::string& partName)
-    : IComponent(ComponentType::FlashAnimator, owner, "component", true), partName(partName) {}
+    : IComponent(ComponentType::FlashAnimator, owner, "component", true), partName(partName), liveOwner(owner) {}
 
 FlashAnimator::~FlashAnimator() {
-    if (GetOwner() != nullptr && GetOwner()->Actions != nullptr) {
-        ActionSequence::Of(*GetOwner())->Clear();
+    IEntity* owner = liveOwner.Get();
+    if (owner != nullptr && owner->Actions != nullptr) {
+        ActionSequence::Of(*owner)->Clear();
     }
 }
 
-FlashAnimator* FlashAnimator::Construct(IEntity* owner, const std::string& partName) { return new FlashAnimator(owner, partName); }
+FlashAnimator* FlashAnimator::Construct(IEntity* owner, const std::string& partName) {
+    return owner != nullptr ? new FlashAnimator(owner, partName) : nullptr;
+}
 
 bool FlashAnimator::Initialize() {
+    if (liveOwner.Get() == nullptr) {
+        return false;
+    }
     if (independentHead) {
         for (const StateRow& row : HeadStates) {
             BuildState(row.name, row.loops);

@@ -43,15 +43,17 @@ public:
     static constexpr float DestroyDelay = 4.0f;
 
     FlashAnimator(IEntity* owner, const std::string& partName);
-    // Clears the owner's sequence (which does nothing while it plays a state: the states' steps
-    // are kept) and drops the states.
+    // Clears the owner's sequence, when the owner still lives (which does nothing while it plays
+    // a state: the states' steps are kept), and drops the states.
     ~FlashAnimator() override;
 
-    // A new animator of the part on owner, for scripts; the caller adds it to the object.
+    // A new animator of the part on owner, for scripts; the caller adds it to the object. Null
+    // without an owner, as nothing could then take it.
     static FlashAnimator* Construct(IEntity* owner, const std::string& partName);
 
     // Builds every state of the table (the head's once SetAsIndependentHead was called), gives
-    // the owner its sequence and puts the part in its first idle pose. True.
+    // the owner its sequence and puts the part in its first idle pose. True; false, doing
+    // nothing, for an animator whose owner is gone or was never given.
     bool Initialize() override;
     // Unlocks the animation once the owner's sequence has stopped, and destroys a part that
     // flies off once its time is up.
@@ -99,6 +101,8 @@ private:
     void ApplyKeyframe(const FlashKeyframe& keyframe);
 
     std::string partName;
+    // The owner while it lives: an animator that a script holds can outlive its owner.
+    Mivra::LiveReference<IEntity> liveOwner;
     // The state playing now, in states; null before the first SetState.
     const ActionSequence* current = nullptr;
     std::map<std::string, std::unique_ptr<ActionSequence>> states;

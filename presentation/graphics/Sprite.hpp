@@ -59,6 +59,9 @@ public:
     // Script-visible: the seconds each frame shows, and the paused flag (true holds the animation).
     float TimePerFrame;
     bool Paused = false;
+    // Set by the renderer that takes the sprite and deletes it with itself, so that no second
+    // renderer takes it too.
+    bool heldByRenderer = false;
 
 private:
     void PlaceFrame();

@@ -115,7 +115,7 @@ void SpriteRenderer::Release() {
 }
 
 void SpriteRenderer::AddSprite(Sprite* sprite) {
-    if (sprite == nullptr) {
+    if (sprite == nullptr || sprite->heldByRenderer) {
         return;
     }
     std::unique_ptr<Sprite> owned(sprite);
@@ -125,6 +125,7 @@ void SpriteRenderer::AddSprite(Sprite* sprite) {
         Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK);
         return;
     }
+    sprite->heldByRenderer = true;
     sprites.emplace(stateName, std::move(owned));
 }
 
@@ -134,7 +135,9 @@ void SpriteRenderer::AddSpriteFromFile(const std::string& path, unsigned firstFr
         return;
     }
     std::unique_ptr<Platform::Texture> texture = device != nullptr ? device->CreateTextureFromFile(path) : nullptr;
-    sprites.emplace(stateName, std::make_unique<Sprite>(std::move(texture), path, firstFrame, lastFrame, totalFrames, timePerFrame, stateName));
+    auto sprite = std::make_unique<Sprite>(std::move(texture), path, firstFrame, lastFrame, totalFrames, timePerFrame, stateName);
+    sprite->heldByRenderer = true;
+    sprites.emplace(stateName, std::move(sprite));
     if (makeCurrent) {
         currentState = stateName;
     }

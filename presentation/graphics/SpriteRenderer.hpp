@@ -45,7 +45,8 @@ public:
     void Release() override;
 
     // Takes the sprite, filing it under its state name; a name already filed is reported and the
-    // new sprite deleted. Null is ignored. The current state stays.
+    // new sprite deleted. Null, and a sprite that a renderer holds already, are ignored. The
+    // current state stays.
     void AddSprite(Sprite* sprite);
     // Loads a sprite from an image file under stateName unless that name is filed already; the
     // texture (null when the file cannot be loaded) belongs to the sprite.

@@ -14,11 +14,12 @@ std::string ReadIfPresent(const std::filesystem::path& path) {
 
 }  // namespace
 
-BindingProgramRun RunBindingProgram(const std::string& name, int frames) {
+BindingProgramRun RunBindingProgram(const std::string& name, int frames,
+                                    const std::function<void(Engine& engine, int frame)>& onFrameEnd) {
     const std::filesystem::path programs = "tests/scripting/bindings";
     const GameFolder folder;
     folder.WriteProbe(TestSupport::ReadFile(programs / (name + ".mv")));
-    const Output output = RunGame(folder, frames);
+    const Output output = RunGame(folder, frames, onFrameEnd);
     const std::string started = "System Initialized that was tough ^_^' \n";
     const size_t begin = output.out.find(started);
     BindingProgramRun run;

@@ -81,10 +81,9 @@ TEST(DiskAudio, TheLevelMusicReachesTheDeviceAsSound) {
         music->CreateInstance(instance);
         ASSERT_EQ(instance.Start(), AudioResult::Ok);
 
-        // A quarter of a second of output, or up to five seconds on a slow machine.
-        constexpr uintmax_t EnoughBytes = 48000 / 4 * 2 * sizeof(float);
-        std::error_code error;
-        for (int wait = 0; wait < 500 && std::filesystem::file_size(output, error) < EnoughBytes; ++wait) {
+        // Under load the device may write silence before the first mix of the music reaches it:
+        // wait until sound arrives, up to five seconds on a slow machine.
+        for (int wait = 0; wait < 500 && SoundingSamples(output) <= 1000u; ++wait) {
             Platform::Sleep(10);
         }
     }
