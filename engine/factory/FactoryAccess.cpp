@@ -111,8 +111,11 @@ Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) {
 }
 
 void FactoryAccess::FreeUntakenSprites() {
-    for (const Mivra::LiveReference<Sprite>& sprite : scriptSprites) {
-        delete sprite.Get();
+    for (const Mivra::LiveReference<Sprite>& made : scriptSprites) {
+        Sprite* sprite = made.Get();
+        if (sprite != nullptr && !sprite->heldByRenderer) {
+            delete sprite;
+        }
     }
     scriptSprites.clear();
 }

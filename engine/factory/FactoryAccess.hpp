@@ -67,8 +67,8 @@ public:
     // The same for scripts, whose handles do not own it: a renderer that takes it owns it, and
     // the factory frees it at the level's unload when no renderer took it.
     Sprite* CreateSprite(const Vorn::String& textureName);
-    // Frees the sprites made for scripts that are still alive once the level's objects, and with
-    // them every renderer that took one, are gone.
+    // Frees the sprites made for scripts that no renderer holds; called once the level's objects
+    // are gone.
     void FreeUntakenSprites();
     // A body part of the player (FactoryManager::CreateAnimatedObject).
     IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
