@@ -5,6 +5,7 @@
 // whole game (every system, rendering on the recording back end) in a level of 200 objects,
 // with a script component that moves each object every frame (argument 1) or without it (0).
 // Run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
+#include "BenchFolder.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/factory/FactoryManager.hpp"
 #include "engine/app/FrameClock.hpp"
@@ -22,7 +23,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
@@ -51,40 +51,24 @@ class Runner : MivraComponent
 }
 )";
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A copy of the game's assets in a folder of its own, with the bench scripts and two levels of
 // LevelObjects objects: "BenchScripted", whose objects carry a Runner, and "BenchPlain".
 class BenchGame {
 public:
     BenchGame() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("quorrin-bench-" + std::to_string(random()));
-        fs::create_directories(path);
-        fs::copy(fs::absolute("Assets"), path / "Assets", fs::copy_options::recursive);
-        WriteFile(path / "Assets/Scripts/ScriptFiles.txt", "Bench.mv\n");
-        WriteFile(path / "Assets/Scripts/Bench.mv", TickerScript);
-        WriteFile(path / "Assets/DataFiles/Bench.data", "Bench\n{\nObject \n{\nInfo \n{\nstring name = \"Object\",\n},\nRunner \n{\n},\n},\n},\n");
-        WriteFile(path / "Assets/Levels/BenchScripted.json", Level("\"DataFile\": \"Bench\""));
-        WriteFile(path / "Assets/Levels/BenchPlain.json", Level("\"Marker\": \"\""));
-        std::ifstream masterFile(path / "Assets/master.json");
+        fs::copy(assets, "Assets", fs::copy_options::recursive);
+        folder.Write("Assets/Scripts/ScriptFiles.txt", "Bench.mv\n");
+        folder.Write("Assets/Scripts/Bench.mv", TickerScript);
+        folder.Write("Assets/DataFiles/Bench.data", "Bench\n{\nObject \n{\nInfo \n{\nstring name = \"Object\",\n},\nRunner \n{\n},\n},\n},\n");
+        folder.Write("Assets/Levels/BenchScripted.json", Level("\"DataFile\": \"Bench\""));
+        folder.Write("Assets/Levels/BenchPlain.json", Level("\"Marker\": \"\""));
+        std::ifstream masterFile("Assets/master.json");
         std::string master((std::istreambuf_iterator<char>(masterFile)), std::istreambuf_iterator<char>());
         const std::string levels = "\"levels\": [";
         master.insert(master.find(levels) + levels.size(),
                       "\n\t{\n\t\t\"name\": \"BenchScripted\",\n\t\t\"path\": \"Assets\\\\Levels\\\\BenchScripted.json\"\n\t},"
                       "\n\t{\n\t\t\"name\": \"BenchPlain\",\n\t\t\"path\": \"Assets\\\\Levels\\\\BenchPlain.json\"\n\t},");
-        WriteFile(path / "Assets/master.json", master);
-        previous = fs::current_path();
-        fs::current_path(path);
-    }
-    BenchGame(const BenchGame&) = delete;
-    BenchGame& operator=(const BenchGame&) = delete;
-    ~BenchGame() {
-        fs::current_path(previous);
-        fs::remove_all(path);
+        folder.Write("Assets/master.json", master);
     }
 
 private:
@@ -98,8 +82,9 @@ private:
                objects + "\n]\n}\n]\n}\n";
     }
 
-    fs::path path;
-    fs::path previous;
+    // Taken before the folder becomes the working directory.
+    fs::path assets = fs::absolute("Assets");
+    BenchFolder folder;
 };
 
 class NativeTicker : public IComponent {

@@ -208,6 +208,7 @@ void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templa
     loader.Open(path.c_str());
     ParticleEmitter& emitter = *emitterTemplates.emplace_back(std::make_unique<ParticleEmitter>());
     emitterIndices[name] = templateCount;
+    emitterTemplateNames.insert(name);
     ++templateCount;
     for (const EmitterMember& member : EmitterMembers) {
         if (!ReadEmitterMember(*loader.GetRoot(), member, emitter.settings)) {

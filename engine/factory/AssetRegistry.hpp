@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/factory/FlashTrack.hpp"
@@ -41,6 +42,8 @@ public:
     // The template registered under the name, kept by the registry. An unknown name is entered
     // with the first template's index and gives the first template; null when there is none.
     ParticleEmitter* GetEmitterTemplate(const std::string& emitterName);
+    // Whether the master list named a template so.
+    bool HasEmitterTemplate(const std::string& emitterName) const { return emitterTemplateNames.count(emitterName) != 0; }
     // The track under animation name + "_" + part name, or null.
     FlashTrack* FindFlashAnimation(const std::string& key);
 
@@ -61,6 +64,8 @@ private:
     std::vector<std::unique_ptr<ParticleEmitter>> emitterTemplates;
     // Emitter name to index into the templates.
     std::unordered_map<std::string, int32_t> emitterIndices;
+    // The names the templates were loaded under; the indices also hold unknown names asked for.
+    std::unordered_set<std::string> emitterTemplateNames;
     // Animation name + "_" + part name to track.
     std::unordered_map<std::string, FlashTrack> flashTracks;
     bool loaded = false;

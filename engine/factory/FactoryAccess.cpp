@@ -7,10 +7,12 @@
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
+#include "presentation/graphics/Sprite.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "support/String.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 FactoryAccess* FactoryAccess::Instance = nullptr;
@@ -43,11 +45,14 @@ uint32_t PackColour(float red, float green, float blue, float alpha) {
     return ChannelByte(alpha) << 24 | ChannelByte(red) << 16 | ChannelByte(green) << 8 | ChannelByte(blue);
 }
 
-std::string ToText(const Vorn::String& text) { return std::string(text.Data(), text.Size()); }
+// The text up to its first NUL byte.
+std::string ToText(const Vorn::String& text) { return std::string(text.Data(), strnlen(text.Data(), text.Size())); }
 
 }  // namespace
 
 FactoryAccess::FactoryAccess(FactoryManager* factory) : factory(factory), device(factory->GetDevice()) { Instance = this; }
+
+FactoryAccess::~FactoryAccess() { FreeUntakenSprites(); }
 
 void FactoryAccess::AddObject(IEntity* object) { factory->AddObject(object); }
 
@@ -99,7 +104,21 @@ Sprite* FactoryAccess::GetSprite(const std::string& textureName) {
     return registry.GetSprite(registry.GetSpriteId(textureName));
 }
 
-Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) { return GetSprite(ToText(textureName)); }
+Sprite* FactoryAccess::CreateSprite(const Vorn::String& textureName) {
+    Sprite* sprite = GetSprite(ToText(textureName));
+    scriptSprites.emplace_back(sprite);
+    return sprite;
+}
+
+void FactoryAccess::FreeUntakenSprites() {
+    for (const Mivra::LiveReference<Sprite>& made : scriptSprites) {
+        Sprite* sprite = made.Get();
+        if (sprite != nullptr && !sprite->heldByRenderer) {
+            delete sprite;
+        }
+    }
+    scriptSprites.clear();
+}
 
 IEntity* FactoryAccess::CreateAnimatedObject(IEntity* player, const std::string& partName, float z) {
     return factory->CreateAnimatedObject(player, partName, z);
@@ -113,6 +132,10 @@ ParticleEmitter* FactoryAccess::CreateParticleEmitter(const std::string& templat
 
 ParticleEmitter* FactoryAccess::CreateParticleEmitter(const std::string& templateName, IEntity* owner) {
     return factory->CreateParticleEmitter(templateName, owner, {});
+}
+
+bool FactoryAccess::HasEmitterTemplate(const std::string& templateName) {
+    return factory->GetAssetRegistry().HasEmitterTemplate(templateName);
 }
 
 void FactoryAccess::RemoveParticleEmitter(ParticleEmitter* emitter) { factory->RemoveParticleEmitter(emitter); }

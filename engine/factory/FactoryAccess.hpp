@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/objects/Vec3.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     // Becomes the process-wide front end.
     explicit FactoryAccess(FactoryManager* factory);
+    // Frees the sprites made for scripts that no renderer took.
+    ~FactoryAccess();
     FactoryAccess(const FactoryAccess&) = delete;
     FactoryAccess& operator=(const FactoryAccess&) = delete;
 
@@ -61,16 +64,24 @@ public:
     // A new sprite of the texture name, owned by the caller; a name no sprite file declared gives
     // the first sprite definition.
     Sprite* GetSprite(const std::string& textureName);
+    // The same for scripts, whose handles do not own it: a renderer that takes it owns it, and
+    // the factory frees it at the level's unload when no renderer took it.
     Sprite* CreateSprite(const Vorn::String& textureName);
+    // Frees the sprites made for scripts that no renderer holds; called once the level's objects
+    // are gone.
+    void FreeUntakenSprites();
     // A body part of the player (FactoryManager::CreateAnimatedObject).
     IEntity* CreateAnimatedObject(IEntity* player, const std::string& partName, float z);
     // The track under animation name + "_" + part name, or null.
     FlashTrack* GetFlashAnimation(const std::string& key);
 
     // A running copy of the named emitter template, placed at the position or following the
-    // owner; null when there is no template or no block for it.
+    // owner; null when there is no template or no block for it. A name that no template has
+    // gives the first template.
     ParticleEmitter* CreateParticleEmitter(const std::string& templateName, const Vec3& position);
     ParticleEmitter* CreateParticleEmitter(const std::string& templateName, IEntity* owner);
+    // Whether the master list named an emitter template so.
+    bool HasEmitterTemplate(const std::string& templateName);
     // Takes the emitter out of the factory's emitter list; it leaves a null entry.
     void RemoveParticleEmitter(ParticleEmitter* emitter);
 
@@ -112,4 +123,5 @@ public:
 private:
     FactoryManager* factory;
     Platform::GraphicsDevice* device;
+    std::vector<Mivra::LiveReference<Sprite>> scriptSprites;
 };

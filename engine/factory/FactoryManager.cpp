@@ -392,6 +392,9 @@ void FactoryManager::UnloadLevel() {
         }
     }
     particleEmitters.clear();
+    if (FactoryAccess::Instance != nullptr) {
+        FactoryAccess::Instance->FreeUntakenSprites();
+    }
     if (destroyed != created) {
         ShowMessage("There are still live game objects after level unload. Possible memory leak.");
         return;

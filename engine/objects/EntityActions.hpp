@@ -1,8 +1,14 @@
 #pragma once
 
-// What a game object needs of the action sequence it owns: to advance it before its components
-// each frame, and to delete it. The sequence itself, and every way of filling it, belong to the
-// action system, which is built on the objects.
+#include "script/vm/LiveObjects.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// What a game object needs of an action sequence: to advance it before its components each
+// frame, and to delete it. The sequence itself, and every way of filling it, belong to the
+// action system, which is built on the objects and lists every sequence as a live object.
 class EntityActions {
 public:
     virtual ~EntityActions() = default;
@@ -12,4 +18,29 @@ protected:
     EntityActions() = default;
     EntityActions(const EntityActions&) = default;
     EntityActions& operator=(const EntityActions&) = default;
+};
+
+// The sequence a game object advances, and the sequences it owns. The object owns each sequence
+// the action system made for it; a script may set any other sequence (its own, another object's)
+// in its place, which the object then advances without owning it, and stops advancing once that
+// sequence is deleted elsewhere. Owned sequences that were replaced stay until the object
+// releases its components, so that the handles scripts keep to them stay valid.
+class EntityActionSlot {
+public:
+    // The sequence being advanced; null for none.
+    EntityActions* get() const { return current.Get(); }
+    EntityActions* operator->() const { return get(); }
+    EntityActions& operator*() const { return *get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    // The new sequence becomes the object's own and the one it advances.
+    void Own(std::unique_ptr<EntityActions> sequence);
+    // The object advances the sequence, which it does not own, from now on; null stops it.
+    void Use(EntityActions* sequence) { current = sequence; }
+    // Deletes the owned sequences; nothing is advanced afterwards.
+    void Release();
+
+private:
+    std::vector<std::unique_ptr<EntityActions>> owned;
+    Mivra::LiveReference<EntityActions> current;
 };

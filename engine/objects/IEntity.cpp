@@ -25,10 +25,17 @@ bool IsUpdatedByItsSystem(int slot) {
 
 void ShowError(const std::string& text) { Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK); }
 
-void Subtract(Vec3& from, const Vec3& amount) {
-    from.x -= amount.x;
-    from.y -= amount.y;
-    from.z -= amount.z;
+// Makes the object's local translation relative to the world translation of the frame object;
+// nothing when either lacks its Transform.
+void MoveIntoFrameOf(const IEntity& object, const IEntity& frame) {
+    Transform* own = object.GetTransform();
+    const Transform* base = frame.GetTransform();
+    if (own == nullptr || base == nullptr) {
+        return;
+    }
+    own->Translation.x -= base->WorldTranslation.x;
+    own->Translation.y -= base->WorldTranslation.y;
+    own->Translation.z -= base->WorldTranslation.z;
 }
 
 }  // namespace
@@ -125,7 +132,7 @@ void IEntity::AddMivraComponentHandle(const Mivra::Handle& component) { scriptCo
 Mivra::Handle IEntity::GetMivraComponent(const std::string& className) const { return scriptComponents.Find(className); }
 
 void IEntity::AddChild(IEntity* child) {
-    if (child == nullptr) {
+    if (!CanAdopt(child)) {
         return;
     }
     if (child->Parent != nullptr) {
@@ -136,11 +143,11 @@ void IEntity::AddChild(IEntity* child) {
 }
 
 void IEntity::AddChildAtWorldPosition(IEntity* child) {
-    if (child == nullptr) {
+    if (!CanAdopt(child)) {
         return;
     }
     AddChild(child);
-    Subtract(child->GetTransform()->Translation, GetTransform()->WorldTranslation);
+    MoveIntoFrameOf(*child, *this);
 }
 
 void IEntity::AttachTo(IEntity* parent) {
@@ -150,11 +157,11 @@ void IEntity::AttachTo(IEntity* parent) {
 }
 
 void IEntity::AttachAtWorldPosition(IEntity* parent) {
-    if (parent == nullptr) {
+    if (parent == nullptr || !parent->CanAdopt(this)) {
         return;
     }
     AttachTo(parent);
-    Subtract(GetTransform()->Translation, parent->GetTransform()->WorldTranslation);
+    MoveIntoFrameOf(*this, *parent);
 }
 
 void IEntity::RemoveChild(IEntity* child) {
@@ -185,8 +192,9 @@ void IEntity::Detach() {
 
 void IEntity::DetachAtWorldPosition() {
     Detach();
-    Transform* own = GetTransform();
-    own->Translation = own->WorldTranslation;
+    if (Transform* own = GetTransform()) {
+        own->Translation = own->WorldTranslation;
+    }
 }
 
 IEntity* IEntity::FindChildByName(const std::string& name) const {
@@ -196,6 +204,18 @@ IEntity* IEntity::FindChildByName(const std::string& name) const {
         }
     }
     return nullptr;
+}
+
+bool IEntity::CanAdopt(const IEntity* child) const {
+    if (child == nullptr) {
+        return false;
+    }
+    for (const IEntity* ancestor = this; ancestor != nullptr; ancestor = ancestor->Parent) {
+        if (ancestor == child) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void IEntity::Destroy() {
@@ -217,7 +237,7 @@ void IEntity::RemoveDetachedComponent(IComponent* component) { std::erase(detach
 
 void IEntity::ReleaseComponents() {
     scriptComponents.Release();
-    Actions.reset();
+    Actions.Release();
     for (IComponent* component : std::exchange(detachedComponents, {})) {
         component->Release();
     }

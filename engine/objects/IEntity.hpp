@@ -77,8 +77,9 @@ public:
     // The first script component of that class; a null handle when there is none.
     Mivra::Handle GetMivraComponent(const std::string& className) const;
 
-    // Hierarchy. A null object argument does nothing. Removing a child leaves a null entry in
-    // the children, which every walk skips; a child's local values stay unless said otherwise.
+    // Hierarchy. A null object argument does nothing, and so does a link that would make an
+    // object its own ancestor. Removing a child leaves a null entry in the children, which every
+    // walk skips; a child's local values stay unless said otherwise.
     void AddChild(IEntity* child);
     // Adds the child and makes its local translation relative to this object's world translation.
     void AddChildAtWorldPosition(IEntity* child);
@@ -90,6 +91,9 @@ public:
     // Detaches and keeps the world translation as the local one; rotation and scale stay.
     void DetachAtWorldPosition();
     IEntity* FindChildByName(const std::string& name) const;
+    // Whether the object may become a child of this one: it is not null, not this object and
+    // not one of its ancestors.
+    bool CanAdopt(const IEntity* child) const;
     const std::vector<IEntity*>& GetChildren() const { return children; }
 
     // A component that works for this object without sitting in its table (a collider or body
@@ -106,11 +110,12 @@ public:
     // leave the dispatcher; their release hooks are not called.
     void ReleaseComponents();
 
-    // Null until an action is first added (Action::GetSequence, which makes an ActionSequence);
-    // deleted before the components, so that no step writes into a released component.
-    std::unique_ptr<EntityActions> Actions;
+    // Empty until an action is first added (Action::GetSequence, which makes an ActionSequence)
+    // or a script sets a sequence; released before the components, so that no step writes into
+    // a released component.
+    EntityActionSlot Actions;
 
-    // Shortcuts to components, written by the components themselves and never cleared here.
+    // Shortcuts to components, written by the components themselves and by scripts.
     Transform* transform = nullptr;
     SpriteRenderer* sprite = nullptr;
     RigidBody* rigidBody = nullptr;

@@ -13,7 +13,7 @@
 
 class ActionGroup;
 class ActionSequence;
-class EntityActions;
+class EntityActionSlot;
 class IEntity;
 
 // The running instance of a step: it runs one definition at a time, and each start replaces
@@ -38,7 +38,7 @@ public:
 
     // The slot's sequence cleared, or a new one stored in the slot: so that a component's new
     // steps replace whatever its object was doing.
-    static ActionSequence* GetSequence(std::unique_ptr<EntityActions>& slot);
+    static ActionSequence* GetSequence(EntityActionSlot& slot);
     static void Delay(ActionSequence* sequence, float seconds);
     static void Delay(ActionGroup* group, float seconds);
     // Adds a Delay of 0 s and then a Group step of a new group, which it returns for the caller

@@ -65,11 +65,11 @@ std::shared_ptr<ActionProperty> MakeCall(const Mivra::Any& callback) {
 
 }  // namespace
 
-ActionSequence* Action::GetSequence(std::unique_ptr<EntityActions>& slot) {
+ActionSequence* Action::GetSequence(EntityActionSlot& slot) {
     if (slot != nullptr) {
         static_cast<ActionSequence&>(*slot).Clear();
     } else {
-        slot = std::make_unique<ActionSequence>();
+        slot.Own(std::make_unique<ActionSequence>());
     }
     return static_cast<ActionSequence*>(slot.get());
 }

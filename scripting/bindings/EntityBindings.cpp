@@ -1,16 +1,26 @@
 // The script view of game objects, components and transforms: IEntity, IComponent and
-// Transform.
+// Transform (ISystem has no members).
 
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
+#include "gameplay/actions/ActionSequence.hpp"
+#include "gameplay/components/HeadController.hpp"
+#include "gameplay/physics/Primitive.hpp"
+#include "gameplay/physics/RigidBody.hpp"
+#include "presentation/graphics/DX9_Font.hpp"
+#include "presentation/graphics/ParticleEmitter.hpp"
+#include "presentation/graphics/SpriteRenderer.hpp"
+#include "presentation/sound/SoundEmitter.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/LiveObjects.hpp"
 #include "scripting/MArray.hpp"
 #include "scripting/ScriptSystem.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
 #include <new>
+#include <string_view>
 
 using Mivra::BindAdapter;
 using Mivra::BindAdapterGetterSetter;
@@ -25,6 +35,24 @@ Mivra::BoundType* IEntity::GetDerivedType() const { return Mivra::TypeId<IEntity
 Mivra::BoundType* IComponent::GetDerivedType() const { return Mivra::TypeId<IComponent>(); }
 Mivra::BoundType* Transform::GetDerivedType() const { return Mivra::TypeId<Transform>(); }
 
+// A component argument together with where its memory lives. A script hands an object it made
+// itself by a handle of the script heap, which alone may free it.
+struct ComponentArgument {
+    IComponent* component;
+    bool onScriptHeap;
+};
+
+template <>
+struct Mivra::Binding::ScriptConversion<ComponentArgument> {
+    static Type* ScriptType() { return TypeId<IComponent>(); }
+    static ComponentArgument Read(Call& call, int32_t index) {
+        const Handle& handle = *call.GetHandlePointer(index);
+        auto* component = static_cast<IComponent*>(handle.Dereference());
+        const bool onScriptHeap = handle.Manager != nullptr && handle.Manager->IsHeapManager();
+        return {component, onScriptHeap || (component != nullptr && component->ownedByScript)};
+    }
+};
+
 namespace {
 
 // The type id of a component that a script makes as a plain IComponent: no slot of any table.
@@ -37,16 +65,40 @@ void ConstructComponent(Call& call, ExceptionReport&) {
     }
 }
 
+// Clears the object's shortcuts to a component that goes while the object stays.
+void ForgetShortcutsTo(IEntity& entity, const IComponent* component) {
+    auto forget = [component](auto*& shortcut) {
+        if (shortcut == component) {
+            shortcut = nullptr;
+        }
+    };
+    forget(entity.transform);
+    forget(entity.sprite);
+    forget(entity.rigidBody);
+    forget(entity.primitive);
+    forget(entity.headController);
+    forget(entity.spriteText);
+    forget(entity.particleEmitter);
+    forget(entity.soundEmitter);
+}
+
 void DestroyComponent(Call& call, ExceptionReport&) {
     if (auto* component = call.Get<IComponent*>(Call::ThisIndex)) {
         component->Release();
+        IEntity* owner = component->GetOwner();
+        if (owner != nullptr && Mivra::LiveObjects::SerialOf(owner) != 0) {
+            ForgetShortcutsTo(*owner, component);
+        }
         component->~IComponent();
     }
 }
 
-// A component goes only into the slot of its own type id, as the entity releases it by that id.
-void AddComponent(IEntity* entity, int32_t typeId, IComponent* component) {
-    if (component == nullptr || component->GetTypeId() == typeId) {
+// The object's component table takes only engine components of this object, each into the slot
+// of its own type id, as the object releases them by that id. Null and an occupied slot are
+// reported by the object.
+void AddComponent(IEntity* entity, int32_t typeId, ComponentArgument argument) {
+    IComponent* component = argument.component;
+    if (component == nullptr || (!argument.onScriptHeap && component->GetOwner() == entity && component->GetTypeId() == typeId)) {
         entity->AddComponent(typeId, component);
     }
 }
@@ -64,12 +116,28 @@ ScriptObject<MArray> GetAllChildren(IEntity* entity) {
     return children;
 }
 
-Transform* GetTransform(IEntity* entity) { return entity->transform; }
-// Every object keeps a Transform: null is refused.
-void SetTransform(IEntity* entity, Transform* transform) {
-    if (transform != nullptr) {
-        entity->transform = transform;
+ActionSequence* GetActions(IEntity* entity) { return static_cast<ActionSequence*>(entity->Actions.get()); }
+// The object advances the sequence from now on without owning it.
+void SetActions(IEntity* entity, ActionSequence* sequence) { entity->Actions.Use(sequence); }
+
+// The component shortcuts take null or a component of the object itself, so that no shortcut
+// outlives its component: an object's components go with it, and a script's own components
+// clear their owner's shortcuts when they go. The Transform shortcut is never null.
+template <typename T, T* IEntity::*Shortcut>
+T* GetShortcut(IEntity* entity) {
+    return entity->*Shortcut;
+}
+
+template <typename T, T* IEntity::*Shortcut, bool Nullable>
+void SetShortcut(IEntity* entity, T* component) {
+    if (component == nullptr ? Nullable : component->GetOwner() == entity) {
+        entity->*Shortcut = component;
     }
+}
+
+template <typename T, T* IEntity::*Shortcut, bool Nullable = true>
+void BindShortcut(LibraryBuilder& builder, BoundType* type, std::string_view name) {
+    BindAdapterGetterSetter<GetShortcut<T, Shortcut>, SetShortcut<T, Shortcut, Nullable>>(builder, type, name);
 }
 
 }  // namespace
@@ -85,13 +153,29 @@ void BindIEntity(LibraryBuilder& builder, BoundType* type) {
     BindMethod<&IEntity::GetComponentByName>(builder, type, "GetComponent");
     BindMethod<&IEntity::Destroy>(builder, type, "Destroy");
     BindField<&IEntity::Visible>(builder, type, "Visible");
+    BindAdapterGetterSetter<GetActions, SetActions>(builder, type, "Actions");
+    BindField<&IEntity::InheritRotation>(builder, type, "InheritRotation");
+    BindField<&IEntity::InheritPosition>(builder, type, "InheritPosition");
+    BindField<&IEntity::InheritScale>(builder, type, "InheritScale");
+    BindField<&IEntity::Pivot>(builder, type, "Pivot");
+    BindShortcut<SoundEmitter, &IEntity::soundEmitter>(builder, type, "SoundEmitter");
     BindField<&IEntity::Parent, false>(builder, type, "Parent");
     BindMethod<&IEntity::AddChild>(builder, type, "AddChild");
     BindMethod<&IEntity::RemoveChild>(builder, type, "RemoveChild");
     BindMethod<&IEntity::FindChildByName>(builder, type, "FindChildByName");
     BindAdapter<GetAllChildren>(builder, type, "GetAllChildren");
+    BindMethod<&IEntity::RemoveChildByName>(builder, type, "RemoveChildByName");
+    BindMethod<&IEntity::AttachTo>(builder, type, "AttachTo");
+    BindMethod<&IEntity::AttachAtWorldPosition>(builder, type, "AttachAtWorldPosition");
+    BindMethod<&IEntity::DetachAtWorldPosition>(builder, type, "DetachAtWorldPosition");
+    BindMethod<&IEntity::Detach>(builder, type, "Detach");
+    BindMethod<&IEntity::AddChildAtWorldPosition>(builder, type, "AddChildAtWorldPosition");
     BindMethod<&IEntity::GetName>(builder, type, "GetName");
-    BindAdapterGetterSetter<GetTransform, SetTransform>(builder, type, "Transform");
+    BindShortcut<Transform, &IEntity::transform, false>(builder, type, "Transform");
+    BindShortcut<RigidBody, &IEntity::rigidBody>(builder, type, "RigidBody");
+    BindShortcut<SpriteRenderer, &IEntity::sprite>(builder, type, "Sprite");
+    BindShortcut<Primitive, &IEntity::primitive>(builder, type, "Primitive");
+    BindShortcut<DX9_Font, &IEntity::spriteText>(builder, type, "SpriteText");
     BindAdapter<AddComponent>(builder, type, "AddComponent");
     BindMethod<&IEntity::AddMivraComponent>(builder, type, "AddMivraComponent");
     BindField<&IEntity::Name>(builder, type, "Name");

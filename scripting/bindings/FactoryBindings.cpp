@@ -18,15 +18,23 @@ IEntity* CreateGameObject(FactoryAccess* factory, Vorn::String name, Vorn::Strin
     return factory->CreateGameObject(name, texture, position.x, position.y, position.z, colour.x, colour.y, colour.z, colour.w, overlay);
 }
 
+// Scripts get no emitter for a name that no template has. A null owner places the emitter at the
+// origin.
+ParticleEmitter* CreateEmitterOn(FactoryAccess* factory, std::string templateName, IEntity* owner) {
+    return factory->HasEmitterTemplate(templateName) ? factory->CreateParticleEmitter(templateName, owner) : nullptr;
+}
+
+ParticleEmitter* CreateEmitterAt(FactoryAccess* factory, std::string templateName, Vec3 position) {
+    return factory->HasEmitterTemplate(templateName) ? factory->CreateParticleEmitter(templateName, position) : nullptr;
+}
+
 }  // namespace
 
 void BindFactoryAccess(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
-    using EmitterOnOwner = ParticleEmitter* (FactoryAccess::*)(const std::string&, IEntity*);
-    using EmitterAtPosition = ParticleEmitter* (FactoryAccess::*)(const std::string&, const Vec3&);
     BindMethod<&FactoryAccess::CreateSprite>(builder, type, "CreateSprite");
     BindAdapter<CreateGameObject>(builder, type, "CreateGameObject");
     BindMethod<&FactoryAccess::ReloadLevel>(builder, type, "ReloadLevel");
     BindField<&FactoryAccess::LevelEndPoint>(builder, type, "LevelEndPoint");
-    BindMethod<static_cast<EmitterOnOwner>(&FactoryAccess::CreateParticleEmitter)>(builder, type, "CreateParticleEmitter");
-    BindMethod<static_cast<EmitterAtPosition>(&FactoryAccess::CreateParticleEmitter)>(builder, type, "CreateParticleEmitter");
+    BindAdapter<CreateEmitterOn>(builder, type, "CreateParticleEmitter");
+    BindAdapter<CreateEmitterAt>(builder, type, "CreateParticleEmitter");
 }

@@ -228,7 +228,7 @@ TEST(ActionSequence, CopiesShareTheDefinitionsAndEachPlaysTheWholeSequence) {
     }
 
     std::vector<float> reached;
-    std::unique_ptr<EntityActions> part;
+    EntityActionSlot part;
     for (int entry = 0; entry < 2; ++entry) {
         ActionSequence* sequence = Action::GetSequence(part);
         *sequence = *state;
@@ -243,7 +243,7 @@ TEST(ActionSequence, CopiesShareTheDefinitionsAndEachPlaysTheWholeSequence) {
         EXPECT_EQ(pose.y, -3);
     }
     EXPECT_EQ(reached, (std::vector<float>{1, 2, 3, 1, 2, 3}));
-    part.reset();
+    part.Release();
 
     // The definitions outlive the copies.
     ActionSequence again(*state);
