@@ -152,3 +152,15 @@ ActionSequence* ScriptActionCalls::SetNewSequence(const Mivra::Any& property) {
     CallSetter(property, Mivra::TypeId<ActionSequence>(), [&](Call& call) { call.SetHandle(0, sequence); });
     return GetSequence(property);
 }
+
+bool ScriptActionCalls::HoldsProperty(const Mivra::Any& property, Type* value) {
+    const Delegate* getter = PropertyDelegate(property, "Get");
+    const Delegate* setter = PropertyDelegate(property, "Set");
+    return getter != nullptr && setter != nullptr && HasSignature(*getter, {}, value) &&
+           HasSignature(*setter, {value}, Mivra::Core::GetVoidType());
+}
+
+bool ScriptActionCalls::HoldsCallback(const Mivra::Any& callback) {
+    return Type::IsDelegateType(callback.GetStoredType()) &&
+           HasSignature(*static_cast<const Delegate*>(callback.GetData()), {}, Mivra::Core::GetVoidType());
+}

@@ -8,7 +8,9 @@
 #include "script/vm/LiveObjects.hpp"
 #include "scripting/ScriptComponents.hpp"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -205,9 +207,20 @@ void IEntity::Destroy() {
     FactoryAccess::Instance->DestroyObject(id);
 }
 
+void IEntity::AddDetachedComponent(IComponent* component) {
+    if (component != nullptr && std::ranges::find(detachedComponents, component) == detachedComponents.end()) {
+        detachedComponents.push_back(component);
+    }
+}
+
+void IEntity::RemoveDetachedComponent(IComponent* component) { std::erase(detachedComponents, component); }
+
 void IEntity::ReleaseComponents() {
     scriptComponents.Release();
     Actions.reset();
+    for (IComponent* component : std::exchange(detachedComponents, {})) {
+        component->Release();
+    }
     for (IComponent*& component : components) {
         if (component == nullptr) {
             continue;

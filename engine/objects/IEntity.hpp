@@ -92,11 +92,18 @@ public:
     IEntity* FindChildByName(const std::string& name) const;
     const std::vector<IEntity*>& GetChildren() const { return children; }
 
+    // A component that works for this object without sitting in its table (a collider or body
+    // that a script made and initialised): its release hook runs when this object goes, so that
+    // no system keeps working for a gone object. Its own destruction must remove it first.
+    void AddDetachedComponent(IComponent* component);
+    void RemoveDetachedComponent(IComponent* component);
+
     // Queues the direct children, then this object, for destruction at the end of the frame.
     void Destroy();
-    // Deletes the script components (their script destructors run), the action sequence, then
-    // releases every component by its own type id: pooled types back to their pools, the others
-    // deleted. Their listeners leave the dispatcher; their release hooks are not called.
+    // Deletes the script components (their script destructors run), the action sequence, runs
+    // the release hooks of the detached components, then releases every component of the table
+    // by its own type id: pooled types back to their pools, the others deleted. Their listeners
+    // leave the dispatcher; their release hooks are not called.
     void ReleaseComponents();
 
     // Null until an action is first added (Action::GetSequence, which makes an ActionSequence);
@@ -131,6 +138,7 @@ private:
     std::vector<IEntity*> children;  // in the order of attachment; removed children leave null
     std::array<IComponent*, ComponentType::Count> components{};
     ScriptComponentList scriptComponents;
+    std::vector<IComponent*> detachedComponents;  // each once, in the order added
     bool initialised = false;
     std::string tag;  // kept as given; nothing reads it
 };

@@ -2,6 +2,7 @@
 
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionProperty.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 #include <memory>
 #include <vector>
@@ -11,6 +12,13 @@
 // start; later starts reuse the instances.
 class ActionGroup {
 public:
+    // Scripts may keep handles to groups after the sequence that ran them let them go, so
+    // every group is listed in LiveObjects while it lives.
+    ActionGroup() { Mivra::LiveObjects::Add(this); }
+    ActionGroup(const ActionGroup&) = delete;
+    ActionGroup& operator=(const ActionGroup&) = delete;
+    ~ActionGroup() { Mivra::LiveObjects::Remove(this); }
+
     // A definition added while the group runs takes part from the group's next start.
     void Add(std::shared_ptr<ActionProperty> definition);
     // Starts every definition on its instance, in the order added.

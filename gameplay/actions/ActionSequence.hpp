@@ -3,6 +3,7 @@
 #include "engine/objects/EntityActions.hpp"
 #include "gameplay/actions/Action.hpp"
 #include "gameplay/actions/ActionProperty.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 #include <deque>
 #include <memory>
@@ -15,11 +16,14 @@ class IEntity;
 
 class ActionSequence final : public EntityActions {
 public:
-    ActionSequence() = default;
+    // Scripts may keep handles to sequences that their objects delete, so every sequence is
+    // listed in LiveObjects while it lives.
+    ActionSequence() { Mivra::LiveObjects::Add(this); }
     // A copy has the flags, the running step and the queue of the original; the definitions
     // are shared, so a sequence built once can be played by copies again and again.
-    ActionSequence(const ActionSequence&) = default;
+    ActionSequence(const ActionSequence& other) : ActionSequence() { *this = other; }
     ActionSequence& operator=(const ActionSequence&) = default;
+    ~ActionSequence() override { Mivra::LiveObjects::Remove(this); }
 
     // An idle sequence starts the definition at once and runs; it is then not queued, so it
     // never loops. A running sequence appends it to the queue.

@@ -3,7 +3,11 @@
 #include "engine/objects/IEntity.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 
-Primitive::~Primitive() {
+#include <algorithm>
+
+Primitive::~Primitive() { Primitive::Release(); }
+
+void Primitive::Release() {
     if (PhysicsManager::Instance != nullptr) {
         PhysicsManager::Instance->RemovePrimitive(this);
     }
@@ -13,7 +17,8 @@ bool Primitive::Initialize() {
     IEntity* owner = GetOwner();
     owner->primitive = this;
     transform = owner->GetTransform();
-    if (PhysicsManager::Instance != nullptr) {
+    // A collider initialised again stays listed once.
+    if (PhysicsManager::Instance != nullptr && std::ranges::find(PhysicsManager::Instance->GetPrimitives(), this) == PhysicsManager::Instance->GetPrimitives().end()) {
         PhysicsManager::Instance->AddPrimitive(this);
     }
     return true;

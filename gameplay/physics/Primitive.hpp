@@ -28,6 +28,8 @@ public:
     // Becomes its owner's collider shortcut, caches the owner's transform and joins the physics
     // system's colliders; true.
     bool Initialize() override;
+    // Leaves the physics system's colliders.
+    void Release() override;
 
     // A new detached collider of the same class with the initial values (sizes not copied).
     virtual std::unique_ptr<Primitive> Clone() const = 0;

@@ -34,10 +34,14 @@ RigidBody::RigidBody(IEntity* owner, const Primitive* shape) : IComponent(Compon
         collider->HalfWidth = shape->HalfWidth;
         collider->HalfHeight = shape->HalfHeight;
     }
-    owner->rigidBody = this;
+    if (owner != nullptr) {
+        owner->rigidBody = this;
+    }
 }
 
-RigidBody::~RigidBody() {
+RigidBody::~RigidBody() { RigidBody::Release(); }
+
+void RigidBody::Release() {
     if (PhysicsManager::Instance != nullptr) {
         PhysicsManager::Instance->RemoveBody(this);
     }
@@ -47,7 +51,8 @@ bool RigidBody::Initialize() {
     transform = GetOwner()->GetTransform();
     const Vec3& world = transform->WorldTranslation;
     Position = {world.x, world.y};
-    if (PhysicsManager::Instance != nullptr) {
+    // A body initialised again (its object's Initialize retried) stays listed once.
+    if (PhysicsManager::Instance != nullptr && std::ranges::find(PhysicsManager::Instance->GetBodies(), this) == PhysicsManager::Instance->GetBodies().end()) {
         PhysicsManager::Instance->AddBody(this);
     }
     return true;

@@ -20,7 +20,8 @@ public:
     Mivra::BoundType* GetDerivedType() const override;
 
     // Copies the collider's class, radius and half sizes (without a collider the body has no
-    // shape and takes part in no contact) and becomes its owner's body shortcut.
+    // shape and takes part in no contact) and becomes its owner's body shortcut, when it has
+    // an owner.
     // The orientation starts at a random angle in [-pi, pi].
     RigidBody(IEntity* owner, const Primitive* shape);
     // Takes the body out of the physics system's bodies.
@@ -29,6 +30,8 @@ public:
     // Caches the owner's transform, starts at its world x and y and joins the physics system's
     // bodies; true.
     bool Initialize() override;
+    // Leaves the physics system's bodies.
+    void Release() override;
     // Moves the owner's local translation x and y to the body's position; z stays. The physics
     // system calls it at the end of its step.
     void Update(float dt) override;

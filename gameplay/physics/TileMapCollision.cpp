@@ -66,7 +66,7 @@ LevelGrid* CurrentLevelGrid() { return FactoryAccess::Instance != nullptr ? Fact
 TileMapCollision::TileMapCollision(IEntity* owner) : TileMapCollision(owner, CurrentLevelGrid()) {}
 
 TileMapCollision::TileMapCollision(IEntity* owner, LevelGrid* grid)
-    : IComponent(ComponentType::TileMapCollision, owner, "component", true), transform(owner->GetTransform()), body(BodyOf(*owner)), grid(grid) {}
+    : IComponent(ComponentType::TileMapCollision, owner, "component", true), transform(owner != nullptr ? owner->GetTransform() : nullptr), body(owner != nullptr ? BodyOf(*owner) : nullptr), grid(grid) {}
 
 int32_t TileMapCollision::TileAt(float x, float y) const {
     const int32_t cell = grid != nullptr ? grid->CellAt(x, y) : -1;

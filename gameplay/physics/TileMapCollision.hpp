@@ -29,8 +29,8 @@ public:
         Ground = 8,
     };
 
-    // Takes the owner's transform and rigid body as they are now. Without a body the component
-    // does nothing. The first reads the grid of the factory's current level.
+    // Takes the owner's transform and rigid body as they are now. Without an owner or a body
+    // the component does nothing. The first reads the grid of the factory's current level.
     explicit TileMapCollision(IEntity* owner);
     TileMapCollision(IEntity* owner, LevelGrid* grid);
 

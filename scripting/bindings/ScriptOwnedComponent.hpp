@@ -7,20 +7,29 @@
 #include <tuple>
 #include <utility>
 
-// The script constructor of a component class that takes its owner: the component is built in
-// the memory that the script's `new` allocated, marked as belonging to the script heap (so no
-// component table takes it, and the script destructor releases it), and a script class deriving
-// from T gets its overrides of T's native virtual functions.
+// Builds a T in the memory that the script's `new` allocated and marks it as belonging to the
+// script heap (so no component table takes it, and the script destructor releases it). A
+// component built with its owner gets, in a script class deriving from T, that class's overrides
+// of T's native virtual functions. Null when the handle refers to no memory.
 template <typename T, typename... Parameters>
-void ConstructScriptOwnedComponent(Mivra::Call& call, Mivra::ExceptionReport&) {
+T* ConstructInScriptMemory(Mivra::Call& call) {
     const Mivra::Handle& self = *call.GetHandlePointer(Mivra::Call::ThisIndex);
     void* memory = self.Dereference();
-    if (memory == nullptr) return;
+    if (memory == nullptr) return nullptr;
     T* component = [&]<size_t... I>(std::index_sequence<I...>) {
         return new (memory) T(Mivra::Binding::ReadArgument<Parameters>(call, I)...);
     }(std::index_sequence_for<Parameters...>{});
     component->ownedByScript = true;
-    call.GetState()->PatchNativeVirtualTable(component, Mivra::TypeId<T>(), self.StoredType);
+    if constexpr (sizeof...(Parameters) > 0) {
+        call.GetState()->PatchNativeVirtualTable(component, Mivra::TypeId<T>(), self.StoredType);
+    }
+    return component;
+}
+
+// The script constructor of a component class, made as ConstructInScriptMemory says.
+template <typename T, typename... Parameters>
+void ConstructScriptOwnedComponent(Mivra::Call& call, Mivra::ExceptionReport&) {
+    ConstructInScriptMemory<T, Parameters...>(call);
 }
 
 template <typename T, typename... Parameters>
