@@ -97,4 +97,24 @@ void CallUpdate(Mivra::Function* update, const Mivra::Handle& component, float d
     CallOn(update, component, [dt](Mivra::Call& call) { call.Set(0, dt); });
 }
 
+void CallWithEntity(const Mivra::Handle& component, const char* name, IEntity* argument) {
+    CallOn(FindProcedure(component, name, {Mivra::TypeId<IEntity>()}), component, [&](Mivra::Call& call) { call.Set(0, argument); });
+}
+
+void CallWithInteger(const Mivra::Handle& component, const char* name, int32_t argument) {
+    CallOn(FindProcedure(component, name, {Mivra::Core::GetInstance().IntegerType}), component,
+           [&](Mivra::Call& call) { call.Set(0, argument); });
+}
+
+Mivra::Function* FindChangePlayerBar(const Mivra::Handle& component) {
+    return FindProcedure(component, "ChangePlayerBar", {Mivra::Core::GetInstance().IntegerType, Mivra::Core::GetInstance().BooleanType});
+}
+
+void CallChangePlayerBar(Mivra::Function* changePlayerBar, const Mivra::Handle& component, int32_t controller, bool value) {
+    CallOn(changePlayerBar, component, [&](Mivra::Call& call) {
+        call.Set(0, controller);
+        call.Set(1, value);
+    });
+}
+
 }  // namespace ScriptComponents

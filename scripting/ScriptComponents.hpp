@@ -2,6 +2,7 @@
 
 #include "script/vm/Handle.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace Mivra {
@@ -32,5 +33,15 @@ void CallInitialize(const Mivra::Handle& component);
 // The class's "Update"(Real), or null when it has none.
 Mivra::Function* FindUpdate(const Mivra::Handle& component);
 void CallUpdate(Mivra::Function* update, const Mivra::Handle& component, float dt);
+
+// The calls that the game's own code makes into the script components it knows by class name:
+// "name"(IEntity) and "name"(Integer), each found on the component's class or its bases;
+// nothing when the class has no such function.
+void CallWithEntity(const Mivra::Handle& component, const char* name, IEntity* argument);
+void CallWithInteger(const Mivra::Handle& component, const char* name, int32_t argument);
+
+// The class's "ChangePlayerBar"(Integer, Boolean), or null when it has none.
+Mivra::Function* FindChangePlayerBar(const Mivra::Handle& component);
+void CallChangePlayerBar(Mivra::Function* changePlayerBar, const Mivra::Handle& component, int32_t controller, bool value);
 
 }  // namespace ScriptComponents

@@ -16,6 +16,7 @@
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
+#include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,8 @@ namespace {
 constexpr const char* CameraObjectName = "Camera";
 // FindObjectByName gives the remembered camera object for this name.
 constexpr const char* CameraLookupName = "camera";
+// The class of the camera object's script component, which answers the camera requests.
+constexpr const char* CameraScriptClass = "CameraScript";
 
 constexpr const char* TargetLayerName = "TargetLayer";
 constexpr const char* ObjectLayerName = "Objects";
@@ -175,11 +178,18 @@ IEntity* FactoryManager::FindObjectByName(const std::string& name) {
     return found != objects.end() ? *found : nullptr;
 }
 
-void FactoryManager::CameraAddTarget(IEntity*) {}
+Mivra::Handle FactoryManager::CameraScript() {
+    if (cameraObject == nullptr) {
+        cameraObject = FindObjectByName(CameraObjectName);
+    }
+    return cameraObject != nullptr ? cameraObject->GetMivraComponent(CameraScriptClass) : Mivra::Handle();
+}
 
-void FactoryManager::CameraRemoveTarget(IEntity*) {}
+void FactoryManager::CameraAddTarget(IEntity* target) { ScriptComponents::CallWithEntity(CameraScript(), "AddTarget", target); }
 
-void FactoryManager::CameraDropOutHead(int32_t) {}
+void FactoryManager::CameraRemoveTarget(IEntity* target) { ScriptComponents::CallWithEntity(CameraScript(), "RemoveTarget", target); }
+
+void FactoryManager::CameraDropOutHead(int32_t value) { ScriptComponents::CallWithInteger(CameraScript(), "DropOutHead", value); }
 
 void FactoryManager::QueueDestroy(int id) { destroyQueue.push_back(id); }
 

@@ -5,6 +5,7 @@
 #include "engine/levels/LevelGrid.hpp"
 #include "engine/factory/LevelList.hpp"
 #include "engine/objects/Vec3.hpp"
+#include "script/vm/Handle.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -121,8 +122,7 @@ public:
     // Requests to the level's camera script, which follows the players and heads it is given
     // as targets: the object named "Camera" with its script component "CameraScript" and that
     // class's function "AddTarget"(IEntity), "RemoveTarget"(IEntity) or "DropOutHead"(Integer).
-    // Objects carry no script components yet, so a level without scripts, as every level now
-    // is, has no camera script to ask and the requests do nothing.
+    // Without that object, component or function a request does nothing.
     void CameraAddTarget(IEntity* target);
     void CameraRemoveTarget(IEntity* target);
     void CameraDropOutHead(int32_t value);
@@ -133,6 +133,9 @@ public:
     void AddPlayerTransform(Transform* player) { playerTransforms.push_back(player); }
 
 private:
+    // The camera object's "CameraScript" component, looking the object up when none is
+    // remembered; a null handle without either.
+    Mivra::Handle CameraScript();
     void DestroyObject(int id);
     // Takes the emitter out of both emitter lists and destroys it, unless it sits in its owner's
     // component table: the owner destroys it with its components then.

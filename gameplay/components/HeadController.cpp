@@ -31,6 +31,9 @@
 
 namespace {
 
+// Objects with a script component of this class swallow the head.
+constexpr const char* TubeEndClass = "TubeEndScript";
+
 constexpr int LeftStick = 0;
 
 // A hop takes off at the jump velocity x 2 x the crouch time x this; its speed ahead is the
@@ -399,6 +402,12 @@ void HeadController::Throw() { EnterState(Thrown); }
 void HeadController::OnCollision(IEntity* other) {
     if (state == Docked) {
         return;
+    }
+    if (!other->GetMivraComponent(TubeEndClass).IsNull()) {
+        if (rigidBody != nullptr) {
+            rigidBody->enabled = false;
+        }
+        EnterState(InTube);
     }
     auto* body = dynamic_cast<PlayerController*>(other->GetComponent(ComponentType::PlayerController));
     if (body != nullptr && !body->hasControl && body->headEntity == nullptr && !body->exploded) {

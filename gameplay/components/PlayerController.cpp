@@ -22,6 +22,7 @@
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
+#include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,12 @@ constexpr int FadeEase = 2;  // quadratic in-out
 constexpr int MovingPlatformSlot = ComponentType::MovingPlatform;
 constexpr int LandingSlots[] = {29, ComponentType::DestroyOnActivate};
 constexpr int KillZoneSlot = ComponentType::KillPlayer;
+
+// The camera object, whose script component of this class is told of every shot.
+constexpr const char* CameraObjectName = "Camera";
+constexpr const char* CameraScriptClass = "CameraScript";
+// Objects with a script component of this class swallow the player.
+constexpr const char* TubeEndClass = "TubeEndScript";
 
 bool HasComponent(const IEntity& entity, int slot) { return entity.GetComponent(slot) != nullptr; }
 
@@ -176,7 +183,9 @@ bool PlayerController::Initialize() {
     keyboardListener->CacheComponents();
 
     Register();
-    if (IEntity* camera = FactoryAccess::Instance->FindObjectByName("Camera")) {
+    if (IEntity* camera = FactoryAccess::Instance->FindObjectByName(CameraObjectName)) {
+        cameraScript = camera->GetMivraComponent(CameraScriptClass);
+        changePlayerBar = ScriptComponents::FindChangePlayerBar(cameraScript);
         Mivra::ConnectMemberFunction(camera, Vorn::String("CanShoot"), &PlayerController::OnCanShoot, this);
         Mivra::ConnectMemberFunction(camera, Vorn::String("CantShoot"), &PlayerController::OnCantShoot, this);
     }
@@ -364,17 +373,28 @@ void PlayerController::EndVariableJump() {
     }
 }
 
-void PlayerController::FireLaser(float angle) { Fire(angle, TaylorCos(angle) * *laserSpeed, TaylorSin(angle) * *laserSpeed); }
+void PlayerController::FireLaser(float angle) { Fire(angle, TaylorCos(angle) * *laserSpeed, TaylorSin(angle) * *laserSpeed, false); }
 
 void PlayerController::FireLaserStraight(bool facingRight) {
     if (facingRight) {
-        Fire(0.0f, *laserSpeed, 0.0f);
+        Fire(0.0f, *laserSpeed, 0.0f, true);
     } else {
-        Fire(Pi, -*laserSpeed, 0.0f);
+        Fire(Pi, -*laserSpeed, 0.0f, true);
     }
 }
 
-void PlayerController::Fire(float angle, float velocityX, float velocityY) {
+void PlayerController::ReportShot(bool lookUpCamera) {
+    if (!lookUpCamera) {
+        ScriptComponents::CallChangePlayerBar(changePlayerBar, cameraScript, GetControllerNumber(), false);
+        return;
+    }
+    if (IEntity* camera = FactoryAccess::Instance->FindObjectByName(CameraObjectName)) {
+        const Mivra::Handle script = camera->GetMivraComponent(CameraScriptClass);
+        ScriptComponents::CallChangePlayerBar(ScriptComponents::FindChangePlayerBar(script), script, GetControllerNumber(), false);
+    }
+}
+
+void PlayerController::Fire(float angle, float velocityX, float velocityY, bool lookUpCamera) {
     if (!canShoot || laserCooldown < *laserFireInterval) {
         return;
     }
@@ -387,6 +407,7 @@ void PlayerController::Fire(float angle, float velocityX, float velocityY) {
     if (SpriteRenderer* sprite = shot->GetOwner()->sprite) {
         sprite->SetColor(tintColor.x, tintColor.y, tintColor.z, tintColor.w);
     }
+    ReportShot(lookUpCamera);
     Transform* transform = GetOwner()->GetTransform();
     transform->UpdateWorld();
     Vec3 start = transform->WorldTranslation;
@@ -483,10 +504,25 @@ void PlayerController::OnCollision(IEntity* other) {
         jumpTimer > LandingDelay) {
         jumpState = Grounded;
         jumpTimer = 0.0f;
+    } else if (!other->GetMivraComponent(TubeEndClass).IsNull()) {
+        EnterTube();
     }
     if (HasComponent(*other, KillZoneSlot)) {
         alive = false;
         GetOwner()->Hide();
+    }
+}
+
+void PlayerController::EnterTube() {
+    rigidBody->enabled = false;
+    hasControl = false;
+    for (FlashAnimator* animator : animators) {
+        animator->ResetToIdle();
+    }
+    if (IEntity* head = HeadPart()) {
+        for (IEntity* child : head->GetChildren()) {
+            child->Visible = false;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec4.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
+#include "script/vm/Handle.hpp"
 #include "support/EventData.hpp"
 
 #include <array>
@@ -11,6 +12,9 @@
 #include <vector>
 
 class FlashAnimator;
+namespace Mivra {
+class Function;
+}  // namespace Mivra
 class LaserBeam;
 class ParticleEmitter;
 class PlayerControllerListener;
@@ -123,6 +127,10 @@ public:
     bool exploded = false;
     bool canShoot = false;
     ParticleEmitter* slideDust = nullptr;  // the dust cloud while sliding
+    // The camera object's "CameraScript" component and its "ChangePlayerBar"(Integer, Boolean),
+    // told of every shot; null when the level has none.
+    Mivra::Handle cameraScript;
+    Mivra::Function* changePlayerBar = nullptr;
     float speedModifier = 0.0f;  // factor on runSpeed; the listeners set it
     // Red, green and blue on 0-255, alpha on 0-1; given to the body's sprites every frame and to
     // each shot as it is fired.
@@ -144,10 +152,16 @@ private:
     };
 
     // Launches a free shot from the player at the angle and velocity, when the gun may fire.
-    void Fire(float angle, float velocityX, float velocityY);
+    void Fire(float angle, float velocityX, float velocityY, bool lookUpCamera);
     // Slides: the slide animation, and dust while the front foot is over solid ground.
     void UpdateSlide();
     void MakeLaserShot(LaserPoolEntry& entry);
+    // Tells the camera script of a shot: through the script found by Initialize, or through
+    // the one that the object named "Camera" has now.
+    void ReportShot(bool lookUpCamera);
+    // A tube end swallows the body: it leaves the contacts and loses control, its parts stand
+    // idle and the head part's children are hidden.
+    void EnterTube();
     // Gives the tint to the player's sprite and to the sprites of the tinted parts and the head
     // part's children.
     void ApplyTint();

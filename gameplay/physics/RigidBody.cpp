@@ -7,6 +7,7 @@
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/Primitive.hpp"
 #include "platform/os/Random.hpp"
+#include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
 #include <numbers>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
+// The class of the script component through which an object reacts to its contacts.
+constexpr const char* ColliderClass = "Collider";
 
 // The inverse of a mass or an inertia; 0 for 0, so that a body without mass or inertia takes no
 // share of a contact impulse rather than an infinite one.
@@ -111,9 +114,17 @@ void RigidBody::AddCollisionDelegate(CollisionDelegate* collisionDelegate) { del
 void RigidBody::RemoveCollisionDelegate(CollisionDelegate* collisionDelegate) { std::erase(delegates, collisionDelegate); }
 
 bool RigidBody::OnCollision(IEntity* other) {
-    if (delegates.empty()) {
-        return false;
+    bool heard = false;
+    if (!delegates.empty()) {
+        delegates.front()->OnCollision(other);
+        heard = true;
     }
-    delegates.front()->OnCollision(other);
-    return true;
+    // An object's script reacts to its contacts through its "Collider" component.
+    IEntity* owner = GetOwner();
+    const Mivra::Handle collider = owner != nullptr ? owner->GetMivraComponent(ColliderClass) : Mivra::Handle();
+    if (!collider.IsNull()) {
+        ScriptComponents::CallWithEntity(collider, "CollisionReaction", other);
+        heard = true;
+    }
+    return heard;
 }

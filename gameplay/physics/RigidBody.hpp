@@ -54,8 +54,9 @@ public:
     // Delegates are not owned; the first registered is the one that hears contacts.
     void AddCollisionDelegate(CollisionDelegate* collisionDelegate);
     void RemoveCollisionDelegate(CollisionDelegate* collisionDelegate);
-    // Tells the first registered delegate that the owner's collider overlaps other's. Returns
-    // whether anyone heard it: only then may the call have changed anything.
+    // Tells the first registered delegate, then the owner's "Collider" script through its
+    // "CollisionReaction", that the owner's collider overlaps other's. Returns whether anyone
+    // heard it: only then may the call have changed anything.
     bool OnCollision(IEntity* other);
 
     // The body's own collider copy; null when it was built without a collider.

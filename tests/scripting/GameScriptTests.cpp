@@ -3,12 +3,18 @@
 #include "engine/app/Engine.hpp"
 #include "engine/factory/FactoryAccess.hpp"
 #include "engine/factory/FactoryManager.hpp"
+#include "engine/objects/ComponentType.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
+#include "gameplay/components/HeadController.hpp"
+#include "gameplay/components/PlayerController.hpp"
+#include "gameplay/physics/RigidBody.hpp"
 #include "platform/input/ScriptedInputSource.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/HeapManager.hpp"
 #include "scripting/ScriptSystem.hpp"
+
+#include "common/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -546,6 +552,127 @@ TEST(GameScriptTest, ActionsTweenScriptPropertiesAndCallScriptDelegates) {
     // The first frame of a run lasts no time.
     EXPECT_EQ(LinesStartingWith(output.out, "probe"),
               (std::vector<std::string>{"probe glow 4", "probe glow 4", "probe glow 10", "probe done 10", "probe glow 10"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// The level of the camera fixture, high above the fall-out line: "Camera" with a CameraScript, the runner "Runner" and the
+// head "Hopper" of pad 1, the object "Pipe" with a TubeEndScript and "Prober" with a rigid
+// body and a Collider; the probe script defines the three classes.
+void UseCameraLevel(const GameFolder& folder, const std::string& probe) {
+    folder.Write("Assets/Levels/Scripted.json", TestSupport::ReadFile("tests/scripting/fixtures/CameraLevel/Scripted.json"));
+    folder.Write("Assets/DataFiles/Scripted.data", TestSupport::ReadFile("tests/scripting/fixtures/CameraLevel/Scripted.data"));
+    folder.WriteProbe(probe + R"(
+class TubeEndScript : MivraComponent
+{
+}
+
+class Collider : MivraComponent
+{
+  function CollisionReaction(other : IEntity) { Console.WriteLine("probe reaction `this.Owner.Name` `other.Name`"); }
+}
+)");
+}
+
+PlayerController& Runner(Engine& engine) {
+    return *static_cast<PlayerController*>(engine.factory->FindObjectByName("Runner")->GetComponent(ComponentType::PlayerController));
+}
+
+// The camera script answers the factory's requests, lets the lasers fire once it has sent
+// "CanShoot" from its object, and hears of every shot, with the shooter's pad.
+TEST(GameScriptTest, TheCameraScriptAnswersTheCameraRequestsEnablesTheLaserAndHearsOfEachShot) {
+    const GameFolder folder;
+    UseCameraLevel(folder, R"(class CameraScript : MivraComponent
+{
+  var Told : Boolean = false;
+
+  function AddTarget(target : IEntity) { Console.WriteLine("probe add `target.Name`"); }
+  function RemoveTarget(target : IEntity) { Console.WriteLine("probe remove `target.Name`"); }
+  function DropOutHead(controller : Integer) { Console.WriteLine("probe drop `controller`"); }
+  function ChangePlayerBar(controller : Integer, full : Boolean) { Console.WriteLine("probe bar `controller` `full`"); }
+
+  function Update(dt : Real)
+  {
+    if (this.Told) { return; }
+    this.Told = true;
+    Events.Send(this.Owner, "CanShoot", new EventData());
+  }
+}
+)");
+    std::vector<bool> canShoot;
+    const ScriptTest::Output output = RunGame(folder, 40, [&](Engine& engine, int frame) {
+        PlayerController& runner = Runner(engine);
+        if (frame == 1) {
+            IEntity* beacon = engine.factory->FindObjectByName("Beacon");
+            engine.factory->CameraAddTarget(beacon);
+            engine.factory->CameraRemoveTarget(beacon);
+            engine.factory->CameraDropOutHead(3);
+            canShoot.push_back(runner.canShoot);
+            // A body in control counts down the laser's cooldown.
+            runner.hasControl = true;
+        } else if (frame == 2) {
+            canShoot.push_back(runner.canShoot);
+            runner.FireLaserStraight(true);
+        } else if (frame == 40) {
+            runner.FireLaser(0.5f);
+        }
+    });
+
+    EXPECT_EQ(canShoot, (std::vector<bool>{true, true}));
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe add Beacon", "probe remove Beacon", "probe drop 3", "probe bar 1 false", "probe bar 1 false"}));
+    EXPECT_EQ(output.err, "");
+}
+
+// A camera script without the requested functions, or of the wrong signature, is not called.
+TEST(GameScriptTest, CameraRequestsThatTheCameraScriptDoesNotAnswerDoNothing) {
+    const GameFolder folder;
+    UseCameraLevel(folder, R"(class CameraScript : MivraComponent
+{
+  function AddTarget(target : IEntity, again : Boolean) { Console.WriteLine("probe add"); }
+  function DropOutHead(controller : Real) { Console.WriteLine("probe drop"); }
+  function Update(dt : Real) { Events.Send(this.Owner, "CanShoot", new EventData()); }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int frame) {
+        if (frame == 2) {
+            engine.factory->CameraAddTarget(engine.factory->FindObjectByName("Beacon"));
+            engine.factory->CameraRemoveTarget(nullptr);
+            engine.factory->CameraDropOutHead(1);
+            Runner(engine).FireLaserStraight(false);
+        }
+    });
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), std::vector<std::string>{});
+    EXPECT_EQ(output.err, "");
+}
+
+// A body's contacts reach its object's Collider; a tube end swallows the runner and the head.
+TEST(GameScriptTest, ContactsReachTheColliderScriptAndATubeEndSwallowsRunnerAndHead) {
+    const GameFolder folder;
+    UseCameraLevel(folder, "class CameraScript : MivraComponent\n{\n}\n");
+    bool runnerSwallowed = false;
+    bool headSwallowed = false;
+    const ScriptTest::Output output = RunGame(folder, 1, [&](Engine& engine, int) {
+        IEntity* pipe = engine.factory->FindObjectByName("Pipe");
+        IEntity* prober = engine.factory->FindObjectByName("Prober");
+        static_cast<RigidBody*>(prober->GetComponent(ComponentType::RigidBody))->OnCollision(pipe);
+
+        PlayerController& runner = Runner(engine);
+        runner.hasControl = true;
+        runner.OnCollision(pipe);
+        auto* runnerBody = static_cast<RigidBody*>(runner.GetOwner()->GetComponent(ComponentType::RigidBody));
+        runnerSwallowed = !runner.hasControl && !runnerBody->enabled;
+
+        IEntity* hopper = engine.factory->FindObjectByName("Hopper");
+        auto* head = static_cast<HeadController*>(hopper->GetComponent(ComponentType::HeadController));
+        head->OnCollision(pipe);
+        auto* headBody = static_cast<RigidBody*>(hopper->GetComponent(ComponentType::RigidBody));
+        headSwallowed = head->GetState() == HeadController::InTube && !headBody->enabled;
+    });
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe reaction Prober Pipe"}));
+    EXPECT_TRUE(runnerSwallowed);
+    EXPECT_TRUE(headSwallowed);
     EXPECT_EQ(output.err, "");
 }
 

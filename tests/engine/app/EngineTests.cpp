@@ -189,7 +189,9 @@ TEST_F(EngineTest, StartsWithItsTextsRunsFramesAndEndsTheLevelWhenAQuitArrives) 
     testing::internal::CaptureStdout();
     Start();
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("========= Initializing Mivra ==========\nLoading Scripts \nCompiling scripts \nMivra Initialized\nSystem Initialized that was tough ^_^' \n"),
+    EXPECT_NE(output.find("========= Initializing Mivra ==========\nLoading Scripts \n"
+                          "Loading : CameraScript.mv\nLoading : TubeEndScript.mv\nLoading : Collider.mv\nLoading : LevelEnd.mv\n"
+                          "Compiling scripts \nMivra Initialized\nSystem Initialized that was tough ^_^' \n"),
               std::string::npos)
         << output;
     EXPECT_EQ(GameState, MenuState);
