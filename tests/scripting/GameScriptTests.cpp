@@ -646,6 +646,28 @@ TEST(GameScriptTest, CameraRequestsThatTheCameraScriptDoesNotAnswerDoNothing) {
     EXPECT_EQ(output.err, "");
 }
 
+// The game's own camera script moves its object to where its target is in the world: a target
+// that hangs below another object is followed at its world place, not at its offset.
+TEST(GameScriptTest, TheGamesCameraScriptFollowsATargetToItsWorldPlace) {
+    const GameFolder folder;
+    UseCameraLevel(folder, TestSupport::ReadFile("Assets/Scripts/CameraScript.mv"));
+    Vec3 target;
+    Vec3 camera;
+    const ScriptTest::Output output = RunGame(folder, 240, [&](Engine& engine, int frame) {
+        IEntity* beacon = engine.factory->FindObjectByName("Beacon");
+        if (frame == 1) {
+            beacon->AttachTo(engine.factory->FindObjectByName("Pipe"));
+            engine.factory->CameraAddTarget(beacon);
+        }
+        target = beacon->GetTransform()->WorldTranslation;
+        camera = engine.factory->FindObjectByName("Camera")->GetTransform()->Translation;
+    });
+
+    EXPECT_NEAR(camera.x, target.x, 0.01f);
+    EXPECT_NEAR(camera.y, target.y, 0.01f);
+    EXPECT_EQ(output.err, "");
+}
+
 // A body's contacts reach its object's Collider; a tube end swallows the runner and the head.
 TEST(GameScriptTest, ContactsReachTheColliderScriptAndATubeEndSwallowsRunnerAndHead) {
     const GameFolder folder;
