@@ -13,5 +13,5 @@
 #include "script/vm/instructions/ObjectInstructions.hpp"
 #include "script/vm/instructions/RealInstructions.hpp"
 #include "script/vm/instructions/RealVectorInstructions.hpp"
-#include "script/vm/instructions/SpecialConversionInstructions.hpp"
+#include "script/vm/instructions/ObjectConversionInstructions.hpp"
 #include "script/vm/instructions/StringBuilderInstructions.hpp"

@@ -1,4 +1,4 @@
-#include "script/vm/instructions/SpecialConversionInstructions.hpp"
+#include "script/vm/instructions/ObjectConversionInstructions.hpp"
 
 #include "script/compiler/operators/OperatorTables.hpp"
 #include "script/library/StringRange.hpp"

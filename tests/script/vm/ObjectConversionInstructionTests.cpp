@@ -23,7 +23,7 @@ std::string FromAnyMessage(const char* value, const char* stored, const char* ta
     return String::Format(Mismatch, value, stored, target).Data();
 }
 
-class SpecialConversionTest : public ExecutorTest {
+class ObjectConversionTest : public ExecutorTest {
 protected:
     static void Convert(Assembler& code, Instruction opcode, Operand value, int32_t result, Type* type) {
         auto& record = code.Emit<ConversionInstruction>(opcode);
@@ -37,7 +37,7 @@ protected:
     BoundType* other = ScriptClass("Other");
 };
 
-TEST_F(SpecialConversionTest, ADowncastGivesTheObjectOnlyWhenItIsOfTheTargetClass) {
+TEST_F(ObjectConversionTest, ADowncastGivesTheObjectOnlyWhenItIsOfTheTargetClass) {
     // As(object : Base) : Base is object "as" the target class.
     BoundType* targets[] = {derived, base, other};
     std::vector<Function*> casts;
@@ -81,7 +81,7 @@ TEST_F(SpecialConversionTest, ADowncastGivesTheObjectOnlyWhenItIsOfTheTargetClas
     EXPECT_EQ(ReferenceCount(ofDerived), 1);
 }
 
-TEST_F(SpecialConversionTest, AValueComesOutOfAnAnyOnlyAsItsOwnTypeOrWithoutConversionCode) {
+TEST_F(ObjectConversionTest, AValueComesOutOfAnAnyOnlyAsItsOwnTypeOrWithoutConversionCode) {
     Core& core = Core::GetInstance();
     BoundType* big = natives.builder.CreateBoundType(String("Big"), BoundType::ValueType, 64, 0);
     Type* signature = natives.builder.GetDelegateType({}, Core::GetVoidType());
@@ -165,7 +165,7 @@ TEST_F(SpecialConversionTest, AValueComesOutOfAnAnyOnlyAsItsOwnTypeOrWithoutConv
     EXPECT_EQ(FirstMessage(report), FromAnyMessage("<empty>", "<empty>", "Integer"));
 }
 
-TEST_F(SpecialConversionTest, AStringBecomesARangeOverItsWholeTextThatHoldsTheText) {
+TEST_F(ObjectConversionTest, AStringBecomesARangeOverItsWholeTextThatHoldsTheText) {
     BoundType* text = TypeId<String>();
     BoundType* rangeType = Core::GetInstance().StringRangeType;
     // Range(s : String) : StringRange.
@@ -209,7 +209,7 @@ TEST_F(SpecialConversionTest, AStringBecomesARangeOverItsWholeTextThatHoldsTheTe
 
 // Each iteration makes an object, boxes and unboxes it, downcasts it, makes a handle to a
 // converted Real and interpolates a String, all in the scope of the iteration.
-TEST_F(SpecialConversionTest, ALongLoopOfConversionsEndsWithEveryObjectAndReferenceItStartedWith) {
+TEST_F(ObjectConversionTest, ALongLoopOfConversionsEndsWithEveryObjectAndReferenceItStartedWith) {
     Core& core = Core::GetInstance();
     // Churn(count : Integer, s : String) : Integer.
     Function* churn = Script("Churn", TwoParameters(integer, TypeId<String>()), integer);
