@@ -2,6 +2,8 @@
 
 #include "ScriptGame.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 namespace ScriptTest {
@@ -14,7 +16,7 @@ std::string ReadIfPresent(const std::filesystem::path& path) {
 
 }  // namespace
 
-BindingProgramRun RunBindingProgram(const std::string& name, int frames,
+void PlayBindingProgram(const std::string& name, int frames,
                                     const std::function<void(Engine& engine, int frame)>& onFrameEnd) {
     const std::filesystem::path programs = "tests/scripting/bindings";
     const GameFolder folder;
@@ -22,13 +24,11 @@ BindingProgramRun RunBindingProgram(const std::string& name, int frames,
     const Output output = RunGame(folder, frames, onFrameEnd);
     const std::string started = "System Initialized that was tough ^_^' \n";
     const size_t begin = output.out.find(started);
-    BindingProgramRun run;
-    run.out = begin == std::string::npos ? output.out : output.out.substr(begin + started.size());
-    run.err = output.err;
-    for (const std::string& message : output.messages) run.err += "message box: " + message + "\n";
-    run.expectedOut = ReadIfPresent(programs / (name + ".out"));
-    run.expectedErr = ReadIfPresent(programs / (name + ".err"));
-    return run;
+    const std::string out = begin == std::string::npos ? output.out : output.out.substr(begin + started.size());
+    std::string err = output.err;
+    for (const std::string& message : output.messages) err += "message box: " + message + "\n";
+    EXPECT_EQ(out, ReadIfPresent(programs / (name + ".out"))) << name;
+    EXPECT_EQ(err, ReadIfPresent(programs / (name + ".err"))) << name;
 }
 
 }  // namespace ScriptTest

@@ -8,15 +8,11 @@
 namespace {
 
 TEST(ActionsBindingsTest, ScriptsBuildAndPlaySequencesGroupsTweensDelaysAndCalls) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Actions", 3);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Actions", 3);
 }
 
 TEST(ActionsBindingsTest, NullTargetsDoNothingAWrongAnyRaisesAndGoneSequencesReadAsNull) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("ActionsHostile", 6);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("ActionsHostile", 6);
 }
 
 }  // namespace

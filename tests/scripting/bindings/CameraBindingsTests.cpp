@@ -16,13 +16,9 @@
 
 namespace {
 
-using ScriptTest::BindingProgramRun;
-using ScriptTest::RunBindingProgram;
 
 TEST(CameraBindingsTest, TheProgramChecksRendererStatesColoursHeadsAndTheCamera) {
-    const BindingProgramRun run = RunBindingProgram("Camera", 3);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Camera", 3);
 }
 
 // What the program sets and scripts cannot read back, seen from the engine after its first
@@ -63,9 +59,7 @@ TEST(CameraBindingsTest, CameraSettingsAndScriptHeadsReachTheEngine) {
 }
 
 TEST(CameraBindingsTest, HostileProgramEndsWithNoOpsAndTheNullObjectException) {
-    const BindingProgramRun run = RunBindingProgram("CameraHostile", 2);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("CameraHostile", 2);
 }
 
 }  // namespace

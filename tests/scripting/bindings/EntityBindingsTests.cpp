@@ -5,15 +5,11 @@
 namespace {
 
 TEST(EntityBindingsTest, AScriptLinksLooksUpMovesAndDestroysObjectsAndTheirComponents) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Entities", 7);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Entities", 7);
 }
 
 TEST(EntityBindingsTest, HandlesToDestroyedObjectsReadAsNullAndCallsOnThemRaise) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("EntitiesHostile", 4);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("EntitiesHostile", 4);
 }
 
 }  // namespace

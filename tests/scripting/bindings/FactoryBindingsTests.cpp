@@ -15,9 +15,7 @@
 namespace {
 
 TEST(FactoryBindingsTest, AScriptMakesSpritesObjectsAndEmittersKeepsTheEndPointAndReloadsTheLevel) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Factory", 5);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Factory", 5);
 }
 
 TEST(FactoryBindingsTest, ObjectColoursComeFromChannelsOf0To255AndAnAlphaOf0To1ClampedAndRounded) {

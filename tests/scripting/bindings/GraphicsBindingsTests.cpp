@@ -7,19 +7,13 @@
 
 namespace {
 
-using ScriptTest::BindingProgramRun;
-using ScriptTest::RunBindingProgram;
 
 TEST(GraphicsBindingsTest, TheProgramChecksTextsAnimatorsTheGraphicsSystemEmittersAndSprites) {
-    const BindingProgramRun run = RunBindingProgram("Graphics", 2);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Graphics", 2);
 }
 
 TEST(GraphicsBindingsTest, HostileProgramEndsWithNoOpsAndTheNullObjectException) {
-    const BindingProgramRun run = RunBindingProgram("GraphicsHostile", 2);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("GraphicsHostile", 2);
 }
 
 }  // namespace

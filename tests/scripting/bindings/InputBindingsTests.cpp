@@ -42,11 +42,9 @@ TEST(InputBindingsTest, ScriptsReadKeysButtonsSticksTriggersAndPadsAsTheFrameSam
     Platform::ScriptedInputSource input;
     input.SetPadConnected(0, true);
     Hold(input, Frames[0]);
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Input", static_cast<int>(Frames.size()), [&](Engine&, int frame) {
+    ScriptTest::PlayBindingProgram("Input", static_cast<int>(Frames.size()), [&](Engine&, int frame) {
         if (frame < static_cast<int>(Frames.size())) Hold(input, Frames[frame]);
     });
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
 }
 
 }  // namespace

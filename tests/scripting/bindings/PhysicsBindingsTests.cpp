@@ -16,9 +16,7 @@
 namespace {
 
 TEST(PhysicsBindingsTest, ScriptsBuildAndSteerBodiesThatThePhysicsSystemSteps) {
-    const ScriptTest::BindingProgramRun run = ScriptTest::RunBindingProgram("Physics", 90);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    ScriptTest::PlayBindingProgram("Physics", 90);
 }
 
 // Every frame the physics system lists only live bodies and colliders, each once.

@@ -41,20 +41,17 @@ Strings InstanceCalls(const Engine& engine) {
     return calls;
 }
 
-// Runs the program for the frames and gives the instance calls made up to the end of the last.
-Strings RunAndRecord(const std::string& program, int frames, ScriptTest::BindingProgramRun& run) {
+// Plays the program for the frames and gives the instance calls made up to the end of the last.
+Strings PlayAndRecord(const std::string& program, int frames) {
     Strings calls;
-    run = ScriptTest::RunBindingProgram(program, frames, [&](Engine& engine, int frame) {
+    ScriptTest::PlayBindingProgram(program, frames, [&](Engine& engine, int frame) {
         if (frame == frames) calls = InstanceCalls(engine);
     });
     return calls;
 }
 
 TEST(SoundBindingsTest, EmitterCallsReachTheSoundSystemWithTheirPlayStateAndLoopingRule) {
-    ScriptTest::BindingProgramRun run;
-    const Strings calls = RunAndRecord("Sound", 2, run);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    const Strings calls = PlayAndRecord("Sound", 2);
     EXPECT_EQ(calls, (Strings{
                          // The one-shot, released at its start to end by itself; Stop leaves it alone.
                          "create event:/Merrisel SFX/Jump #1 0",
@@ -100,10 +97,7 @@ TEST(SoundBindingsTest, EmitterCallsReachTheSoundSystemWithTheirPlayStateAndLoop
 }
 
 TEST(SoundBindingsTest, CallsWithNothingToActOnDoNothingAndAnEmitterOfADestroyedObjectIsNull) {
-    ScriptTest::BindingProgramRun run;
-    const Strings calls = RunAndRecord("SoundHostile", 3, run);
-    EXPECT_EQ(run.out, run.expectedOut);
-    EXPECT_EQ(run.err, run.expectedErr);
+    const Strings calls = PlayAndRecord("SoundHostile", 3);
     EXPECT_EQ(calls, Strings{});
 }
 
