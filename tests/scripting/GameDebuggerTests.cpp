@@ -23,8 +23,9 @@ constexpr const char* Switch = "QUORRIN_SCRIPT_DEBUGGER";
 // The system's own interpreter, which loads Debian's python3-websockets.
 constexpr const char* Python = "/usr/bin/python3";
 constexpr int ClientTimeLimitSeconds = 150;
-// Another test run on this machine may hold the port for a while.
-constexpr int Attempts = 5;
+// Another test run on this machine may hold the port for a while: the GL test run plays the game
+// with its debugger for a minute or two.
+constexpr int Attempts = 60;
 constexpr auto PauseBetweenAttempts = std::chrono::seconds(3);
 
 // The test programs start their games without the debugger; these tests want the game's own.
