@@ -128,10 +128,17 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     const ScriptDebuggerOn debuggerOn;
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(ThrowingProbe);
-    // Held here, or by whatever holds it already: either way the game cannot listen.
-    Vorn::Status status;
+    // Held here for the whole game: a port held by another program could be let go mid-game.
     Vorn::Socket holder;
-    holder.Listen(status, DebuggerPort);
+    for (int attempt = 1;; ++attempt) {
+        Vorn::Status status;
+        holder.Listen(status, DebuggerPort);
+        if (!status.failed) {
+            break;
+        }
+        ASSERT_LT(attempt, Attempts) << "port " << DebuggerPort << " stayed in use";
+        std::this_thread::sleep_for(PauseBetweenAttempts);
+    }
 
     int framesPlayed = 0;
     const ScriptTest::Output output = ScriptTest::RunGame(folder, 5, [&](Engine&, int frame) { framesPlayed = frame; });
