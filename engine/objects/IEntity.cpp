@@ -9,7 +9,9 @@
 #include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -22,6 +24,10 @@ bool IsUpdatedByItsSystem(int slot) {
     return slot == ComponentType::SpriteRenderer || slot == ComponentType::ParticleEmitter || slot == ComponentType::RigidBody ||
            slot == ComponentType::AABB || slot == ComponentType::Circle;
 }
+
+// Whether Update leaves the component in the slot alone: its system updates it, or it is a
+// Transform, which has nothing to do in an update.
+bool IsSkippedByUpdate(int slot, const IComponent& component) { return IsUpdatedByItsSystem(slot) || typeid(component) == typeid(Transform); }
 
 void ShowError(const std::string& text) { Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK); }
 
@@ -43,7 +49,7 @@ void MoveIntoFrameOf(const IEntity& object, const IEntity& frame) {
 IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std::string& tag, const std::string& name, bool visible)
     : Visible(visible), Name(name), id(id), tag(tag.substr(0, MaxTagLength)) {
     if (void* block = AllocateFromPool(ComponentType::Transform)) {
-        components[ComponentType::Transform] = new (block) Transform(this, translation, rotation, scale);
+        Place(ComponentType::Transform, new (block) Transform(this, translation, rotation, scale));
     }
     Mivra::LiveObjects::Add(this);
 }
@@ -80,10 +86,15 @@ void IEntity::Update(float dt) {
         Actions->Update(dt);
     }
     scriptComponents.UpdateAll(dt);
+    // The next updated slot is looked up anew after every update, which may add or release
+    // components: the walk meets the slots as a test of each slot in turn would.
     for (int slot = 0; slot < ComponentType::Count; ++slot) {
-        if (components[slot] != nullptr && !IsUpdatedByItsSystem(slot)) {
-            components[slot]->Update(dt);
+        const uint64_t pending = updatedSlots >> slot;
+        if (pending == 0) {
+            break;
         }
+        slot += std::countr_zero(pending);
+        components[slot]->Update(dt);
     }
 }
 
@@ -110,8 +121,14 @@ bool IEntity::AddComponent(int typeId, IComponent* component) {
         ShowError("ERROR: COMPONENT " + component->GetName() + " ALREADY ADDED TO " + Name);
         return false;
     }
-    components[typeId] = component;
+    Place(typeId, component);
     return true;
+}
+
+void IEntity::Place(int slot, IComponent* component) {
+    components[slot] = component;
+    const uint64_t bit = uint64_t{1} << slot;
+    updatedSlots = component != nullptr && !IsSkippedByUpdate(slot, *component) ? updatedSlots | bit : updatedSlots & ~bit;
 }
 
 void IEntity::AddUninitializedMivraComponent(const std::string& className) {
@@ -241,7 +258,8 @@ void IEntity::ReleaseComponents() {
     for (IComponent* component : std::exchange(detachedComponents, {})) {
         component->Release();
     }
-    for (IComponent*& component : components) {
+    for (int slot = 0; slot < ComponentType::Count; ++slot) {
+        IComponent* component = components[slot];
         if (component == nullptr) {
             continue;
         }
@@ -249,6 +267,6 @@ void IEntity::ReleaseComponents() {
             MessageDispatcher::Instance->ReleaseListenersOf(component);
         }
         DestroyComponent(component);
-        component = nullptr;
+        Place(slot, nullptr);
     }
 }

@@ -115,6 +115,16 @@ public:
     // a released component.
     EntityActionSlot Actions;
 
+private:
+    // What Update reads of every object, declared beside Actions so that a frame over many
+    // objects reads few cache lines of each. Bit s of updatedSlots is set while slot s holds a
+    // component that Update updates, so that an update walks only the slots in use.
+    uint64_t updatedSlots = 0;
+    static_assert(ComponentType::Count <= 64);
+    ScriptComponentList scriptComponents;
+    std::array<IComponent*, ComponentType::Count> components{};
+
+public:
     // Shortcuts to components, written by the components themselves and by scripts.
     Transform* transform = nullptr;
     SpriteRenderer* sprite = nullptr;
@@ -141,8 +151,9 @@ public:
 private:
     int32_t id;
     std::vector<IEntity*> children;  // in the order of attachment; removed children leave null
-    std::array<IComponent*, ComponentType::Count> components{};
-    ScriptComponentList scriptComponents;
+    // Stores the component, or null, in the slot and keeps updatedSlots in step with the table.
+    void Place(int slot, IComponent* component);
+
     std::vector<IComponent*> detachedComponents;  // each once, in the order added
     bool initialised = false;
     std::string tag;  // kept as given; nothing reads it

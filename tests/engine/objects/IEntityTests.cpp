@@ -85,6 +85,35 @@ TEST_F(IEntityTest, UpdateSkipsTheSlotsThatTheirSystemsUpdate) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(IEntityTest, AComponentAddedDuringUpdateIsUpdatedInTheSameWalkOnlyInALaterSlot) {
+    // Adds components to its own object on its first update.
+    class AddingComponent : public RecordingComponent {
+    public:
+        AddingComponent(IEntity* owner, std::vector<std::string>& log) : RecordingComponent(20, owner, log, "slot 20"), log(log) {}
+        void Update(float dt) override {
+            RecordingComponent::Update(dt);
+            if (!added) {
+                added = true;
+                GetOwner()->AddComponent(5, new RecordingComponent(5, GetOwner(), log, "slot 5"));
+                GetOwner()->AddComponent(52, new RecordingComponent(52, GetOwner(), log, "slot 52"));
+                GetOwner()->AddComponent(21, new RecordingComponent(21, GetOwner(), log, "slot 21"));
+            }
+        }
+
+    private:
+        std::vector<std::string>& log;
+        bool added = false;
+    };
+    IEntity object(0, {}, {}, {1, 1, 1}, "Untagged", "object", true);
+    object.AddComponent(20, new AddingComponent(&object, log));
+
+    object.Update(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"slot 20 updated", "slot 21 updated", "slot 52 updated"}));
+    log.clear();
+    object.Update(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"slot 5 updated", "slot 20 updated", "slot 21 updated", "slot 52 updated"}));
+}
+
 TEST_F(IEntityTest, AComponentOutOfItsSlotIsUpdatedByTheSlotAndReleasedByItsType) {
     CreatePool(ComponentType::SpriteRenderer, sizeof(RecordingComponent));
     {
