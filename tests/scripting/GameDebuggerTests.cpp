@@ -1,4 +1,6 @@
+#include "GuideExample.hpp"
 #include "ScriptGame.hpp"
+#include "common/GuideBlocks.hpp"
 #include "common/CommandOutput.hpp"
 #include "support/Socket.hpp"
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -75,26 +78,51 @@ struct Session {
     std::string client;
 };
 
+// The command that runs the Python client of the file in tests/scripting/ with the arguments.
+std::string ClientCommand(const std::string& client, const std::string& arguments = "") {
+    return "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
+           TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/" + client).string()) + arguments + " 2>&1";
+}
+
 // Plays ten frames with the client, started at the end of the first frame, and quits with the
-// client still connected.
-Session PlayWithClient(const ScriptTest::GameFolder& folder) {
-    const std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
-                                TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/game_debugger_client.py").string()) +
-                                " 2>&1";
+// client still connected. Before the second frame, the game waits until waitForClient returns.
+Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& command,
+                       const std::function<void()>& waitForClient = {}) {
     std::future<std::string> client;
     Session session;
     session.game = ScriptTest::RunGame(folder, 10, [&](Engine&, int frame) {
         if (frame == 1) {
             client = std::async(std::launch::async, TestSupport::CommandOutput, command);
+            if (waitForClient) waitForClient();
         }
     });
     session.client = client.get();
     return session;
 }
 
+// Plays with the client once the game can listen on the port, which another test run on this
+// machine may hold for a while.
+Session PlayWithClientOnThePort(const ScriptTest::GameFolder& folder, const std::string& command,
+                                const std::function<void()>& waitForClient = {}) {
+    for (int attempt = 1;; ++attempt) {
+        if (PortIsFree()) {
+            Session session = PlayWithClient(folder, command, waitForClient);
+            if (session.game.err.find(CannotListenText()) == std::string::npos) {
+                return session;
+            }
+        }
+        if (attempt == Attempts) {
+            ADD_FAILURE() << "port " << DebuggerPort << " stayed in use";
+            return {};
+        }
+        std::this_thread::sleep_for(PauseBetweenAttempts);
+    }
+}
+
+bool ClientLibraryIsThere() { return std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()) == 0; }
+
 TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnExceptionAndIsClosedWhenTheGameEnds) {
-    ASSERT_EQ(std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()), 0)
-        << "the test needs Debian's python3-websockets";
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
     const ScriptDebuggerOn debuggerOn;
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(ThrowingProbe);
@@ -103,17 +131,7 @@ TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnException
         roots += "root Assets/Scripts/" + line + "\n";
     }
 
-    Session session;
-    for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        if (PortIsFree()) {
-            session = PlayWithClient(folder);
-            if (session.game.err.find(CannotListenText()) == std::string::npos) {
-                break;
-            }
-        }
-        ASSERT_LT(attempt, Attempts) << "port " << DebuggerPort << " stayed in use";
-        std::this_thread::sleep_for(PauseBetweenAttempts);
-    }
+    const Session session = PlayWithClientOnThePort(folder, ClientCommand("game_debugger_client.py"));
 
     EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\nclosed by the game\n");
     EXPECT_NE(session.game.err.find("stopped on frame 2\n"), std::string::npos) << session.game.err;
@@ -140,6 +158,35 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     EXPECT_NE(output.err.find("stopped on frame 2\n"), std::string::npos) << output.err;
     EXPECT_EQ(output.err.find("waits for a debugger"), std::string::npos) << output.err;
     EXPECT_NE(output.out.find("Mivra Initialized\n"), std::string::npos) << output.out;
+}
+
+// The debugger session of the guide to scripting the game: its script plays in the guide's level,
+// and the client exchanges the guide's messages with the game. The game waits after its first
+// frame until the client is connected, so that the session begins at the same point every time.
+TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    std::string script;
+    int messages = 0;
+    for (const TestSupport::GuideBlock& block : TestSupport::GuideBlocks(TestSupport::ReadFile(ScriptTest::GameGuide))) {
+        if (block.Is({"mivra", "debugger"})) script += block.text;
+        if (block.Is({"json", "to-debugger"}) || block.Is({"json", "from-debugger"})) ++messages;
+    }
+    ASSERT_FALSE(script.empty());
+    ScriptTest::UseGuideLevel(folder, script, "");
+    const std::filesystem::path connected = folder.Path() / "connected";
+    const std::string arguments = " " + TestSupport::ShellQuoted(std::filesystem::absolute(ScriptTest::GameGuide).string()) + " " +
+                                  TestSupport::ShellQuoted(connected.string());
+
+    const Session session = PlayWithClientOnThePort(folder, ClientCommand("guide_debugger_client.py", arguments), [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ClientTimeLimitSeconds);
+        while (!std::filesystem::exists(connected) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+
+    EXPECT_EQ(session.client, std::to_string(messages) + " messages as the guide shows them\n");
 }
 
 }  // namespace
