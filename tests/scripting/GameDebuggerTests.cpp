@@ -84,16 +84,32 @@ std::string ClientCommand(const std::string& client, const std::string& argument
            TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/" + client).string()) + arguments + " 2>&1";
 }
 
-// Plays ten frames with the client, started at the end of the first frame, and quits with the
-// client still connected. Before the second frame, the game waits until waitForClient returns.
-Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& command,
-                       const std::function<void()>& waitForClient = {}) {
+// What the game waits for, with the client: before the second frame and before it quits, until the
+// condition holds (when there is one) or the client has ended or run out of time.
+struct ClientWait {
+    std::function<bool()> connected;
+    std::function<bool()> done;
+};
+
+// Plays ten frames with the client, started at the end of the first frame, and quits, with the
+// client still connected unless the game waits for it to be done.
+Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& command, const ClientWait& wait) {
+    constexpr int Frames = 10;
     std::future<std::string> client;
+    const auto waitFor = [&client](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ClientTimeLimitSeconds);
+        while (condition && !condition() && std::chrono::steady_clock::now() < deadline &&
+               client.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+        }
+    };
     Session session;
-    session.game = ScriptTest::RunGame(folder, 10, [&](Engine&, int frame) {
+    session.game = ScriptTest::RunGame(folder, Frames, [&](Engine&, int frame) {
         if (frame == 1) {
             client = std::async(std::launch::async, TestSupport::CommandOutput, command);
-            if (waitForClient) waitForClient();
+            waitFor(wait.connected);
+        }
+        if (frame == Frames) {
+            waitFor(wait.done);
         }
     });
     session.client = client.get();
@@ -102,11 +118,10 @@ Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& 
 
 // Plays with the client once the game can listen on the port, which another test run on this
 // machine may hold for a while.
-Session PlayWithClientOnThePort(const ScriptTest::GameFolder& folder, const std::string& command,
-                                const std::function<void()>& waitForClient = {}) {
+Session PlayWithClientOnThePort(const ScriptTest::GameFolder& folder, const std::string& command, const ClientWait& wait = {}) {
     for (int attempt = 1;; ++attempt) {
         if (PortIsFree()) {
-            Session session = PlayWithClient(folder, command, waitForClient);
+            Session session = PlayWithClient(folder, command, wait);
             if (session.game.err.find(CannotListenText()) == std::string::npos) {
                 return session;
             }
@@ -162,7 +177,8 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
 
 // The debugger session of the guide to scripting the game: its script plays in the guide's level,
 // and the client exchanges the guide's messages with the game. The game waits after its first
-// frame until the client is connected, so that the session begins at the same point every time.
+// frame until the client is connected, so that the session begins at the same point every time,
+// and before it quits until the client is done with the session.
 TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
     const ScriptDebuggerOn debuggerOn;
@@ -175,16 +191,12 @@ TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
     }
     ASSERT_FALSE(script.empty());
     ScriptTest::UseGuideLevel(folder, script, "");
-    const std::filesystem::path connected = folder.Path() / "connected";
+    const std::filesystem::path& here = folder.Path();
     const std::string arguments = " " + TestSupport::ShellQuoted(std::filesystem::absolute(ScriptTest::GameGuide).string()) + " " +
-                                  TestSupport::ShellQuoted(connected.string());
-
-    const Session session = PlayWithClientOnThePort(folder, ClientCommand("guide_debugger_client.py", arguments), [&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ClientTimeLimitSeconds);
-        while (!std::filesystem::exists(connected) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+                                  TestSupport::ShellQuoted(here.string());
+    const ClientWait wait{[&here] { return std::filesystem::exists(here / "connected"); },
+                          [&here] { return std::filesystem::exists(here / "done"); }};
+    const Session session = PlayWithClientOnThePort(folder, ClientCommand("guide_debugger_client.py", arguments), wait);
 
     EXPECT_EQ(session.client, std::to_string(messages) + " messages as the guide shows them\n");
 }

@@ -78,7 +78,7 @@ TEST(GameGuideTest, EveryExamplePrintsWhatTheGuideShows) {
         const std::string out = started == std::string::npos ? output.out : output.out.substr(started + std::string(Started).size());
         std::string err = output.err;
         for (const std::string& message : output.messages) err += "message box: " + message + "\n";
-        EXPECT_EQ(out, example.out) << "the example at line " << example.line << "\nFULL:" << output.out << "\nERR:" << output.err;
+        EXPECT_EQ(out, example.out) << "the example at line " << example.line;
         EXPECT_EQ(err, example.err) << "the example at line " << example.line;
     }
 }

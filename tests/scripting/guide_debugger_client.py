@@ -1,14 +1,15 @@
 """Plays the debugger session of the guide to scripting the game against the game on
-127.0.0.1:8006. Usage: guide_debugger_client.py GUIDE CONNECTED
+127.0.0.1:8006. Usage: guide_debugger_client.py GUIDE FOLDER
 
 The session is the guide's blocks marked "json to-debugger" (sent as they stand) and "json
 from-debugger" (the next message the debugger sends must be this JSON value), in the order of the
-guide. Once connected, the client creates the file CONNECTED, so that the game may go on. Prints
-the first message that differs from the guide, or how many messages went as the guide shows them;
-every wait is bounded."""
+guide. Prints the first message that differs from the guide, or how many messages went as the
+guide shows them. The client creates the file "connected" in FOLDER once it is connected, and
+"done" once it has printed what it found, so that the game may go on; every wait is bounded."""
 
 import asyncio
 import json
+import os
 import re
 import sys
 
@@ -36,22 +37,31 @@ def session(guide):
     return steps
 
 
-async def talk(guide, connected):
-    steps = session(guide)
-    connection = await websockets.connect(URL, origin="http://127.0.0.1", open_timeout=STEP_SECONDS,
-                                          close_timeout=STEP_SECONDS, ping_interval=None)
-    open(connected, "w").close()
+async def play(connection, steps):
+    """What the session found."""
     for direction, line, text in steps:
         if direction == "to":
             await connection.send(text)
             continue
         received = json.loads(await asyncio.wait_for(connection.recv(), STEP_SECONDS))
         if received != json.loads(text):
-            print(f"the message of line {line} differs; the debugger sent:")
-            print(json.dumps(received, indent=2))
-            return
-    await connection.close()
-    print(f"{len(steps)} messages as the guide shows them")
+            return f"the message of line {line} differs; the debugger sent:\n{json.dumps(received, indent=2)}"
+    return f"{len(steps)} messages as the guide shows them"
+
+
+def mark(folder, name):
+    open(os.path.join(folder, name), "w").close()
+
+
+async def talk(guide, folder):
+    steps = session(guide)
+    connection = await websockets.connect(URL, origin="http://127.0.0.1", open_timeout=STEP_SECONDS,
+                                          ping_interval=None)
+    mark(folder, "connected")
+    try:
+        print(await play(connection, steps), flush=True)
+    finally:
+        mark(folder, "done")
 
 
 def main():
