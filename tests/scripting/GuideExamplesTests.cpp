@@ -15,7 +15,8 @@
 // ("```output game", "```error game"; a missing one stands for nothing printed). Each is played
 // in a level of its own for three frames, or for the number of frames that follows "game" in
 // either of the last two ("```output game 5"). A quoted excerpt ("```<language> excerpt <path>") must
-// stand in the named file as it is.
+// stand in the named file as it is, and the start-up lines ("```text start-up") must be those the
+// game prints for its own script list.
 
 namespace {
 
@@ -92,6 +93,20 @@ TEST(GameGuideTest, EveryExcerptStandsInItsFile) {
             << "the excerpt at line " << block.line << " is not in " << block.info[2];
     }
     EXPECT_GT(excerpts, 0);
+}
+
+TEST(GameGuideTest, TheStartUpLinesAreThoseOfTheGamesOwnScripts) {
+    std::vector<std::string> shown;
+    for (const GuideBlock& block : TestSupport::GuideBlocks(TestSupport::ReadFile(ScriptTest::GameGuide))) {
+        if (block.Is({"text", "start-up"})) shown.push_back(block.text);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const ScriptTest::GameFolder folder;
+    folder.Write("Assets/Scripts/ScriptFiles.txt", TestSupport::ReadFile("Assets/Scripts/ScriptFiles.txt"));
+
+    const ScriptTest::Output output = ScriptTest::RunGame(folder, 1);
+
+    EXPECT_NE(output.out.find(shown.front()), std::string::npos) << output.out;
 }
 
 }  // namespace
