@@ -116,12 +116,12 @@ Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& 
     return session;
 }
 
-// Plays with the client once the game can listen on the port, which another test run on this
-// machine may hold for a while.
-Session PlayWithClientOnThePort(const ScriptTest::GameFolder& folder, const std::string& command, const ClientWait& wait = {}) {
+// Plays once the game can listen on the port, which another test run on this machine may hold
+// for a while.
+Session PlayWhenThePortIsFree(const std::function<Session()>& play) {
     for (int attempt = 1;; ++attempt) {
         if (PortIsFree()) {
-            Session session = PlayWithClient(folder, command, wait);
+            Session session = play();
             if (session.game.err.find(CannotListenText()) == std::string::npos) {
                 return session;
             }
@@ -146,7 +146,7 @@ TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnException
         roots += "root Assets/Scripts/" + line + "\n";
     }
 
-    const Session session = PlayWithClientOnThePort(folder, ClientCommand("game_debugger_client.py"));
+    const Session session = PlayWhenThePortIsFree([&folder] { return PlayWithClient(folder, ClientCommand("game_debugger_client.py"), {}); });
 
     EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\nclosed by the game\n");
     EXPECT_NE(session.game.err.find("stopped on frame 2\n"), std::string::npos) << session.game.err;
@@ -196,7 +196,12 @@ TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
                                   TestSupport::ShellQuoted(here.string());
     const ClientWait wait{[&here] { return std::filesystem::exists(here / "connected"); },
                           [&here] { return std::filesystem::exists(here / "done"); }};
-    const Session session = PlayWithClientOnThePort(folder, ClientCommand("guide_debugger_client.py", arguments), wait);
+    const Session session = PlayWhenThePortIsFree([&] {
+        // An attempt that met another program on the port leaves its marks.
+        std::filesystem::remove(here / "connected");
+        std::filesystem::remove(here / "done");
+        return PlayWithClient(folder, ClientCommand("guide_debugger_client.py", arguments), wait);
+    });
 
     EXPECT_EQ(session.client, std::to_string(messages) + " messages as the guide shows them\n");
 }
