@@ -84,15 +84,16 @@ std::string ClientCommand(const std::string& client, const std::string& argument
            TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/" + client).string()) + arguments + " 2>&1";
 }
 
-// What the game waits for, with the client: before the second frame and before it quits, until the
-// condition holds (when there is one) or the client has ended or run out of time.
+// What the game waits for, before its second frame and before it quits: until the condition holds
+// (when there is one) or the client has ended or run out of time. The game's end closes the
+// connection at once: a message still on its way to the client is not delivered.
 struct ClientWait {
     std::function<bool()> connected;
     std::function<bool()> done;
 };
 
-// Plays ten frames with the client, started at the end of the first frame, and quits, with the
-// client still connected unless the game waits for it to be done.
+// Plays ten frames with the client, started at the end of the first frame, and quits with the
+// client still connected, unless it has ended; the game waits for it as wait says.
 Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& command, const ClientWait& wait) {
     constexpr int Frames = 10;
     std::future<std::string> client;
@@ -146,7 +147,12 @@ TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnException
         roots += "root Assets/Scripts/" + line + "\n";
     }
 
-    const Session session = PlayWhenThePortIsFree([&folder] { return PlayWithClient(folder, ClientCommand("game_debugger_client.py"), {}); });
+    const std::filesystem::path& here = folder.Path();
+    const ClientWait wait{{}, [&here] { return std::filesystem::exists(here / "resumed"); }};
+    const Session session = PlayWhenThePortIsFree([&] {
+        std::filesystem::remove(here / "resumed");
+        return PlayWithClient(folder, ClientCommand("game_debugger_client.py", " " + TestSupport::ShellQuoted(here.string())), wait);
+    });
 
     EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\nclosed by the game\n");
     EXPECT_NE(session.game.err.find("stopped on frame 2\n"), std::string::npos) << session.game.err;
