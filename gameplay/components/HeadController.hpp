@@ -69,6 +69,8 @@ public:
     RigidBody* GetHeadBody() const { return rigidBody; }
     void SetHeadSprite(SpriteRenderer* sprite) { spriteRenderer = sprite; }
     void SetHeadBody(RigidBody* body) { rigidBody = body; }
+    // The animator that the head's states play on, found by Initialize on the first child.
+    FlashAnimator* GetAnimator() const { return animator; }
 
     // The colour a runner body fades to when a head of the pad docks onto it.
     static Vec4 ControllerColour(int controllerNumber);

@@ -191,6 +191,7 @@ TEST_F(EngineTest, StartsWithItsTextsRunsFramesAndEndsTheLevelWhenAQuitArrives) 
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("========= Initializing Mivra ==========\nLoading Scripts \n"
                           "Loading : CameraScript.mv\nLoading : TubeEndScript.mv\nLoading : Collider.mv\nLoading : LevelEnd.mv\n"
+                          "Loading : HeadAnimation.mv\n"
                           "Compiling scripts \nMivra Initialized\nSystem Initialized that was tough ^_^' \n"),
               std::string::npos)
         << output;
