@@ -23,8 +23,6 @@ namespace {
 using TestSupport::GuideBlock;
 
 constexpr int DefaultFrames = 3;
-// The engine's last start-up line; what the scripts print comes after it.
-constexpr const char* Started = "System Initialized that was tough ^_^' \n";
 
 struct Example {
     int line = 0;
@@ -74,13 +72,9 @@ TEST(GameGuideTest, EveryExamplePrintsWhatTheGuideShows) {
         EXPECT_TRUE(example.shown) << "the example at line " << example.line << " shows nothing it prints";
         const ScriptTest::GameFolder folder;
         ScriptTest::UseGuideLevel(folder, example.script, example.data);
-        const ScriptTest::Output output = ScriptTest::RunGame(folder, example.frames);
-        const size_t started = output.out.find(Started);
-        const std::string out = started == std::string::npos ? output.out : output.out.substr(started + std::string(Started).size());
-        std::string err = output.err;
-        for (const std::string& message : output.messages) err += "message box: " + message + "\n";
-        EXPECT_EQ(out, example.out) << "the example at line " << example.line;
-        EXPECT_EQ(err, example.err) << "the example at line " << example.line;
+        const ScriptTest::Printed printed = ScriptTest::PrintedAfterStartUp(ScriptTest::RunGame(folder, example.frames));
+        EXPECT_EQ(printed.out, example.out) << "the example at line " << example.line;
+        EXPECT_EQ(printed.err, example.err) << "the example at line " << example.line;
     }
 }
 
