@@ -6,14 +6,12 @@
 // with a script component that moves each object every frame (argument 1) or without it (0).
 // Run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 #include "BenchFolder.hpp"
+#include "IterationClock.hpp"
 #include "engine/app/Engine.hpp"
-#include "engine/factory/FactoryManager.hpp"
-#include "engine/app/FrameClock.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelFlow.hpp"
 #include "engine/app/GameState.hpp"
-#include "platform/window/WindowEvent.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/LanguageSetup.hpp"
@@ -137,33 +135,6 @@ void EmptyObjectUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(EmptyObjectUpdate);
-
-// The frame clock of the benchmark: the end of every frame is one iteration.
-class IterationClock : public FrameClock {
-public:
-    IterationClock(benchmark::State& state, const Engine& engine) : state(state), engine(engine) {}
-
-    int64_t Frequency() override { return 1000000; }
-    int64_t Counter() override {
-        // Every frame lasts 1/60 s of game time, whatever it took.
-        now += 16667;
-        if (started) {
-            state.counters["objects"] = static_cast<double>(engine.factory->GetObjectCount());
-            if (!state.KeepRunning()) {
-                Platform::PostQuitEvent();
-            }
-        }
-        started = true;
-        return now;
-    }
-    void Sleep(uint32_t) override {}
-
-private:
-    benchmark::State& state;
-    const Engine& engine;
-    bool started = false;
-    int64_t now = 0;
-};
 
 void LevelFrame(benchmark::State& state) {
     BenchGame game;

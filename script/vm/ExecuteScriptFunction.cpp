@@ -86,6 +86,7 @@ void RunInstructions(Activation& activation) {
 // Only FunctionCall answers EnteredCallee, so only its label tests for it.
 #define MIVRA_LABEL(Label, Opcode, Record)                                                           \
     Label:                                                                                           \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                           \
     pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                   \
     if constexpr (Instruction::Opcode == Instruction::FunctionCall)                                  \
         if (pc == EnteredCallee) goto enter;                                                         \

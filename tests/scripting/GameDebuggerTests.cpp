@@ -26,8 +26,9 @@ constexpr const char* Switch = "QUORRIN_SCRIPT_DEBUGGER";
 // The system's own interpreter, which loads Debian's python3-websockets.
 constexpr const char* Python = "/usr/bin/python3";
 constexpr int ClientTimeLimitSeconds = 150;
-// Another test run on this machine may hold the port for a while.
-constexpr int Attempts = 5;
+// Another test run on this machine may hold the port for a while: the GL test run plays the game
+// with its debugger for a minute or two.
+constexpr int Attempts = 60;
 constexpr auto PauseBetweenAttempts = std::chrono::seconds(3);
 
 // The test programs start their games without the debugger; these tests want the game's own.
@@ -166,10 +167,17 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     const ScriptDebuggerOn debuggerOn;
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(ThrowingProbe);
-    // Held here, or by whatever holds it already: either way the game cannot listen.
-    Vorn::Status status;
+    // Held here for the whole game: a port held by another program could be let go mid-game.
     Vorn::Socket holder;
-    holder.Listen(status, DebuggerPort);
+    for (int attempt = 1;; ++attempt) {
+        Vorn::Status status;
+        holder.Listen(status, DebuggerPort);
+        if (!status.failed) {
+            break;
+        }
+        ASSERT_LT(attempt, Attempts) << "port " << DebuggerPort << " stayed in use";
+        std::this_thread::sleep_for(PauseBetweenAttempts);
+    }
 
     int framesPlayed = 0;
     const ScriptTest::Output output = ScriptTest::RunGame(folder, 5, [&](Engine&, int frame) { framesPlayed = frame; });

@@ -19,6 +19,10 @@ namespace Executor {
 using Next = int32_t;
 inline constexpr Next Leave = -1;
 
+// No function's code comes near this size; the loop tells the compiler so, which lets it drop
+// the test for Leave after a handler that only steps to the next record.
+inline constexpr uint32_t MaxCodeSize = 1u << 30;
+
 // A sentinel answer of FunctionCall: it has entered the callee, a script function, which the
 // executor runs from its first instruction.
 inline constexpr Next EnteredCallee = -2;
@@ -93,18 +97,29 @@ void Store(unsigned char* at, const T& value) {
 // Raises "Invalid instruction" for the record at the frame's program counter; answers Leave.
 Next RaiseInvalidInstruction(const Activation& activation);
 
-// The operand kinds and offsets that Resolve does not handle in line. Null when resolving
-// raised, a Field through a null handle or an operand that names no storage; the frame's
-// program counter then names the record that holds the operand.
+// The operands that Resolve does not resolve in line: a Constant beyond the first page, a Field
+// through a handle that the inline path does not dereference, and an operand that names no
+// storage. Null when resolving raised, a Field through a null handle or an operand that names no
+// storage; the frame's program counter then names the record that holds the operand.
 unsigned char* ResolveSlowly(const Activation& activation, const Operand& operand, unsigned char* frameBase);
 
 // The address of the operand's value, a Local or the handle of a Field taken from the frame at
 // frameBase; null when resolving raised, and the function must then leave.
 [[gnu::always_inline]] inline unsigned char* Resolve(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
-    if (operand.Kind == OperandKind::Local) return frameBase + operand.Offset;
+    if (operand.Kind == OperandKind::Local) [[likely]] {
+        // Tells the compiler that the handlers' null test can only fail on the other paths.
+        unsigned char* local = frameBase + operand.Offset;
+        if (local == nullptr) __builtin_unreachable();
+        return local;
+    }
     if (operand.Kind == OperandKind::Constant &&
         static_cast<uint32_t>(operand.Offset) < activation.FirstConstantPageLimit)
         return activation.FirstConstantPage + operand.Offset;
+    if (operand.Kind == OperandKind::Field) {
+        const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);
+        if (auto* object = static_cast<unsigned char*>(handle->Dereference())) [[likely]]
+            return object + operand.FieldOffset;
+    }
     return ResolveSlowly(activation, operand, frameBase);
 }
 

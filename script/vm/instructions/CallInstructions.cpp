@@ -29,17 +29,12 @@ Next PropertyDelegate(Activation& activation, const PropertyDelegateInstruction&
     return pc + sizeof(record);
 }
 
-Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstruction& record, int32_t pc) {
-    const unsigned char* slot = Resolve(activation, record.This);
-    if (slot == nullptr) return Leave;
-    const auto& object = *reinterpret_cast<const Handle*>(slot);
+Function* VirtualTarget(const InstanceDelegateInstruction& record, const Handle& object) {
     Function* function = record.CalledFunction;
-    // The object's own type may override a virtual function.
-    if (record.DispatchVirtually != 0 && function->IsVirtual != 0 && object.StoredType != nullptr)
+    if (object.StoredType != nullptr)
         if (Function* overriding = object.StoredType->FindFunction(function->Name, function->FunctionType, 0))
-            function = overriding;
-    activation.Frame->TrackDelegate(new (activation.FrameBase + record.ResultLocal) Delegate(function, object));
-    return pc + sizeof(record);
+            return overriding;
+    return function;
 }
 
 Next RaiseNullDelegate(Activation& activation) {

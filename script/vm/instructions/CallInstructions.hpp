@@ -16,12 +16,27 @@
 namespace Mivra::Executor {
 
 Next PropertyDelegate(Activation& activation, const PropertyDelegateInstruction& record, int32_t pc);
-Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstruction& record, int32_t pc);
+// The function that a delegate on the object calls: the called function, or its override in the
+// object's own type when the record dispatches virtually.
+Function* VirtualTarget(const InstanceDelegateInstruction& record, const Handle& object);
 // What PrepForFunctionCall and FunctionCall do apart from the common case: raising for a null
 // delegate, invoking a native callee or ending a callee that must not run.
 Next RaiseNullDelegate(Activation& activation);
 Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc);
 Next AbandonCallee(Activation& activation, CallFrame* callee);
+
+// Every method call makes one, so the common case runs in line: a function that is not looked up
+// again in the object's type.
+[[gnu::always_inline]] inline Next CreateInstanceDelegate(Activation& activation, const InstanceDelegateInstruction& record, int32_t pc) {
+    const unsigned char* slot = Resolve(activation, record.This);
+    if (slot == nullptr) return Leave;
+    const auto& object = *reinterpret_cast<const Handle*>(slot);
+    Function* function = record.CalledFunction;
+    if (record.DispatchVirtually != 0 && function->IsVirtual != 0) [[unlikely]]
+        function = VirtualTarget(record, object);
+    activation.Frame->TrackDelegate(new (activation.FrameBase + record.ResultLocal) Delegate(function, object));
+    return pc + sizeof(record);
+}
 
 [[gnu::always_inline]] inline Next CreateStaticDelegate(Activation& activation, const CreateInstruction& record, int32_t pc) {
     auto* delegate = new (activation.FrameBase + record.ResultLocal) Delegate();

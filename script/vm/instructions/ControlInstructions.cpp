@@ -22,18 +22,6 @@ Next ThrowException(Activation& activation, const OperandInstruction& record, in
     return Leave;
 }
 
-// The scope that the frame was pushed with is closed only by its Call; corrupt code that would
-// close it raises instead.
-Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc) {
-    Vorn::Array<ScopeRecord*>& scopes = activation.Frame->Scopes;
-    if (scopes.Size() <= 1) return RaiseInvalidInstruction(activation);
-    ScopeRecord* innermost = *scopes.Back();
-    innermost->Cleanup();
-    scopes.PopBack();
-    activation.State->ScopePool.PushBack(innermost);
-    return pc + sizeof(record);
-}
-
 // Corrupt code that ends a time-out the frame did not begin raises instead.
 Next EndTimeout(Activation& activation, const BareInstruction& record, int32_t pc) {
     if (activation.Frame->TimeoutCount == 0) return RaiseInvalidInstruction(activation);

@@ -10,7 +10,6 @@ namespace Mivra::Executor {
 
 Next InternalDebugBreakpoint(Activation& activation, const BareInstruction& record, int32_t pc);
 Next ThrowException(Activation& activation, const OperandInstruction& record, int32_t pc);
-Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc);
 Next EndTimeout(Activation& activation, const BareInstruction& record, int32_t pc);
 
 inline Next BeginTimeout(Activation& activation, const ValueInstruction& record, int32_t pc) {
@@ -28,6 +27,19 @@ inline bool TimeoutExpired(Activation& activation, int32_t pc) {
 
 inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {
     activation.Frame->Scopes.PushBack(activation.State->AcquireScopeRecord());
+    return pc + sizeof(record);
+}
+
+// The scope that the frame was pushed with is closed only by its Call; corrupt code that would
+// close it raises instead. Loop bodies end a scope on every pass, so this runs in line.
+[[gnu::always_inline]] inline Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc) {
+    Vorn::Array<ScopeRecord*>& scopes = activation.Frame->Scopes;
+    if (scopes.Size() <= 1) [[unlikely]]
+        return RaiseInvalidInstruction(activation);
+    ScopeRecord* innermost = *scopes.Back();
+    innermost->Cleanup();
+    scopes.PopBack();
+    activation.State->ScopePool.PushBack(innermost);
     return pc + sizeof(record);
 }
 
