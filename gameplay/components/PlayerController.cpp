@@ -443,6 +443,8 @@ void PlayerController::ThrowHead() {
     }
     const Vec3& translation = owner->GetTransform()->Translation;
     head->GetTransform()->Translation = {translation.x, translation.y + 2.5f, translation.z};
+    // Whoever follows the head this frame, the camera script among them, sees it where it flies from.
+    head->GetTransform()->UpdateWorld();
     if (RigidBody* headBody = head->rigidBody) {
         headBody->Position = {translation.x, translation.y + 2.5f};
         headBody->Velocity = {10.0f, 15.0f};

@@ -9,6 +9,8 @@
 #include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
+#include "presentation/graphics/Camera.hpp"
+#include "presentation/graphics/GraphicsManager.hpp"
 #include "platform/input/ScriptedInputSource.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/HeapManager.hpp"
@@ -646,26 +648,63 @@ TEST(GameScriptTest, CameraRequestsThatTheCameraScriptDoesNotAnswerDoNothing) {
     EXPECT_EQ(output.err, "");
 }
 
-// The game's own camera script moves its object to where its target is in the world: a target
-// that hangs below another object is followed at its world place, not at its offset.
-TEST(GameScriptTest, TheGamesCameraScriptFollowsATargetToItsWorldPlace) {
-    const GameFolder folder;
-    UseCameraLevel(folder, TestSupport::ReadFile("Assets/Scripts/CameraScript.mv"));
-    Vec3 target;
-    Vec3 camera;
-    const ScriptTest::Output output = RunGame(folder, 240, [&](Engine& engine, int frame) {
-        IEntity* beacon = engine.factory->FindObjectByName("Beacon");
-        if (frame == 1) {
-            beacon->AttachTo(engine.factory->FindObjectByName("Pipe"));
-            engine.factory->CameraAddTarget(beacon);
-        }
-        target = beacon->GetTransform()->WorldTranslation;
-        camera = engine.factory->FindObjectByName("Camera")->GetTransform()->Translation;
-    });
+// The game's own camera script moves its object, and the view's height, to where its target is in
+// the world (a target that hangs below another object is followed at its world place, not at its
+// offset), as near as the level's edges and lowest view height, given in the level's data file,
+// allow: the view, 1920 units of the picture shrunk by the zoom, shows nothing beyond the edges,
+// and a level narrower than the view is centred.
+TEST(GameScriptTest, TheGamesCameraScriptFollowsATargetToItsWorldPlaceWithinTheLevel) {
+    struct Case {
+        const char* name;
+        const char* properties;  // of the CameraScript in the data file
+        // Where the camera goes, from the target's place and half the view's width.
+        float (*expectedX)(float targetX, float halfWidth);
+        float (*expectedY)(float targetY);
+    };
+    const auto followX = [](float targetX, float) { return targetX; };
+    const auto followY = [](float targetY) { return targetY; };
+    const Case cases[] = {
+        {"inside", "float LeftEdge = -1000.0,\nfloat RightEdge = 1000.0,\nfloat LowestViewY = -1000.0,\n", followX, followY},
+        {"at the left edge", "float LeftEdge = 0.0,\nfloat RightEdge = 1000.0,\nfloat LowestViewY = -1000.0,\n",
+         [](float, float halfWidth) { return halfWidth; }, followY},
+        {"at the right edge", "float LeftEdge = -1000.0,\nfloat RightEdge = 0.0,\nfloat LowestViewY = -1000.0,\n",
+         [](float, float halfWidth) { return -halfWidth; }, followY},
+        {"narrower than the view", "float LeftEdge = -8.0,\nfloat RightEdge = 12.0,\nfloat LowestViewY = -1000.0,\n",
+         [](float, float) { return 2.0f; }, followY},
+        {"above the ground", "float LeftEdge = -1000.0,\nfloat RightEdge = 1000.0,\nfloat LowestViewY = 1000.0,\n", followX,
+         [](float) { return 1000.0f; }},
+    };
+    const std::string script = TestSupport::ReadFile("Assets/Scripts/CameraScript.mv");
+    const std::string data = TestSupport::ReadFile("tests/scripting/fixtures/CameraLevel/Scripted.data");
+    const std::string emptyCameraScript = "CameraScript \n{\n},";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const GameFolder folder;
+        UseCameraLevel(folder, script);
+        std::string withEdges = data;
+        withEdges.replace(withEdges.find(emptyCameraScript), emptyCameraScript.size(), "CameraScript \n{\n" + std::string(test.properties) + "},");
+        folder.Write("Assets/DataFiles/Scripted.data", withEdges);
+        Vec3 target;
+        Vec3 camera;
+        Vec3 view;
+        float halfWidth = 0.0f;
+        const ScriptTest::Output output = RunGame(folder, 240, [&](Engine& engine, int frame) {
+            IEntity* beacon = engine.factory->FindObjectByName("Beacon");
+            if (frame == 1) {
+                beacon->AttachTo(engine.factory->FindObjectByName("Pipe"));
+                engine.factory->CameraAddTarget(beacon);
+            }
+            target = beacon->GetTransform()->WorldTranslation;
+            camera = engine.factory->FindObjectByName("Camera")->GetTransform()->Translation;
+            view = engine.graphics->GetMainCamera()->GetPosition();
+            halfWidth = 960.0f / engine.graphics->GetMainCamera()->GetZoom();
+        });
 
-    EXPECT_NEAR(camera.x, target.x, 0.01f);
-    EXPECT_NEAR(camera.y, target.y, 0.01f);
-    EXPECT_EQ(output.err, "");
+        EXPECT_NEAR(camera.x, test.expectedX(target.x, halfWidth), 0.01f);
+        EXPECT_NEAR(camera.y, test.expectedY(target.y), 0.01f);
+        EXPECT_NEAR(view.y, camera.y, 0.05f);
+        EXPECT_EQ(output.err, "");
+    }
 }
 
 // A body's contacts reach its object's Collider; a tube end swallows the runner and the head.

@@ -145,6 +145,9 @@ TEST_F(PlayerBodyTest, ThrowingTheHeadHandsItControlAboveTheBody) {
     EXPECT_TRUE(head->IsVisible());
     EXPECT_FALSE(Part(8)->IsVisible());
     EXPECT_EQ(head->GetTransform()->Translation.y, body.y + 2.5f);
+    // Its world place is already where it flies from, for whatever follows it in this frame.
+    EXPECT_EQ(head->GetTransform()->WorldTranslation.x, body.x);
+    EXPECT_EQ(head->GetTransform()->WorldTranslation.y, body.y + 2.5f);
     EXPECT_EQ(head->rigidBody->Position, (Vec2{body.x, body.y + 2.5f}));
     EXPECT_EQ(head->rigidBody->Velocity, (Vec2{10.0f, 15.0f}));
     EXPECT_EQ(factory->GetGrabTargets(), (std::vector<IEntity*>{nullptr, head}));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,12 @@ struct Screenshot {
         return shot;
     }
 
-    // The pixels of the left part of the picture, up to column right, whose colour passes the test.
-    int Count(int right, bool (*test)(const uint8_t* rgba)) const {
+    // The pixels of the rectangle from column left to right and from row top to bottom (both
+    // ends excluded) whose colour passes the test.
+    int Count(int left, int top, int right, int bottom, bool (*test)(const uint8_t* rgba)) const {
         int count = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < right; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
                 count += test(&pixels[static_cast<size_t>((y * width + x) * 4)]) ? 1 : 0;
             }
         }
@@ -56,33 +58,41 @@ struct Screenshot {
     }
 };
 
-// The yellow of the chasing wall's eyes.
-bool IsWallEye(const uint8_t* rgba) { return rgba[0] > 220 && rgba[1] > 190 && rgba[1] < 245 && rgba[2] < 120; }
+// The brown of dirt tiles.
+bool IsDirt(const uint8_t* rgba) { return rgba[0] > 100 && rgba[0] < 160 && rgba[1] > 65 && rgba[1] < 110 && rgba[2] > 30 && rgba[2] < 80; }
 
-// The recorded run of the first level, drawn through OpenGL in an 800 x 600 window under a real
-// display (Xvfb in the OpenGL test run), ends with a picture of the second level: its chasing
-// wall, which the first level does not have, waits at the left of the screen. With the
-// environment variable QUORRIN_SCREENSHOTS naming a folder, the picture is kept there as
-// "Level_2.png".
-TEST(GLGameRunTest, TheRecordedRunEndsShowingTheSecondLevel) {
+// The recorded run through the levels, drawn through OpenGL in an 800 x 600 window under a real
+// display (Xvfb in the OpenGL test run), pictures the last frame of each gameplay level. The last
+// one, the second level's, shows its runner at the exit before the high end wall of dirt, which
+// fills the top right of the picture; the first level ends at a sky with only its thin edge
+// column of dirt there. With the environment variable QUORRIN_SCREENSHOTS naming a folder, the
+// pictures are kept there as "<level>.png".
+TEST(GLGameRunTest, TheRecordedRunEndsShowingTheSecondLevelsEndWall) {
     bool drawn = false;
-    Screenshot shot;
-    const GameRun::Result result = GameRun::PlayFirstLevel([&](Engine& engine) {
+    std::map<std::string, Screenshot> shots;
+    const GameRun::Result result = GameRun::PlayAllLevels([&](Engine& engine, const std::string& level) {
         drawn = dynamic_cast<Platform::RecordingDevice*>(engine.graphics->GetDevice()) == nullptr;
         if (drawn) {
-            shot = Screenshot::Take(engine.width, engine.height);
+            shots[level] = Screenshot::Take(engine.width, engine.height);
         }
     });
     if (!drawn) {
         GTEST_SKIP() << "no display";
     }
     EXPECT_TRUE(result.messages.empty()) << result.messages.front();
-    EXPECT_TRUE(result.nextLevelStarted);
+    EXPECT_TRUE(result.creditsShown);
     if (const char* folder = std::getenv("QUORRIN_SCREENSHOTS")) {
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(shot.Save((std::filesystem::path(folder) / "Level_2.png").string()));
+        for (const auto& [level, shot] : shots) {
+            EXPECT_TRUE(shot.Save((std::filesystem::path(folder) / (level + ".png")).string()));
+        }
     }
-    EXPECT_GT(shot.Count(shot.width / 2, &IsWallEye), 200);
+    ASSERT_EQ(shots.size(), 2u);
+    const auto dirtAtTopRight = [](const Screenshot& shot) {
+        return shot.Count(shot.width * 3 / 4, 0, shot.width, shot.height / 2, &IsDirt) / static_cast<float>(shot.width / 4 * (shot.height / 2));
+    };
+    EXPECT_GT(dirtAtTopRight(shots["Level_2"]), 0.75f);
+    EXPECT_LT(dirtAtTopRight(shots["Level_1"]), 0.25f);
 }
 
 }  // namespace
