@@ -1,4 +1,6 @@
+#include "GuideExample.hpp"
 #include "ScriptGame.hpp"
+#include "common/GuideBlocks.hpp"
 #include "common/CommandOutput.hpp"
 #include "support/Socket.hpp"
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -76,26 +79,67 @@ struct Session {
     std::string client;
 };
 
+// The command that runs the Python client of the file in tests/scripting/ with the arguments.
+std::string ClientCommand(const std::string& client, const std::string& arguments = "") {
+    return "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
+           TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/" + client).string()) + arguments + " 2>&1";
+}
+
+// What the game waits for, before its second frame and before it quits: until the condition holds
+// (when there is one) or the client has ended or run out of time. The game's end closes the
+// connection at once: a message still on its way to the client is not delivered.
+struct ClientWait {
+    std::function<bool()> connected;
+    std::function<bool()> done;
+};
+
 // Plays ten frames with the client, started at the end of the first frame, and quits with the
-// client still connected.
-Session PlayWithClient(const ScriptTest::GameFolder& folder) {
-    const std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
-                                TestSupport::ShellQuoted(std::filesystem::absolute("tests/scripting/game_debugger_client.py").string()) +
-                                " 2>&1";
+// client still connected, unless it has ended; the game waits for it as wait says.
+Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& command, const ClientWait& wait) {
+    constexpr int Frames = 10;
     std::future<std::string> client;
+    const auto waitFor = [&client](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ClientTimeLimitSeconds);
+        while (condition && !condition() && std::chrono::steady_clock::now() < deadline &&
+               client.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+        }
+    };
     Session session;
-    session.game = ScriptTest::RunGame(folder, 10, [&](Engine&, int frame) {
+    session.game = ScriptTest::RunGame(folder, Frames, [&](Engine&, int frame) {
         if (frame == 1) {
             client = std::async(std::launch::async, TestSupport::CommandOutput, command);
+            waitFor(wait.connected);
+        }
+        if (frame == Frames) {
+            waitFor(wait.done);
         }
     });
     session.client = client.get();
     return session;
 }
 
+// Plays once the game can listen on the port, which another test run on this machine may hold
+// for a while.
+Session PlayWhenThePortIsFree(const std::function<Session()>& play) {
+    for (int attempt = 1;; ++attempt) {
+        if (PortIsFree()) {
+            Session session = play();
+            if (session.game.err.find(CannotListenText()) == std::string::npos) {
+                return session;
+            }
+        }
+        if (attempt == Attempts) {
+            ADD_FAILURE() << "port " << DebuggerPort << " stayed in use";
+            return {};
+        }
+        std::this_thread::sleep_for(PauseBetweenAttempts);
+    }
+}
+
+bool ClientLibraryIsThere() { return std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()) == 0; }
+
 TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnExceptionAndIsClosedWhenTheGameEnds) {
-    ASSERT_EQ(std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()), 0)
-        << "the test needs Debian's python3-websockets";
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
     const ScriptDebuggerOn debuggerOn;
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(ThrowingProbe);
@@ -104,17 +148,12 @@ TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnException
         roots += "root Assets/Scripts/" + line + "\n";
     }
 
-    Session session;
-    for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        if (PortIsFree()) {
-            session = PlayWithClient(folder);
-            if (session.game.err.find(CannotListenText()) == std::string::npos) {
-                break;
-            }
-        }
-        ASSERT_LT(attempt, Attempts) << "port " << DebuggerPort << " stayed in use";
-        std::this_thread::sleep_for(PauseBetweenAttempts);
-    }
+    const std::filesystem::path& here = folder.Path();
+    const ClientWait wait{{}, [&here] { return std::filesystem::exists(here / "resumed"); }};
+    const Session session = PlayWhenThePortIsFree([&] {
+        std::filesystem::remove(here / "resumed");
+        return PlayWithClient(folder, ClientCommand("game_debugger_client.py", " " + TestSupport::ShellQuoted(here.string())), wait);
+    });
 
     EXPECT_EQ(session.client, "foreign origin refused\nUpdateExplorer\n" + roots + "resumed\nclosed by the game\n");
     EXPECT_NE(session.game.err.find("stopped on frame 2\n"), std::string::npos) << session.game.err;
@@ -148,6 +187,37 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     EXPECT_NE(output.err.find("stopped on frame 2\n"), std::string::npos) << output.err;
     EXPECT_EQ(output.err.find("waits for a debugger"), std::string::npos) << output.err;
     EXPECT_NE(output.out.find("Mivra Initialized\n"), std::string::npos) << output.out;
+}
+
+// The debugger session of the guide to scripting the game: its script plays in the guide's level,
+// and the client exchanges the guide's messages with the game. The game waits after its first
+// frame until the client is connected, so that the session begins at the same point every time,
+// and before it quits until the client is done with the session.
+TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    std::string script;
+    int messages = 0;
+    for (const TestSupport::GuideBlock& block : TestSupport::GuideBlocks(TestSupport::ReadFile(ScriptTest::GameGuide))) {
+        if (block.Is({"mivra", "debugger"})) script += block.text;
+        if (block.Is({"json", "to-debugger"}) || block.Is({"json", "from-debugger"})) ++messages;
+    }
+    ASSERT_FALSE(script.empty());
+    ScriptTest::UseGuideLevel(folder, script, "");
+    const std::filesystem::path& here = folder.Path();
+    const std::string arguments = " " + TestSupport::ShellQuoted(std::filesystem::absolute(ScriptTest::GameGuide).string()) + " " +
+                                  TestSupport::ShellQuoted(here.string());
+    const ClientWait wait{[&here] { return std::filesystem::exists(here / "connected"); },
+                          [&here] { return std::filesystem::exists(here / "done"); }};
+    const Session session = PlayWhenThePortIsFree([&] {
+        // An attempt that met another program on the port leaves its marks.
+        std::filesystem::remove(here / "connected");
+        std::filesystem::remove(here / "done");
+        return PlayWithClient(folder, ClientCommand("guide_debugger_client.py", arguments), wait);
+    });
+
+    EXPECT_EQ(session.client, std::to_string(messages) + " messages as the guide shows them\n");
 }
 
 }  // namespace

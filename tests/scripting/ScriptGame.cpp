@@ -68,6 +68,16 @@ Output RunGame(const GameFolder& folder, int frames, const std::function<void(En
     return output;
 }
 
+Printed PrintedAfterStartUp(const Output& output) {
+    const std::string started = "System Initialized that was tough ^_^' \n";
+    const size_t begin = output.out.find(started);
+    Printed printed{begin == std::string::npos ? output.out : output.out.substr(begin + started.size()), output.err};
+    for (const std::string& message : output.messages) {
+        printed.err += "message box: " + message + "\n";
+    }
+    return printed;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);

@@ -37,6 +37,15 @@ struct Output {
     std::vector<std::string> messages;
 };
 
+// What the scripts of a run printed: standard output after the engine's last start-up line (all of
+// it when the line is missing), and standard error followed by a line "message box: <text>" per
+// message box.
+struct Printed {
+    std::string out;
+    std::string err;
+};
+Printed PrintedAfterStartUp(const Output& output);
+
 // Starts the engine headless in the folder and plays the level "Scripted" for the number of
 // frames, each 1/60 s long; onFrameEnd sees the game at the end of each frame, numbered from 1.
 // Then the game quits and the engine shuts down.

@@ -3,10 +3,14 @@ of its first frame; its next frame raises a script exception, which holds the ga
 debugger resumes it. The client first tries the handshake of a web page of another host, which the
 game must refuse, then connects as a debugger, prints the name of every root of the explorer,
 resumes the game and stays connected until the game ends and closes the connection. Prints one
-line per thing it saw; every wait is bounded."""
+line per thing it saw; every wait is bounded. Once resumed, it creates the file "resumed" in the
+folder given as the only argument, so that the game may end: messages still on their way when the
+game ends are not delivered."""
 
 import asyncio
 import json
+import os
+import sys
 
 import websockets
 
@@ -29,7 +33,7 @@ async def receive(connection):
     return json.loads(await asyncio.wait_for(connection.recv(), STEP_SECONDS))
 
 
-async def talk():
+async def talk(folder):
     print("foreign origin", await foreign_origin())
     connection = await websockets.connect(URL, origin="http://127.0.0.1", open_timeout=STEP_SECONDS,
                                           close_timeout=STEP_SECONDS, ping_interval=None)
@@ -44,7 +48,8 @@ async def talk():
         if message["MessageType"] == "SetExecutionPoint":
             await connection.send(json.dumps({"MessageType": "Resume"}))
         elif message["MessageType"] == "ClearExecutionPoint":
-            print("resumed")
+            print("resumed", flush=True)
+            open(os.path.join(folder, "resumed"), "w").close()
             break
     try:
         while True:
@@ -54,7 +59,7 @@ async def talk():
 
 
 def main():
-    asyncio.run(asyncio.wait_for(talk(), 4 * STEP_SECONDS))
+    asyncio.run(asyncio.wait_for(talk(sys.argv[1]), 4 * STEP_SECONDS))
 
 
 if __name__ == "__main__":
