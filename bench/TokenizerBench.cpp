@@ -1,12 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "LuaBaseline.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Tokenizer.hpp"
 
@@ -76,28 +73,7 @@ std::string GeneratedLuaSource(size_t size) {
 // The baseline: the Lua 5.4 compiler reading a source of the same size and shape, which it
 // tokenizes, parses and turns into bytecode ("luac5.4 -p"), measured as a whole process.
 void BM_LuacParseGeneratedSource(benchmark::State& state) {
-    if (std::system("command -v luac5.4 > /dev/null 2>&1") != 0) {
-        state.SkipWithError("luac5.4 is not installed (Debian package lua5.4)");
-        return;
-    }
-    const std::string source = GeneratedLuaSource(static_cast<size_t>(state.range(0)));
-    std::string path = (std::filesystem::temp_directory_path() / "quorrin-luac-XXXXXX").string();
-    const int descriptor = mkstemp(path.data());
-    if (descriptor < 0) {
-        state.SkipWithError("cannot make a temporary file");
-        return;
-    }
-    close(descriptor);
-    std::ofstream(path, std::ios::binary) << source;
-    const std::string command = "luac5.4 -p " + path;
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("luac5.4 refused the generated source");
-            break;
-        }
-    }
-    std::filesystem::remove(path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+    Mivra::RunLuacProcess(state, GeneratedLuaSource(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_LuacParseGeneratedSource)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,9 @@ public:
 
     CodeLocation();
 
+    // Every field alike: texts by their bytes.
+    bool operator==(const CodeLocation& other) const = default;
+
     // A copy of this location whose start and primary positions are moved to its end: the
     // point where the stretch ends.
     CodeLocation& AtEnd(CodeLocation& result) const;

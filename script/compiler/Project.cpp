@@ -98,10 +98,10 @@ void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
         std::stable_sort(origin.value.begin(), origin.value.end(),
                          [](const LineNode& a, const LineNode& b) { return a.Line < b.Line; });
     for (const Token& comment : comments) {
-        const auto* origin = origins.FindPair(comment.Location.Origin);
+        const auto* origin = origins.FindPair(comment.Location().Origin);
         if (origin == nullptr) continue;
         const Vorn::Array<LineNode>& nodes = origin->value;
-        const LineNode* next = std::lower_bound(nodes.begin(), nodes.end(), comment.Location.StartLine,
+        const LineNode* next = std::lower_bound(nodes.begin(), nodes.end(), comment.Line,
                                                 [](const LineNode& node, int32_t line) { return node.Line < line; });
         if (next != nodes.end()) next->Node->Comments.PushBack(comment.Text);
     }

@@ -2,22 +2,58 @@
 
 #include <cstdint>
 
+#include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/TokenId.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
 
-// One token of a code text.
+// The code entry that tokens were read from, shared by every token of it and counted, so that
+// tokens may outlive both the tokenizer and the entry. The empty source stands for no entry.
+class TokenSource {
+public:
+    TokenSource() = default;
+    explicit TokenSource(const CodeEntry& entry);
+    TokenSource(const TokenSource& other);
+    TokenSource(TokenSource&& other) noexcept : shared(other.shared) { other.shared = nullptr; }
+    ~TokenSource();
+    TokenSource& operator=(const TokenSource& other);
+    TokenSource& operator=(TokenSource&& other) noexcept;
+
+    // Fills the code text, origin and user data of the location from the entry; a location
+    // from no entry keeps its defaults.
+    void Fill(CodeLocation& location) const;
+
+private:
+    struct Shared {
+        CodeEntry Entry;
+        uint32_t References;
+    };
+    void Release();
+
+    Shared* shared = nullptr;
+};
+
+// One token of a code text. Tokens are many, so a token keeps its place as four numbers and
+// its entry as one shared source; Location() builds the full location from them.
 struct Token {
+    // The location of the token, which points at its first character.
+    CodeLocation Location() const;
+
     // The characters as they stand in the code text; for a line comment, the rest of its line.
     Vorn::String Text;
-    TokenId Id = TokenId::Invalid;
-    CodeLocation Location;
+    TokenSource Source;
     // Byte offset of the first character in the code text of its code entry.
     int32_t Start = 0;
     // Number of bytes the token covers in the code text.
     int32_t Length = 0;
+    // Line and character of the first character, and of the last character read with it.
+    int32_t Line = 1;
+    int32_t Character = 1;
+    int32_t EndLine = 1;
+    int32_t EndCharacter = 1;
+    TokenId Id = TokenId::Invalid;
 };
 
 }  // namespace Mivra

@@ -62,6 +62,7 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Location.Origin = entry.Origin;
     Location.CodeUserData = entry.UserData;
     Location.Code = entry.Code;
+    Source = TokenSource(entry);
     Line = 1;
     Character = 1;
     Text = entry.Code;
@@ -144,7 +145,11 @@ bool Tokenizer::ReadToken(Token& token) {
     token.Length = static_cast<int32_t>(length);
     // A word or operator reads as its spelling.
     token.Text = id >= FirstReservedWord ? TokenSpellings::Get(id) : Texts.Get(TextBytes + start, length);
-    token.Location = Location;
+    token.Source = Source;
+    token.Line = Location.StartLine;
+    token.Character = Location.StartCharacter;
+    token.EndLine = Location.EndLine;
+    token.EndCharacter = Location.EndCharacter;
     Location.StartLine = Location.EndLine;
     Location.PrimaryLine = Location.EndLine;
     Location.StartCharacter = Location.EndCharacter;

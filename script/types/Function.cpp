@@ -1,5 +1,6 @@
 #include "script/types/Function.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -25,8 +26,17 @@ Vorn::String Function::ToSignatureString() const {
 
 const CodeLocation* Function::GetCodeLocation(int32_t programCounter) const {
     if (programCounter < 0) return nullptr;
-    const auto* found = LocationMap.FindPair(static_cast<uint32_t>(programCounter));
-    return found != nullptr ? &found->value : nullptr;
+    // The offsets ascend: records are emitted one after another.
+    const uint32_t offset = static_cast<uint32_t>(programCounter);
+    const uint32_t* found = std::lower_bound(InstructionOffsets.begin(), InstructionOffsets.end(), offset);
+    if (found == InstructionOffsets.end() || *found != offset) return nullptr;
+    return Locations[*LocationIndices[static_cast<uint32_t>(found - InstructionOffsets.begin())]];
+}
+
+void Function::AddInstruction(uint32_t offset, const CodeLocation& location) {
+    InstructionOffsets.PushBack(offset);
+    if (Locations.Size() == 0 || *Locations.Back() != location) Locations.PushBack(location);
+    LocationIndices.PushBack(Locations.Size() - 1);
 }
 
 void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const CodeLocation& location) {
@@ -34,8 +44,7 @@ void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t
            size == GetInstructionSize(opcode) && "the record kind of the opcode");
     uint32_t offset = CodeSize;
     CodeSize += size;
-    InstructionOffsets.PushBack(offset);
-    LocationMap.Insert(offset, location);
+    AddInstruction(offset, location);
     // Padding included: no byte of the page's earlier contents reaches the code.
     return std::memset(CodePages.Allocate(size), 0, size);
 }

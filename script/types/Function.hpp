@@ -81,10 +81,16 @@ public:
     uint32_t CodeSize = 0;
     // The contiguous instructions that the executor runs, built when the library is created.
     Vorn::Array<unsigned char> ExecutableCode;
+    // Records the offset and source of a record that follows every record recorded before.
+    void AddInstruction(uint32_t offset, const CodeLocation& location);
+
     // The offset of every emitted record, in emission order.
     Vorn::Array<uint32_t> InstructionOffsets;
-    // Instruction offset to the source of the record.
-    Vorn::HashMap<uint32_t, CodeLocation> LocationMap;
+    // The sources of the records: the record at InstructionOffsets[i] comes from
+    // Locations[LocationIndices[i]]. Records emitted one after another from one place share
+    // one location.
+    Vorn::Array<CodeLocation> Locations;
+    Vorn::Array<uint32_t> LocationIndices;
 
 private:
     // Room for a record of size bytes: at the end of the last code page when it fits with room

@@ -74,14 +74,14 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
         if (PendingAttributes.Size() != 0)
             Errors->Raise(PendingAttributes[PendingAttributes.Size() - 1]->Location, ErrorCode::AttributesNotAttached);
     } else {
-        Errors->Raise(current.Location, ErrorCode::ParsingNotComplete, current.Text.Data(),
+        Errors->Raise(current.Location(), ErrorCode::ParsingNotComplete, current.Text.Data(),
                       TokenNames::Get(current.Id).Data());
     }
     DestroyPendingAttributes();
 }
 
 void Parser::ExpressionProgram(TreeRecord& tree) {
-    const CodeLocation& first = Current().Location;
+    const CodeLocation first = Current().Location();
     Owned<ClassNode> program = MakeAt<ClassNode>(first);
     program->Name = String("[ExpressionProgram]");
     Owned<FunctionNode> main = MakeAt<FunctionNode>(first);
@@ -146,12 +146,13 @@ void Parser::RaiseAt(const String& extraText, ErrorCode code, ...) {
 // A token that starts another line, or another code entry, than the one before it is not where
 // the reader went wrong: a missing ";" at a line's end is reported on that line, and an error
 // at the end of the input at the last token read.
-const CodeLocation& Parser::ErrorLocation() const {
+CodeLocation Parser::ErrorLocation() const {
     const Token& current = Current();
     const Token& previous = LastConsumed();
-    bool sameLine = current.Id != TokenId::End && current.Location.PrimaryLine == previous.Location.PrimaryLine &&
-                    current.Location.Origin == previous.Location.Origin;
-    return sameLine ? current.Location : previous.Location;
+    CodeLocation location = current.Location();
+    bool sameLine = current.Id != TokenId::End && current.Line == previous.Line &&
+                    location.Origin == previous.Location().Origin;
+    return sameLine ? location : previous.Location();
 }
 
 String Parser::ExpectationText(TokenId expected) const {
@@ -197,7 +198,7 @@ bool Parser::SkipToEndOfScope() {
 }
 
 void Parser::StampEnd(SyntaxNode& node) const {
-    const CodeLocation& last = LastConsumed().Location;
+    const Token& last = LastConsumed();
     node.Location.EndLine = last.EndLine;
     node.Location.EndCharacter = last.EndCharacter;
 }

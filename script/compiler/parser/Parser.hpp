@@ -89,7 +89,7 @@ private:
     // The format arguments that follow the code are C strings.
     void RaiseAt(const Vorn::String& extraText, ErrorCode code, ...);
     Vorn::String ExpectationText(TokenId expected) const;
-    const CodeLocation& ErrorLocation() const;
+    CodeLocation ErrorLocation() const;
     // An expression that must follow: its absence raises the code.
     template <typename... Texts>
     Owned<ExpressionNode> RequiredExpression(ErrorCode code, const Texts&... texts) {
@@ -125,7 +125,7 @@ private:
     }
     template <typename T>
     Owned<T> MakeAtStart() {
-        return MakeAt<T>(StartToken().Location);
+        return MakeAt<T>(StartToken().Location());
     }
     void StampEnd(SyntaxNode& node) const;
 

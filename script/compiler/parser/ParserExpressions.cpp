@@ -115,8 +115,8 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t level) {
 Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const Token& operatorToken,
                                              Owned<ExpressionNode> right) {
     Owned<BinaryOperatorNode> node = MakeAt<BinaryOperatorNode>(left->Location);
-    node->Location.PrimaryLine = operatorToken.Location.PrimaryLine;
-    node->Location.PrimaryCharacter = operatorToken.Location.PrimaryCharacter;
+    node->Location.PrimaryLine = operatorToken.Line;
+    node->Location.PrimaryCharacter = operatorToken.Character;
     node->LeftOperand = left.release();
     node->Operator = &operatorToken;
     node->RightOperand = right.release();
@@ -141,9 +141,9 @@ Owned<ExpressionNode> Parser::Unary() {
     }
     Owned<UnaryOperatorNode> node;
     if (operatorToken->Id == TokenId::PropertyDelegate)
-        node = MakeAt<PropertyDelegateOperatorNode>(operatorToken->Location);
+        node = MakeAt<PropertyDelegateOperatorNode>(operatorToken->Location());
     else
-        node = MakeAt<UnaryOperatorNode>(operatorToken->Location);
+        node = MakeAt<UnaryOperatorNode>(operatorToken->Location());
     node->Operator = operatorToken;
     node->Operand = operand.release();
     StampEnd(*node);
@@ -160,8 +160,8 @@ Owned<ExpressionNode> Parser::Cast() {
     while (Accept({TokenId::As})) {
         if (!nesting.Deepen()) return nullptr;
         Owned<TypeCastNode> cast = MakeAtStart<TypeCastNode>();
-        cast->Location.PrimaryLine = Current().Location.PrimaryLine;
-        cast->Location.PrimaryCharacter = Current().Location.PrimaryCharacter;
+        cast->Location.PrimaryLine = Current().Line;
+        cast->Location.PrimaryCharacter = Current().Character;
         cast->Type = TypeSyntax().release();
         if (cast->Type == nullptr) {
             ErrorAt(ErrorCode::CastTypeNotFound);
@@ -272,7 +272,7 @@ Owned<ExpressionNode> Parser::Value() {
             value.reset(new LocalVariableReferenceNode(*token));
         else
             value.reset(new ValueNode(*token));
-        value->Location = StartToken().Location;
+        value->Location = StartToken().Location();
         StampEnd(*value);
         position.Accept();
         return value;
@@ -315,7 +315,7 @@ Owned<StringInterpolantNode> Parser::StringInterpolant() {
 Owned<ValueNode> Parser::MakeStringPiece(const Token& token) {
     Owned<ValueNode> piece(new ValueNode(token));
     piece->Value.Id = TokenId::StringLiteral;
-    piece->Location = Current().Location;
+    piece->Location = Current().Location();
     return piece;
 }
 
@@ -347,7 +347,7 @@ Owned<ExpressionNode> Parser::Creation() {
 
     Owned<ExpressionNode> result = std::move(call);
     if (Accept({TokenId::BeginInitializer})) {
-        Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current().Location);
+        Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current().Location());
         initializer->LeftOperand = result.release();
         if (!Follows(TokenId::EndInitializer)) {
             do {
@@ -367,7 +367,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::UpperIdentifier, &name}, {TokenId::Assignment, nullptr}})) {
         CreationMemberInitializerNode* member = initializer.MemberInitializers.PushBack(
-            MakeAt<CreationMemberInitializerNode>(Current().Location).release());
+            MakeAt<CreationMemberInitializerNode>(Current().Location()).release());
         member->MemberName = *name;
         member->Value =
             RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
@@ -385,7 +385,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
 
     CreationAddInitializerNode* add = nullptr;
     if (Accept({TokenId::BeginInitializer})) {
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location()).release());
         if (!Follows(TokenId::EndInitializer)) {
             do {
                 if (!add->Arguments.PushBack(
@@ -397,7 +397,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     } else {
         Owned<ExpressionNode> value = RequiredExpression(ErrorCode::CreationInitializerExpectedSubElement);
         if (!value) return false;
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location).release());
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location()).release());
         add->Arguments.PushBack(value.release());
     }
     StampEnd(*add);
@@ -438,7 +438,7 @@ Owned<TypeIdNode> Parser::TypeId() {
     const Token* keyword = nullptr;
     if (!AcceptOneOf({TokenId::Typeid}, &keyword) || !Expect(TokenId::BeginGroup, ErrorCode::TypeIdExpressionNotFound))
         return nullptr;
-    Owned<TypeIdNode> node = MakeAt<TypeIdNode>(keyword->Location);
+    Owned<TypeIdNode> node = MakeAt<TypeIdNode>(keyword->Location());
     SavedPosition inside(*this);
     Owned<SyntaxType> type = TypeSyntax();
     if (type && Accept({TokenId::EndGroup})) {

@@ -67,7 +67,7 @@ TEST(ProjectTest, ATokenizingErrorInOneFileStopsTheCheckAfterEveryFileIsRead) {
     ASSERT_EQ(checked->recorder.errors.size(), 1u);
     EXPECT_EQ(checked->recorder.errors[0].code, ErrorCode::UnidentifiedSymbol);
     ASSERT_GE(checked->tokens.Size(), 2u);
-    EXPECT_EQ(Text((*checked->tokens[checked->tokens.Size() - 2]).Location.Origin), "Test2.mv");
+    EXPECT_EQ(Text((*checked->tokens[checked->tokens.Size() - 2]).Location().Origin), "Test2.mv");
     EXPECT_EQ(checked->builder.TypesByName.Count(), 0u);
 }
 

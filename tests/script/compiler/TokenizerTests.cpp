@@ -37,7 +37,7 @@ bool operator==(const Expected& a, const Expected& b) {
 std::vector<Expected> Read(const Array<Token>& tokens) {
     std::vector<Expected> read;
     for (const Token& token : tokens)
-        read.push_back({token.Id, Text(token.Text), token.Location.PrimaryLine, token.Location.PrimaryCharacter});
+        read.push_back({token.Id, Text(token.Text), token.Location().PrimaryLine, token.Location().PrimaryCharacter});
     return read;
 }
 
@@ -174,8 +174,8 @@ TEST_F(TokenizerTest, LineCountingForEachKindOfLineEnd) {
         tokens.Clear();
         EXPECT_TRUE(Tokenize(c.code));
         ASSERT_GE(tokens.Size(), 2u);
-        EXPECT_EQ(tokens.Back()->Location.PrimaryLine, c.line);
-        EXPECT_EQ(tokens.Back()->Location.PrimaryCharacter, c.character);
+        EXPECT_EQ(tokens.Back()->Location().PrimaryLine, c.line);
+        EXPECT_EQ(tokens.Back()->Location().PrimaryCharacter, c.character);
     }
 }
 
@@ -185,14 +185,14 @@ TEST_F(TokenizerTest, TokenEndIsTheCharacterAfterItOrItsLastAtTheEndOfTheText) {
     const Token& first = *tokens[0];
     EXPECT_EQ(first.Start, 0);
     EXPECT_EQ(first.Length, 2);
-    EXPECT_EQ(first.Location.StartCharacter, 1);
-    EXPECT_EQ(first.Location.EndCharacter, 3);
+    EXPECT_EQ(first.Location().StartCharacter, 1);
+    EXPECT_EQ(first.Location().EndCharacter, 3);
     const Token& last = *tokens[1];
     EXPECT_EQ(last.Start, 4);
     EXPECT_EQ(last.Length, 2);
-    EXPECT_EQ(last.Location.StartCharacter, 5);
-    EXPECT_EQ(last.Location.EndCharacter, 6);
-    EXPECT_EQ(Text(last.Location.Code), "ab  cd");
+    EXPECT_EQ(last.Location().StartCharacter, 5);
+    EXPECT_EQ(last.Location().EndCharacter, 6);
+    EXPECT_EQ(Text(last.Location().Code), "ab  cd");
 }
 
 TEST_F(TokenizerTest, BlockCommentsNestAndVanish) {
@@ -302,17 +302,17 @@ TEST_F(TokenizerTest, EntriesAppendToTheSameArraysWithTheirOwnOriginAndLines) {
     EXPECT_TRUE(tokenizer.Tokenize(Entry("\nb", "Two.mv", &second), tokens, comments));
     tokens.PushBack(tokenizer.EndToken);
     ASSERT_EQ(tokens.Size(), 3u);
-    EXPECT_EQ(Text(tokens[0]->Location.Origin), "One.mv");
-    EXPECT_EQ(tokens[0]->Location.CodeUserData, &first);
-    EXPECT_EQ(Text(tokens[1]->Location.Origin), "Two.mv");
-    EXPECT_EQ(tokens[1]->Location.CodeUserData, &second);
-    EXPECT_EQ(tokens[1]->Location.PrimaryLine, 2);
-    EXPECT_EQ(tokens[1]->Location.PrimaryCharacter, 1);
+    EXPECT_EQ(Text(tokens[0]->Location().Origin), "One.mv");
+    EXPECT_EQ(tokens[0]->Location().CodeUserData, &first);
+    EXPECT_EQ(Text(tokens[1]->Location().Origin), "Two.mv");
+    EXPECT_EQ(tokens[1]->Location().CodeUserData, &second);
+    EXPECT_EQ(tokens[1]->Location().PrimaryLine, 2);
+    EXPECT_EQ(tokens[1]->Location().PrimaryCharacter, 1);
 
     const Token& end = *tokens[2];
     EXPECT_EQ(end.Id, TokenId::End);
     EXPECT_EQ(end.Text.Size(), 0u);
-    EXPECT_EQ(end.Location.Origin, CodeLocation::UnknownOrigin());
+    EXPECT_EQ(end.Location().Origin, CodeLocation::UnknownOrigin());
     EXPECT_EQ(end.Start, 0);
     EXPECT_EQ(end.Length, 0);
 }

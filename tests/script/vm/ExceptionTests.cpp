@@ -52,7 +52,7 @@ protected:
         innerFunction = natives.Static(owner, "Inner", Inner);
         pendingFunction = natives.Static(owner, "Pending", Pending);
         natives.Finish();
-        outer->LocationMap[8] = location;
+        outer->AddInstruction(8, location);
         heard.clear();
         ConnectStaticFunction(&state, String("UnhandledException"), Hear);
     }
