@@ -21,7 +21,7 @@ Call::Call(const Delegate& delegate, ExecutableState* state) : frame(state->Push
     if (frame->CalledFunction->This != nullptr) SetHandle(ThisIndex, delegate.This);
 }
 
-Call::~Call() {
+void Call::DestroyOwnedSlots() {
     const Function* function = frame->CalledFunction;
     const DelegateType* signature = function->FunctionType;
     unsigned char* base = frame->StackBase;
@@ -33,39 +33,12 @@ Call::~Call() {
         reinterpret_cast<Handle*>(base + signature->ThisStackOffset)->~Handle();
     if ((flags & CallFrame::KeepReturn) == 0 && signature->Return != GetCoreTypes().Void)
         signature->Return->DestructValue(base);
-    // Frames left above this one by an interrupted call go with it.
-    frame->State->PopFrame(frame);
-    frame = nullptr;
 }
 
 void Call::Invoke(ExceptionReport& report) {
-    ExecutableState* state = frame->State;
-    if (!state->EnterFrame(*frame, report)) return;
-    Function* function = frame->CalledFunction;
-    if (function->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
-
-    ExecutableState* previous = ExecutableState::ThreadRunningState;
-    ExecutableState::ThreadRunningState = state;
-    function->BoundFunction(*this, report);
-    if (report.HasPendingException() && (frame->Flags & CallFrame::ReturnWritten) == 0)
-        frame->Flags |= CallFrame::KeepReturn;
-    ExecutableState::ThreadRunningState = previous;
-}
-
-void* Call::GetArgumentPointer(int32_t index, uint32_t, Type*, int32_t, int32_t mark) {
-    const DelegateType* signature = frame->CalledFunction->FunctionType;
-    switch (index) {
-    case ThisIndex:
-        if (mark == 1) frame->Flags |= CallFrame::ThisWritten;
-        return frame->StackBase + signature->ThisStackOffset;
-    case ReturnIndex:
-        if (mark == 1) frame->Flags |= CallFrame::ReturnWritten;
-        return frame->StackBase;
-    default:
-        assert(static_cast<uint32_t>(index) < signature->Parameters.Size() && "the function has no such parameter");
-        if (mark == 1 && static_cast<uint32_t>(index) < CallFrame::ParameterFlagCount) frame->Flags |= 1u << index;
-        return frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset;
-    }
+    if (!frame->State->EnterFrame(*frame, report)) return;
+    if (frame->CalledFunction->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
+    RunEnteredFunction(report);
 }
 
 void Call::SetHandle(int32_t index, const Handle& handle) {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "script/types/TypeId.hpp"
 #include "script/vm/Any.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/Delegate.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ValueLayout.hpp"
 #include "support/IMivraObject.hpp"
@@ -16,9 +21,6 @@
 
 namespace Mivra {
 
-class ExceptionReport;
-class ExecutableState;
-class Function;
 class Type;
 
 // One invocation of a function on a state. Construction pushes a frame; the caller writes the
@@ -42,16 +44,41 @@ public:
     explicit Call(CallFrame* pushedFrame) : frame(pushedFrame) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
-    ~Call();
+    // A frame whose caller manages its slots (the executor's calls) only needs popping, so that
+    // case stays in line.
+    ~Call() {
+        if ((frame->Flags & CallFrame::CallerManagesSlots) != CallFrame::CallerManagesSlots) DestroyOwnedSlots();
+        frame->State->PopFrame(frame);
+    }
 
     // Runs the function with report as the report of this call and of everything it calls;
     // afterwards the caller tests the report.
     void Invoke(ExceptionReport& report);
+    // As Invoke, for a function bound from native code: the executor's path into natives.
+    void InvokeNative(ExceptionReport& report) {
+        if (!frame->State->EnterFrame(*frame, report)) return;
+        frame->ProgramCounter = CallFrame::NativeCode;
+        RunEnteredFunction(report);
+    }
     void DisableReturnChecks() { frame->Flags |= CallFrame::ReturnUnchecked; }
 
     // The slot's address. size, type and mode describe what the caller expects; they are not
     // verified. mark 1 records the slot as written (parameters 22 and beyond have no mark).
-    void* GetArgumentPointer(int32_t index, uint32_t size, Type* type, int32_t mode, int32_t mark);
+    void* GetArgumentPointer(int32_t index, uint32_t /*size*/, Type* /*type*/, int32_t /*mode*/, int32_t mark) {
+        const DelegateType* signature = frame->CalledFunction->FunctionType;
+        switch (index) {
+        case ThisIndex:
+            if (mark == 1) frame->Flags |= CallFrame::ThisWritten;
+            return frame->StackBase + signature->ThisStackOffset;
+        case ReturnIndex:
+            if (mark == 1) frame->Flags |= CallFrame::ReturnWritten;
+            return frame->StackBase;
+        default:
+            assert(static_cast<uint32_t>(index) < signature->Parameters.Size() && "the function has no such parameter");
+            if (mark == 1 && static_cast<uint32_t>(index) < CallFrame::ParameterFlagCount) frame->Flags |= 1u << index;
+            return frame->StackBase + signature->Parameters[static_cast<uint32_t>(index)]->StackOffset;
+        }
+    }
     Handle* GetHandlePointer(int32_t index) {
         return static_cast<Handle*>(GetArgumentPointer(index, HandleSize, nullptr, 0, 0));
     }
@@ -109,7 +136,20 @@ public:
     }
 
 private:
-    // Null after destruction.
+    // Destroys the slots that the frame owns: the parameters, this and the return value, each
+    // unless the frame's flags keep it.
+    void DestroyOwnedSlots();
+    // Runs the entered frame's function with this thread's running state set to the frame's
+    // state. A function that raised without writing its result leaves the return slot alone.
+    void RunEnteredFunction(ExceptionReport& report) {
+        ExecutableState* previous = ExecutableState::ThreadRunningState;
+        ExecutableState::ThreadRunningState = frame->State;
+        frame->CalledFunction->BoundFunction(*this, report);
+        if (report.HasPendingException() && (frame->Flags & CallFrame::ReturnWritten) == 0)
+            frame->Flags |= CallFrame::KeepReturn;
+        ExecutableState::ThreadRunningState = previous;
+    }
+
     CallFrame* frame;
 };
 

@@ -47,7 +47,7 @@ Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t
     if (callee == activation.Frame) return RaiseInvalidInstruction(activation);
     callee->Flags = CallFrame::CallerManagesSlots;
     Call call(callee);
-    call.Invoke(*activation.Report);
+    call.InvokeNative(*activation.Report);
     if (activation.Report->HasPendingException()) return Leave;
     // Destructors that run when the call is popped see this instruction done.
     Next next = pc + static_cast<int32_t>(sizeof(record));
