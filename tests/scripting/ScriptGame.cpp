@@ -1,28 +1,14 @@
 #include "ScriptGame.hpp"
 
-#include "common/FrameStepper.hpp"
 #include "common/GamePlayback.hpp"
-#include "engine/app/Engine.hpp"
 #include "engine/app/GameState.hpp"
-#include "engine/levels/LevelFlow.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <sstream>
 
 namespace ScriptTest {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Longer than the longest frame time, so that every frame advances 1/60 s.
-constexpr int64_t FrameLength = 17000;
-
-}  // namespace
 
 GameFolder::GameFolder() : folder("scripting") {
     fs::copy(fs::absolute("Assets"), folder.Path() / "Assets", fs::copy_options::recursive);
@@ -36,36 +22,14 @@ GameFolder::GameFolder() : folder("scripting") {
 
 Output RunGame(const GameFolder& folder, int frames, const std::function<void(Engine& engine, int frame)>& onFrameEnd) {
     TestSupport::WorkingDirectory inFolder(folder.Path());
-    Output output;
-    Platform::SetMessageBoxSink([&output](const char* text, const char*) { output.messages.emplace_back(text); });
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        TestSupport::FrameStepper clock(FrameLength);
-        Engine engine("Quorrin", 0, false, nullptr);
-        engine.SetClock(clock);
-        if (engine.Initialize()) {
-            SetNextLevel(GameplayState, "Scripted");
-            clock.onFrameEnd = [&](int frame) {
-                if (onFrameEnd) {
-                    onFrameEnd(engine, frame);
-                }
-                if (frame == frames) {
-                    Platform::PostQuitEvent();
-                }
-            };
-            TestSupport::RunGameToEnd(engine);
-        } else {
-            output.messages.emplace_back("the engine did not start");
-            engine.Shutdown();
-            Platform::SetMessageBoxSink(nullptr);
+    return TestSupport::PlayHeadlessGame(GameplayState, "Scripted", [&](Engine& engine, int frame) {
+        if (onFrameEnd) {
+            onFrameEnd(engine, frame);
         }
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    output.out = testing::internal::GetCapturedStdout();
-    output.err = testing::internal::GetCapturedStderr();
-    return output;
+        if (frame == frames) {
+            Platform::PostQuitEvent();
+        }
+    });
 }
 
 Printed PrintedAfterStartUp(const Output& output) {

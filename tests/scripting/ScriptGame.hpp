@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/HeadlessGame.hpp"
 #include "common/ScratchFolder.hpp"
 
 #include <filesystem>
@@ -31,11 +32,7 @@ private:
 };
 
 // What a run of the game printed: standard output and error, and the message boxes.
-struct Output {
-    std::string out;
-    std::string err;
-    std::vector<std::string> messages;
-};
+using Output = TestSupport::GameOutput;
 
 // What the scripts of a run printed: standard output after the engine's last start-up line (all of
 // it when the line is missing), and standard error followed by a line "message box: <text>" per

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/FrameStepper.hpp"
 #include "common/GamePlayback.hpp"
+#include "common/HeadlessGame.hpp"
 #include "common/ScratchFolder.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/app/GameState.hpp"
@@ -13,17 +13,14 @@
 #include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/components/wall/WallComp.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameRun {
@@ -124,45 +121,31 @@ inline Result PlayAllLevels(const std::function<void(Engine&, const std::string&
     TestSupport::WorkingDirectory inFolder(folder.Path());
 
     Result result;
-    Platform::SetMessageBoxSink([&result](const char* text, const char*) { result.messages.emplace_back(text); });
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    // Each frame lasts longer than the longest frame time, so every frame advances 1/60 s.
-    TestSupport::FrameStepper clock(17000);
-    Engine engine("Quorrin", 0, false, nullptr);
-    engine.SetClock(clock);
-    if (engine.Initialize()) {
-        SetNextLevel(MenuState, "Level_1");
-        int creditsFrames = 0;
-        bool changing = true;
-        clock.onFrameEnd = [&](int frame) {
-            if (changing && GameState != LevelChangeState) {
-                result.levelsStarted.push_back(NextLevelName);
+    int creditsFrames = 0;
+    bool changing = true;
+    TestSupport::GameOutput output = TestSupport::PlayHeadlessGame(MenuState, "Level_1", [&](Engine& engine, int frame) {
+        if (changing && GameState != LevelChangeState) {
+            result.levelsStarted.push_back(NextLevelName);
+        }
+        const std::string& level = result.levelsStarted.empty() ? NextLevelName : result.levelsStarted.back();
+        changing = GameState == LevelChangeState;
+        if (GameState == GameplayState || (changing && StateOfLevel(level) == GameplayState)) {
+            result.frames.push_back(Observe(engine, frame, level));
+            if (changing && onLastGameplayFrame) {
+                onLastGameplayFrame(engine, level);
             }
-            const std::string& level = result.levelsStarted.empty() ? NextLevelName : result.levelsStarted.back();
-            changing = GameState == LevelChangeState;
-            if (GameState == GameplayState || (changing && StateOfLevel(level) == GameplayState)) {
-                result.frames.push_back(Observe(engine, frame, level));
-                if (changing && onLastGameplayFrame) {
-                    onLastGameplayFrame(engine, level);
-                }
-            }
-            if (level == "Credits" && ++creditsFrames == FramesOfCredits) {
-                result.creditsShown = engine.factory->FindObjectByName("Credits") != nullptr;
-                Platform::PostQuitEvent();
-            }
-            if (frame == FrameLimit) {
-                Platform::PostQuitEvent();
-            }
-        };
-        TestSupport::RunGameToEnd(engine);
-    } else {
-        result.messages.emplace_back("the engine did not start");
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    result.out = testing::internal::GetCapturedStdout();
-    result.err = testing::internal::GetCapturedStderr();
+        }
+        if (level == "Credits" && ++creditsFrames == FramesOfCredits) {
+            result.creditsShown = engine.factory->FindObjectByName("Credits") != nullptr;
+            Platform::PostQuitEvent();
+        }
+        if (frame == FrameLimit) {
+            Platform::PostQuitEvent();
+        }
+    });
+    result.messages = std::move(output.messages);
+    result.out = std::move(output.out);
+    result.err = std::move(output.err);
     return result;
 }
 

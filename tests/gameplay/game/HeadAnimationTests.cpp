@@ -1,17 +1,14 @@
-#include "common/FrameStepper.hpp"
-#include "common/GamePlayback.hpp"
+#include "common/HeadlessGame.hpp"
 #include "common/ScratchFolder.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/app/GameState.hpp"
 #include "engine/factory/FactoryManager.hpp"
-#include "engine/levels/LevelFlow.hpp"
 #include "engine/objects/ComponentType.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "gameplay/components/HeadController.hpp"
 #include "platform/input/ScriptedInputSource.hpp"
-#include "platform/os/MessageBox.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
 #include "presentation/input/VirtualKey.hpp"
@@ -51,50 +48,36 @@ HeadRun PlayHead() {
     fs::copy(fs::absolute("Assets"), folder.Path() / "Assets", fs::copy_options::recursive);
     TestSupport::WorkingDirectory inFolder(folder.Path());
     HeadRun run;
-    Platform::SetMessageBoxSink([&run](const char* text, const char*) { run.messages.emplace_back(text); });
     Platform::ScriptedInputSource keys;
-    testing::internal::CaptureStderr();
-    {
-        TestSupport::FrameStepper clock(17000);
-        Engine engine("Quorrin", 0, false, nullptr);
-        engine.SetClock(clock);
-        if (engine.Initialize()) {
-            SetNextLevel(MenuState, "Level_1");
-            clock.onFrameEnd = [&](int frame) {
-                keys.SetKeyDown(VirtualKey::H, frame == ThrowFrame - 1);
-                IEntity* head = engine.factory->FindObjectByName("Head");
-                const HeadController* controller = head != nullptr ? head->headController : nullptr;
-                IEntity* picture = head != nullptr && !head->GetChildren().empty() ? head->GetChildren().front() : nullptr;
-                auto* animator = picture != nullptr ? static_cast<FlashAnimator*>(picture->GetComponent(ComponentType::FlashAnimator)) : nullptr;
-                if (controller == nullptr || animator == nullptr) {
-                    Platform::PostQuitEvent();
-                    return;
-                }
-                if (frame == RecoveryFrame) {
-                    run.animatorIsTheControllers = controller->GetAnimator() == animator;
-                    run.animatorIsAHeadPart = animator->independentHead && animator->GetPartName() == "Head";
-                    animator->SetState("Head_Hop_Recovery", true);
-                } else if (frame > RecoveryFrame && frame < ThrowFrame) {
-                    run.recoveryRunning.push_back(ActionSequence::Of(*picture)->IsRunning());
-                    run.recoveryEndScale = picture->GetTransform()->Scale;
-                } else if (frame >= ThrowFrame) {
-                    if (run.statesAfterThrow.empty() || run.statesAfterThrow.back() != controller->GetState()) {
-                        run.statesAfterThrow.push_back(controller->GetState());
-                    }
-                    run.pictureHeightsAfterThrow.insert(picture->GetTransform()->Scale.y);
-                }
-                if (frame == LastFrame) {
-                    Platform::PostQuitEvent();
-                }
-            };
-            TestSupport::RunGameToEnd(engine);
-        } else {
-            run.messages.emplace_back("the engine did not start");
-            engine.Shutdown();
-            Platform::SetMessageBoxSink(nullptr);
+    const TestSupport::GameOutput output = TestSupport::PlayHeadlessGame(MenuState, "Level_1", [&](Engine& engine, int frame) {
+        keys.SetKeyDown(VirtualKey::H, frame == ThrowFrame - 1);
+        IEntity* head = engine.factory->FindObjectByName("Head");
+        const HeadController* controller = head != nullptr ? head->headController : nullptr;
+        IEntity* picture = head != nullptr && !head->GetChildren().empty() ? head->GetChildren().front() : nullptr;
+        auto* animator = picture != nullptr ? static_cast<FlashAnimator*>(picture->GetComponent(ComponentType::FlashAnimator)) : nullptr;
+        if (controller == nullptr || animator == nullptr) {
+            Platform::PostQuitEvent();
+            return;
         }
-    }
-    run.err = testing::internal::GetCapturedStderr();
+        if (frame == RecoveryFrame) {
+            run.animatorIsTheControllers = controller->GetAnimator() == animator;
+            run.animatorIsAHeadPart = animator->independentHead && animator->GetPartName() == "Head";
+            animator->SetState("Head_Hop_Recovery", true);
+        } else if (frame > RecoveryFrame && frame < ThrowFrame) {
+            run.recoveryRunning.push_back(ActionSequence::Of(*picture)->IsRunning());
+            run.recoveryEndScale = picture->GetTransform()->Scale;
+        } else if (frame >= ThrowFrame) {
+            if (run.statesAfterThrow.empty() || run.statesAfterThrow.back() != controller->GetState()) {
+                run.statesAfterThrow.push_back(controller->GetState());
+            }
+            run.pictureHeightsAfterThrow.insert(picture->GetTransform()->Scale.y);
+        }
+        if (frame == LastFrame) {
+            Platform::PostQuitEvent();
+        }
+    });
+    run.err = output.err;
+    run.messages = output.messages;
     return run;
 }
 
