@@ -2,6 +2,7 @@
 #include "ScriptGame.hpp"
 #include "common/GuideBlocks.hpp"
 #include "common/CommandOutput.hpp"
+#include "common/DebuggerPortLock.hpp"
 #include "support/Socket.hpp"
 
 #include <gtest/gtest.h>
@@ -118,9 +119,10 @@ Session PlayWithClient(const ScriptTest::GameFolder& folder, const std::string& 
     return session;
 }
 
-// Plays once the game can listen on the port, which another test run on this machine may hold
-// for a while.
+// Plays once the game can listen on the port, which another program on this machine may hold for
+// a while; tests of this machine take their turns.
 Session PlayWhenThePortIsFree(const std::function<Session()>& play) {
+    const TestSupport::DebuggerPortLock turn;
     for (int attempt = 1;; ++attempt) {
         if (PortIsFree()) {
             Session session = play();
@@ -168,6 +170,7 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(ThrowingProbe);
     // Held here for the whole game: a port held by another program could be let go mid-game.
+    const TestSupport::DebuggerPortLock turn;
     Vorn::Socket holder;
     for (int attempt = 1;; ++attempt) {
         Vorn::Status status;

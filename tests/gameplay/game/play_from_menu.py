@@ -10,6 +10,7 @@ non-zero when a step fails; every wait is bounded.
 """
 
 import asyncio
+import fcntl
 import json
 import os
 import socket
@@ -29,6 +30,9 @@ MENU_SECONDS = 240
 LEVEL_SECONDS = 240
 # Another game or test on this machine may hold the debugger's port for a while.
 PORT_SECONDS = 120
+# The tests of this machine that play with the debugger take turns by an flock on this file, so
+# that no client meets another test's game.
+PORT_LOCK = os.path.join(tempfile.gettempdir(), "quorrin-debugger-port.lock")
 ATTEMPTS = 3
 # The main menu's backdrop reaches the bottom of the window; the splash screens are black there.
 # The mean brightness, from 0 to 1, of the window's lowest tenth above which it shows the menu.
@@ -172,10 +176,12 @@ def attempt(program, screenshot):
 def main():
     program, screenshot = sys.argv[1], sys.argv[2]
     os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
-    for _ in range(ATTEMPTS):
-        if attempt(program, screenshot):
-            return
-        print("another program took the debugger's port; trying again", flush=True)
+    with open(PORT_LOCK, "a") as turn:
+        fcntl.flock(turn, fcntl.LOCK_EX)
+        for _ in range(ATTEMPTS):
+            if attempt(program, screenshot):
+                return
+            print("another program took the debugger's port; trying again", flush=True)
     print(f"FAILED: port {PORT} stayed in use", file=sys.stderr)
     sys.exit(1)
 
