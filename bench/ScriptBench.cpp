@@ -75,6 +75,28 @@ BENCHMARK(BM_StringBuildingLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_StringBuildingCompiled(benchmark::State& run) { RunScript(run, "Build", PieceCount, PieceCount); }
 BENCHMARK(BM_StringBuildingCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The Lua program keeps a table per particle and updates its fields in place, as a Lua
+// programmer would.
+void BM_ParticlesLua(benchmark::State& run) {
+    RunLuaProcess(run, "local count, steps, step = 1000, " + N(ParticleSteps) + ", 0.001 "
+                "local positions, velocities = {}, {} "
+                "for i = 1, count do "
+                "positions[i] = {x = i - 1, y = 0, z = 0} "
+                "velocities[i] = {x = 1, y = (i - 1) % 20, z = -1} end "
+                "local fx, fy, fz = 0 * step, -9.8 * step, 0 * step "
+                "for s = 1, steps do for i = 1, count do "
+                "local v, p = velocities[i], positions[i] "
+                "v.x, v.y, v.z = v.x + fx, v.y + fy, v.z + fz "
+                "p.x, p.y, p.z = p.x + v.x * step, p.y + v.y * step, p.z + v.z * step end end "
+                "local above = 0 "
+                "for i = 1, count do if positions[i].y > 0 then above = above + 1 end end "
+                "assert(above == " + N(ParticlesAbove) + ")");
+}
+BENCHMARK(BM_ParticlesLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParticlesCompiled(benchmark::State& run) { RunScript(run, "Particles", ParticleSteps, ParticlesAbove); }
+BENCHMARK(BM_ParticlesCompiled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A large source: classes of fields, a constructor and functions with loops, branches, calls
 // and interpolation.
 std::string GeneratedSource(int32_t classCount, int32_t& lines) {

@@ -13,8 +13,8 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 
-// The script programs of the benchmarks: recursive calls, an integer loop, method calls and
-// string building, compiled by the whole pipeline.
+// The script programs of the benchmarks: recursive calls, an integer loop, method calls, string
+// building and particles moved through arrays of vectors, compiled by the whole pipeline.
 
 namespace Mivra {
 
@@ -22,6 +22,10 @@ inline constexpr int32_t FibArgument = 32;
 inline constexpr int32_t LoopCount = 30000000;
 inline constexpr int32_t CallCount = 10000000;
 inline constexpr int32_t PieceCount = 1000000;
+inline constexpr int32_t ParticleSteps = 2000;
+// Particles whose height stays above 0 after ParticleSteps steps: those that start rising at
+// 10 per second or faster.
+inline constexpr int32_t ParticlesAbove = 500;
 
 inline constexpr char ProgramSource[] = R"(
 class Counter
@@ -57,6 +61,38 @@ class Program
     var counter = new Counter();
     for (var i = 0; i < count; ++i) { counter.Add(1); }
     return counter.Value;
+  }
+
+  // 1 000 particles in two arrays, positions and velocities, moved for the steps of a
+  // millisecond under gravity: a Get and a Set on each array per particle and step.
+  [Static]
+  function Particles(steps : Integer) : Integer
+  {
+    var count = 1000;
+    var positions = new Array[Real3](count);
+    var velocities = new Array[Real3](count);
+    for (var i = 0; i < count; ++i)
+    {
+      positions.Set(i, Real3(i, 0, 0));
+      velocities.Set(i, Real3(1, i % 20, -1));
+    }
+    var step = 0.001;
+    var fall = Real3(0, -9.8, 0) * step;
+    for (var s = 0; s < steps; ++s)
+    {
+      for (var i = 0; i < count; ++i)
+      {
+        var velocity = velocities.Get(i) + fall;
+        velocities.Set(i, velocity);
+        positions.Set(i, positions.Get(i) + velocity * step);
+      }
+    }
+    var above = 0;
+    for (var i = 0; i < count; ++i)
+    {
+      if (positions.Get(i).Y > 0) { ++above; }
+    }
+    return above;
   }
 
   [Static]
