@@ -16,6 +16,7 @@
 namespace Mivra {
 
 class Call;
+class CallFrame;
 class DelegateType;
 class ExceptionReport;
 class Library;
@@ -27,6 +28,11 @@ class Function : public Member {
 public:
     // What runs when the function is called.
     using NativeCallback = void (*)(Call& call, ExceptionReport& report);
+    // The whole call of a native function with a plain signature, done on the frame that its
+    // caller filled: it reads the arguments from the frame's slots, writes the result into its
+    // return slot and runs no script code. It answers false, having changed nothing, when the
+    // call has to take the ordinary way (to raise an exception, for instance).
+    using PlainThunk = bool (*)(CallFrame& frame);
     // Instruction records are written into pages of this size.
     static constexpr uint32_t CodePageSize = 1024;
 
@@ -63,6 +69,8 @@ public:
     Vorn::String Name;
     // The native binding of a bound function, the bytecode executor for a script function.
     NativeCallback BoundFunction = nullptr;
+    // Set only beside a native BoundFunction that it may stand in for.
+    PlainThunk Thunk = nullptr;
     // The this variable, the parameters and the locals that the function declares.
     Vorn::Array<Variable*> Variables;
     DelegateType* FunctionType = nullptr;

@@ -54,8 +54,14 @@ public:
     // Runs the function with report as the report of this call and of everything it calls;
     // afterwards the caller tests the report.
     void Invoke(ExceptionReport& report);
-    // As Invoke, for a function bound from native code: the executor's path into natives.
+    // As Invoke, for a function bound from native code: the executor's path into natives. A
+    // plain thunk does the call when nothing else is due on entry: no stack error recorded and
+    // no debug events to send.
     void InvokeNative(ExceptionReport& report) {
+        Function::PlainThunk thunk = frame->CalledFunction->Thunk;
+        if (thunk != nullptr && frame->ErrorStatus == CallFrame::NoStackError && !frame->State->GetDebugEvents() &&
+            thunk(*frame))
+            return;
         if (!frame->State->EnterFrame(*frame, report)) return;
         frame->ProgramCounter = CallFrame::NativeCode;
         RunEnteredFunction(report);

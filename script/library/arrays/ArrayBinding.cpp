@@ -69,6 +69,7 @@ void BindMembers(LibraryBuilder& builder, BoundType* owner, std::span<const Arra
             break;
         }
         if (member.TakesUserData) AttachUserData(function->ComplexUserData, userData);
+        function->Thunk = member.Thunk;
     }
 }
 

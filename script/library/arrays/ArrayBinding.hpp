@@ -48,6 +48,8 @@ struct ArrayMember {
     ArrayValue Result;
     Function::NativeCallback Native;
     bool TakesUserData;
+    // The thunk that may stand in for the native; null for most members.
+    Function::PlainThunk Thunk = nullptr;
 };
 
 // What one element storage brings to the two types.
@@ -74,8 +76,8 @@ BoundType* BindArrayType(LibraryBuilder& builder, const Vorn::String& instanceNa
     static constexpr ArrayMember arrayMembers[] = {
         {Kind::Constructor, nullptr, {Integer}, {"size"}, None, Natives::ConstructSized, true},
         {Kind::Constructor, nullptr, {Integer, Element}, {"size", "defaultValue"}, None, Natives::ConstructFilled, true},
-        {Kind::Method, "Get", {Integer}, {"index"}, Element, Natives::Get, true},
-        {Kind::Method, "Set", {Integer, Element}, {"index", "value"}, Void, Natives::Set, true},
+        {Kind::Method, "Get", {Integer}, {"index"}, Element, Natives::Get, true, Natives::GetThunk()},
+        {Kind::Method, "Set", {Integer, Element}, {"index", "value"}, Void, Natives::Set, true, Natives::SetThunk()},
         {Kind::Method, "Reserve", {Integer}, {"capacity"}, Void, Natives::Reserve, true},
         {Kind::Method, "Resize", {Integer}, {"size"}, Void, Natives::Resize, true},
         {Kind::Method, "Resize", {Integer, Element}, {"size", "defaultValue"}, Void, Natives::ResizeFilled, true},

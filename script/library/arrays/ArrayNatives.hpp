@@ -9,6 +9,7 @@
 #include "script/library/arrays/ArrayRange.hpp"
 #include "script/library/arrays/ArrayRecord.hpp"
 #include "script/library/arrays/DetachedElements.hpp"
+#include "script/types/NativeFrame.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -67,6 +68,41 @@ struct ArrayNatives {
         replaced.Append(*slot);
         Storage::MakeFrom(slot, ArgumentAt(call, 1), ElementTypeOf<Storage>(call));
         ++record.ModificationCount;
+    }
+
+    // Get and Set as plain thunks, for the storages whose elements are plain values: nothing
+    // they do can run script code (the other storages' members may, as they release an element).
+    // A null array, an index out of range or a sort under way sends the call the ordinary way,
+    // which raises.
+    static constexpr bool HasPlainElements = !Storage::IsCounted && !Storage::NeedsElementType;
+    static constexpr Function::PlainThunk GetThunk() {
+        if constexpr (HasPlainElements) return &GetPlain;
+        return nullptr;
+    }
+    static constexpr Function::PlainThunk SetThunk() {
+        if constexpr (HasPlainElements) return &SetPlain;
+        return nullptr;
+    }
+
+    static bool GetPlain(CallFrame& frame) {
+        NativeFrame slots(frame);
+        auto* record = static_cast<Record*>(slots.This());
+        if (record == nullptr) return false;
+        int32_t index = slots.Argument<int32_t>(0);
+        if (!IsElementIndex(index, record->Elements.Size())) return false;
+        Storage::WriteValue(slots.ReturnSlot(), *record->Elements[static_cast<uint32_t>(index)], nullptr);
+        return true;
+    }
+
+    static bool SetPlain(CallFrame& frame) {
+        NativeFrame slots(frame);
+        auto* record = static_cast<Record*>(slots.This());
+        if (record == nullptr || (record->Activity & ArrayActivity::Sorting) != 0) return false;
+        int32_t index = slots.Argument<int32_t>(0);
+        if (!IsElementIndex(index, record->Elements.Size())) return false;
+        Storage::MakeFrom(record->Elements[static_cast<uint32_t>(index)], slots.ArgumentAddress(1), nullptr);
+        ++record->ModificationCount;
+        return true;
     }
 
     // Grows the buffer to exactly capacity slots when that is more than it has; never shrinks.

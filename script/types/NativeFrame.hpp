@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "script/types/DelegateType.hpp"
+#include "script/types/Function.hpp"
+#include "script/vm/CallFrame.hpp"
+#include "script/vm/Handle.hpp"
+
+namespace Mivra {
+
+// The slots of a native function's frame as its plain thunk sees them: the arguments its caller
+// wrote, the object that this refers to and the return slot at the frame's start.
+class NativeFrame {
+public:
+    explicit NativeFrame(const CallFrame& frame)
+        : base(frame.StackBase), signature(frame.CalledFunction->FunctionType) {}
+
+    const void* ArgumentAddress(uint32_t index) const { return base + signature->Parameters[index]->StackOffset; }
+    template <typename Value>
+    Value Argument(uint32_t index) const {
+        Value value;
+        std::memcpy(&value, ArgumentAddress(index), sizeof(Value));
+        return value;
+    }
+    // Null when this is a null handle or its object is gone.
+    void* This() const { return reinterpret_cast<const Handle*>(base + signature->ThisStackOffset)->Dereference(); }
+    void* ReturnSlot() const { return base; }
+
+private:
+    unsigned char* base;
+    const DelegateType* signature;
+};
+
+}  // namespace Mivra
