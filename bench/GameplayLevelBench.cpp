@@ -6,6 +6,10 @@
 // stretch of the level in both (with the scripts off, the level's script components are left
 // out, and so is what they do, such as the wall's chase). The levels are those of "Assets/master.json" in the working
 // directory (the repository's root) that run in the gameplay state, in the list's order.
+// Counters of memory, in bytes, each read after the allocator gave its free memory back:
+// "resident" while the level plays (after its last frame), "engine_resident" when the engine has
+// started and no level is loaded yet, and "peak_resident" the most during the run, level load
+// included.
 // Run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 #include "BenchFolder.hpp"
 #include "IterationClock.hpp"
@@ -13,9 +17,11 @@
 #include "engine/app/GameState.hpp"
 #include "engine/factory/MasterList.hpp"
 #include "engine/levels/LevelFlow.hpp"
+#include "platform/os/MemoryUse.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,8 +56,15 @@ private:
     BenchFolder folder;
 };
 
+void MemoryCounter(benchmark::State& state, const char* name, uint64_t bytes) {
+    state.counters[name] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults,
+                                              benchmark::Counter::OneK::kIs1024);
+}
+
 void GameplayLevelFrame(benchmark::State& state, const std::string& level) {
     LevelCopy copy(state.range(0) != 0);
+    Platform::ReturnFreeMemory();
+    Platform::ResetPeakMemoryUse();
     Engine engine("Quorrin", 0, false, nullptr);
     IterationClock clock(state, engine, SettleFrames);
     engine.SetClock(clock);
@@ -59,8 +72,14 @@ void GameplayLevelFrame(benchmark::State& state, const std::string& level) {
         state.SkipWithError("the engine did not start");
         return;
     }
+    Platform::ReturnFreeMemory();
+    MemoryCounter(state, "engine_resident", Platform::ReadMemoryUse().Resident);
     SetNextLevel(GameplayState, level);
     engine.MainLoop();
+    Platform::ReturnFreeMemory();
+    const Platform::MemoryUse playing = Platform::ReadMemoryUse();
+    MemoryCounter(state, "resident", playing.Resident);
+    MemoryCounter(state, "peak_resident", playing.PeakResident);
     engine.Shutdown();
     GameState = MenuState;
     Paused = false;
