@@ -10,13 +10,17 @@
 
 namespace Mivra {
 
+class Call;
+class ExceptionReport;
+
 // The slots of a native function's frame as its plain thunk sees them: the arguments its caller
 // wrote, the object that this refers to and the return slot at the frame's start.
 class NativeFrame {
 public:
     explicit NativeFrame(const CallFrame& frame)
-        : base(frame.StackBase), signature(frame.CalledFunction->FunctionType) {}
+        : base(frame.StackBase), function(frame.CalledFunction), signature(frame.CalledFunction->FunctionType) {}
 
+    const Function& Called() const { return *function; }
     const void* ArgumentAddress(uint32_t index) const { return base + signature->Parameters[index]->StackOffset; }
     template <typename Value>
     Value Argument(uint32_t index) const {
@@ -30,7 +34,12 @@ public:
 
 private:
     unsigned char* base;
+    const Function* function;
     const DelegateType* signature;
 };
+
+// The native callback of a function whose thunk is all of its work and never declines: a call
+// that takes the ordinary way runs the thunk as well.
+void RunPlainThunk(Call& call, ExceptionReport& report);
 
 }  // namespace Mivra

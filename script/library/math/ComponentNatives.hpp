@@ -41,6 +41,9 @@ struct Components<Result (*)(Parameters...)> {
     static void Gather(Call& call, const unsigned char** arguments) {
         for (uint32_t i = 0; i < Arity; ++i) arguments[i] = ArgumentBytes(call, static_cast<int32_t>(i));
     }
+    static void Gather(const NativeFrame& frame, const unsigned char** arguments) {
+        for (uint32_t i = 0; i < Arity; ++i) arguments[i] = ArgumentBytes(frame, i);
+    }
 };
 
 // The message of a failing check, filled with the text of each whole argument.
@@ -55,16 +58,19 @@ inline Vorn::String CheckMessage(const ComponentCheckData& check, const unsigned
 
 }  // namespace ComponentNativeDetail
 
-// Applies the operation to the N components, N from the Function's user word.
+// Applies the operation to the N components, N from the Function's user word. A plain thunk of
+// a static function that cannot fail: it never declines.
 template <auto Operation, uint32_t Uniform = 0>
-void ComponentWise(Call& call, ExceptionReport&) {
+bool ComponentWise(CallFrame& frame) {
     using Components = ComponentNativeDetail::Components<decltype(Operation)>;
+    const NativeFrame slots(frame);
     const unsigned char* arguments[Components::Arity];
-    Components::Gather(call, arguments);
-    auto count = static_cast<uint32_t>(call.GetFunction()->UserData);
-    unsigned char* result = ResultBytes(call);
+    Components::Gather(slots, arguments);
+    auto count = static_cast<uint32_t>(slots.Called().UserData);
+    unsigned char* result = ResultBytes(slots);
     for (uint32_t i = 0; i < count; ++i)
         WriteComponent(result, i, Components::template At<Operation, Uniform>(arguments, i));
+    return true;
 }
 
 // As ComponentWise, with N from the Function's ComponentCheckData and each component tested by

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "script/types/NativeFrame.hpp"
 #include "script/vm/Call.hpp"
 
 namespace Mivra {
@@ -23,6 +24,13 @@ inline unsigned char* ResultBytes(Call& call) {
 
 // The value that the call's this handle refers to.
 inline unsigned char* ThisBytes(Call& call) { return call.Get<unsigned char*>(Call::ThisIndex); }
+
+// The same places in the frame of a plain thunk. ThisBytes is null when this refers to nothing.
+inline const unsigned char* ArgumentBytes(const NativeFrame& frame, uint32_t index) {
+    return static_cast<const unsigned char*>(frame.ArgumentAddress(index));
+}
+inline unsigned char* ResultBytes(const NativeFrame& frame) { return static_cast<unsigned char*>(frame.ReturnSlot()); }
+inline unsigned char* ThisBytes(const NativeFrame& frame) { return static_cast<unsigned char*>(frame.This()); }
 
 // Component index of a packed run of T.
 template <typename T>

@@ -47,9 +47,20 @@ enum class Form : uint8_t {
     ByteScan,
 };
 
+// A function's native callback, or its plain thunk, which RunPlainThunk then runs as the
+// callback too.
+struct MathNative {
+    constexpr MathNative() = default;
+    constexpr MathNative(Function::NativeCallback callback) : callback(callback) {}
+    constexpr MathNative(Function::PlainThunk thunk) : callback(RunPlainThunk), thunk(thunk) {}
+
+    Function::NativeCallback callback = nullptr;
+    Function::PlainThunk thunk = nullptr;
+};
+
 struct MathFunction {
     const char* name;
-    Function::NativeCallback native;
+    MathNative native;
     std::array<ParameterSpec, 3> parameters;
     ResultType result;
     // Null for none.
@@ -219,9 +230,10 @@ void BindFamily(LibraryBuilder& builder, const Core& core, const Vorn::Array<Bou
             Type* result = function.result == ResultType::Same      ? type
                            : function.result == ResultType::Boolean ? core.BooleanType
                                                                     : *booleans[n];
-            Function* bound = builder.AddBoundFunction(core.MathType, String(function.name), function.native,
+            Function* bound = builder.AddBoundFunction(core.MathType, String(function.name), function.native.callback,
                                                        parameters, result, LibraryBuilder::StaticOption,
                                                        NativeVirtualInfo{});
+            bound->Thunk = function.native.thunk;
             if (function.form == Form::Checked || function.form == Form::ByteScan)
                 AttachComponentCheckData(bound, {count, function.message, type});
             else

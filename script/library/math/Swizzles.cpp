@@ -15,35 +15,43 @@ namespace {
 
 constexpr char Letters[] = "XYZW";
 
+// Plain thunks, with RunPlainThunk as their callback: they decline only when this refers to
+// nothing, which an entered call never meets.
 template <typename Element>
-void GetSwizzle(Call& call, ExceptionReport&) {
-    auto code = static_cast<uint32_t>(call.GetFunction()->UserData);
-    const unsigned char* value = ThisBytes(call);
-    unsigned char* result = ResultBytes(call);
+bool GetSwizzle(CallFrame& frame) {
+    NativeFrame slots(frame);
+    const unsigned char* value = ThisBytes(slots);
+    if (value == nullptr) return false;
+    auto code = static_cast<uint32_t>(slots.Called().UserData);
+    unsigned char* result = ResultBytes(slots);
     for (uint32_t k = 0; k < SwizzleCode::Length(code); ++k)
         WriteComponent(result, k, ReadComponent<Element>(value, SwizzleCode::Index(code, k)));
+    return true;
 }
 
 template <typename Element>
-void SetSwizzle(Call& call, ExceptionReport&) {
-    auto code = static_cast<uint32_t>(call.GetFunction()->UserData);
-    const unsigned char* argument = ArgumentBytes(call, 0);
-    unsigned char* value = ThisBytes(call);
+bool SetSwizzle(CallFrame& frame) {
+    NativeFrame slots(frame);
+    unsigned char* value = ThisBytes(slots);
+    if (value == nullptr) return false;
+    auto code = static_cast<uint32_t>(slots.Called().UserData);
+    const unsigned char* argument = ArgumentBytes(slots, 0);
     for (uint32_t k = 0; k < SwizzleCode::Length(code); ++k)
         WriteComponent(value, SwizzleCode::Index(code, k), ReadComponent<Element>(argument, k));
+    return true;
 }
 
-struct SwizzleNatives {
-    Function::NativeCallback get;
-    Function::NativeCallback set;
+struct SwizzleThunks {
+    Function::PlainThunk get;
+    Function::PlainThunk set;
 };
 
 template <typename Element>
-constexpr SwizzleNatives NativesOf = {GetSwizzle<Element>, SetSwizzle<Element>};
+constexpr SwizzleThunks ThunksOf = {GetSwizzle<Element>, SetSwizzle<Element>};
 
 // By ElementKind.
-constexpr SwizzleNatives SwizzleNativesByKind[ElementKindCount] = {NativesOf<float>, NativesOf<int32_t>,
-                                                                   NativesOf<uint8_t>};
+constexpr SwizzleThunks SwizzleThunksByKind[ElementKindCount] = {ThunksOf<float>, ThunksOf<int32_t>,
+                                                                 ThunksOf<uint8_t>};
 
 void BindSwizzle(LibraryBuilder& builder, BoundType* owner, Type* result, ElementKind kind, const uint32_t* indices,
                  uint32_t length, bool hidden) {
@@ -60,12 +68,16 @@ void BindSwizzle(LibraryBuilder& builder, BoundType* owner, Type* result, Elemen
         int32_t offset = static_cast<int32_t>(indices[0] * ElementSize(kind));
         member = builder.AddBoundField(owner, String(name), result, offset, 0);
     } else {
-        const SwizzleNatives& natives = SwizzleNativesByKind[static_cast<uint32_t>(kind)];
-        member =
-            builder.AddBoundGetterSetter(owner, String(name), result, repeats ? nullptr : natives.set, natives.get, 0);
+        const SwizzleThunks& thunks = SwizzleThunksByKind[static_cast<uint32_t>(kind)];
+        member = builder.AddBoundGetterSetter(owner, String(name), result, repeats ? nullptr : RunPlainThunk,
+                                              RunPlainThunk, 0);
         uint32_t code = SwizzleCode::Encode(indices, length);
         member->Get->UserData = code;
-        if (member->Set != nullptr) member->Set->UserData = code;
+        member->Get->Thunk = thunks.get;
+        if (member->Set != nullptr) {
+            member->Set->UserData = code;
+            member->Set->Thunk = thunks.set;
+        }
     }
     member->IsHidden = hidden ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
+#include "script/types/NativeFrame.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "script/types/Property.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -19,79 +20,109 @@ namespace Mivra {
 
 using Vorn::String;
 using NativeCallback = Function::NativeCallback;
+using PlainThunk = Function::PlainThunk;
 
 namespace {
 
+// The members are plain thunks. Each declines when this refers to nothing, which the ordinary
+// call raises; the constructors and Count do nothing else that could fail, so RunPlainThunk is
+// their callback. Get and Set decline an index that is not a component as well, and their
+// callbacks raise then.
+
 template <uint32_t Size>
-void ZeroConstructor(Call& call, ExceptionReport&) {
-    std::memset(ThisBytes(call), 0, Size);
+bool ZeroConstructor(CallFrame& frame) {
+    unsigned char* value = ThisBytes(NativeFrame(frame));
+    if (value == nullptr) return false;
+    std::memset(value, 0, Size);
+    return true;
 }
 
-void IdentityConstructor(Call& call, ExceptionReport&) {
-    std::memcpy(ThisBytes(call), &IdentityQuaternion, sizeof(Quaternion));
+bool IdentityConstructor(CallFrame& frame) {
+    unsigned char* value = ThisBytes(NativeFrame(frame));
+    if (value == nullptr) return false;
+    std::memcpy(value, &IdentityQuaternion, sizeof(Quaternion));
+    return true;
 }
 
 template <typename Element, uint32_t Count>
-void SplatConstructor(Call& call, ExceptionReport&) {
-    auto scalar = ReadComponent<Element>(ArgumentBytes(call, 0), 0);
-    unsigned char* value = ThisBytes(call);
+bool SplatConstructor(CallFrame& frame) {
+    NativeFrame slots(frame);
+    unsigned char* value = ThisBytes(slots);
+    if (value == nullptr) return false;
+    auto scalar = ReadComponent<Element>(ArgumentBytes(slots, 0), 0);
     for (uint32_t i = 0; i < Count; ++i) WriteComponent(value, i, scalar);
+    return true;
 }
 
 // Each argument lies in a slot of its own, so the components are gathered argument by
 // argument, each contributing all of its components.
 template <uint32_t ElementSize, uint32_t Count>
-void ComponentConstructor(Call& call, ExceptionReport&) {
-    unsigned char* value = ThisBytes(call);
+bool ComponentConstructor(CallFrame& frame) {
+    NativeFrame slots(frame);
+    unsigned char* value = ThisBytes(slots);
+    if (value == nullptr) return false;
     uint32_t written = 0;
-    const auto& parameters = call.GetFunction()->FunctionType->Parameters;
+    const auto& parameters = slots.Called().FunctionType->Parameters;
     for (uint32_t i = 0; i < parameters.Size(); ++i) {
         uint32_t size = std::min(parameters[i]->ParameterType->GetCopyableSize(), Count * ElementSize - written);
-        std::memcpy(value + written, ArgumentBytes(call, static_cast<int32_t>(i)), size);
+        std::memcpy(value + written, ArgumentBytes(slots, i), size);
         written += size;
     }
+    return true;
 }
 
 template <int32_t Count>
-void GetComponentCount(Call& call, ExceptionReport&) {
-    call.Set(Call::ReturnIndex, Count);
-}
-
-// False, with the exception raised, when the index is not a component of a value of Count.
-bool CheckComponentIndex(Call& call, ExceptionReport& report, int32_t index, uint32_t count) {
-    if (static_cast<uint32_t>(index) < count) return true;
-    call.GetState()->ThrowException(report, String::Format(ComponentIndexMessage, static_cast<int32_t>(count) - 1));
-    return false;
+bool GetComponentCount(CallFrame& frame) {
+    NativeFrame slots(frame);
+    if (slots.This() == nullptr) return false;
+    WriteComponent(ResultBytes(slots), 0, Count);
+    return true;
 }
 
 template <typename Element, uint32_t Count>
-void GetComponent(Call& call, ExceptionReport& report) {
-    int32_t index = call.Get<int32_t>(0);
-    if (!CheckComponentIndex(call, report, index, Count)) return;
-    WriteComponent(ResultBytes(call), 0, ReadComponent<Element>(ThisBytes(call), static_cast<uint32_t>(index)));
+bool GetComponentPlain(CallFrame& frame) {
+    NativeFrame slots(frame);
+    const unsigned char* value = ThisBytes(slots);
+    auto index = slots.Argument<uint32_t>(0);
+    if (value == nullptr || index >= Count) return false;
+    WriteComponent(ResultBytes(slots), 0, ReadComponent<Element>(value, index));
+    return true;
 }
 
 template <typename Element, uint32_t Count>
-void SetComponent(Call& call, ExceptionReport& report) {
-    int32_t index = call.Get<int32_t>(0);
-    if (!CheckComponentIndex(call, report, index, Count)) return;
-    WriteComponent(ThisBytes(call), static_cast<uint32_t>(index), ReadComponent<Element>(ArgumentBytes(call, 1), 0));
+bool SetComponentPlain(CallFrame& frame) {
+    NativeFrame slots(frame);
+    unsigned char* value = ThisBytes(slots);
+    auto index = slots.Argument<uint32_t>(0);
+    if (value == nullptr || index >= Count) return false;
+    WriteComponent(value, index, ReadComponent<Element>(ArgumentBytes(slots, 1), 0));
+    return true;
 }
 
-// A type whose vector members are bound, with the natives that serve its size and element.
+// The callback of Get and Set: the thunk, which an entered call declines only for an index that
+// is not a component of a value of Count.
+template <uint32_t Count, Function::PlainThunk Thunk>
+void CheckedComponentAccess(Call& call, ExceptionReport& report) {
+    if (!Thunk(*call.GetFrame()))
+        call.GetState()->ThrowException(report, String::Format(ComponentIndexMessage, static_cast<int32_t>(Count) - 1));
+}
+
+// A type whose vector members are bound, with the thunks that serve its size and element.
 struct ValueOwner {
     BoundType* type;
     // The types that its constructors take and its swizzles yield.
     const Core::Family* family;
     ElementKind kind;
     uint32_t count;
-    NativeCallback zero;
+    PlainThunk zero;
     // Null for Quaternion, which has no splat constructor.
-    NativeCallback splat;
-    NativeCallback components;
-    NativeCallback componentCount;
-    NativeCallback get;
-    NativeCallback set;
+    PlainThunk splat;
+    PlainThunk components;
+    PlainThunk componentCount;
+    PlainThunk get;
+    NativeCallback checkedGet;
+    PlainThunk set;
+    NativeCallback checkedSet;
 };
 
 template <typename Element, uint32_t Count>
@@ -104,8 +135,10 @@ ValueOwner MakeOwner(BoundType* type, const Core::Family& family, ElementKind ki
             SplatConstructor<Element, Count>,
             ComponentConstructor<sizeof(Element), Count>,
             GetComponentCount<Count>,
-            GetComponent<Element, Count>,
-            SetComponent<Element, Count>};
+            GetComponentPlain<Element, Count>,
+            CheckedComponentAccess<Count, GetComponentPlain<Element, Count>>,
+            SetComponentPlain<Element, Count>,
+            CheckedComponentAccess<Count, SetComponentPlain<Element, Count>>};
 }
 
 // A Quaternion is a Real4 to every member except its default and splat constructors.
@@ -129,7 +162,7 @@ void BindComponentConstructors(LibraryBuilder& builder, const ValueOwner& owner)
                 ParameterList parameters;
                 for (uint32_t i = 0; i < k; ++i)
                     parameters.PushBack(DelegateParameter{String(), (*owner.family)[digits[i]]});
-                builder.AddBoundConstructor(owner.type, owner.components, parameters);
+                builder.AddBoundConstructor(owner.type, RunPlainThunk, parameters)->Thunk = owner.components;
             }
             uint32_t position = 0;
             while (position < k && ++digits[position] > k) digits[position++] = 0;
@@ -158,26 +191,27 @@ void BindValueMembers(LibraryBuilder& builder, Core& core) {
     };
     const String scalarName("scalar");
 
-    for (const ValueOwner& owner : owners) builder.AddBoundDefaultConstructor(owner.type, owner.zero);
+    for (const ValueOwner& owner : owners) builder.AddBoundDefaultConstructor(owner.type, RunPlainThunk)->Thunk = owner.zero;
     for (const ValueOwner& owner : owners)
         if (owner.splat != nullptr)
-            builder.AddBoundConstructor(owner.type, owner.splat, OneParameter((*owner.family)[0], scalarName));
+            builder.AddBoundConstructor(owner.type, RunPlainThunk, OneParameter((*owner.family)[0], scalarName))->Thunk =
+                owner.splat;
     for (const ValueOwner& owner : owners)
         if (owner.count > 1) BindComponentConstructors(builder, owner);
     for (const ValueOwner& owner : owners) BindSwizzles(builder, owner.type, *owner.family, owner.kind, owner.count);
 
     Type* integer = core.IntegerType;
     for (const ValueOwner& owner : owners) {
-        Property* count = builder.AddBoundGetterSetter(owner.type, String("Count"), integer, nullptr,
-                                                       owner.componentCount, 0);
+        Property* count = builder.AddBoundGetterSetter(owner.type, String("Count"), integer, nullptr, RunPlainThunk, 0);
+        count->Get->Thunk = owner.componentCount;
         count->IsHidden = 1;
     }
     for (const ValueOwner& owner : owners)
-        builder.AddBoundFunction(owner.type, String("Get"), owner.get, OneParameter(integer), (*owner.family)[0], 0,
-                                 NativeVirtualInfo{});
+        builder.AddBoundFunction(owner.type, String("Get"), owner.checkedGet, OneParameter(integer), (*owner.family)[0],
+                                 0, NativeVirtualInfo{})->Thunk = owner.get;
     for (const ValueOwner& owner : owners)
-        builder.AddBoundFunction(owner.type, String("Set"), owner.set, TwoParameters(integer, (*owner.family)[0]),
-                                 core.VoidType, 0, NativeVirtualInfo{});
+        builder.AddBoundFunction(owner.type, String("Set"), owner.checkedSet, TwoParameters(integer, (*owner.family)[0]),
+                                 core.VoidType, 0, NativeVirtualInfo{})->Thunk = owner.set;
 }
 
 }  // namespace Mivra

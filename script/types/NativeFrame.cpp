@@ -1,0 +1,9 @@
+#include "script/types/NativeFrame.hpp"
+
+#include "script/vm/Call.hpp"
+
+namespace Mivra {
+
+void RunPlainThunk(Call& call, ExceptionReport&) { call.GetFunction()->Thunk(*call.GetFrame()); }
+
+}  // namespace Mivra
