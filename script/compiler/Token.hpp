@@ -24,6 +24,10 @@ public:
     // Fills the code text, origin and user data of the location from the entry; a location
     // from no entry keeps its defaults.
     void Fill(CodeLocation& location) const;
+    // The entry's origin; the unknown origin for no entry.
+    const Vorn::String& Origin() const {
+        return shared != nullptr ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
+    }
 
 private:
     struct Shared {
