@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "script/compiler/syntax/NodeArena.hpp"
+#include "script/compiler/syntax/NodeComments.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
 #include "support/Array.hpp"
@@ -62,7 +63,7 @@ public:
     SyntaxNode* Parent = nullptr;
     NodeLocation Location;
     // The line comments that the compile pipeline attaches to the node.
-    Vorn::Array<Vorn::String> Comments;
+    NodeComments Comments;
 
 protected:
     // A new node of this node's class, copy-constructed from it: it still shares the children.
