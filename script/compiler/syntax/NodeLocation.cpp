@@ -1,6 +1,7 @@
 #include "script/compiler/syntax/NodeLocation.hpp"
 
 #include <atomic>
+#include <utility>
 
 namespace Mivra {
 
@@ -47,7 +48,7 @@ NodeLocation::NodeLocation(NodeLocation&& other) noexcept
       EndCharacter(other.EndCharacter),
       PrimaryLine(other.PrimaryLine),
       PrimaryCharacter(other.PrimaryCharacter),
-      Source(static_cast<TokenSource&&>(other.Source)),
+      Source(std::move(other.Source)),
       Names(other.Names) {
     other.Names = nullptr;
 }
@@ -55,7 +56,7 @@ NodeLocation::NodeLocation(NodeLocation&& other) noexcept
 NodeLocation& NodeLocation::operator=(const NodeLocation& other) {
     if (this == &other) return *this;
     NodeLocation copy(other);
-    return *this = static_cast<NodeLocation&&>(copy);
+    return *this = std::move(copy);
 }
 
 NodeLocation& NodeLocation::operator=(NodeLocation&& other) noexcept {
@@ -66,7 +67,7 @@ NodeLocation& NodeLocation::operator=(NodeLocation&& other) noexcept {
     EndCharacter = other.EndCharacter;
     PrimaryLine = other.PrimaryLine;
     PrimaryCharacter = other.PrimaryCharacter;
-    Source = static_cast<TokenSource&&>(other.Source);
+    Source = std::move(other.Source);
     ReleaseNames();
     Names = other.Names;
     other.Names = nullptr;
@@ -129,8 +130,10 @@ void NodeLocation::NameScope(const String& library, const String& className, con
     };
     thread_local Cache last;
     if (last.Names == nullptr || !last.Names->Matches(library, className, function)) {
+        // Made before the old names go: the texts given may be theirs.
+        auto* made = new ScopeNames{library, className, function};
         Drop(last.Names);
-        last.Names = new ScopeNames{library, className, function};
+        last.Names = made;
     }
     ReleaseNames();
     Names = last.Names;
