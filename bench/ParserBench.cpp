@@ -99,7 +99,7 @@ void BM_TokenizeAndParseProgram(benchmark::State& state) {
     state.counters["token_heap_per_byte"] = tokenBytes / sourceBytes;
     state.counters["tree_heap_per_byte"] = treeBytes / sourceBytes;
 }
-BENCHMARK(BM_TokenizeAndParseProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeAndParseProgram)->Arg(256 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // Parsing alone, from tokens read once, and freeing the tree.
 void BM_ParseProgram(benchmark::State& state) {

@@ -29,10 +29,10 @@ void Check(bool condition) {
 void CheckTokens(const Vorn::Array<Token>& tokens, const CodeEntry& entry, bool lineComments) {
     for (const Token& token : tokens) {
         if (token.Location().Origin != entry.Origin) continue;
-        Check(token.Start >= 0 && token.Length >= 0);
-        uint64_t textStart = uint64_t(token.Start) + (lineComments ? uint64_t(token.Length) : 0);
+        Check(token.Start >= 0 && token.Length() >= 0);
+        uint64_t textStart = uint64_t(token.Start) + (lineComments ? uint64_t(token.Length()) : 0);
         Check(textStart + token.Text.Size() <= entry.Code.Size());
-        Check(lineComments || token.Text.Size() == uint32_t(token.Length));
+        Check(lineComments || token.Text.Size() == uint32_t(token.Length()));
         Check(std::memcmp(token.Text.Data(), entry.Code.Data() + textStart, token.Text.Size()) == 0);
         Check(token.Location().StartLine >= 1 && token.Location().StartCharacter >= 1);
         if (token.Id >= TokenId::StringLiteral && token.Id <= TokenId::EndBeginStringInterpolate)

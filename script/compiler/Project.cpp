@@ -28,7 +28,7 @@ using NodesByOrigin = Vorn::HashMap<String, Vorn::Array<LineNode>>;
 // Every node but attributes and what lies below them, a node before its children.
 void CollectNodesByLine(NodesByOrigin& origins, SyntaxNode* node) {
     if (DynamicCast<AttributeNode>(node) != nullptr) return;
-    origins[node->Location.Origin].PushBack({node->Location.StartLine, node});
+    origins[node->Location.Origin()].PushBack({node->Location.StartLine, node});
     Vorn::Array<SyntaxNode**> children;
     node->PopulateChildren(children);
     for (SyntaxNode** child : children) CollectNodesByLine(origins, *child);

@@ -24,6 +24,10 @@ public:
     // Fills the code text, origin and user data of the location from the entry; a location
     // from no entry keeps its defaults.
     void Fill(CodeLocation& location) const;
+    // The entry's origin; the unknown origin for no entry.
+    const Vorn::String& Origin() const {
+        return shared != nullptr ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
+    }
 
 private:
     struct Shared {
@@ -35,19 +39,20 @@ private:
     Shared* shared = nullptr;
 };
 
-// One token of a code text. Tokens are many, so a token keeps its place as four numbers and
+// One token of a code text. Tokens are many, so a token keeps its place as a few numbers and
 // its entry as one shared source; Location() builds the full location from them.
 struct Token {
     // The location of the token, which points at its first character.
     CodeLocation Location() const;
+    // Number of bytes the token covers in the code text: those of its text, but for a line
+    // comment, whose text is the rest of its line, those of its "//".
+    int32_t Length() const { return Id == TokenId::CommentLine ? 2 : static_cast<int32_t>(Text.Size()); }
 
     // The characters as they stand in the code text; for a line comment, the rest of its line.
     Vorn::String Text;
     TokenSource Source;
     // Byte offset of the first character in the code text of its code entry.
     int32_t Start = 0;
-    // Number of bytes the token covers in the code text.
-    int32_t Length = 0;
     // Line and character of the first character, and of the last character read with it.
     int32_t Line = 1;
     int32_t Character = 1;

@@ -142,7 +142,6 @@ bool Tokenizer::ReadToken(Token& token) {
     uint32_t length = Position - start;
     token.Id = id;
     token.Start = static_cast<int32_t>(start);
-    token.Length = static_cast<int32_t>(length);
     // A word or operator reads as its spelling.
     token.Text = id >= FirstReservedWord ? TokenSpellings::Get(id) : Texts.Get(TextBytes + start, length);
     token.Source = Source;

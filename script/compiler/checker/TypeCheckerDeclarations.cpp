@@ -303,9 +303,10 @@ void TypeChecker::StampLocations(SyntaxNode** slot, CheckerContext& context) {
     auto* functionNode = DynamicCast<GenericFunctionNode>(node);
     if (classNode != nullptr) context.Classes.PushBack(classNode->Type);
     if (functionNode != nullptr) context.Functions.PushBack(functionNode->DefinedFunction);
-    node->Location.LibraryName = Builder->GetLibrary()->Name;
-    if (context.Classes.Size() != 0) node->Location.ClassName = (*context.Classes.Back())->Name;
-    if (context.Functions.Size() != 0) node->Location.FunctionName = (*context.Functions.Back())->Name;
+    NodeLocation& location = node->Location;
+    location.NameScope(Builder->GetLibrary()->Name,
+                       context.Classes.Size() != 0 ? (*context.Classes.Back())->Name : location.ClassName(),
+                       context.Functions.Size() != 0 ? (*context.Functions.Back())->Name : location.FunctionName());
     context.Walker->WalkChildren(this, slot, context);
     if (classNode != nullptr) context.Classes.PopBack();
     if (functionNode != nullptr) context.Functions.PopBack();

@@ -46,6 +46,7 @@ bool Parser::NestingGuard::Deepen() {
 
 void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode) {
     if (tokens.Size() == 0 || (tokens.Size() == 1 && tokens[0]->Id == TokenId::End)) return;
+    NodeArena::Scope arena(tree.Root->Arena);
     Tokens = &tokens;
     Index = 0;
     Saved.Clear();
@@ -72,7 +73,7 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
     const Token& current = Current();
     if (current.Id == TokenId::End) {
         if (PendingAttributes.Size() != 0)
-            Errors->Raise(PendingAttributes[PendingAttributes.Size() - 1]->Location, ErrorCode::AttributesNotAttached);
+            Errors->Raise((*PendingAttributes.Back())->Location, ErrorCode::AttributesNotAttached);
     } else {
         Errors->Raise(current.Location(), ErrorCode::ParsingNotComplete, current.Text.Data(),
                       TokenNames::Get(current.Id).Data());
@@ -81,7 +82,7 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
 }
 
 void Parser::ExpressionProgram(TreeRecord& tree) {
-    const CodeLocation first = Current().Location();
+    const NodeLocation first(Current());
     Owned<ClassNode> program = MakeAt<ClassNode>(first);
     program->Name = String("[ExpressionProgram]");
     Owned<FunctionNode> main = MakeAt<FunctionNode>(first);
@@ -227,7 +228,7 @@ void Parser::TakePendingAttributes(NodeList<AttributeNode>& attributes) {
 
 void Parser::RejectPendingAttributes() {
     if (PendingAttributes.Size() == 0) return;
-    Errors->Raise(PendingAttributes[PendingAttributes.Size() - 1]->Location, ErrorCode::AttributesNotAttached);
+    Errors->Raise((*PendingAttributes.Back())->Location, ErrorCode::AttributesNotAttached);
     DestroyPendingAttributes();
 }
 

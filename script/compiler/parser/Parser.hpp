@@ -118,14 +118,18 @@ private:
 
     // Node locations.
     template <typename T>
-    Owned<T> MakeAt(const CodeLocation& location) {
+    Owned<T> MakeAt(const NodeLocation& location) {
         Owned<T> node(new T());
         node->Location = location;
         return node;
     }
     template <typename T>
+    Owned<T> MakeAt(const Token& token) {
+        return MakeAt<T>(NodeLocation(token));
+    }
+    template <typename T>
     Owned<T> MakeAtStart() {
-        return MakeAt<T>(StartToken().Location());
+        return MakeAt<T>(StartToken());
     }
     void StampEnd(SyntaxNode& node) const;
 
@@ -219,7 +223,7 @@ private:
     Vorn::Array<uint32_t> Saved;
     uint32_t Index = 0;
     // Parsed attributes that no declaration has taken yet; the parser owns them.
-    NodeList<AttributeNode> PendingAttributes;
+    Vorn::Array<AttributeNode*> PendingAttributes;
     // How deeply the productions being parsed nest.
     int32_t Depth = 0;
 };

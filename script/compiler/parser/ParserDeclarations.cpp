@@ -293,7 +293,7 @@ bool Parser::InitializerList(ConstructorNode& constructor) {
 InitializerNode* Parser::Initializer(ConstructorNode& constructor) {
     const Token& keyword = Current();
     ++Index;
-    Owned<InitializerNode> initializer = MakeAt<InitializerNode>(Current().Location());
+    Owned<InitializerNode> initializer = MakeAt<InitializerNode>(Current());
     initializer->InitializerType = &keyword;
     Owned<FunctionCallNode> call = FunctionCall();
     if (!call) {

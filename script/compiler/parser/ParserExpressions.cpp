@@ -59,7 +59,7 @@ constexpr TokenId InterpolationEnds[] = {TokenId::EndStringInterpolate, TokenId:
 
 // A made-up node that stands for the object of a creation, located at the initializer element
 // that it was made for.
-UnnamedOperandNode* ObjectOf(CreationCallNode& creation, const CodeLocation& location) {
+UnnamedOperandNode* ObjectOf(CreationCallNode& creation, const NodeLocation& location) {
     auto* object = new UnnamedOperandNode();
     object->Location = location;
     object->Target = &creation;
@@ -141,9 +141,9 @@ Owned<ExpressionNode> Parser::Unary() {
     }
     Owned<UnaryOperatorNode> node;
     if (operatorToken->Id == TokenId::PropertyDelegate)
-        node = MakeAt<PropertyDelegateOperatorNode>(operatorToken->Location());
+        node = MakeAt<PropertyDelegateOperatorNode>(*operatorToken);
     else
-        node = MakeAt<UnaryOperatorNode>(operatorToken->Location());
+        node = MakeAt<UnaryOperatorNode>(*operatorToken);
     node->Operator = operatorToken;
     node->Operand = operand.release();
     StampEnd(*node);
@@ -272,7 +272,7 @@ Owned<ExpressionNode> Parser::Value() {
             value.reset(new LocalVariableReferenceNode(*token));
         else
             value.reset(new ValueNode(*token));
-        value->Location = StartToken().Location();
+        value->Location = NodeLocation(StartToken());
         StampEnd(*value);
         position.Accept();
         return value;
@@ -315,7 +315,7 @@ Owned<StringInterpolantNode> Parser::StringInterpolant() {
 Owned<ValueNode> Parser::MakeStringPiece(const Token& token) {
     Owned<ValueNode> piece(new ValueNode(token));
     piece->Value.Id = TokenId::StringLiteral;
-    piece->Location = Current().Location();
+    piece->Location = NodeLocation(Current());
     return piece;
 }
 
@@ -347,7 +347,7 @@ Owned<ExpressionNode> Parser::Creation() {
 
     Owned<ExpressionNode> result = std::move(call);
     if (Accept({TokenId::BeginInitializer})) {
-        Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current().Location());
+        Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current());
         initializer->LeftOperand = result.release();
         if (!Follows(TokenId::EndInitializer)) {
             do {
@@ -367,14 +367,14 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::UpperIdentifier, &name}, {TokenId::Assignment, nullptr}})) {
         CreationMemberInitializerNode* member = initializer.MemberInitializers.PushBack(
-            MakeAt<CreationMemberInitializerNode>(Current().Location()).release());
+            MakeAt<CreationMemberInitializerNode>(Current()).release());
         member->MemberName = *name;
         member->Value =
             RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
                 .release();
         if (member->Value == nullptr) return false;
         StampEnd(*member);
-        const CodeLocation& location = member->Location;
+        const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
         assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
         assignment->Operator = &AssignmentToken();
@@ -385,7 +385,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
 
     CreationAddInitializerNode* add = nullptr;
     if (Accept({TokenId::BeginInitializer})) {
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location()).release());
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current()).release());
         if (!Follows(TokenId::EndInitializer)) {
             do {
                 if (!add->Arguments.PushBack(
@@ -397,12 +397,12 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     } else {
         Owned<ExpressionNode> value = RequiredExpression(ErrorCode::CreationInitializerExpectedSubElement);
         if (!value) return false;
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current().Location()).release());
+        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current()).release());
         add->Arguments.PushBack(value.release());
     }
     StampEnd(*add);
     static const String addName("Add");
-    const CodeLocation& location = add->Location;
+    const NodeLocation& location = add->Location;
     Owned<FunctionCallNode> call = MakeAt<FunctionCallNode>(location);
     call->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), addName, location);
     for (ExpressionNode* value : add->Arguments) call->Arguments.PushBack(Clone(value));
@@ -438,7 +438,7 @@ Owned<TypeIdNode> Parser::TypeId() {
     const Token* keyword = nullptr;
     if (!AcceptOneOf({TokenId::Typeid}, &keyword) || !Expect(TokenId::BeginGroup, ErrorCode::TypeIdExpressionNotFound))
         return nullptr;
-    Owned<TypeIdNode> node = MakeAt<TypeIdNode>(keyword->Location());
+    Owned<TypeIdNode> node = MakeAt<TypeIdNode>(*keyword);
     SavedPosition inside(*this);
     Owned<SyntaxType> type = TypeSyntax();
     if (type && Accept({TokenId::EndGroup})) {

@@ -24,7 +24,7 @@ const Token& AssignmentToken() {
     return token;
 }
 
-MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const CodeLocation& location) {
+MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const NodeLocation& location) {
     auto* access = new MemberAccessNode();
     access->Location = location;
     access->LeftOperand = object;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/syntax/NodeLocation.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -16,6 +16,6 @@ const Token& AccessToken();
 const Token& AssignmentToken();
 
 // A made-up member access of the name on the object, which it takes over, with AccessToken.
-MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const CodeLocation& location);
+MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const NodeLocation& location);
 
 }  // namespace Mivra

@@ -27,6 +27,9 @@ public:
     BoundType* GetDerivedType() const override;
     void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
+    // What the parser makes for the tree comes from here; declared first, so that it is freed
+    // after everything else the root holds.
+    NodeArena Arena;
     NodeList<ClassNode> Classes;
     NodeList<EnumNode> Enums;
     // Every class and enum in source order; references into the two lists.

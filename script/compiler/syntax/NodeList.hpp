@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "script/compiler/syntax/NodeArena.hpp"
 #include "support/Array.hpp"
-#include "support/Memory.hpp"
 
 namespace Mivra {
 
@@ -65,7 +65,7 @@ private:
 //
 // Most lists hold a few entries, so the first page holds four and each later page as many as
 // all pages before it: a list of n entries takes about log2(n) pages, and only the small table
-// of later pages is ever reallocated. Pages are counted on the heap "Global".
+// of later pages is ever reallocated. Pages come from where the nodes come from.
 template <typename T>
 class NodeList {
 public:
@@ -141,8 +141,6 @@ private:
         return FirstPageEntries << laterPageCount;
     }
 
-    static Vorn::Memory::Heap* Heap() { return Vorn::Memory::GetGlobalHeap(); }
-
     void Append(Root* node) {
         if (count == Capacity()) AddPage();
         *Slot(count) = node;
@@ -155,26 +153,26 @@ private:
 
     void AddPage() {
         if (firstPage == nullptr) {
-            firstPage = static_cast<Root**>(Heap()->Allocate(FirstPageEntries * sizeof(Root*)));
+            firstPage = static_cast<Root**>(AllocateNodeMemory(FirstPageEntries * sizeof(Root*)));
             return;
         }
         uint32_t pageCount = laterPageCount + 1;
-        auto** table = static_cast<Root***>(Heap()->Allocate(pageCount * sizeof(Root**)));
+        auto** table = static_cast<Root***>(AllocateNodeMemory(pageCount * sizeof(Root**)));
         if (laterPageCount != 0) {
             std::memcpy(table, laterPages, laterPageCount * sizeof(Root**));
-            Heap()->Deallocate(laterPages, laterPageCount * sizeof(Root**));
+            FreeNodeMemory(laterPages, laterPageCount * sizeof(Root**));
         }
-        table[laterPageCount] = static_cast<Root**>(Heap()->Allocate(PageEntries(pageCount) * sizeof(Root*)));
+        table[laterPageCount] = static_cast<Root**>(AllocateNodeMemory(PageEntries(pageCount) * sizeof(Root*)));
         laterPages = table;
         laterPageCount = pageCount;
     }
 
     void FreePages() {
         if (firstPage == nullptr) return;
-        Heap()->Deallocate(firstPage, FirstPageEntries * sizeof(Root*));
+        FreeNodeMemory(firstPage, FirstPageEntries * sizeof(Root*));
         for (uint32_t page = 1; page <= laterPageCount; ++page)
-            Heap()->Deallocate(laterPages[page - 1], PageEntries(page) * sizeof(Root*));
-        if (laterPageCount != 0) Heap()->Deallocate(laterPages, laterPageCount * sizeof(Root**));
+            FreeNodeMemory(laterPages[page - 1], PageEntries(page) * sizeof(Root*));
+        if (laterPageCount != 0) FreeNodeMemory(laterPages, laterPageCount * sizeof(Root**));
     }
 
     Root** firstPage = nullptr;

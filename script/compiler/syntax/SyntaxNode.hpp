@@ -2,12 +2,13 @@
 
 #include <cstddef>
 
-#include "script/compiler/CodeLocation.hpp"
+#include "script/compiler/syntax/NodeArena.hpp"
+#include "script/compiler/syntax/NodeComments.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
+#include "script/compiler/syntax/NodeLocation.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/IMivraObject.hpp"
-#include "support/Memory.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -31,10 +32,10 @@ public:
     SyntaxNode(const SyntaxNode& other) : Location(other.Location) {}
     SyntaxNode& operator=(const SyntaxNode&) = delete;
 
-    // Counted on the heap "Global", like the lists they hold, so that a tree left undeleted
-    // shows in the heap's statistics.
-    static void* operator new(size_t size) { return Vorn::Memory::GetGlobalHeap()->Allocate(size); }
-    static void operator delete(void* pointer, size_t size) { Vorn::Memory::GetGlobalHeap()->Deallocate(pointer, size); }
+    // From the arena of the tree being parsed, or else counted on the heap "Global", like the
+    // lists they hold, so that a tree left undeleted shows in the heap's statistics.
+    static void* operator new(size_t size) { return AllocateNodeMemory(size); }
+    static void operator delete(void* pointer, size_t size) { FreeNodeMemory(pointer, size); }
 
     // The node's short text; by default the name of its class.
     virtual Vorn::String ToString() const;
@@ -60,9 +61,9 @@ public:
     // The node whose child this node is; null for the root, and in a new node or a copy until
     // the parent links are set.
     SyntaxNode* Parent = nullptr;
-    CodeLocation Location;
+    NodeLocation Location;
     // The line comments that the compile pipeline attaches to the node.
-    Vorn::Array<Vorn::String> Comments;
+    NodeComments Comments;
 
 protected:
     // A new node of this node's class, copy-constructed from it: it still shares the children.

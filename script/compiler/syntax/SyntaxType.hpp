@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "script/compiler/syntax/NodeArena.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
 #include "support/Array.hpp"
 #include "support/IMivraObject.hpp"
-#include "support/Memory.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -20,10 +20,10 @@ public:
     SyntaxType(const SyntaxType&) = default;
     SyntaxType& operator=(const SyntaxType&) = delete;
 
-    // Counted on the heap "Global", like the lists they hold, so that a tree left undeleted
-    // shows in the heap's statistics.
-    static void* operator new(size_t size) { return Vorn::Memory::GetGlobalHeap()->Allocate(size); }
-    static void operator delete(void* pointer, size_t size) { Vorn::Memory::GetGlobalHeap()->Deallocate(pointer, size); }
+    // From the arena of the tree being parsed, or else counted on the heap "Global", like the
+    // nodes that hold them.
+    static void* operator new(size_t size) { return AllocateNodeMemory(size); }
+    static void operator delete(void* pointer, size_t size) { FreeNodeMemory(pointer, size); }
 
     // The type as it would be written.
     virtual Vorn::String ToString() const = 0;

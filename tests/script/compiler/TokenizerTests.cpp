@@ -184,12 +184,12 @@ TEST_F(TokenizerTest, TokenEndIsTheCharacterAfterItOrItsLastAtTheEndOfTheText) {
     ASSERT_EQ(tokens.Size(), 2u);
     const Token& first = *tokens[0];
     EXPECT_EQ(first.Start, 0);
-    EXPECT_EQ(first.Length, 2);
+    EXPECT_EQ(first.Length(), 2);
     EXPECT_EQ(first.Location().StartCharacter, 1);
     EXPECT_EQ(first.Location().EndCharacter, 3);
     const Token& last = *tokens[1];
     EXPECT_EQ(last.Start, 4);
-    EXPECT_EQ(last.Length, 2);
+    EXPECT_EQ(last.Length(), 2);
     EXPECT_EQ(last.Location().StartCharacter, 5);
     EXPECT_EQ(last.Location().EndCharacter, 6);
     EXPECT_EQ(Text(last.Location().Code), "ab  cd");
@@ -224,7 +224,7 @@ TEST_F(TokenizerTest, LineCommentsGoToTheCommentArray) {
                                                       {TokenId::CommentLine, " c1", 2, 8},
                                                       {TokenId::CommentLine, "c2", 3, 1}}));
     EXPECT_EQ(comments[0]->Start, 0);
-    EXPECT_EQ(comments[0]->Length, 2);
+    EXPECT_EQ(comments[0]->Length(), 2);
 }
 
 TEST_F(TokenizerTest, LexicalErrorsWithTheirTextAndLocation) {
@@ -314,7 +314,7 @@ TEST_F(TokenizerTest, EntriesAppendToTheSameArraysWithTheirOwnOriginAndLines) {
     EXPECT_EQ(end.Text.Size(), 0u);
     EXPECT_EQ(end.Location().Origin, CodeLocation::UnknownOrigin());
     EXPECT_EQ(end.Start, 0);
-    EXPECT_EQ(end.Length, 0);
+    EXPECT_EQ(end.Length(), 0);
 }
 
 // Thousands of distinct texts, read twice: every token keeps its own text while the table of

@@ -248,11 +248,11 @@ TEST(CheckerAnnotationTest, EveryNodeOfABodyNamesItsLibraryClassAndFunction) {
     auto* part = static_cast<IfRootNode*>(loop->Statements[0])->IfParts[0];
     auto* sum = static_cast<LocalVariableNode*>(part->Statements[0])->InitialValue.Get();
     for (SyntaxNode* node : {static_cast<SyntaxNode*>(function), static_cast<SyntaxNode*>(sum)}) {
-        EXPECT_EQ(Text(node->Location.LibraryName), "Test");
-        EXPECT_EQ(Text(node->Location.ClassName), "A");
-        EXPECT_EQ(Text(node->Location.FunctionName), "F");
+        EXPECT_EQ(Text(node->Location.LibraryName()), "Test");
+        EXPECT_EQ(Text(node->Location.ClassName()), "A");
+        EXPECT_EQ(Text(node->Location.FunctionName()), "F");
     }
-    EXPECT_EQ(Text(checked->FindClass("A")->Location.FunctionName), "");
+    EXPECT_EQ(Text(checked->FindClass("A")->Location.FunctionName()), "");
 }
 
 TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {

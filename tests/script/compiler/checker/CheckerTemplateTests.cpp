@@ -48,7 +48,7 @@ TEST(CheckerTemplateTest, AScriptTemplateBecomesAClassPerInstance) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Type, real);
     EXPECT_EQ(node->Parent, checked->tree.Root);
-    EXPECT_EQ(Text(node->Functions[0]->Location.FunctionName), "Get");
+    EXPECT_EQ(Text(node->Functions[0]->Location.FunctionName()), "Get");
 }
 
 TEST(CheckerTemplateTest, OneInstancePerArgumentList) {

@@ -142,7 +142,7 @@ TEST(DeclarationParserTest, DeclarationsSpanFromTheirKeywordToTheirEnd) {
     EXPECT_EQ(node->Functions[0]->Location.StartLine, 4);
     EXPECT_EQ(node->Functions[0]->Location.StartCharacter, 3);
     EXPECT_EQ(node->Attributes[0]->Location.StartLine, 1);
-    EXPECT_EQ(Text(node->Location.Origin), "Test.mv");
+    EXPECT_EQ(Text(node->Location.Origin()), "Test.mv");
 }
 
 class DeclarationErrorTest : public testing::TestWithParam<ParseErrorCase> {};

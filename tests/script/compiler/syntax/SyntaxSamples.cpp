@@ -25,7 +25,6 @@ Token MakeToken(TokenId id, const char* text) {
     Token token;
     token.Id = id;
     token.Text = Vorn::String(text);
-    token.Length = static_cast<int32_t>(token.Text.Size());
     return token;
 }
 

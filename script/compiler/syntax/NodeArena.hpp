@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Mivra {
+
+// Memory for the nodes, syntax types and list pages that one parse makes: bump allocation from
+// blocks that the arena frees all at once when it is destroyed. Memory given back before then
+// is kept for the next request of the same size, so that backtracking reuses what it dropped.
+// An arena is used by one thread at a time.
+class NodeArena {
+public:
+    NodeArena() = default;
+    // A copy starts empty: what an arena made stays with that arena.
+    NodeArena(const NodeArena&) : NodeArena() {}
+    NodeArena& operator=(const NodeArena&) = delete;
+    ~NodeArena();
+
+    // The arena that this thread's nodes come from while a scope is open; null otherwise.
+    static NodeArena* Current();
+
+    // Makes the arena the current one of this thread until the scope ends.
+    class Scope {
+    public:
+        explicit Scope(NodeArena& arena);
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope();
+
+    private:
+        NodeArena* previous;
+    };
+
+private:
+    friend void* AllocateNodeMemory(size_t size);
+    friend void FreeNodeMemory(void* memory, size_t size);
+
+    // At a multiple of 8 bytes.
+    void* Allocate(size_t size);
+    void Release(void* memory, size_t size);
+
+    struct Block {
+        Block* Next;
+        size_t Size;
+    };
+    struct FreeEntry {
+        FreeEntry* Next;
+    };
+    // Given-back memory of 8, 16, ... bytes up to this many times 8 is reused.
+    static constexpr size_t ReusedSizes = 64;
+
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    Block* blocks = nullptr;
+    size_t nextBlockSize = 16 * 1024;
+    FreeEntry* freeLists[ReusedSizes] = {};
+};
+
+// Memory for a syntax node, a syntax type or a page of a node list: from the current arena
+// when one is open, from the heap "Global" otherwise. Either way a word before the memory
+// records where it came from, so that FreeNodeMemory gives it back there.
+void* AllocateNodeMemory(size_t size);
+void FreeNodeMemory(void* memory, size_t size);
+
+}  // namespace Mivra
