@@ -236,7 +236,8 @@ private:
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // PushFrame with a redirected function, a record still to make or a chain to grow.
     [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
-    // Pushes the record as the frame of the function.
+    // Makes the record the frame of the function, above the newest frame; the caller then
+    // pushes it on the chain.
     [[gnu::always_inline]] inline CallFrame* PlaceFrame(CallFrame* frame, Function* function);
     void SendExitFunction(const CallFrame& frame);
     // The frame's time-outs and every scope of a frame that opened more than its first.
@@ -261,7 +262,11 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
     uint32_t depth = Frames.Size();
     if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth == Frames.Capacity()) [[unlikely]]
         return PushFrameSlowly(function);
-    return PlaceFrame(*frameRecords[depth], function);
+    CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
+    // The chain has room: checked above.
+    Frames.SetCount(depth + 1);
+    *Frames.Back() = frame;
+    return frame;
 }
 
 inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* function) {
@@ -279,7 +284,6 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     frame->Report = nullptr;
     if (DefaultTimeout != 0 && frameCount == 1) [[unlikely]]
         PushTimeout(*frame, DefaultTimeout);
-    Frames.PushBack(frame);
     frame->StackBase = base;
     frame->StackTop = stack + end;
     frame->CalledFunction = function;
