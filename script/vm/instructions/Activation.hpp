@@ -31,17 +31,14 @@ inline constexpr Next EnteredCallee = -2;
 // and runs every script function that it calls in the same loop: FunctionCall moves it into the
 // callee's frame and the callee's end back into the caller's.
 struct Activation {
-    // The executing frame and its function, with what the loop reads of them.
+    // The executing frame, with what the loop reads of it and of its function.
     CallFrame* Frame;
     unsigned char* FrameBase;
-    Function* Executing;
     const unsigned char* Code;
     // The handler of each 4-byte word of the code (Function::Handlers).
     const void* const* Handlers;
-    // The first page of the function's constant area, and how many constant offsets it serves:
-    // none when the function has no constants.
+    // The first page of the function's constant area; null when the function has no constants.
     unsigned char* FirstConstantPage;
-    uint32_t FirstConstantPageLimit;
     ExecutableState* State;
     ExceptionReport* Report;
     // The frame that the run's Call invoked: the run ends when it ends.
@@ -51,14 +48,11 @@ struct Activation {
     void Enter(CallFrame* frame) {
         Function* function = frame->CalledFunction;
         const Vorn::PagedArena& constants = function->ConstantPages;
-        bool hasConstants = constants.PageCount() != 0;
         Frame = frame;
         FrameBase = frame->StackBase;
-        Executing = function;
         Code = function->ExecutableCode.begin();
         Handlers = function->Handlers.begin();
-        FirstConstantPage = hasConstants ? constants.At(0) : nullptr;
-        FirstConstantPageLimit = hasConstants ? Vorn::PagedArena::PageSize : 0;
+        FirstConstantPage = constants.PageCount() != 0 ? constants.At(0) : nullptr;
     }
 };
 
@@ -123,7 +117,7 @@ unsigned char* ResolveSlowly(const Activation& activation, const Operand& operan
         return local;
     }
     if (operand.Kind == OperandKind::Constant &&
-        static_cast<uint32_t>(operand.Offset) < activation.FirstConstantPageLimit)
+        static_cast<uint32_t>(operand.Offset) < Vorn::PagedArena::PageSize && activation.FirstConstantPage != nullptr)
         return activation.FirstConstantPage + operand.Offset;
     if (operand.Kind == OperandKind::Field) {
         const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);

@@ -26,7 +26,7 @@ inline bool TimeoutExpired(Activation& activation, int32_t pc) {
 }
 
 inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {
-    activation.Frame->Scopes.PushBack(activation.State->AcquireScopeRecord());
+    AppendPointer(activation.Frame->Scopes, activation.State->AcquireScopeRecord());
     return pc + sizeof(record);
 }
 
@@ -39,7 +39,7 @@ inline Next BeginScope(Activation& activation, const BareInstruction& record, in
     ScopeRecord* innermost = *scopes.Back();
     innermost->Cleanup();
     scopes.PopBack();
-    activation.State->ScopePool.PushBack(innermost);
+    AppendPointer(activation.State->ScopePool, innermost);
     return pc + sizeof(record);
 }
 
