@@ -106,6 +106,9 @@ public:
     // the report in the frame, sends "EnterFunction" while debug events are on, marks the frame
     // entered and answers true.
     bool EnterFrame(CallFrame& frame, ExceptionReport& report);
+    // Whether EnterFrame has nothing to raise or send for the frame: it only stores the report
+    // and marks the frame entered.
+    bool CanEnterFrameDirectly(const CallFrame& frame) const;
     // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
     // pops it and every frame still above it, newest first. Each frame's time-outs are popped
     // (checked a last time unless an exception is pending) and its scopes closed, outermost
@@ -291,13 +294,17 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     return frame;
 }
 
-inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+inline bool ExecutableState::CanEnterFrameDirectly(const CallFrame& frame) const {
     if (frame.ErrorStatus != CallFrame::NoStackError || GetDebugEvents()) [[unlikely]]
-        return EnterFrameChecked(frame, report);
+        return false;
     const Function* function = frame.CalledFunction;
-    if (function->This != nullptr &&
-        reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull())
-        [[unlikely]] return EnterFrameChecked(frame, report);
+    return function->This == nullptr ||
+           !reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull();
+}
+
+inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+    if (!CanEnterFrameDirectly(frame)) [[unlikely]]
+        return EnterFrameChecked(frame, report);
     frame.Report = &report;
     frame.Flags |= CallFrame::Entered;
     return true;

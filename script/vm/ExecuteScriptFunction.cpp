@@ -65,18 +65,22 @@ template <Instruction opcode, Shape shape>
 [[gnu::always_inline]] inline Next RunShaped(Activation& activation, const unsigned char* record, int32_t pc) {
     constexpr auto handler = ShapedHandlerOf<opcode, shape>;
     using Record = typename HandlerRecord<std::remove_cv_t<decltype(handler)>>::Type;
+    // A handler by shape runs the code of the opcode's own handler, and needs the frame's
+    // counter where that does.
+    if constexpr (!IsSelfContained<std::remove_cv_t<decltype(HandlerOf<opcode>)>>) activation.Frame->ProgramCounter = pc;
     return handler(activation, *reinterpret_cast<const Record*>(record), pc);
 }
 
 #if MIVRA_THREADED_DISPATCH
 // The opcodes with handlers by shape, as F(Operation, Type, Record) of the family lists: the
-// scalar number families, the Boolean copy and the conditional jumps, whose shapes name their
-// condition as the first operand.
+// scalar number families, the Boolean copy, the conditional jumps and the call's preparation,
+// whose shapes name their one operand as the first.
 #define MIVRA_SHAPED_OPCODES(F)                                                                          \
     MIVRA_BITWISE_FAMILY(F, Integer) MIVRA_ARITHMETIC_FAMILY(F, Integer) MIVRA_ARITHMETIC_FAMILY(F, Real) \
     MIVRA_ARITHMETIC_FAMILY(F, DoubleReal) MIVRA_BITWISE_FAMILY(F, DoubleInteger)                        \
     MIVRA_ARITHMETIC_FAMILY(F, DoubleInteger) F(Copy, Boolean, CopyInstruction)                          \
-    F(IfFalse, RelativeGoTo, UnaryInstruction) F(IfTrue, RelativeGoTo, UnaryInstruction)
+    F(IfFalse, RelativeGoTo, UnaryInstruction) F(IfTrue, RelativeGoTo, UnaryInstruction)                 \
+    F(PrepFor, FunctionCall, UnaryInstruction)
 
 // The shapes that each record kind has handlers for, as S(Opcode, Shape).
 #define MIVRA_SHAPES_BinaryInstruction(S, Opcode) S(Opcode, LocalLocal) S(Opcode, LocalConstant)
@@ -86,7 +90,8 @@ template <Instruction opcode, Shape shape>
 #define MIVRA_SHAPES_CopyInstruction(S, Opcode)                                                    \
     S(Opcode, LocalLocal) S(Opcode, ConstantLocal) S(Opcode, LocalToCallee) S(Opcode, ConstantToCallee) \
     S(Opcode, ReturnToLocal)
-// Of the unary records only the jumps have shapes.
+// Of the unary records only the jumps and the call's preparation have shapes.
+#define MIVRA_SHAPES_PrepForFunctionCall(S, Opcode) S(Opcode, LocalLocal) S(Opcode, ConstantLocal)
 #define MIVRA_SHAPES_IfFalseRelativeGoTo(S, Opcode) S(Opcode, LocalLocal)
 #define MIVRA_SHAPES_IfTrueRelativeGoTo(S, Opcode) S(Opcode, LocalLocal)
 #define MIVRA_SHAPES_NegateInteger(S, Opcode)
@@ -353,7 +358,8 @@ char PlaceOf(const Operand& operand, bool hasConstants) {
 Shape ShapeOf(const unsigned char* record, RecordKind kind, bool hasConstants) {
     if (kind == RecordKind::Other) return Shape::General;
     char first = PlaceOf(*reinterpret_cast<const Operand*>(record + sizeof(int32_t)), hasConstants);
-    if (kind == RecordKind::WithOneOperand) return first == 'L' ? Shape::LocalLocal : Shape::General;
+    if (kind == RecordKind::WithOneOperand)
+        return first == 'L' ? Shape::LocalLocal : first == 'C' ? Shape::ConstantLocal : Shape::General;
     const auto& twoOperands = *reinterpret_cast<const CompoundAssignmentInstruction*>(record);
     char second = PlaceOf(twoOperands.Right, hasConstants);
     if (kind == RecordKind::WithTwoOperands) {

@@ -139,7 +139,7 @@ enum class Shape : uint8_t {
     General,
     LocalLocal,
     LocalConstant,
-    // Copies within the frame, with a Constant source.
+    // A Constant first operand: the source of a copy within the frame, or the only operand.
     ConstantLocal,
     // Copies of an argument into the callee's parameter, from a Local or a Constant.
     LocalToCallee,
