@@ -7,6 +7,7 @@
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/ExecuteScriptFunction.hpp"
 
 namespace Mivra {
 
@@ -60,6 +61,7 @@ void Function::BuildExecutableCode() {
     // The mark lies in the array's spare capacity: the code keeps its length.
     static_assert(static_cast<int32_t>(Instruction::InvalidInstruction) == 0);
     std::memset(ExecutableCode.end(), 0, endMarkSize);
+    ThreadExecutableCode(*this);
 }
 
 uint64_t Function::Hash() const {

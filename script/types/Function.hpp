@@ -89,6 +89,9 @@ public:
     uint32_t CodeSize = 0;
     // The contiguous instructions that the executor runs, built when the library is created.
     Vorn::Array<unsigned char> ExecutableCode;
+    // The executor's handler of each 4-byte word of the executable code and of its end mark,
+    // chosen for each record when the code is built.
+    Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
     void AddInstruction(uint32_t offset, const CodeLocation& location);
 

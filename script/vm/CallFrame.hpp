@@ -63,9 +63,9 @@ public:
 
     // Register a slot of this frame in its innermost scope, which releases whatever the slot
     // holds when it ends.
-    void TrackHandle(Handle* slot) { (*Scopes.Back())->Handles.PushBack(slot); }
-    void TrackDelegate(Delegate* slot) { (*Scopes.Back())->Delegates.PushBack(slot); }
-    void TrackAny(Any* slot) { (*Scopes.Back())->Anys.PushBack(slot); }
+    void TrackHandle(Handle* slot) { AppendPointer((*Scopes.Back())->Handles, slot); }
+    void TrackDelegate(Delegate* slot) { AppendPointer((*Scopes.Back())->Delegates, slot); }
+    void TrackAny(Any* slot) { AppendPointer((*Scopes.Back())->Anys, slot); }
 
     // Raises the stack error that the push recorded, unless the state raised one already since
     // it was last idle and the frame count is below its ceiling. True when it raised.

@@ -113,7 +113,9 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
 
 CallFrame* ExecutableState::PushFrameSlowly(Function* function) {
     if (FunctionRedirection.Count() != 0) function = Redirect(function);
-    return PlaceFrame(AcquireCallFrame(), function);
+    CallFrame* frame = PlaceFrame(AcquireCallFrame(), function);
+    Frames.PushBack(frame);
+    return frame;
 }
 
 Function* ExecutableState::Redirect(Function* function) const {

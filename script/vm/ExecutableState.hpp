@@ -106,6 +106,9 @@ public:
     // the report in the frame, sends "EnterFunction" while debug events are on, marks the frame
     // entered and answers true.
     bool EnterFrame(CallFrame& frame, ExceptionReport& report);
+    // Whether EnterFrame has nothing to raise or send for the frame: it only stores the report
+    // and marks the frame entered.
+    bool CanEnterFrameDirectly(const CallFrame& frame) const;
     // Ends the frame: sends "ExitFunction" when it was entered while debug events are on, then
     // pops it and every frame still above it, newest first. Each frame's time-outs are popped
     // (checked a last time unless an exception is pending) and its scopes closed, outermost
@@ -236,7 +239,8 @@ private:
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // PushFrame with a redirected function, a record still to make or a chain to grow.
     [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
-    // Pushes the record as the frame of the function.
+    // Makes the record the frame of the function, above the newest frame; the caller then
+    // pushes it on the chain.
     [[gnu::always_inline]] inline CallFrame* PlaceFrame(CallFrame* frame, Function* function);
     void SendExitFunction(const CallFrame& frame);
     // The frame's time-outs and every scope of a frame that opened more than its first.
@@ -261,7 +265,11 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
     uint32_t depth = Frames.Size();
     if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth == Frames.Capacity()) [[unlikely]]
         return PushFrameSlowly(function);
-    return PlaceFrame(*frameRecords[depth], function);
+    CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
+    // The chain has room: checked above.
+    Frames.SetCount(depth + 1);
+    *Frames.Back() = frame;
+    return frame;
 }
 
 inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* function) {
@@ -279,7 +287,6 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     frame->Report = nullptr;
     if (DefaultTimeout != 0 && frameCount == 1) [[unlikely]]
         PushTimeout(*frame, DefaultTimeout);
-    Frames.PushBack(frame);
     frame->StackBase = base;
     frame->StackTop = stack + end;
     frame->CalledFunction = function;
@@ -287,13 +294,17 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     return frame;
 }
 
-inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+inline bool ExecutableState::CanEnterFrameDirectly(const CallFrame& frame) const {
     if (frame.ErrorStatus != CallFrame::NoStackError || GetDebugEvents()) [[unlikely]]
-        return EnterFrameChecked(frame, report);
+        return false;
     const Function* function = frame.CalledFunction;
-    if (function->This != nullptr &&
-        reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull())
-        [[unlikely]] return EnterFrameChecked(frame, report);
+    return function->This == nullptr ||
+           !reinterpret_cast<const Handle*>(frame.StackBase + function->FunctionType->ThisStackOffset)->IsNull();
+}
+
+inline bool ExecutableState::EnterFrame(CallFrame& frame, ExceptionReport& report) {
+    if (!CanEnterFrameDirectly(frame)) [[unlikely]]
+        return EnterFrameChecked(frame, report);
     frame.Report = &report;
     frame.Flags |= CallFrame::Entered;
     return true;

@@ -1,5 +1,6 @@
 #include "script/vm/ExecuteScriptFunction.hpp"
 
+#include <cstddef>
 #include <type_traits>
 
 #include "script/types/Function.hpp"
@@ -8,6 +9,7 @@
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/OpcodeEvent.hpp"
 #include "script/vm/instructions/InstructionHandlers.hpp"
+#include "support/PagedArena.hpp"
 
 // GCC and Clang end every handler with a jump through a table of label addresses, so that each
 // instruction has an indirect branch of its own that the processor learns to predict; other
@@ -50,27 +52,115 @@ template <Instruction opcode, typename Record>
     }
 }
 
+// The record type of a handler.
+template <typename Handler>
+struct HandlerRecord;
+template <typename Record>
+struct HandlerRecord<Next (*)(Activation&, const Record&, int32_t)> {
+    using Type = Record;
+};
+
+// Runs the opcode's handler for records of the shape.
+template <Instruction opcode, Shape shape>
+[[gnu::always_inline]] inline Next RunShaped(Activation& activation, const unsigned char* record, int32_t pc) {
+    constexpr auto handler = ShapedHandlerOf<opcode, shape>;
+    using Record = typename HandlerRecord<std::remove_cv_t<decltype(handler)>>::Type;
+    // A handler by shape runs the code of the opcode's own handler, and needs the frame's
+    // counter where that does.
+    if constexpr (!IsSelfContained<std::remove_cv_t<decltype(HandlerOf<opcode>)>>) activation.Frame->ProgramCounter = pc;
+    return handler(activation, *reinterpret_cast<const Record*>(record), pc);
+}
+
+#if MIVRA_THREADED_DISPATCH
+// The opcodes with handlers by shape, as F(Operation, Type, Record) of the family lists: the
+// scalar number families, the Boolean copy, the conditional jumps and the call's preparation,
+// whose shapes name their one operand as the first.
+#define MIVRA_SHAPED_OPCODES(F)                                                                          \
+    MIVRA_BITWISE_FAMILY(F, Integer) MIVRA_ARITHMETIC_FAMILY(F, Integer) MIVRA_ARITHMETIC_FAMILY(F, Real) \
+    MIVRA_ARITHMETIC_FAMILY(F, DoubleReal) MIVRA_BITWISE_FAMILY(F, DoubleInteger)                        \
+    MIVRA_ARITHMETIC_FAMILY(F, DoubleInteger) F(Copy, Boolean, CopyInstruction)                          \
+    F(IfFalse, RelativeGoTo, UnaryInstruction) F(IfTrue, RelativeGoTo, UnaryInstruction)                 \
+    F(PrepFor, FunctionCall, UnaryInstruction)
+
+// The shapes that each record kind has handlers for, as S(Opcode, Shape).
+#define MIVRA_SHAPES_BinaryInstruction(S, Opcode) S(Opcode, LocalLocal) S(Opcode, LocalConstant)
+#define MIVRA_SHAPES_CompoundAssignmentInstruction(S, Opcode) S(Opcode, LocalLocal) S(Opcode, LocalConstant)
+#define MIVRA_SHAPES_OperandInstruction(S, Opcode) S(Opcode, LocalLocal)
+#define MIVRA_SHAPES_UnaryInstruction(S, Opcode) MIVRA_SHAPES_##Opcode(S, Opcode)
+#define MIVRA_SHAPES_CopyInstruction(S, Opcode)                                                    \
+    S(Opcode, LocalLocal) S(Opcode, ConstantLocal) S(Opcode, LocalToCallee) S(Opcode, ConstantToCallee) \
+    S(Opcode, ReturnToLocal)
+// Of the unary records only the jumps and the call's preparation have shapes.
+#define MIVRA_SHAPES_PrepForFunctionCall(S, Opcode) S(Opcode, LocalLocal) S(Opcode, ConstantLocal)
+#define MIVRA_SHAPES_IfFalseRelativeGoTo(S, Opcode) S(Opcode, LocalLocal)
+#define MIVRA_SHAPES_IfTrueRelativeGoTo(S, Opcode) S(Opcode, LocalLocal)
+#define MIVRA_SHAPES_NegateInteger(S, Opcode)
+#define MIVRA_SHAPES_NegateReal(S, Opcode)
+#define MIVRA_SHAPES_NegateDoubleReal(S, Opcode)
+#define MIVRA_SHAPES_NegateDoubleInteger(S, Opcode)
+#define MIVRA_SHAPES_BitwiseNotInteger(S, Opcode)
+#define MIVRA_SHAPES_BitwiseNotDoubleInteger(S, Opcode)
+
+// The comparisons that run together with a conditional jump on their result that follows them.
+#define MIVRA_COMPARISONS_OF(C, Type)                                                                      \
+    C(TestInequality##Type) C(TestEquality##Type) C(TestLessThan##Type) C(TestLessThanOrEqualTo##Type) \
+    C(TestGreaterThan##Type) C(TestGreaterThanOrEqualTo##Type)
+#define MIVRA_FUSED_COMPARISONS(C)                                                                  \
+    MIVRA_COMPARISONS_OF(C, Integer) MIVRA_COMPARISONS_OF(C, Real) MIVRA_COMPARISONS_OF(C, DoubleReal) \
+    MIVRA_COMPARISONS_OF(C, DoubleInteger)
+// Each in both shapes of a binary record, before either jump.
+#define MIVRA_FUSED_FORMS(B, Opcode)                                                           \
+    B(Opcode, LocalLocal, IfFalse) B(Opcode, LocalLocal, IfTrue) B(Opcode, LocalConstant, IfFalse) \
+    B(Opcode, LocalConstant, IfTrue)
+#endif
+
+// Which conditional jump follows a comparison that runs with it.
+enum class FusedJump : uint8_t { None, IfFalse, IfTrue };
+
+// The labels of the handlers by shape, for ThreadExecutableCode.
+struct ShapedLabel {
+    Instruction Opcode;
+    Shape RecordShape;
+    FusedJump Jump;
+    const void* Label;
+};
+
+struct HandlerLabels {
+    // The handler of each opcode for records of any shape.
+    const void* const* ByOpcode = nullptr;
+    // Dispatches on the opcode that the record holds, refusing what is not an instruction.
+    const void* ByRecordOpcode = nullptr;
+    const ShapedLabel* Shaped = nullptr;
+    size_t ShapedCount = 0;
+};
+
 // Runs the activation's function from its first instruction, and every script function that it
-// calls, until the function leaves. The loop works on a local program counter; the frame's
-// counter is brought up to date where something can read it: before a handler that is not
-// self-contained, and before the debug events. An instruction costs the fetch, the test of its
-// opcode against the state's direct-dispatch limit and the jump to its handler. That limit is 0
-// while debug events are on, which sends every instruction through the path that sends them:
-// after an instruction that continues, the post-step event of the instruction done, then the
-// pre-step event of the next.
+// calls, until the function leaves; or, given labels, only fills them in. The loop works on a
+// local program counter; the frame's counter is brought up to date where something can read
+// it: before a handler that is not self-contained, and before the debug events.
+//
+// Each instruction jumps to the next one's handler through the function's Handlers, which
+// ThreadExecutableCode filled with the handler of each record's opcode or, for records whose
+// operands lie in the frame or on the first constant page, with one that resolves them without
+// testing their kinds; a comparison followed by a conditional jump on its result may run with
+// the jump. An instruction costs the test of the state's debug-events flag and the jump. While
+// debug events are on, every instruction goes through the path that sends them and dispatches
+// on the record's opcode: after an instruction that continues, the post-step event of the
+// instruction done, then the pre-step event of the next.
 //
 // FunctionCall of a script function makes the callee the executing frame and answers
 // EnteredCallee: the loop starts the callee as it started the first function. When a function
 // that was entered so ends, by Return or by an exception, ReturnToCaller makes its caller the
 // executing frame again and the loop goes on there, or leaves it too while an exception is
 // pending. The run ends when the function that its Call invoked ends.
-void RunInstructions(Activation& activation) {
+void RunInstructions(Activation& activation, HandlerLabels* labels) {
     ExecutableState* state = activation.State;
     const unsigned char* code;
     const unsigned char* record;
     int32_t pc;
 
 #if MIVRA_THREADED_DISPATCH
+    const void* const* handlers;
     static const void* const dispatchTable[] = {
 #define MIVRA_LABEL_ADDRESS(Name, Record) &&Name##Label,
 #define MIVRA_FAMILY_LABEL_ADDRESS(Operation, Type, Record) &&Operation##Type##Label,
@@ -78,39 +168,87 @@ void RunInstructions(Activation& activation) {
 #undef MIVRA_LABEL_ADDRESS
 #undef MIVRA_FAMILY_LABEL_ADDRESS
     };
+    static const ShapedLabel shapedLabels[] = {
+#define MIVRA_SHAPED_ADDRESS(Opcode, ShapeName) \
+    {Instruction::Opcode, Shape::ShapeName, FusedJump::None, &&Opcode##ShapeName##Label},
+#define MIVRA_SHAPED_MEMBER_ADDRESSES(Operation, Type, Record) \
+    MIVRA_SHAPES_##Record(MIVRA_SHAPED_ADDRESS, Operation##Type)
+#define MIVRA_FUSED_ADDRESS(Opcode, ShapeName, Jump) \
+    {Instruction::Opcode, Shape::ShapeName, FusedJump::Jump, &&Opcode##ShapeName##Jump##Label},
+#define MIVRA_FUSED_ADDRESSES(Opcode) MIVRA_FUSED_FORMS(MIVRA_FUSED_ADDRESS, Opcode)
+        MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_ADDRESSES) MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_ADDRESSES)
+#undef MIVRA_SHAPED_ADDRESS
+#undef MIVRA_SHAPED_MEMBER_ADDRESSES
+#undef MIVRA_FUSED_ADDRESS
+#undef MIVRA_FUSED_ADDRESSES
+    };
+    if (labels != nullptr) {
+        labels->ByOpcode = dispatchTable;
+        labels->ByRecordOpcode = &&checkedDispatch;
+        labels->Shaped = shapedLabels;
+        labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
+        return;
+    }
 
-// The opcode of the record at pc; the loop keeps no copy of it, so that the record and the
-// program counter stay in registers.
-#define MIVRA_OPCODE() Load<int32_t>(record = code + pc)
+// Jumps to the handler of the record at pc, unless debug events are on. Records lie at
+// multiples of 4 bytes, and Handlers holds a pointer for every 4 bytes.
+#define MIVRA_DISPATCH()                                                                                  \
+    record = code + pc;                                                                                   \
+    if (state->GetDebugEvents()) goto slowDispatch;                                                      \
+    goto* *reinterpret_cast<const void* const*>(reinterpret_cast<const unsigned char*>(handlers) + \
+                                               2 * static_cast<ptrdiff_t>(pc));
 
 // Only FunctionCall answers EnteredCallee, so only its label tests for it.
-#define MIVRA_LABEL(Label, Opcode, Record)                                                           \
-    Label:                                                                                           \
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                           \
-    pc = Run<Instruction::Opcode, Record>(activation, record, pc);                                   \
-    if constexpr (Instruction::Opcode == Instruction::FunctionCall)                                  \
-        if (pc == EnteredCallee) goto enter;                                                         \
-    if (pc < 0) goto leave;                                                                          \
-    if (static_cast<uint32_t>(MIVRA_OPCODE()) >= state->GetDirectDispatchLimit()) goto slowDispatch; \
-    goto* dispatchTable[Load<int32_t>(record)];
+#define MIVRA_LABEL(Label, Opcode, Record)                                 \
+    Label:                                                                 \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable(); \
+    pc = Run<Instruction::Opcode, Record>(activation, record, pc);         \
+    if constexpr (Instruction::Opcode == Instruction::FunctionCall)        \
+        if (pc == EnteredCallee) goto enter;                               \
+    if (pc < 0) goto leave;                                                \
+    MIVRA_DISPATCH()
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
     MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
 
+#define MIVRA_SHAPED_LABEL(Opcode, ShapeName)                                  \
+    Opcode##ShapeName##Label:                                                  \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();     \
+    pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc); \
+    if (pc < 0) goto leave;                                                    \
+    MIVRA_DISPATCH()
+#define MIVRA_SHAPED_MEMBER_LABELS(Operation, Type, Record) MIVRA_SHAPES_##Record(MIVRA_SHAPED_LABEL, Operation##Type)
+
+// The comparison, then the jump that follows it as a step of its own: with its debug-events test
+// and its time-out check.
+#define MIVRA_FUSED_LABEL(Opcode, ShapeName, Jump)                                            \
+    Opcode##ShapeName##Jump##Label:                                                           \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                    \
+    pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc);            \
+    if (pc < 0) goto leave;                                                                   \
+    record = code + pc;                                                                       \
+    if (state->GetDebugEvents()) goto slowDispatch;                                           \
+    pc = RunShaped<Instruction::Jump##RelativeGoTo, Shape::LocalLocal>(activation, record, pc); \
+    if (pc < 0) goto leave;                                                                   \
+    MIVRA_DISPATCH()
+#define MIVRA_FUSED_LABELS(Opcode) MIVRA_FUSED_FORMS(MIVRA_FUSED_LABEL, Opcode)
+
 enter:
     code = activation.Code;
+    handlers = activation.Handlers;
     record = code;
     pc = 0;
     activation.Frame->ProgramCounter = pc;
-    if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+    if (!state->GetDebugEvents()) goto* handlers[0];
+    SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
     goto checkedDispatch;
 leave:
     if (activation.Frame == activation.Entry) return;
     pc = ReturnToCaller(activation);
     if (pc < 0) goto leave;
     code = activation.Code;
-    if (static_cast<uint32_t>(MIVRA_OPCODE()) < state->GetDirectDispatchLimit())
-        goto* dispatchTable[Load<int32_t>(record)];
+    handlers = activation.Handlers;
+    MIVRA_DISPATCH()
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
@@ -121,15 +259,21 @@ checkedDispatch:
     if (static_cast<uint32_t>(Load<int32_t>(record)) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
     goto* dispatchTable[Load<int32_t>(record)];
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
+    MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_LABELS)
+    MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
 invalid:
     activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
     goto leave;
 
-#undef MIVRA_OPCODE
+#undef MIVRA_DISPATCH
 #undef MIVRA_LABEL
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
+#undef MIVRA_SHAPED_LABEL
+#undef MIVRA_SHAPED_MEMBER_LABELS
+#undef MIVRA_FUSED_LABEL
+#undef MIVRA_FUSED_LABELS
 #else
 #define MIVRA_CASE(Opcode, Record)                                     \
     case static_cast<int32_t>(Instruction::Opcode):                    \
@@ -138,6 +282,8 @@ invalid:
 #define MIVRA_HANDLER_CASE(Name, Record) MIVRA_CASE(Name, Record)
 #define MIVRA_FAMILY_HANDLER_CASE(Operation, Type, Record) MIVRA_CASE(Operation##Type, Record)
 
+    // Without threaded code there are no labels to give.
+    if (labels != nullptr) return;
     // Starts the executing function at its first instruction.
     auto enter = [&] {
         code = activation.Code;
@@ -177,8 +323,134 @@ invalid:
 #endif
 }
 
+#if MIVRA_THREADED_DISPATCH
+// The kind of record of each opcode, as far as choosing a shape needs it.
+enum class RecordKind : uint8_t { Other, WithOneOperand, WithTwoOperands, Copy };
+
+template <typename Record>
+constexpr RecordKind KindOfRecord() {
+    if constexpr (std::is_same_v<Record, CopyInstruction>) return RecordKind::Copy;
+    if constexpr (std::is_same_v<Record, BinaryInstruction> || std::is_same_v<Record, CompoundAssignmentInstruction>)
+        return RecordKind::WithTwoOperands;
+    if constexpr (std::is_same_v<Record, UnaryInstruction> || std::is_same_v<Record, OperandInstruction>)
+        return RecordKind::WithOneOperand;
+    return RecordKind::Other;
+}
+
+constexpr RecordKind RecordKinds[] = {
+#define MIVRA_RECORD_KIND(Name, Record) KindOfRecord<Record>(),
+#define MIVRA_FAMILY_RECORD_KIND(Operation, Type, Record) KindOfRecord<Record>(),
+    MIVRA_INSTRUCTIONS(MIVRA_RECORD_KIND, MIVRA_FAMILY_RECORD_KIND)
+#undef MIVRA_RECORD_KIND
+#undef MIVRA_FAMILY_RECORD_KIND
+};
+
+// How an operand lies: 'L' a Local, 'C' a Constant on the first constant page, 'G' otherwise.
+char PlaceOf(const Operand& operand, bool hasConstants) {
+    if (operand.Kind == OperandKind::Local) return 'L';
+    if (operand.Kind == OperandKind::Constant && hasConstants &&
+        static_cast<uint32_t>(operand.Offset) < Vorn::PagedArena::PageSize)
+        return 'C';
+    return 'G';
+}
+
+// The shape of the record, from where its operands lie and, for a copy, its target.
+Shape ShapeOf(const unsigned char* record, RecordKind kind, bool hasConstants) {
+    if (kind == RecordKind::Other) return Shape::General;
+    char first = PlaceOf(*reinterpret_cast<const Operand*>(record + sizeof(int32_t)), hasConstants);
+    if (kind == RecordKind::WithOneOperand)
+        return first == 'L' ? Shape::LocalLocal : first == 'C' ? Shape::ConstantLocal : Shape::General;
+    const auto& twoOperands = *reinterpret_cast<const CompoundAssignmentInstruction*>(record);
+    char second = PlaceOf(twoOperands.Right, hasConstants);
+    if (kind == RecordKind::WithTwoOperands) {
+        if (first == 'L' && second == 'L') return Shape::LocalLocal;
+        if (first == 'L' && second == 'C') return Shape::LocalConstant;
+        return Shape::General;
+    }
+    if (second != 'L' || first == 'G') return Shape::General;
+    switch (reinterpret_cast<const CopyInstruction*>(record)->Target) {
+    case CopyTarget::Assign:
+    case CopyTarget::InitializeLocal:
+    case CopyTarget::InitializeReturn:
+        return first == 'L' ? Shape::LocalLocal : Shape::ConstantLocal;
+    case CopyTarget::InitializeParameter:
+        return first == 'L' ? Shape::LocalToCallee : Shape::ConstantToCallee;
+    case CopyTarget::InitializeFromReturn:
+        return first == 'L' ? Shape::ReturnToLocal : Shape::General;
+    }
+    return Shape::General;
+}
+
+// The labels of the executor, with the handlers by shape indexed by opcode, shape and jump.
+struct HandlerTable {
+    static constexpr size_t ShapeCount = static_cast<size_t>(Shape::ReturnToLocal) + 1;
+    static constexpr size_t JumpCount = static_cast<size_t>(FusedJump::IfTrue) + 1;
+
+    HandlerTable() {
+        Activation none{};
+        RunInstructions(none, &labels);
+        for (size_t i = 0; i < labels.ShapedCount; ++i) {
+            const ShapedLabel& shaped = labels.Shaped[i];
+            Shaped[static_cast<size_t>(shaped.Opcode)][static_cast<size_t>(shaped.RecordShape)]
+                  [static_cast<size_t>(shaped.Jump)] = shaped.Label;
+        }
+    }
+
+    HandlerLabels labels;
+    const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
+};
+
+// The jump that the record at next makes on the Boolean that the comparison writes to result;
+// FusedJump::None when the record there is not such a jump.
+FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
+    const auto& jump = *reinterpret_cast<const UnaryInstruction*>(next);
+    if (jump.Value.Kind != OperandKind::Local || jump.Value.Offset != result) return FusedJump::None;
+    if (jump.Opcode == static_cast<int32_t>(Instruction::IfFalseRelativeGoTo)) return FusedJump::IfFalse;
+    if (jump.Opcode == static_cast<int32_t>(Instruction::IfTrueRelativeGoTo)) return FusedJump::IfTrue;
+    return FusedJump::None;
+}
+#endif
+
 }  // namespace
 }  // namespace Executor
+
+// Words inside records and beyond the code dispatch on the opcode they hold, as a jump there
+// would before; the end mark is an InvalidInstruction record.
+void ThreadExecutableCode(Function& function) {
+#if MIVRA_THREADED_DISPATCH
+    using namespace Executor;
+    static const HandlerTable table;
+    const unsigned char* code = function.ExecutableCode.begin();
+    uint32_t size = function.ExecutableCode.Size();
+    Vorn::Array<const void*>& handlers = function.Handlers;
+    handlers.Clear();
+    handlers.Resize(size / sizeof(int32_t) + 1);
+    for (const void*& handler : handlers) handler = table.labels.ByRecordOpcode;
+    *handlers.Back() = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
+    bool hasConstants = function.ConstantPages.PageCount() != 0;
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    for (uint32_t i = 0; i < offsets.Size(); ++i) {
+        uint32_t offset = *offsets[i];
+        int32_t opcode = Load<int32_t>(code + offset);
+        if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) continue;
+        const unsigned char* record = code + offset;
+        const void* handler = table.labels.ByOpcode[opcode];
+        RecordKind kind = RecordKinds[opcode];
+        Shape shape = ShapeOf(record, kind, hasConstants);
+        const auto& shaped = table.Shaped[opcode][static_cast<size_t>(shape)];
+        if (shaped[0] != nullptr) handler = shaped[0];
+        uint32_t next = offset + InstructionSizes[opcode];
+        if (kind == RecordKind::WithTwoOperands && i + 1 < offsets.Size() && *offsets[i + 1] == next) {
+            FusedJump jump = JumpOnResult(code + next, reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal);
+            if (const void* fused = shaped[static_cast<size_t>(jump)]; jump != FusedJump::None && fused != nullptr)
+                handler = fused;
+        }
+        *handlers[offset / sizeof(int32_t)] = handler;
+    }
+#else
+    (void)function;
+#endif
+}
 
 void ExecuteScriptFunction(Call& call, ExceptionReport& report) {
     CallFrame* frame = call.GetFrame();
@@ -190,7 +462,7 @@ void ExecuteScriptFunction(Call& call, ExceptionReport& report) {
     activation.Report = &report;
     activation.Entry = frame;
     uint32_t openBuilders = state->StringBuilders.Size();
-    Executor::RunInstructions(activation);
+    Executor::RunInstructions(activation, nullptr);
     // Builders that an exception left open go with the function that opened them.
     while (state->StringBuilders.Size() > openBuilders) state->StringBuilders.PopBack();
 }

@@ -4,6 +4,19 @@
 
 namespace Mivra {
 
+// Appends a pointer to an array of pointers: the common case, with room, in line and without
+// the checks that PushBack makes for a value that lies inside the array.
+template <typename T>
+inline void AppendPointer(Vorn::Array<T*>& pointers, T* pointer) {
+    uint32_t count = pointers.Size();
+    if (count == pointers.Capacity()) [[unlikely]] {
+        pointers.PushBack(pointer);
+        return;
+    }
+    pointers.SetCount(count + 1);
+    *pointers.Back() = pointer;
+}
+
 class Any;
 class Delegate;
 class Handle;
@@ -16,7 +29,7 @@ public:
     // value of every registered Any, leaving each slot null or empty, then forgets the slots
     // (the arrays keep their storage for the record's next use).
     void Cleanup() {
-        if (Anys.Size() != 0 || Handles.Size() != 0 || Delegates.Size() != 0) ReleaseSlots();
+        if ((Anys.Size() | Handles.Size() | Delegates.Size()) != 0) ReleaseSlots();
     }
 
     Vorn::Array<Any*> Anys;

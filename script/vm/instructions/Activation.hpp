@@ -31,15 +31,14 @@ inline constexpr Next EnteredCallee = -2;
 // and runs every script function that it calls in the same loop: FunctionCall moves it into the
 // callee's frame and the callee's end back into the caller's.
 struct Activation {
-    // The executing frame and its function, with what the loop reads of them.
+    // The executing frame, with what the loop reads of it and of its function.
     CallFrame* Frame;
     unsigned char* FrameBase;
-    Function* Executing;
     const unsigned char* Code;
-    // The first page of the function's constant area, and how many constant offsets it serves:
-    // none when the function has no constants.
+    // The handler of each 4-byte word of the code (Function::Handlers).
+    const void* const* Handlers;
+    // The first page of the function's constant area; null when the function has no constants.
     unsigned char* FirstConstantPage;
-    uint32_t FirstConstantPageLimit;
     ExecutableState* State;
     ExceptionReport* Report;
     // The frame that the run's Call invoked: the run ends when it ends.
@@ -49,13 +48,11 @@ struct Activation {
     void Enter(CallFrame* frame) {
         Function* function = frame->CalledFunction;
         const Vorn::PagedArena& constants = function->ConstantPages;
-        bool hasConstants = constants.PageCount() != 0;
         Frame = frame;
         FrameBase = frame->StackBase;
-        Executing = function;
         Code = function->ExecutableCode.begin();
-        FirstConstantPage = hasConstants ? constants.At(0) : nullptr;
-        FirstConstantPageLimit = hasConstants ? Vorn::PagedArena::PageSize : 0;
+        Handlers = function->Handlers.begin();
+        FirstConstantPage = constants.PageCount() != 0 ? constants.At(0) : nullptr;
     }
 };
 
@@ -75,6 +72,13 @@ template <auto handler>
 struct SelfContained {
     static constexpr auto Handler = handler;
 };
+
+// The handler of the opcode for records of a shape other than General (below), where the
+// opcode has handlers by shape; they are self-contained. The threaded code picks one for a record
+// of its shape when the code is built.
+enum class Shape : uint8_t;
+template <Instruction opcode, Shape shape>
+inline constexpr auto ShapedHandlerOf = nullptr;
 
 template <typename Bound>
 inline constexpr bool IsSelfContained = false;
@@ -113,7 +117,7 @@ unsigned char* ResolveSlowly(const Activation& activation, const Operand& operan
         return local;
     }
     if (operand.Kind == OperandKind::Constant &&
-        static_cast<uint32_t>(operand.Offset) < activation.FirstConstantPageLimit)
+        static_cast<uint32_t>(operand.Offset) < Vorn::PagedArena::PageSize && activation.FirstConstantPage != nullptr)
         return activation.FirstConstantPage + operand.Offset;
     if (operand.Kind == OperandKind::Field) {
         const auto* handle = reinterpret_cast<const Handle*>(frameBase + operand.Offset);
@@ -125,6 +129,73 @@ unsigned char* ResolveSlowly(const Activation& activation, const Operand& operan
 
 [[gnu::always_inline]] inline unsigned char* Resolve(const Activation& activation, const Operand& operand) {
     return Resolve(activation, operand, activation.FrameBase);
+}
+
+// Where the operands of a record lie, as the threaded code knows it when the code is built, so
+// that a handler picked for it resolves them without testing their kinds. General takes any
+// kinds; in the other shapes a Constant lies on the function's first constant page. A copy names
+// its source first; the shapes of one operand describe it as the first.
+enum class Shape : uint8_t {
+    General,
+    LocalLocal,
+    LocalConstant,
+    // A Constant first operand: the source of a copy within the frame, or the only operand.
+    ConstantLocal,
+    // Copies of an argument into the callee's parameter, from a Local or a Constant.
+    LocalToCallee,
+    ConstantToCallee,
+    // The copy of a return value out of the finished callee into a Local.
+    ReturnToLocal,
+};
+
+constexpr OperandKind FirstKindOf(Shape shape) {
+    switch (shape) {
+    case Shape::LocalLocal:
+    case Shape::LocalConstant:
+    case Shape::LocalToCallee:
+    case Shape::ReturnToLocal:
+        return OperandKind::Local;
+    case Shape::ConstantLocal:
+    case Shape::ConstantToCallee:
+        return OperandKind::Constant;
+    default:
+        return OperandKind::Unset;
+    }
+}
+
+constexpr OperandKind SecondKindOf(Shape shape) {
+    switch (shape) {
+    case Shape::LocalLocal:
+    case Shape::ConstantLocal:
+    case Shape::LocalToCallee:
+    case Shape::ConstantToCallee:
+    case Shape::ReturnToLocal:
+        return OperandKind::Local;
+    case Shape::LocalConstant:
+        return OperandKind::Constant;
+    default:
+        return OperandKind::Unset;
+    }
+}
+
+// Resolve for an operand whose kind the shape fixed: a Local or a first-page Constant is an
+// address without a test; Unset stands for a kind known only at run time.
+template <OperandKind kind>
+[[gnu::always_inline]] inline unsigned char* ResolveAs(const Activation& activation, const Operand& operand, unsigned char* frameBase) {
+    unsigned char* place;
+    if constexpr (kind == OperandKind::Local)
+        place = frameBase + operand.Offset;
+    else if constexpr (kind == OperandKind::Constant)
+        place = activation.FirstConstantPage + operand.Offset;
+    else
+        return Resolve(activation, operand, frameBase);
+    if (place == nullptr) __builtin_unreachable();
+    return place;
+}
+
+template <OperandKind kind>
+[[gnu::always_inline]] inline unsigned char* ResolveAs(const Activation& activation, const Operand& operand) {
+    return ResolveAs<kind>(activation, operand, activation.FrameBase);
 }
 
 // The newest frame of the state: the executing frame, or a callee frame that a

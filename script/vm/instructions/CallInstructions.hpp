@@ -47,10 +47,11 @@ Next AbandonCallee(Activation& activation, CallFrame* callee);
 
 // The stack and recursion errors are raised here, before any argument is copied; the frame
 // then stays pushed until the executing frame's end pops it.
+template <Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     ExecutableState* state = activation.State;
     if (state->CheckTimeout(*activation.Report)) return Leave;
-    const unsigned char* slot = Resolve(activation, record.Value);
+    const unsigned char* slot = ResolveAs<FirstKindOf(shape)>(activation, record.Value);
     if (slot == nullptr) return Leave;
     Function* function = reinterpret_cast<const Delegate*>(slot)->CalledFunction;
     if (function == nullptr) [[unlikely]]
@@ -69,9 +70,14 @@ Next AbandonCallee(Activation& activation, CallFrame* callee);
     if (callee == activation.Frame || callee->CalledFunction->BoundFunction != ExecuteScriptFunction) [[unlikely]]
         return InvokeCallee(activation, record, pc);
     ExecutableState* state = activation.State;
-    callee->Flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
-    if (!state->EnterFrame(*callee, *activation.Report)) [[unlikely]]
-        return AbandonCallee(activation, callee);
+    constexpr uint32_t flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
+    if (state->CanEnterFrameDirectly(*callee)) [[likely]] {
+        callee->Flags = flags | CallFrame::Entered;
+        callee->Report = activation.Report;
+    } else {
+        callee->Flags = flags;
+        if (!state->EnterFrame(*callee, *activation.Report)) return AbandonCallee(activation, callee);
+    }
     callee->Caller = activation.Frame;
     callee->StringBuildersAtEntry = state->StringBuilders.Size();
     activation.Enter(callee);
@@ -106,7 +112,9 @@ inline Next ReturnToCaller(Activation& activation) {
 template <> inline constexpr auto HandlerOf<Instruction::PropertyDelegate> = &PropertyDelegate;
 template <> inline constexpr auto HandlerOf<Instruction::CreateInstanceDelegate> = &CreateInstanceDelegate;
 template <> inline constexpr auto HandlerOf<Instruction::CreateStaticDelegate> = SelfContained<&CreateStaticDelegate>{};
-template <> inline constexpr auto HandlerOf<Instruction::PrepForFunctionCall> = &PrepForFunctionCall;
+template <> inline constexpr auto HandlerOf<Instruction::PrepForFunctionCall> = &PrepForFunctionCall<>;
+template <Shape shape>
+inline constexpr auto ShapedHandlerOf<Instruction::PrepForFunctionCall, shape> = &PrepForFunctionCall<shape>;
 template <> inline constexpr auto HandlerOf<Instruction::FunctionCall> = &FunctionCall;
 
 }  // namespace Mivra::Executor

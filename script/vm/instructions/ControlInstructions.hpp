@@ -26,7 +26,7 @@ inline bool TimeoutExpired(Activation& activation, int32_t pc) {
 }
 
 inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {
-    activation.Frame->Scopes.PushBack(activation.State->AcquireScopeRecord());
+    AppendPointer(activation.Frame->Scopes, activation.State->AcquireScopeRecord());
     return pc + sizeof(record);
 }
 
@@ -39,16 +39,16 @@ inline Next BeginScope(Activation& activation, const BareInstruction& record, in
     ScopeRecord* innermost = *scopes.Back();
     innermost->Cleanup();
     scopes.PopBack();
-    activation.State->ScopePool.PushBack(innermost);
+    AppendPointer(activation.State->ScopePool, innermost);
     return pc + sizeof(record);
 }
 
 // Jumps when the Boolean byte is exactly jumpValue: IfFalseRelativeGoTo on 0, IfTrueRelativeGoTo
 // on 1, so that a byte of 2 jumps in neither.
-template <uint8_t jumpValue>
-Next IfRelativeGoTo(Activation& activation, const UnaryInstruction& record, int32_t pc) {
+template <uint8_t jumpValue, Shape shape = Shape::General>
+[[gnu::always_inline]] inline Next IfRelativeGoTo(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     if (TimeoutExpired(activation, pc)) return Leave;
-    const unsigned char* condition = Resolve(activation, record.Value);
+    const unsigned char* condition = ResolveAs<FirstKindOf(shape)>(activation, record.Value);
     if (condition == nullptr) return Leave;
     return *condition == jumpValue ? pc + record.JumpOffset : pc + static_cast<int32_t>(sizeof(record));
 }
@@ -70,6 +70,10 @@ template <> inline constexpr auto HandlerOf<Instruction::BeginScope> = SelfConta
 template <> inline constexpr auto HandlerOf<Instruction::EndScope> = &EndScope;
 template <> inline constexpr auto HandlerOf<Instruction::IfFalseRelativeGoTo> = SelfContained<&IfRelativeGoTo<0>>{};
 template <> inline constexpr auto HandlerOf<Instruction::IfTrueRelativeGoTo> = SelfContained<&IfRelativeGoTo<1>>{};
+template <Shape shape>
+inline constexpr auto ShapedHandlerOf<Instruction::IfFalseRelativeGoTo, shape> = &IfRelativeGoTo<0, shape>;
+template <Shape shape>
+inline constexpr auto ShapedHandlerOf<Instruction::IfTrueRelativeGoTo, shape> = &IfRelativeGoTo<1, shape>;
 template <> inline constexpr auto HandlerOf<Instruction::RelativeGoTo> = SelfContained<&RelativeGoTo>{};
 template <> inline constexpr auto HandlerOf<Instruction::Return> = &Return;
 

@@ -35,11 +35,23 @@ struct CopyPlaces {
     return places.Destination != nullptr;
 }
 
-// Plain values are the same store for every target.
-template <uint32_t size>
+// Plain values are the same store for every target. A shape other than General fixes the
+// operands' kinds and which frames they name.
+template <uint32_t size, Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next CopyBytes(Activation& activation, const CopyInstruction& record, int32_t pc) {
     CopyPlaces places;
-    if (!ResolveCopy(activation, record, places)) return Leave;
+    if constexpr (shape == Shape::General) {
+        if (!ResolveCopy(activation, record, places)) return Leave;
+    } else {
+        unsigned char* sourceBase = activation.FrameBase;
+        unsigned char* destinationBase = activation.FrameBase;
+        if constexpr (shape == Shape::ReturnToLocal)
+            sourceBase = NewestFrame(activation)->StackTop;
+        else if constexpr (shape == Shape::LocalToCallee || shape == Shape::ConstantToCallee)
+            destinationBase = NewestFrame(activation)->StackBase;
+        places.Source = ResolveAs<FirstKindOf(shape)>(activation, record.Source, sourceBase);
+        places.Destination = ResolveAs<SecondKindOf(shape)>(activation, record.Destination, destinationBase);
+    }
     std::memmove(places.Destination, places.Source, size);
     return pc + sizeof(record);
 }
@@ -115,6 +127,11 @@ template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleReal> = SelfC
 template <> inline constexpr auto HandlerOf<Instruction::CopyDoubleInteger> = SelfContained<&CopyBytes<8>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyBoolean> = SelfContained<&CopyBytes<1>>{};
 template <> inline constexpr auto HandlerOf<Instruction::CopyValue> = SelfContained<&CopyValue>{};
+template <Shape shape> inline constexpr auto ShapedHandlerOf<Instruction::CopyInteger, shape> = &CopyBytes<4, shape>;
+template <Shape shape> inline constexpr auto ShapedHandlerOf<Instruction::CopyReal, shape> = &CopyBytes<4, shape>;
+template <Shape shape> inline constexpr auto ShapedHandlerOf<Instruction::CopyDoubleReal, shape> = &CopyBytes<8, shape>;
+template <Shape shape> inline constexpr auto ShapedHandlerOf<Instruction::CopyDoubleInteger, shape> = &CopyBytes<8, shape>;
+template <Shape shape> inline constexpr auto ShapedHandlerOf<Instruction::CopyBoolean, shape> = &CopyBytes<1, shape>;
 template <> inline constexpr auto HandlerOf<Instruction::CopyHandle> = &CopyHandle;
 template <> inline constexpr auto HandlerOf<Instruction::CopyDelegate> = &CopyCounted<Delegate>;
 template <> inline constexpr auto HandlerOf<Instruction::CopyAny> = &CopyCounted<Any>;

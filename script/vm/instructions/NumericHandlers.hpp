@@ -55,9 +55,9 @@ template <typename T, auto operation>
 }
 
 // value := operation(value).
-template <typename T, auto operation>
+template <typename T, auto operation, Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next StepOperation(Activation& activation, const OperandInstruction& record, int32_t pc) {
-    unsigned char* value = Resolve(activation, record.Value);
+    unsigned char* value = ResolveAs<FirstKindOf(shape)>(activation, record.Value);
     if (value == nullptr) return Leave;
     Store(value, operation(Load<T>(value)));
     return pc + sizeof(record);
@@ -65,11 +65,12 @@ template <typename T, auto operation>
 
 // result := operation(left, right). With an isZero test, a right operand for which it holds
 // raises zeroMessage instead and nothing is written.
-template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T>
+template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T,
+          Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next BinaryOperation(Activation& activation, const BinaryInstruction& record, int32_t pc) {
-    const unsigned char* left = Resolve(activation, record.Left);
+    const unsigned char* left = ResolveAs<FirstKindOf(shape)>(activation, record.Left);
     if (left == nullptr) return Leave;
-    const unsigned char* right = Resolve(activation, record.Right);
+    const unsigned char* right = ResolveAs<SecondKindOf(shape)>(activation, record.Right);
     if (right == nullptr) return Leave;
     if (IsZeroDivisor<Right, isZero, zeroMessage>(activation, right, pc)) return Leave;
     Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(left), Load<Right>(right)));
@@ -77,11 +78,12 @@ template <typename T, auto operation, auto isZero = nullptr, const char* zeroMes
 }
 
 // left := operation(left, right), with the same zero test as BinaryOperation.
-template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T>
+template <typename T, auto operation, auto isZero = nullptr, const char* zeroMessage = nullptr, typename Right = T,
+          Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next CompoundAssignmentOperation(Activation& activation, const CompoundAssignmentInstruction& record, int32_t pc) {
-    unsigned char* left = Resolve(activation, record.Left);
+    unsigned char* left = ResolveAs<FirstKindOf(shape)>(activation, record.Left);
     if (left == nullptr) return Leave;
-    const unsigned char* right = Resolve(activation, record.Right);
+    const unsigned char* right = ResolveAs<SecondKindOf(shape)>(activation, record.Right);
     if (right == nullptr) return Leave;
     if (IsZeroDivisor<Right, isZero, zeroMessage>(activation, right, pc)) return Leave;
     Store(left, operation(Load<T>(left), Load<Right>(right)));
@@ -128,20 +130,27 @@ inline constexpr const char* ZeroMessage = test == DivisorTest::Divide   ? Divid
                                            : test == DivisorTest::Modulo ? ModuloByZeroMessage
                                                                          : nullptr;
 
-// The handlers of an operation, with their types taken from it.
+// The handlers of an operation, with their types taken from it, for records of the shape.
+template <auto operation, Shape shape>
+inline constexpr auto NumericStepOf = &StepOperation<LeftOperandOf<operation>, operation, shape>;
+template <auto operation, DivisorTest test, Shape shape>
+inline constexpr auto NumericBinaryOf =
+    &BinaryOperation<LeftOperandOf<operation>, operation, ZeroTest<RightOperandOf<operation>, test>(),
+                     ZeroMessage<test>, RightOperandOf<operation>, shape>;
+template <auto operation, DivisorTest test, Shape shape>
+inline constexpr auto NumericCompoundAssignmentOf =
+    &CompoundAssignmentOperation<LeftOperandOf<operation>, operation, ZeroTest<RightOperandOf<operation>, test>(),
+                                 ZeroMessage<test>, RightOperandOf<operation>, shape>;
+
 template <auto operation>
 inline constexpr auto NumericUnary = SelfContained<&UnaryOperation<LeftOperandOf<operation>, operation>>{};
 template <auto operation>
-inline constexpr auto NumericStep = SelfContained<&StepOperation<LeftOperandOf<operation>, operation>>{};
+inline constexpr auto NumericStep = SelfContained<NumericStepOf<operation, Shape::General>>{};
 template <auto operation, DivisorTest test>
-inline constexpr auto NumericBinary =
-    SelfContained<&BinaryOperation<LeftOperandOf<operation>, operation, ZeroTest<RightOperandOf<operation>, test>(),
-                                   ZeroMessage<test>, RightOperandOf<operation>>>{};
+inline constexpr auto NumericBinary = SelfContained<NumericBinaryOf<operation, test, Shape::General>>{};
 template <auto operation, DivisorTest test>
 inline constexpr auto NumericCompoundAssignment =
-    SelfContained<&CompoundAssignmentOperation<LeftOperandOf<operation>, operation,
-                                               ZeroTest<RightOperandOf<operation>, test>(), ZeroMessage<test>,
-                                               RightOperandOf<operation>>>{};
+    SelfContained<NumericCompoundAssignmentOf<operation, test, Shape::General>>{};
 
 }  // namespace Mivra::Executor
 
@@ -159,17 +168,26 @@ inline constexpr auto NumericCompoundAssignment =
 #define MIVRA_NUMERIC_UnaryInstruction(Operation, Type, divisorTest) \
     template <>                                                      \
     inline constexpr auto HandlerOf<Instruction::Operation##Type> = NumericUnary<&Type##Operations::Operation>;
-#define MIVRA_NUMERIC_OperandInstruction(Operation, Type, divisorTest) \
-    template <>                                                        \
-    inline constexpr auto HandlerOf<Instruction::Operation##Type> = NumericStep<&Type##Operations::Operation>;
-#define MIVRA_NUMERIC_BinaryInstruction(Operation, Type, divisorTest)  \
-    template <>                                                        \
-    inline constexpr auto HandlerOf<Instruction::Operation##Type> =    \
-        NumericBinary<&Type##Operations::Operation, divisorTest>;
-#define MIVRA_NUMERIC_CompoundAssignmentInstruction(Operation, Type, divisorTest) \
-    template <>                                                                   \
-    inline constexpr auto HandlerOf<Instruction::Operation##Type> =               \
-        NumericCompoundAssignment<&Type##Operations::MIVRA_OPERATOR_OF_##Operation, divisorTest>;
+#define MIVRA_NUMERIC_OperandInstruction(Operation, Type, divisorTest)                       \
+    template <>                                                                              \
+    inline constexpr auto HandlerOf<Instruction::Operation##Type> = NumericStep<&Type##Operations::Operation>; \
+    template <Shape shape>                                                                   \
+    inline constexpr auto ShapedHandlerOf<Instruction::Operation##Type, shape> =             \
+        NumericStepOf<&Type##Operations::Operation, shape>;
+#define MIVRA_NUMERIC_BinaryInstruction(Operation, Type, divisorTest)              \
+    template <>                                                                    \
+    inline constexpr auto HandlerOf<Instruction::Operation##Type> =                \
+        NumericBinary<&Type##Operations::Operation, divisorTest>;                  \
+    template <Shape shape>                                                         \
+    inline constexpr auto ShapedHandlerOf<Instruction::Operation##Type, shape> =   \
+        NumericBinaryOf<&Type##Operations::Operation, divisorTest, shape>;
+#define MIVRA_NUMERIC_CompoundAssignmentInstruction(Operation, Type, divisorTest)                   \
+    template <>                                                                                     \
+    inline constexpr auto HandlerOf<Instruction::Operation##Type> =                                 \
+        NumericCompoundAssignment<&Type##Operations::MIVRA_OPERATOR_OF_##Operation, divisorTest>;   \
+    template <Shape shape>                                                                          \
+    inline constexpr auto ShapedHandlerOf<Instruction::Operation##Type, shape> =                    \
+        NumericCompoundAssignmentOf<&Type##Operations::MIVRA_OPERATOR_OF_##Operation, divisorTest, shape>;
 #define MIVRA_NUMERIC_CopyInstruction(Operation, Type, divisorTest)
 
 // The operation of each compound assignment.
