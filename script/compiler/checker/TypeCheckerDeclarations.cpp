@@ -3,13 +3,13 @@
 #include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/EnumText.hpp"
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/GlobalNames.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -143,7 +143,7 @@ void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
     for (SyntaxType* written : node->Inheritance) {
         Type* base = ResolveSyntaxType(written, node->Location);
         if (Errors->WasError) return;
-        auto* boundBase = DynamicCast<BoundType>(base);
+        auto* boundBase = KindCast<BoundType>(base);
         if (boundBase == nullptr) {
             RaiseError(node, ErrorCode::InternalError,
                        "We don't yet support inheriting from types other than class/struct/bound types.");
@@ -299,8 +299,8 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 // Messages and stack traces name the library, class and function of a node.
 void TypeChecker::StampLocations(SyntaxNode** slot, CheckerContext& context) {
     SyntaxNode* node = *slot;
-    auto* classNode = DynamicCast<ClassNode>(node);
-    auto* functionNode = DynamicCast<GenericFunctionNode>(node);
+    auto* classNode = NodeCast<ClassNode>(node);
+    auto* functionNode = NodeCast<GenericFunctionNode>(node);
     if (classNode != nullptr) context.Classes.PushBack(classNode->Type);
     if (functionNode != nullptr) context.Functions.PushBack(functionNode->DefinedFunction);
     node->Location.LibraryName = Builder->GetLibrary()->Name;
