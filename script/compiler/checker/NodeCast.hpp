@@ -7,12 +7,16 @@
 namespace Mivra {
 
 // The node as a Node when its class is Node or derives from it; null for null and for a node of
-// another class. Every node class has its bound type, whose base chain is the class's own: the
+// another class. Every node class has one bound type, whose base chain is the class's own: the
 // test follows that short chain instead of the run-time type information of the deep node
 // classes.
 template <typename Node>
 Node* NodeCast(SyntaxNode* node) {
-    return node != nullptr && IsA(node->GetDerivedType(), TypeId<Node>()) ? static_cast<Node*>(node) : nullptr;
+    if (node == nullptr) return nullptr;
+    const BoundType* wanted = TypeId<Node>();
+    for (const BoundType* type = node->GetDerivedType(); type != nullptr; type = type->BaseType)
+        if (type == wanted) return static_cast<Node*>(node);
+    return nullptr;
 }
 
 template <typename Node>

@@ -5,6 +5,7 @@
 #include "script/compiler/checker/EnumText.hpp"
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -297,18 +298,19 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 }
 
 // Messages and stack traces name the library, class and function of a node.
-void TypeChecker::StampLocations(SyntaxNode** slot, CheckerContext& context) {
-    SyntaxNode* node = *slot;
-    auto* classNode = NodeCast<ClassNode>(node);
-    auto* functionNode = NodeCast<GenericFunctionNode>(node);
-    if (classNode != nullptr) context.Classes.PushBack(classNode->Type);
-    if (functionNode != nullptr) context.Functions.PushBack(functionNode->DefinedFunction);
-    node->Location.LibraryName = Builder->GetLibrary()->Name;
-    if (context.Classes.Size() != 0) node->Location.ClassName = (*context.Classes.Back())->Name;
-    if (context.Functions.Size() != 0) node->Location.FunctionName = (*context.Functions.Back())->Name;
-    context.Walker->WalkChildren(this, slot, context);
-    if (classNode != nullptr) context.Classes.PopBack();
-    if (functionNode != nullptr) context.Functions.PopBack();
+void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function) {
+    if (auto* classNode = NodeCast<ClassNode>(node))
+        owner = classNode->Type;
+    else if (auto* functionNode = NodeCast<GenericFunctionNode>(node))
+        function = functionNode->DefinedFunction;
+    CodeLocation& location = node->Location;
+    location.LibraryName = Builder->GetLibrary()->Name;
+    if (owner != nullptr) location.ClassName = owner->Name;
+    if (function != nullptr) location.FunctionName = function->Name;
+    SlotFrame<SyntaxNode> children;
+    node->PopulateChildren(children.Slots());
+    for (uint32_t i = 0; i < children.Size(); ++i)
+        if (SyntaxNode* child = *children[i]) StampLocations(child, owner, function);
 }
 
 void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation& location) {
