@@ -5,10 +5,11 @@
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/codegen/CodeGenerator.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxTree.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/LibraryBuilder.hpp"
+#include "script/types/TypeId.hpp"
 #include "support/HashMap.hpp"
 #include "support/StringFile.hpp"
 
@@ -18,20 +19,51 @@ using Vorn::String;
 
 namespace {
 
-struct LineNode {
-    int32_t Line;
-    SyntaxNode* Node;
+// For each line of one origin, the first node met in a walk of the tree whose location starts
+// on that line or, once filled, on the nearest line below it that has one. Lines count from 1.
+using NodesByLine = Vorn::Array<SyntaxNode*>;
+using NodesByOrigin = Vorn::HashMap<String, NodesByLine>;
+
+// Records every node but attributes and what lies below them, a node before its children.
+// Nodes mostly share the origin of the node met before them, whose table is kept at hand.
+class LineCollector {
+public:
+    explicit LineCollector(NodesByOrigin& origins) : origins(origins) {}
+
+    void Collect(SyntaxNode* node) {
+        if (node->GetDerivedType() == TypeId<AttributeNode>()) return;
+        Record(node);
+        SlotFrame<SyntaxNode> children;
+        node->PopulateChildren(children.Slots());
+        for (uint32_t i = 0; i < children.Size(); ++i) Collect(*children[i]);
+    }
+
+private:
+    void Record(SyntaxNode* node) {
+        const int32_t line = node->Location.StartLine;
+        if (line < 1) return;
+        if (lines == nullptr || !(origin == node->Location.Origin())) {
+            origin = node->Location.Origin();
+            lines = &origins[origin];
+        }
+        const auto index = static_cast<uint32_t>(line);
+        if (index >= lines->Size()) {
+            // Resize alone grows to the exact size: doubling keeps the growth linear.
+            if (index >= lines->Capacity()) lines->SetCapacity(std::max(index + 1, lines->Capacity() * 2));
+            lines->Resize(index + 1);
+        }
+        if (*(*lines)[index] == nullptr) *(*lines)[index] = node;
+    }
+
+    NodesByOrigin& origins;
+    String origin;
+    NodesByLine* lines = nullptr;
 };
 
-using NodesByOrigin = Vorn::HashMap<String, Vorn::Array<LineNode>>;
-
-// Every node but attributes and what lies below them, a node before its children.
-void CollectNodesByLine(NodesByOrigin& origins, SyntaxNode* node) {
-    if (DynamicCast<AttributeNode>(node) != nullptr) return;
-    origins[node->Location.Origin()].PushBack({node->Location.StartLine, node});
-    Vorn::Array<SyntaxNode**> children;
-    node->PopulateChildren(children);
-    for (SyntaxNode** child : children) CollectNodesByLine(origins, *child);
+// Gives each empty line the node of the nearest line below it.
+void FillFromBelow(NodesByLine& lines) {
+    for (uint32_t i = lines.Size(); i-- > 1;)
+        if (*lines[i - 1] == nullptr) *lines[i - 1] = *lines[i];
 }
 
 }  // namespace
@@ -65,9 +97,9 @@ bool Project::Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token
                     bool expressionMode) {
     TypeChecker checker(Errors);
     if (!Parse(tree, tokens, expressionMode)) return false;
+    // The nodes that the checker adds, implicit casts and copies of templates, come linked to
+    // their parents.
     checker.Check(tree.Root, builder, this, module);
-    // The implicit casts that the checker inserted get their parents too.
-    FixParentPointers(tree.Root, nullptr);
     return !Errors->WasError;
 }
 
@@ -91,19 +123,18 @@ bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments)
 }
 
 void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
+    if (comments.Size() == 0) return;
     NodesByOrigin origins;
-    CollectNodesByLine(origins, root);
-    // By line, the outermost node of a line (the first met) first.
-    for (auto& origin : origins)
-        std::stable_sort(origin.value.begin(), origin.value.end(),
-                         [](const LineNode& a, const LineNode& b) { return a.Line < b.Line; });
+    LineCollector(origins).Collect(root);
+    for (auto& origin : origins) FillFromBelow(origin.value);
+    // A comment describes the outermost node of its line (the first met), or else of the
+    // nearest line below it that has a node.
     for (const Token& comment : comments) {
         const auto* origin = origins.FindPair(comment.Location().Origin);
         if (origin == nullptr) continue;
-        const Vorn::Array<LineNode>& nodes = origin->value;
-        const LineNode* next = std::lower_bound(nodes.begin(), nodes.end(), comment.Line,
-                                                [](const LineNode& node, int32_t line) { return node.Line < line; });
-        if (next != nodes.end()) next->Node->Comments.PushBack(comment.Text);
+        const NodesByLine& lines = origin->value;
+        const auto line = static_cast<uint32_t>(comment.Line < 1 ? 1 : comment.Line);
+        if (line < lines.Size()) (*lines[line])->Comments.PushBack(comment.Text);
     }
 }
 

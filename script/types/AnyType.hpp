@@ -10,6 +10,9 @@ namespace Mivra {
 // library holds the only instance.
 class AnyType : public Type {
 public:
+    static constexpr TypeKind OwnKind = TypeKind::Any;
+    AnyType() : Type(OwnKind) {}
+
     BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     Vorn::String GetTypeName() const override;

@@ -22,7 +22,8 @@ const Handle& HandleAt(const void* value) { return *static_cast<const Handle*>(v
 }  // namespace
 
 BoundType::BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount)
-    : CopyMode(copyMode),
+    : Type(OwnKind),
+      CopyMode(copyMode),
       Size(size),
       Name(name),
       HandleManagerId(HeapManager::Id),

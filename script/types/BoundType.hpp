@@ -20,6 +20,8 @@ class Handle;
 // the library owns the members.
 class BoundType : public Type {
 public:
+    static constexpr TypeKind OwnKind = TypeKind::Bound;
+
     // Copy modes.
     static constexpr uint32_t ValueType = 0;
     static constexpr uint32_t ReferenceType = 1;

@@ -13,6 +13,9 @@ namespace Mivra {
 // together with the object it is to be called on.
 class DelegateType : public Type {
 public:
+    static constexpr TypeKind OwnKind = TypeKind::Delegate;
+    DelegateType() : Type(OwnKind) {}
+
     BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     // "delegate" and the signature text.

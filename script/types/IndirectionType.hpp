@@ -9,6 +9,9 @@ namespace Mivra {
 // The type "ref T" of a reference to a value of the value type T; its values are handles.
 class IndirectionType : public Type {
 public:
+    static constexpr TypeKind OwnKind = TypeKind::Indirection;
+    IndirectionType() : Type(OwnKind) {}
+
     BoundType* GetDerivedType() const override;
     uint64_t Hash() const override;
     // "ref" and the referenced type's name.

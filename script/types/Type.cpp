@@ -4,7 +4,6 @@
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/IndirectionType.hpp"
 
 namespace Mivra {
@@ -44,37 +43,37 @@ Property* Type::GetStaticGetterSetter(const Vorn::String&) const { return nullpt
 std::span<SendsEvent* const> Type::GetSendsEvents() const { return {}; }
 
 bool Type::IsDerivedOrSame(const Type* a, const Type* b) {
-    if (auto* boundA = DynamicCast<const BoundType>(a)) return IsA(boundA, DynamicCast<const BoundType>(b));
-    if (auto* refA = DynamicCast<const IndirectionType>(a)) {
-        auto* refB = DynamicCast<const IndirectionType>(b);
+    if (auto* boundA = KindCast<BoundType>(a)) return IsA(boundA, KindCast<BoundType>(b));
+    if (auto* refA = KindCast<IndirectionType>(a)) {
+        auto* refB = KindCast<IndirectionType>(b);
         return refB != nullptr && IsA(refA->ReferencedType, refB->ReferencedType);
     }
     return IsSame(a, b);
 }
 
-bool Type::IsAnyType(const Type* type) { return DynamicCast<const AnyType>(type) != nullptr; }
+bool Type::IsAnyType(const Type* type) { return KindCast<AnyType>(type) != nullptr; }
 
-bool Type::IsDelegateType(const Type* type) { return DynamicCast<const DelegateType>(type) != nullptr; }
+bool Type::IsDelegateType(const Type* type) { return KindCast<DelegateType>(type) != nullptr; }
 
 bool Type::IsEnumOrFlags(const Type* type) {
-    auto* bound = DynamicCast<const BoundType>(type);
+    auto* bound = KindCast<BoundType>(type);
     return bound != nullptr && (bound->SpecialType == BoundType::Enum || bound->SpecialType == BoundType::Flags);
 }
 
 bool Type::IsHandleType(const Type* type) {
-    if (DynamicCast<const IndirectionType>(type) != nullptr) return true;
-    auto* bound = DynamicCast<const BoundType>(type);
+    if (KindCast<IndirectionType>(type) != nullptr) return true;
+    auto* bound = KindCast<BoundType>(type);
     return bound != nullptr && bound->CopyMode == BoundType::ReferenceType;
 }
 
 bool Type::IsValueType(const Type* type) {
-    auto* bound = DynamicCast<const BoundType>(type);
+    auto* bound = KindCast<BoundType>(type);
     return bound != nullptr && bound->CopyMode == BoundType::ValueType;
 }
 
 BoundType* Type::GetHandleType(Type* type) {
-    if (auto* reference = DynamicCast<IndirectionType>(type)) return reference->ReferencedType;
-    auto* bound = DynamicCast<BoundType>(type);
+    if (auto* reference = KindCast<IndirectionType>(type)) return reference->ReferencedType;
+    auto* bound = KindCast<BoundType>(type);
     return bound != nullptr && bound->CopyMode == BoundType::ReferenceType ? bound : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "script/types/DocumentedObject.hpp"
 #include "support/Array.hpp"
@@ -16,6 +17,9 @@ class Function;
 class Library;
 class Property;
 struct SendsEvent;
+
+// The kinds of type, each the class that every type of the kind is or derives from.
+enum class TypeKind : uint8_t { Bound, Indirection, Delegate, Any };
 
 // The type of a script value. The compiler asks a type for its members, sizes and identity;
 // the virtual machine asks it to construct, copy, destroy, compare, hash and print values that
@@ -80,13 +84,28 @@ public:
     // bound type itself; otherwise null.
     static BoundType* GetHandleType(Type* type);
 
+    // The class of the type's kind, which the kind tests read rather than the run-time type
+    // information.
+    const TypeKind Kind;
     // The library that holds the type; set when the type is filed.
     Library* SourceLibrary = nullptr;
     // Free for the host.
     uintptr_t UserData = 0;
     // Blocks of host data owned by the type.
     Vorn::PagedArena ComplexUserData;
+
+protected:
+    explicit Type(TypeKind kind) : Kind(kind) {}
 };
+
+// The type as Target, the class of a kind (BoundType, IndirectionType, DelegateType or
+// AnyType), when it is of that kind; null for null and for a type of another kind.
+template <typename Target, typename Source>
+    requires std::is_base_of_v<Type, std::remove_const_t<Source>>
+auto* KindCast(Source* type) {
+    using Result = std::conditional_t<std::is_const_v<Source>, const Target, Target>;
+    return type != nullptr && type->Kind == Target::OwnKind ? static_cast<Result*>(type) : nullptr;
+}
 
 // type is base, or one of type's ancestors is base or has base's name. False for null.
 bool IsA(const BoundType* type, const BoundType* base);

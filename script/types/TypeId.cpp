@@ -6,8 +6,8 @@
 namespace Mivra {
 
 BoundType* TypeId(NativeType& type) {
-    StaticLibraryRegistry& registry = GetStaticLibraryRegistry();
-    if (type.Identity != nullptr || registry.GetBuildState() != StaticLibrary::Building) return type.Identity;
+    if (type.Identity != nullptr || GetStaticLibraryRegistry().GetBuildState() != StaticLibrary::Building)
+        return type.Identity;
     SetupType(type, &type.Owner());
     return type.Identity;
 }

@@ -53,7 +53,8 @@ BoundType* TypeId(NativeType& type);
 
 template <typename T>
 BoundType* TypeId() {
-    return TypeId(NativeTypeOf<T>());
+    NativeType& type = NativeTypeOf<T>();
+    return type.Identity != nullptr ? type.Identity : TypeId(type);
 }
 
 // Makes the bound type in the given library, after its base and with its members; does

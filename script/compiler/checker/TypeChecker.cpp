@@ -40,8 +40,6 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     MemberSetup.Register<MemberVariableNode, &TypeChecker::SetupPropertyAccessors>();
     MemberSetup.Register<ParameterNode, &TypeChecker::DefineLocalVariable>();
 
-    LocationStamper.Register<SyntaxNode, &TypeChecker::StampLocations>(true);
-
     BodyChecker.Register<ClassNode, &TypeChecker::EnterClass>();
     BodyChecker.Register<ConstructorNode, &TypeChecker::CheckFunction>();
     BodyChecker.Register<DestructorNode, &TypeChecker::CheckFunction>();
@@ -84,7 +82,7 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
 
     AccessChecker.Register<ExpressionNode, &TypeChecker::CheckExpressionAccess>(true);
 
-    // The template and location walks always run to the end.
+    // The template walk always runs to the end.
     for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker, &AccessChecker})
         walker->Errors = errors;
 }
@@ -106,7 +104,8 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     AnnounceTypes();
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
-    if (!RunWalk(MemberSetup) || !RunWalk(LocationStamper)) return;
+    if (!RunWalk(MemberSetup)) return;
+    StampLocations(Root, nullptr, nullptr);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
     RunWalk(AccessChecker);

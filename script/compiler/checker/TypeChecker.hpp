@@ -86,7 +86,9 @@ private:
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
-    void StampLocations(SyntaxNode** slot, CheckerContext& context);
+    // Gives the node and every node below it the library, and the class and function they lie
+    // in: the node's own when it is one, else owner and function, when not null.
+    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function);
     void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
@@ -184,7 +186,6 @@ private:
     SyntaxWalker TemplateCollector;
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
-    SyntaxWalker LocationStamper;
     SyntaxWalker BodyChecker;
     SyntaxWalker AccessChecker;
 };

@@ -1,11 +1,11 @@
 #include <cstring>
 
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/operators/OperatorTables.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Function.hpp"
 #include "support/StringBuilder.hpp"
 
@@ -63,16 +63,16 @@ void TypeChecker::CheckFunctionCall(SyntaxNode** slot, CheckerContext& context) 
     }
 
     ExpressionNode* callee = call->LeftOperand;
-    if (auto* creation = DynamicCast<CreationCallNode>(callee)) {
+    if (auto* creation = NodeCast<CreationCallNode>(callee)) {
         CheckCreationArguments(call, creation);
         return;
     }
-    if (auto* initializer = DynamicCast<InitializerNode>(callee)) {
+    if (auto* initializer = NodeCast<InitializerNode>(callee)) {
         CheckBaseInitializerCall(call, initializer, context);
         return;
     }
     bool resolved = false;
-    auto* access = DynamicCast<MemberAccessNode>(callee);
+    auto* access = NodeCast<MemberAccessNode>(callee);
     if (access != nullptr && access->MemberType == MemberAccessNode::FunctionMembers) {
         if (!ResolveOverload(*access->OverloadedFunctions, access->AccessedFunction, call)) {
             ReportUnresolvedOverloads(call->Location, *access->OverloadedFunctions, call);
@@ -81,7 +81,7 @@ void TypeChecker::CheckFunctionCall(SyntaxNode** slot, CheckerContext& context) 
         resolved = true;
         callee->ResultType = access->AccessedFunction->FunctionType;
     }
-    if (auto* delegate = DynamicCast<DelegateType>(callee->ResultType)) {
+    if (auto* delegate = KindCast<DelegateType>(callee->ResultType)) {
         if (!resolved && !MatchDelegateCall(delegate, call)) {
             ReportUnmatchedDelegate(call->Location, delegate, call);
             return;

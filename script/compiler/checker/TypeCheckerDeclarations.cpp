@@ -3,13 +3,14 @@
 #include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/EnumText.hpp"
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/GlobalNames.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -143,7 +144,7 @@ void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
     for (SyntaxType* written : node->Inheritance) {
         Type* base = ResolveSyntaxType(written, node->Location);
         if (Errors->WasError) return;
-        auto* boundBase = DynamicCast<BoundType>(base);
+        auto* boundBase = KindCast<BoundType>(base);
         if (boundBase == nullptr) {
             RaiseError(node, ErrorCode::InternalError,
                        "We don't yet support inheriting from types other than class/struct/bound types.");
@@ -297,19 +298,18 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 }
 
 // Messages and stack traces name the library, class and function of a node.
-void TypeChecker::StampLocations(SyntaxNode** slot, CheckerContext& context) {
-    SyntaxNode* node = *slot;
-    auto* classNode = DynamicCast<ClassNode>(node);
-    auto* functionNode = DynamicCast<GenericFunctionNode>(node);
-    if (classNode != nullptr) context.Classes.PushBack(classNode->Type);
-    if (functionNode != nullptr) context.Functions.PushBack(functionNode->DefinedFunction);
+void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function) {
+    if (auto* classNode = NodeCast<ClassNode>(node))
+        owner = classNode->Type;
+    else if (auto* functionNode = NodeCast<GenericFunctionNode>(node))
+        function = functionNode->DefinedFunction;
     NodeLocation& location = node->Location;
-    location.NameScope(Builder->GetLibrary()->Name,
-                       context.Classes.Size() != 0 ? (*context.Classes.Back())->Name : location.ClassName(),
-                       context.Functions.Size() != 0 ? (*context.Functions.Back())->Name : location.FunctionName());
-    context.Walker->WalkChildren(this, slot, context);
-    if (classNode != nullptr) context.Classes.PopBack();
-    if (functionNode != nullptr) context.Functions.PopBack();
+    location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
+                       function != nullptr ? function->Name : location.FunctionName());
+    SlotFrame<SyntaxNode> children;
+    node->PopulateChildren(children.Slots());
+    for (uint32_t i = 0; i < children.Size(); ++i)
+        if (SyntaxNode* child = *children[i]) StampLocations(child, owner, function);
 }
 
 void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation& location) {

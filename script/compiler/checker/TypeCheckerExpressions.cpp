@@ -1,4 +1,5 @@
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/operators/OperatorTables.hpp"
 #include "script/types/AnyType.hpp"
@@ -73,7 +74,7 @@ Type* ValueType(TokenId literal) {
 // The node and every expression below it allow reading only and are not used, until the walk
 // that checks them says otherwise.
 void MarkInitializerExpressions(SyntaxNode* node) {
-    if (auto* expression = DynamicCast<ExpressionNode>(node)) {
+    if (auto* expression = NodeCast<ExpressionNode>(node)) {
         expression->Io = ExpressionNode::Read;
         expression->IoUsage = 0;
     }
@@ -206,7 +207,7 @@ void TypeChecker::CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& conte
     auto* node = static_cast<PropertyDelegateOperatorNode*>(*slot);
     context.Walker->Walk(this, node->Operand.Slot(), context);
     if (Errors->WasError) return;
-    auto* access = DynamicCast<MemberAccessNode>(node->Operand.Get());
+    auto* access = NodeCast<MemberAccessNode>(node->Operand.Get());
     Property* property = nullptr;
     if (access != nullptr)
         property = access->AccessedProperty != nullptr ? access->AccessedProperty : access->AccessedField;
@@ -290,7 +291,7 @@ void TypeChecker::CheckLocalVariableReference(SyntaxNode** slot, CheckerContext&
     node->Io = ExpressionNode::Read | ExpressionNode::Write;
     const String& name = node->Value.Text;
     for (SyntaxNode* enclosing = node->Parent; enclosing != nullptr; enclosing = enclosing->Parent) {
-        auto* scope = DynamicCast<ScopeNode>(enclosing);
+        auto* scope = NodeCast<ScopeNode>(enclosing);
         if (scope == nullptr || scope->ScopedVariables.Count() == 0) continue;
         if (Variable* variable = scope->ScopedVariables.FindValue(name, nullptr)) {
             node->AccessOperand.Kind = OperandKind::Local;
@@ -308,7 +309,7 @@ void TypeChecker::CheckMemberAccess(SyntaxNode** slot, CheckerContext& context) 
     if (Errors->WasError) return;
     node->LeftOperand->IoUsage = ExpressionNode::Read;
     Type* type = node->LeftOperand->ResultType;
-    if (auto* reference = DynamicCast<IndirectionType>(type)) type = reference->ReferencedType;
+    if (auto* reference = KindCast<IndirectionType>(type)) type = reference->ReferencedType;
     ResolveMember(node, MemberLookup::Instance(type));
 }
 
@@ -376,9 +377,9 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
 // of the referenced type).
 Property* TypeChecker::FindExtensionGetterSetter(const MemberLookup& lookup, const String& name) const {
     BoundType* firstBase = nullptr;
-    if (auto* reference = DynamicCast<IndirectionType>(lookup.Searched))
+    if (auto* reference = KindCast<IndirectionType>(lookup.Searched))
         firstBase = reference->ReferencedType->BaseType;
-    else if (auto* bound = DynamicCast<BoundType>(lookup.Searched))
+    else if (auto* bound = KindCast<BoundType>(lookup.Searched))
         firstBase = bound->BaseType;
     for (Library* library : SearchList) {
         const Library::ExtensionPropertyMap& extensions =
@@ -415,7 +416,7 @@ void TypeChecker::CheckExpressionAccess(SyntaxNode** slot, CheckerContext& conte
     if (Errors->WasError) return;
     auto* node = static_cast<ExpressionNode*>(*slot);
     if (node->ResultType == Core::GetInstance().OverloadedMethodsType) {
-        auto* access = DynamicCast<MemberAccessNode>(node);
+        auto* access = NodeCast<MemberAccessNode>(node);
         String name = access != nullptr ? access->Name : node->ToString();
         String message =
             String::Format("The function '%s' has several overloads, and only a call can choose one.", name.Data());

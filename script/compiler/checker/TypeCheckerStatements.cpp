@@ -1,8 +1,8 @@
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Variable.hpp"
@@ -17,7 +17,7 @@ bool IsVoid(const Type* type) { return IsSame(type, Core::GetVoidType()); }
 // through it returns.
 void MarkScopeReturns(SyntaxNode* node, bool isDebugReturn) {
     for (; node != nullptr; node = node->Parent) {
-        if (auto* scope = DynamicCast<ScopeNode>(node)) {
+        if (auto* scope = NodeCast<ScopeNode>(node)) {
             scope->AllPathsReturn = true;
             scope->HasDebugReturn = scope->HasDebugReturn || isDebugReturn;
             return;
@@ -28,8 +28,8 @@ void MarkScopeReturns(SyntaxNode* node, bool isDebugReturn) {
 // The count-th loop from the node up, within the node's function.
 LoopScopeNode* FindEnclosingLoop(int32_t count, SyntaxNode* node) {
     for (; node != nullptr; node = node->Parent) {
-        if (DynamicCast<GenericFunctionNode>(node) != nullptr) return nullptr;
-        if (auto* loop = DynamicCast<LoopScopeNode>(node); loop != nullptr && --count == 0) return loop;
+        if (NodeCast<GenericFunctionNode>(node) != nullptr) return nullptr;
+        if (auto* loop = NodeCast<LoopScopeNode>(node); loop != nullptr && --count == 0) return loop;
     }
     return nullptr;
 }
@@ -67,7 +67,7 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
         }
         context.Walker->Walk(this, slot, context);
         if (Errors->WasError) return;
-        if (auto* expression = DynamicCast<ExpressionNode>(*slot)) expression->IoUsage = 0;
+        if (auto* expression = NodeCast<ExpressionNode>(*slot)) expression->IoUsage = 0;
     }
 }
 
@@ -78,7 +78,7 @@ void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context
     if (!WalkInitialValue(node, context)) return;
     auto* scope = static_cast<ScopeNode*>(node->Parent);
     for (SyntaxNode* enclosing = scope; enclosing != nullptr; enclosing = enclosing->Parent) {
-        auto* enclosingScope = DynamicCast<ScopeNode>(enclosing);
+        auto* enclosingScope = NodeCast<ScopeNode>(enclosing);
         if (enclosingScope != nullptr && enclosingScope->ScopedVariables.FindPair(node->Name) != nullptr) {
             RaiseError(node, ErrorCode::DuplicateLocalVariableName, node->Name.Data());
             return;
@@ -158,7 +158,7 @@ void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {
     context.Walker->Walk(this, node->Exception.Slot(), context);
     if (Errors->WasError) return;
     node->Exception->IoUsage = ExpressionNode::Read;
-    auto* thrown = DynamicCast<BoundType>(node->Exception->ResultType);
+    auto* thrown = KindCast<BoundType>(node->Exception->ResultType);
     if (thrown != nullptr && IsA(thrown, Core::GetInstance().ExceptionType))
         MarkScopeReturns(node->Parent, false);
     else

@@ -242,7 +242,7 @@ void CodeGenerator::GenerateValue(SyntaxNode** slot, CheckerContext& context) {
 void CodeGenerator::GenerateTypeId(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TypeIdNode>(slot);
     Walk(node.Value.Slot(), context);
-    auto* storedType = dynamic_cast<BoundType*>(node.ResultType);
+    auto* storedType = KindCast<BoundType>(node.ResultType);
     HandleManager* pointers = HandleManagerRegistry::GetInstance().FindShared(PointerManager::Id);
     node.AccessOperand = HandleConstant(Current(context), storedType, pointers, node.CompileTimeType);
 }

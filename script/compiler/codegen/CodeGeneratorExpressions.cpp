@@ -1,4 +1,6 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
+
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/codegen/ConstantArea.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/BoundType.hpp"
@@ -280,13 +282,13 @@ void CodeGenerator::GenerateFunctionCall(SyntaxNode** slot, CheckerContext& cont
     Function* function = Current(context);
     Walk(node.LeftOperand.Slot(), context);
     Operand delegate = node.LeftOperand->AccessOperand;
-    const DelegateType* signature = dynamic_cast<const DelegateType*>(node.LeftOperand->ResultType);
+    const DelegateType* signature = KindCast<DelegateType>(node.LeftOperand->ResultType);
     // A constructor runs on the created object, never on an override, and gives no result: the
     // call's value is the object.
     Operand thisHandle;
     const Operand* thisSource = nullptr;
     bool wantsResult = true;
-    if (auto* creation = dynamic_cast<CreationCallNode*>(node.LeftOperand.Get())) {
+    if (auto* creation = NodeCast<CreationCallNode>(node.LeftOperand.Get())) {
         node.AccessOperand = creation->AccessOperand;
         Function* constructor = creation->ChosenConstructor;
         if (constructor == nullptr) return;

@@ -1,4 +1,6 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
+
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
@@ -80,10 +82,10 @@ bool IsInstanceFunction(const Function* function) { return function != nullptr &
 // time for every instance function used as a value or called, accessors and the constructors of
 // new objects included. The answer errs on the side of yes.
 bool RegistersValues(SyntaxNode* node) {
-    if (dynamic_cast<CreationCallNode*>(node) != nullptr || dynamic_cast<StringInterpolantNode*>(node) != nullptr)
+    if (NodeCast<CreationCallNode>(node) != nullptr || NodeCast<StringInterpolantNode>(node) != nullptr)
         return true;
-    if (auto* call = dynamic_cast<FunctionCallNode*>(node)) return call->ResultType->IsNotValueType();
-    if (auto* access = dynamic_cast<MemberAccessNode*>(node)) {
+    if (auto* call = NodeCast<FunctionCallNode>(node)) return call->ResultType->IsNotValueType();
+    if (auto* access = NodeCast<MemberAccessNode>(node)) {
         if (access->MemberType == MemberAccessNode::FunctionMembers && access->AccessedFunction != nullptr)
             return IsInstanceFunction(access->AccessedFunction);
         if (access->MemberType == MemberAccessNode::GetterSetterMember)
@@ -91,13 +93,13 @@ bool RegistersValues(SyntaxNode* node) {
                    IsInstanceFunction(access->AccessedProperty->Set);
         if (access->MemberType != MemberAccessNode::FieldMember) return true;
     }
-    if (auto* cast = dynamic_cast<TypeCastNode*>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))
+    if (auto* cast = NodeCast<TypeCastNode>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))
         return false;
-    if (auto* variable = dynamic_cast<LocalVariableNode*>(node);
+    if (auto* variable = NodeCast<LocalVariableNode>(node);
         variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
         return true;
-    auto* expression = dynamic_cast<ExpressionNode*>(node);
-    return expression != nullptr && dynamic_cast<ValueNode*>(node) == nullptr &&
+    auto* expression = NodeCast<ExpressionNode>(node);
+    return expression != nullptr && NodeCast<ValueNode>(node) == nullptr &&
            expression->ResultType->IsNotValueType();
 }
 
@@ -119,10 +121,10 @@ bool MayRegisterValues(SyntaxNode* node) {
 // scope stays: a break lands on the instruction that closes it, a continue stays inside it.
 void CodeGenerator::CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const {
     for (const SyntaxNode* node = jump.Parent; node != nullptr; node = node->Parent) {
-        if (const auto* loop = dynamic_cast<const LoopScopeNode*>(node)) {
+        if (const auto* loop = NodeCast<LoopScopeNode>(node)) {
             if (--loopCount == 0) return;
             if (ScopelessLoops.FindPair(loop) == nullptr) EmitBare(function, Instruction::EndScope, jump.Location);
-        } else if (dynamic_cast<const TimeoutNode*>(node) != nullptr) {
+        } else if (NodeCast<TimeoutNode>(node) != nullptr) {
             EmitBare(function, Instruction::EndTimeout, jump.Location);
             EmitBare(function, Instruction::EndScope, jump.Location);
         } else if (node->GetDerivedType() == TypeId<ScopeNode>()) {

@@ -267,5 +267,26 @@ TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {
     EXPECT_EQ(cast->IoUsage, ExpressionNode::Read);
 }
 
+// Counts the nodes below the node whose parent is not the node they hang from.
+int MislinkedNodes(SyntaxNode* node) {
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    int mislinked = 0;
+    for (SyntaxNode** child : children) mislinked += ((*child)->Parent != node) + MislinkedNodes(*child);
+    return mislinked;
+}
+
+// The checker adds implicit casts (of initial values, arguments and returns) and copies of
+// script templates; every node of the checked tree knows its parent without a further pass.
+TEST(CheckerAnnotationTest, EveryNodeOfTheCheckedTreeIsLinkedToItsParent) {
+    auto checked = CheckCode(
+        "class Pair[T] { var First : T; function Set(value : T) : Real { this.First = value; return 1; } }\n"
+        "class A { var P : Pair[Real]; function F(x : Real) : Real { var r : Real = 1; this.P.Set(2); "
+        "return this.F(3) + r; } }");
+    ASSERT_TRUE(checked->passed) << checked->FirstError();
+    ASSERT_NE(checked->FindClass("Pair[Real]"), nullptr);
+    EXPECT_EQ(MislinkedNodes(checked->tree.Root), 0);
+}
+
 }  // namespace
 }  // namespace Mivra
