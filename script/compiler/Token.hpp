@@ -5,6 +5,7 @@
 #include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/TokenId.hpp"
+#include "support/SharedRecord.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -15,18 +16,13 @@ class TokenSource {
 public:
     TokenSource() = default;
     explicit TokenSource(const CodeEntry& entry);
-    TokenSource(const TokenSource& other);
-    TokenSource(TokenSource&& other) noexcept : shared(other.shared) { other.shared = nullptr; }
-    ~TokenSource();
-    TokenSource& operator=(const TokenSource& other);
-    TokenSource& operator=(TokenSource&& other) noexcept;
 
     // Fills the code text, origin and user data of the location from the entry; a location
     // from no entry keeps its defaults.
     void Fill(CodeLocation& location) const;
     // The entry's origin; the unknown origin for no entry.
     const Vorn::String& Origin() const {
-        return shared != nullptr ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
+        return shared ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
     }
 
 private:
@@ -34,9 +30,8 @@ private:
         CodeEntry Entry;
         uint32_t References;
     };
-    void Release();
 
-    Shared* shared = nullptr;
+    Vorn::SharedRecord<Shared> shared;
 };
 
 // One token of a code text. Tokens are many, so a token keeps its place as a few numbers and

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/Token.hpp"
+#include "support/SharedRecord.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -18,11 +20,6 @@ public:
     NodeLocation() = default;
     // Starts, ends and points where the token does.
     explicit NodeLocation(const Token& token);
-    NodeLocation(const NodeLocation& other);
-    NodeLocation(NodeLocation&& other) noexcept;
-    ~NodeLocation() { ReleaseNames(); }
-    NodeLocation& operator=(const NodeLocation& other);
-    NodeLocation& operator=(NodeLocation&& other) noexcept;
 
     // The full location.
     operator CodeLocation() const;
@@ -46,13 +43,22 @@ public:
     int32_t PrimaryCharacter = 1;
 
 private:
-    struct ScopeNames;
-    static void Drop(ScopeNames* names);
-    void ReleaseNames();
+    // Counted atomically: trees may be checked on several threads while one thread's most
+    // recent names stay in its cache.
+    struct ScopeNames {
+        Vorn::String Library;
+        Vorn::String Class;
+        Vorn::String Function;
+        std::atomic<uint32_t> References{1};
+
+        bool Matches(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function) const {
+            return Library == library && Class == className && Function == function;
+        }
+    };
 
     TokenSource Source;
-    // Null while no names were given.
-    ScopeNames* Names = nullptr;
+    // Empty while no names were given.
+    Vorn::SharedRecord<ScopeNames> Names;
 };
 
 }  // namespace Mivra
