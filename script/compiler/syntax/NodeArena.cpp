@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/PageMemory.hpp"
 #include "support/Memory.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,7 +20,8 @@ namespace {
 thread_local NodeArena* currentArena = nullptr;
 
 constexpr size_t Granule = 8;
-constexpr size_t LargestBlock = 1024 * 1024;
+// Blocks grow to one huge page, which a large tree then takes one at a time.
+constexpr size_t LargestBlock = Platform::HugePageSize;
 
 size_t Rounded(size_t size) { return (size + Granule - 1) & ~(Granule - 1); }
 
@@ -31,9 +33,37 @@ NodeArena::~NodeArena() {
     while (blocks != nullptr) {
         Block* next = blocks->Next;
         MIVRA_UNPOISON(blocks, blocks->Size);
-        Heap()->Deallocate(blocks, blocks->Size);
+        FreeBlock(blocks);
         blocks = next;
     }
+}
+
+NodeArena::Block* NodeArena::AllocateBlock(size_t size) {
+    // Blocks of a huge page or more come straight from the system as whole huge pages, still
+    // counted on the heap "Global" with the smaller ones.
+    void* memory = nullptr;
+    bool fromPages = size >= Platform::HugePageSize;
+    if (fromPages) {
+        size = (size + Platform::HugePageSize - 1) & ~(Platform::HugePageSize - 1);
+        memory = Platform::AllocatePages(size);
+        fromPages = memory != nullptr;
+        if (fromPages) Heap()->CountAllocation(size);
+    }
+    if (memory == nullptr) memory = Heap()->Allocate(size);
+    auto* block = static_cast<Block*>(memory);
+    block->Size = size;
+    block->FromPages = fromPages;
+    return block;
+}
+
+void NodeArena::FreeBlock(Block* block) {
+    const size_t size = block->Size;
+    if (!block->FromPages) {
+        Heap()->Deallocate(block, size);
+        return;
+    }
+    Heap()->CountDeallocation(size);
+    Platform::FreePages(block, size);
 }
 
 NodeArena* NodeArena::Current() { return currentArena; }
@@ -55,12 +85,11 @@ void* NodeArena::Allocate(size_t size) {
         // Blocks grow with the tree, so that a large parse takes few of them.
         size_t blockSize = std::max(nextBlockSize, size + sizeof(Block));
         nextBlockSize = std::min(nextBlockSize * 2, LargestBlock);
-        auto* block = static_cast<Block*>(Heap()->Allocate(blockSize));
+        Block* block = AllocateBlock(blockSize);
         block->Next = blocks;
-        block->Size = blockSize;
         blocks = block;
         cursor = reinterpret_cast<char*>(block) + Rounded(sizeof(Block));
-        limit = reinterpret_cast<char*>(block) + blockSize;
+        limit = reinterpret_cast<char*>(block) + block->Size;
         MIVRA_POISON(cursor, limit - cursor);
     }
     void* memory = cursor;

@@ -43,7 +43,12 @@ private:
     struct Block {
         Block* Next;
         size_t Size;
+        bool FromPages;
     };
+    // A block of at least size bytes, which records its size and where it came from.
+    static Block* AllocateBlock(size_t size);
+    static void FreeBlock(Block* block);
+
     struct FreeEntry {
         FreeEntry* Next;
     };

@@ -9,6 +9,21 @@ namespace Mivra {
 
 void SyntaxWalker::Register(BoundType* nodeType, bool matchDerived, WalkerCallback callback) {
     Entries.PushBack(WalkerEntry{callback, nodeType, matchDerived});
+    matchesByType.DestroyEntries();
+    matchingEntries.Clear();
+}
+
+SyntaxWalker::Matches SyntaxWalker::MatchesOf(BoundType* type) {
+    if (const auto* found = matchesByType.FindPair(type)) return found->value;
+    Matches matches{matchingEntries.Size(), 0};
+    for (uint32_t i = 0; i < Entries.Size(); ++i) {
+        const WalkerEntry& entry = *Entries[i];
+        if (entry.NodeType != type && !(entry.MatchDerived && IsA(type, entry.NodeType))) continue;
+        matchingEntries.PushBack(i);
+        ++matches.Count;
+    }
+    matchesByType.Insert(type, matches);
+    return matches;
 }
 
 void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
@@ -16,8 +31,10 @@ void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
     context.Walker = this;
     BoundType* type = (*slot)->GetDerivedType();
     bool walkChildren = true;
-    for (const WalkerEntry& entry : Entries) {
-        if (entry.NodeType != type && !(entry.MatchDerived && IsA(type, entry.NodeType))) continue;
+    const Matches matches = MatchesOf(type);
+    for (uint32_t i = 0; i < matches.Count; ++i) {
+        // Read by index: a handler's nested walk may grow the array.
+        const WalkerEntry& entry = *Entries[*matchingEntries[matches.First + i]];
         context.Flags = 0;
         entry.Callback(user, slot, context);
         uint32_t flags = context.Flags;

@@ -5,6 +5,7 @@
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/types/TypeId.hpp"
 #include "support/Array.hpp"
+#include "support/HashMap.hpp"
 
 namespace Mivra {
 
@@ -85,9 +86,22 @@ public:
     bool Aborted = false;
     // When set, the walk stops as soon as the sink records an error.
     CompilationErrors* Errors = nullptr;
-    Vorn::Array<WalkerEntry> Entries;
 
 private:
+    Vorn::Array<WalkerEntry> Entries;
+    // The entries that match nodes of one class: matchingEntries[First, First + Count).
+    struct Matches {
+        uint32_t First = 0;
+        uint32_t Count = 0;
+    };
+    // The matches of the node class, found on the first node of that class met.
+    Matches MatchesOf(BoundType* type);
+
+    // By node class, filled as classes are met and emptied when an entry is registered, so
+    // that each node costs one look-up rather than a test of every entry.
+    Vorn::HashMap<BoundType*, Matches> matchesByType;
+    Vorn::Array<uint32_t> matchingEntries;
+
     template <typename>
     struct HandlerSignature;
     template <typename O, typename C>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "support/Memory.hpp"
 
@@ -23,6 +25,11 @@ TEST(NodeArenaTest, MemoryGivenBackServesTheNextRequestOfItsSizeAndTheArenaFrees
         // Larger than a block: a block of its own.
         void* large = AllocateNodeMemory(100000);
         FreeNodeMemory(large, 100000);
+        // Larger than a huge page: whole huge pages of its own, usable to the last byte.
+        constexpr size_t huge = 3 * 1024 * 1024 + 8;
+        auto* bytes = static_cast<char*>(AllocateNodeMemory(huge));
+        std::memset(bytes, 1, huge);
+        FreeNodeMemory(bytes, huge);
         EXPECT_GT(GlobalBytesInUse(), before);
     }
     EXPECT_EQ(NodeArena::Current(), nullptr);

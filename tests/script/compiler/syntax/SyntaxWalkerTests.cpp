@@ -154,8 +154,9 @@ TEST_F(SyntaxWalkerTest, AnEntryMatchesDerivedClassesOnlyWhenAskedTo) {
     walker.Walk(&recorder, &root, context);
     EXPECT_EQ(recorder.seen, Texts{});
 
-    walker.Entries[0]->MatchDerived = true;
-    walker.Walk(&recorder, &root, context);
+    SyntaxWalker derived;
+    derived.Register<ExpressionNode, &Recorder::Visit>(true);
+    derived.Walk(&recorder, &root, context);
     EXPECT_EQ(recorder.seen, (Texts{"+", "1", "[Local Variable]x"}));
     delete variable;
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Platform {
+
+// The size of a huge page: blocks of whole multiples of it, allocated by AllocatePages, are
+// backed by huge pages where the system offers them, so that touching them for the first time
+// costs one fault per huge page rather than one per small page.
+constexpr size_t HugePageSize = 2 * 1024 * 1024;
+
+// Zero-filled memory of size bytes straight from the system, at a multiple of HugePageSize and
+// advised to be backed by huge pages; null when the system has none. FreePages gives it back.
+void* AllocatePages(size_t size);
+void FreePages(void* memory, size_t size);
+
+}  // namespace Platform
