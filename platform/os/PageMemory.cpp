@@ -17,9 +17,16 @@ void* AllocatePages(size_t size) {
     if (aligned > start) munmap(memory, aligned - start);
     const size_t after = start + mapped - (aligned + size);
     if (after > 0) munmap(reinterpret_cast<void*>(aligned + size), after);
-    // Only advice: without huge pages the block is still good memory.
-    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    AdviseHugePages(reinterpret_cast<void*>(aligned), size);
     return reinterpret_cast<void*>(aligned);
+}
+
+void AdviseHugePages(void* memory, size_t size) {
+    const auto start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (start + HugePageSize - 1) & ~(uintptr_t{HugePageSize} - 1);
+    const uintptr_t last = (start + size) & ~(uintptr_t{HugePageSize} - 1);
+    // Without huge pages the memory is still good memory, so a refusal changes nothing.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void FreePages(void* memory, size_t size) {

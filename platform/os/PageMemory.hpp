@@ -14,4 +14,9 @@ constexpr size_t HugePageSize = 2 * 1024 * 1024;
 void* AllocatePages(size_t size);
 void FreePages(void* memory, size_t size);
 
+// Advises that the whole huge pages within [memory, memory + size) of memory from anywhere,
+// such as a large heap block, be backed by huge pages once touched. Only advice: nothing
+// changes for the memory's owner.
+void AdviseHugePages(void* memory, size_t size);
+
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/os/PageMemory.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/TokenSpellingTree.hpp"
@@ -75,7 +76,11 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     // array a growth, which would copy every token and hold both blocks at once. Room that
     // stays unused is never touched.
     uint32_t expectedTokens = TextSize / 3;
-    if (tokens.Capacity() < expectedTokens) tokens.SetCapacity(expectedTokens);
+    if (tokens.Capacity() < expectedTokens) {
+        tokens.SetCapacity(expectedTokens);
+        // A large code text fills its tokens' block with one fault per huge page.
+        Platform::AdviseHugePages(tokens.begin(), size_t{tokens.Capacity()} * sizeof(Token));
+    }
     Position = 0;
     FurthestPosition = 0;
     return ReadTokens(tokens, comments);
