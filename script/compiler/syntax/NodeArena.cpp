@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/PageMemory.hpp"
+#include "support/CriticalSection.hpp"
 #include "support/Memory.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +28,54 @@ size_t Rounded(size_t size) { return (size + Granule - 1) & ~(Granule - 1); }
 
 Vorn::Memory::Heap* Heap() { return Vorn::Memory::GetGlobalHeap(); }
 
+// Blocks of one huge page that arenas gave back, kept for the arenas after them: a parse after
+// a large one then fills memory that is already backed rather than have the system clear new
+// pages. A few are kept, so that a program holds little more than its last parse needed.
+class SpareBlocks {
+public:
+    static constexpr uint32_t MostKept = 8;
+
+    static SpareBlocks& Instance() {
+        static SpareBlocks spares;
+        return spares;
+    }
+
+    // A kept block, or null.
+    void* Take() {
+        lock.Enter();
+        Spare* spare = first;
+        if (spare != nullptr) {
+            first = spare->Next;
+            --count;
+        }
+        lock.Leave();
+        return spare;
+    }
+
+    // False when enough are kept already.
+    bool Keep(void* block) {
+        lock.Enter();
+        const bool kept = count < MostKept;
+        if (kept) {
+            auto* spare = static_cast<Spare*>(block);
+            spare->Next = first;
+            first = spare;
+            ++count;
+        }
+        lock.Leave();
+        return kept;
+    }
+
+private:
+    struct Spare {
+        Spare* Next;
+    };
+
+    Vorn::CriticalSection lock;
+    Spare* first = nullptr;
+    uint32_t count = 0;
+};
+
 }  // namespace
 
 NodeArena::~NodeArena() {
@@ -45,7 +94,8 @@ NodeArena::Block* NodeArena::AllocateBlock(size_t size) {
     bool fromPages = size >= Platform::HugePageSize;
     if (fromPages) {
         size = (size + Platform::HugePageSize - 1) & ~(Platform::HugePageSize - 1);
-        memory = Platform::AllocatePages(size);
+        if (size == Platform::HugePageSize) memory = SpareBlocks::Instance().Take();
+        if (memory == nullptr) memory = Platform::AllocatePages(size);
         fromPages = memory != nullptr;
         if (fromPages) Heap()->CountAllocation(size);
     }
@@ -63,6 +113,7 @@ void NodeArena::FreeBlock(Block* block) {
         return;
     }
     Heap()->CountDeallocation(size);
+    if (size == Platform::HugePageSize && SpareBlocks::Instance().Keep(block)) return;
     Platform::FreePages(block, size);
 }
 
