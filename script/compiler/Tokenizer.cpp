@@ -124,12 +124,13 @@ bool Tokenizer::ReadToken(Token& token) {
     TokenId id = TokenId::Invalid;
     for (;;) {
         unsigned char c = ReadCharacter();
-        id = MatchSpelling(c);
-        if (id != TokenId::Invalid) break;
+        // No spelling starts with whitespace, so it is skipped before any matching.
         if (IsWhitespace(c)) {
             StartAtNextCharacter(start);
             continue;
         }
+        id = MatchSpelling(c);
+        if (id != TokenId::Invalid) break;
         Scan scan = ScanIdentifier(c, id);
         if (scan == Scan::NotMine) scan = ScanNumber(c, id);
         if (scan == Scan::NotMine) scan = ScanString(c, id);

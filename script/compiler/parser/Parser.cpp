@@ -10,16 +10,6 @@ using Vorn::String;
 
 namespace {
 
-// Stands for every position past the end of a token array that lacks its End token.
-const Token& EndOfTokens() {
-    static const Token end = [] {
-        Token token;
-        token.Id = TokenId::End;
-        return token;
-    }();
-    return end;
-}
-
 bool IsWord(TokenId id) { return id >= FirstReservedWord && id < FirstOperator; }
 
 char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -99,19 +89,15 @@ void Parser::ExpressionProgram(TreeRecord& tree) {
     tree.Root->Classes.PushBack(program.release());
 }
 
-const Token& Parser::TokenAt(uint32_t index) const {
-    return index < Tokens->Size() ? *(*Tokens)[index] : EndOfTokens();
+const Token& Parser::EndOfTokens() {
+    static const Token end = [] {
+        Token token;
+        token.Id = TokenId::End;
+        return token;
+    }();
+    return end;
 }
 
-bool Parser::Accept(std::initializer_list<TokenId> ids) {
-    uint32_t at = Index;
-    for (TokenId id : ids) {
-        if (TokenAt(at).Id != id) return false;
-        ++at;
-    }
-    Index = at;
-    return true;
-}
 
 bool Parser::AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected) {
     uint32_t at = Index;
@@ -126,16 +112,6 @@ bool Parser::AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**
     return true;
 }
 
-bool Parser::AcceptOneOf(std::span<const TokenId> ids, const Token** token) {
-    const Token& current = Current();
-    for (TokenId id : ids) {
-        if (current.Id != id) continue;
-        if (token != nullptr) *token = &current;
-        ++Index;
-        return true;
-    }
-    return false;
-}
 
 void Parser::RaiseAt(const String& extraText, ErrorCode code, ...) {
     va_list arguments;

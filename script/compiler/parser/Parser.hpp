@@ -54,15 +54,37 @@ private:
     class NestingGuard;
 
     // Token cursor and matching.
-    const Token& TokenAt(uint32_t index) const;
+    // Read for every token a production tries, so defined here to be inlined.
+    const Token& TokenAt(uint32_t index) const {
+        return index < Tokens->Size() ? *(*Tokens)[index] : EndOfTokens();
+    }
+    // Stands for every position past the end of a token array that lacks its End token.
+    static const Token& EndOfTokens();
     const Token& Current() const { return TokenAt(Index); }
     // The token that the start of the innermost production stands on.
     const Token& StartToken() const { return TokenAt(*Saved.Back()); }
     // The token before the current one; the first token counts as its own previous token.
     const Token& LastConsumed() const { return TokenAt(Index == 0 ? 0 : Index - 1); }
-    bool Accept(std::initializer_list<TokenId> ids);
+    bool Accept(std::initializer_list<TokenId> ids) {
+        uint32_t at = Index;
+        for (TokenId id : ids) {
+            if (TokenAt(at).Id != id) return false;
+            ++at;
+        }
+        Index = at;
+        return true;
+    }
     bool AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected);
-    bool AcceptOneOf(std::span<const TokenId> ids, const Token** token);
+    bool AcceptOneOf(std::span<const TokenId> ids, const Token** token) {
+        const Token& current = Current();
+        for (TokenId id : ids) {
+            if (current.Id != id) continue;
+            if (token != nullptr) *token = &current;
+            ++Index;
+            return true;
+        }
+        return false;
+    }
     bool AcceptOneOf(std::initializer_list<TokenId> ids, const Token** token) {
         return AcceptOneOf(std::span<const TokenId>(ids.begin(), ids.size()), token);
     }
