@@ -80,17 +80,24 @@ bool Project::AddCodeFromFile(const String& fileName, void* userData) {
 }
 
 LibraryRef Project::Compile(const String& libraryName, const Module& module, bool expressionMode) {
-    // Destroyed in reverse order: the tree first, whose nodes point into the tokens, then the
-    // tokens, then the builder, which takes a library that was not created with it.
+    // The builder outlives the tree and the tokens, and takes a library that was not created
+    // with it when it is destroyed.
     LibraryBuilder builder(libraryName);
     builder.GetLibrary()->Entries = Entries;
+    if (!CheckAndGenerate(builder, module, expressionMode)) return LibraryRef();
+    return builder.CreateLibrary();
+}
+
+bool Project::CheckAndGenerate(LibraryBuilder& builder, const Module& module, bool expressionMode) {
+    // Destroyed in reverse order: the tree first, whose nodes point into the tokens, then the
+    // tokens; both before the library is created, which then reuses their memory.
     Vorn::Array<Token> tokens;
     SyntaxTree tree;
     TreeRecord record{tree.Root, nullptr};
-    if (!Check(record, builder, tokens, module, expressionMode)) return LibraryRef();
+    if (!Check(record, builder, tokens, module, expressionMode)) return false;
     SyntaxNode* root = tree.Root;
-    CodeGenerator generator;
-    return generator.Generate(&root, builder);
+    CodeGenerator().GenerateCode(&root, builder);
+    return true;
 }
 
 bool Project::Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,

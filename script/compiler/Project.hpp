@@ -47,6 +47,8 @@ public:
     const Vorn::Array<CodeEntry>& GetEntries() const { return Entries; }
 
 private:
+    // Check, then code generation into the builder's functions; false when Check failed.
+    bool CheckAndGenerate(LibraryBuilder& builder, const Module& module, bool expressionMode);
     bool Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressionMode);
     bool Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
 

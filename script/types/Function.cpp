@@ -34,9 +34,26 @@ const CodeLocation* Function::GetCodeLocation(int32_t programCounter) const {
     return Locations[*LocationIndices[static_cast<uint32_t>(found - InstructionOffsets.begin())]];
 }
 
+namespace {
+
+// Doubles a full array, from a start that holds a small function's records in one block: the
+// arrays grow one element per record, which the array's own growth would move many times.
+template <typename T>
+void MakeRoomForOne(Vorn::Array<T>& array, uint32_t start) {
+    if (array.Size() == array.Capacity()) array.SetCapacity(std::max(start, array.Capacity() * 2));
+}
+
+}  // namespace
+
 void Function::AddInstruction(uint32_t offset, const CodeLocation& location) {
+    constexpr uint32_t recordsStart = 32;
+    MakeRoomForOne(InstructionOffsets, recordsStart);
+    MakeRoomForOne(LocationIndices, recordsStart);
     InstructionOffsets.PushBack(offset);
-    if (Locations.Size() == 0 || *Locations.Back() != location) Locations.PushBack(location);
+    if (Locations.Size() == 0 || *Locations.Back() != location) {
+        MakeRoomForOne(Locations, recordsStart / 4);
+        Locations.PushBack(location);
+    }
     LocationIndices.PushBack(Locations.Size() - 1);
 }
 
@@ -62,6 +79,8 @@ void Function::BuildExecutableCode() {
     static_assert(static_cast<int32_t>(Instruction::InvalidInstruction) == 0);
     std::memset(ExecutableCode.end(), 0, endMarkSize);
     ThreadExecutableCode(*this);
+    // Nothing reads the records again once copied.
+    CodePages.FreePages();
 }
 
 uint64_t Function::Hash() const {

@@ -57,8 +57,9 @@ public:
         record->Opcode = static_cast<int32_t>(opcode);
         return record;
     }
-    // Copies the used bytes of the code pages, in page order, into the executable code; one
-    // InvalidInstruction word follows them, so that running past the last record raises.
+    // Copies the used bytes of the code pages, in page order, into the executable code and
+    // frees the pages; one InvalidInstruction word follows the code, so that running past the
+    // last record raises. Once per function: the code is complete.
     void BuildExecutableCode();
 
     // Free for the host: the engine's bindings keep the script class of an extension getter
@@ -83,8 +84,8 @@ public:
     uint8_t IsVirtual = 0;
     // The function's constant area.
     Vorn::PagedArena ConstantPages;
-    // Instruction records while the function is being generated, and their total size: the
-    // offset of the next record.
+    // Instruction records while the function is being generated, freed once the executable
+    // code is built, and their total size: the offset of the next record.
     Vorn::PagedBuffer<CodePageSize> CodePages;
     uint32_t CodeSize = 0;
     // The contiguous instructions that the executor runs, built when the library is created.

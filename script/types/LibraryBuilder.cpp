@@ -112,14 +112,13 @@ BoundType* LibraryBuilder::CreateBoundType(const String& name, uint32_t copyMode
 }
 
 DelegateType* LibraryBuilder::GetDelegateType(const Parameters& parameters, Type* returnType) {
+    SignatureProbe.Parameters = parameters;
+    SignatureProbe.Return = returnType;
+    if (auto* held = DelegateTypes.FindPair(&SignatureProbe)) return held->key;
     auto* type = new DelegateType();
     type->Parameters = parameters;
     type->Return = returnType;
     type->SourceLibrary = GetLibrary();
-    if (auto* held = DelegateTypes.FindPair(type)) {
-        delete type;
-        return held->key;
-    }
     GetLibrary()->OwnedTypes.PushBack(type);
     DelegateTypes.InsertNoOverwrite(type, {});
     return type;

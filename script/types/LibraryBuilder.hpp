@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/types/DelegateParameter.hpp"
+#include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/LibraryRef.hpp"
@@ -132,6 +133,11 @@ public:
     Vorn::HashMap<BoundType*, IndirectionType*> IndirectionTypes;
     Vorn::HashSet<DelegateType*, DelegateTypeKeyTraits> DelegateTypes;
     uint8_t SizesComputed = 0;
+
+private:
+    // Stands for the signature asked of GetDelegateType while the held types are searched, so
+    // that a type is made only for a new signature.
+    DelegateType SignatureProbe;
 };
 
 // "[Get" + name + "]" and "[Set" + name + "]".

@@ -77,6 +77,11 @@ CodeGenerator::CodeGenerator() {
 }
 
 LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
+    GenerateCode(root, builder);
+    return builder.CreateLibrary();
+}
+
+void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
     Builder = &builder;
     for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
     builder.ComputeFunctionSizes();
@@ -89,7 +94,6 @@ LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
         uint32_t frameEnd = (result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1);
         *result.ResultLocal += static_cast<int32_t>(frameEnd);
     }
-    return builder.CreateLibrary();
 }
 
 Operand CodeGenerator::AllocateTemporary(Function* function, uint32_t size, uint32_t alignment) {

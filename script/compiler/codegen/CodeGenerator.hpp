@@ -39,6 +39,9 @@ public:
     // Lays out the builder's types and frames, generates every function of the tree and creates
     // the library.
     LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
+    // Generate without creating the library: the tree is no longer needed once this returns,
+    // and the builder's CreateLibrary completes the code.
+    void GenerateCode(SyntaxNode** root, LibraryBuilder& builder);
 
     // A new frame slot of the function after every slot so far: at its RequiredStackSize (rounded
     // up to the alignment), which then grows past the slot by the size rounded up to 4 bytes.
