@@ -24,10 +24,12 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     EXPECT_EQ(std::vector<unsigned char>(bytes + sizeof(int32_t), bytes + sizeof(binary)),
               std::vector<unsigned char>(sizeof(binary) - sizeof(int32_t), 0))
         << "every field after the opcode starts as 0";
+    // The code pages are freed once the executable code is built.
+    const BinaryInstruction emitted = binary;
     Finish();
 
     ASSERT_EQ(function->ExecutableCode.Size(), 40u);
-    EXPECT_EQ(std::memcmp(function->ExecutableCode.begin(), &binary, sizeof(binary)), 0);
+    EXPECT_EQ(std::memcmp(function->ExecutableCode.begin(), &emitted, sizeof(emitted)), 0);
     EXPECT_EQ(function->GetCodeLocation(36)->PrimaryLine, 4);
     EXPECT_EQ(function->GetCodeLocation(4), nullptr);
 }
