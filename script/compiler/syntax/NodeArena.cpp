@@ -30,10 +30,11 @@ Vorn::Memory::Heap* Heap() { return Vorn::Memory::GetGlobalHeap(); }
 
 // Blocks of one huge page that arenas gave back, kept for the arenas after them: a parse after
 // a large one then fills memory that is already backed rather than have the system clear new
-// pages. A few are kept, so that a program holds little more than its last parse needed.
+// pages. Up to what a tree of some twenty megabytes of code takes is kept, as the heap keeps
+// what it was given back: a program holds no more than its largest parse needed.
 class SpareBlocks {
 public:
-    static constexpr uint32_t MostKept = 8;
+    static constexpr uint32_t MostKept = 64;
 
     static SpareBlocks& Instance() {
         static SpareBlocks spares;
