@@ -16,10 +16,10 @@
 namespace Mivra {
 
 class Call;
-class CallFrame;
 class DelegateType;
 class ExceptionReport;
 class Library;
+class NativeFrame;
 struct Variable;
 
 // A method, constructor, destructor or field initialiser, bound from native code or compiled
@@ -28,11 +28,11 @@ class Function : public Member {
 public:
     // What runs when the function is called.
     using NativeCallback = void (*)(Call& call, ExceptionReport& report);
-    // The whole call of a native function with a plain signature, done on the frame that its
-    // caller filled: it reads the arguments from the frame's slots, writes the result into its
-    // return slot and runs no script code. It answers false, having changed nothing, when the
-    // call has to take the ordinary way (to raise an exception, for instance).
-    using PlainThunk = bool (*)(CallFrame& frame);
+    // The whole call of a native function with a plain signature, done on the slots that its
+    // caller filled: it reads the arguments, writes the result into the return slot and runs no
+    // script code. It answers false, having changed nothing, when the call has to take the
+    // ordinary way (to raise an exception, for instance).
+    using PlainThunk = bool (*)(const NativeFrame& slots);
     // Instruction records are written into pages of this size.
     static constexpr uint32_t CodePageSize = 1024;
 

@@ -4,6 +4,6 @@
 
 namespace Mivra {
 
-void RunPlainThunk(Call& call, ExceptionReport&) { call.GetFunction()->Thunk(*call.GetFrame()); }
+void RunPlainThunk(Call& call, ExceptionReport&) { call.GetFunction()->Thunk(NativeFrame(*call.GetFrame())); }
 
 }  // namespace Mivra

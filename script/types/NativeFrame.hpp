@@ -14,11 +14,13 @@ class Call;
 class ExceptionReport;
 
 // The slots of a native function's frame as its plain thunk sees them: the arguments its caller
-// wrote, the object that this refers to and the return slot at the frame's start.
+// wrote, the object that this refers to and the return slot at the frame's start. The executor
+// may give a thunk the slots of a frame that it has not pushed: where the frame would begin.
 class NativeFrame {
 public:
-    explicit NativeFrame(const CallFrame& frame)
-        : base(frame.StackBase), function(frame.CalledFunction), signature(frame.CalledFunction->FunctionType) {}
+    explicit NativeFrame(const CallFrame& frame) : NativeFrame(frame.StackBase, *frame.CalledFunction) {}
+    NativeFrame(unsigned char* frameBase, const Function& called)
+        : base(frameBase), function(&called), signature(called.FunctionType) {}
 
     const Function& Called() const { return *function; }
     const void* ArgumentAddress(uint32_t index) const { return base + signature->Parameters[index]->StackOffset; }

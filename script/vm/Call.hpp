@@ -7,6 +7,7 @@
 
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/NativeFrame.hpp"
 #include "script/types/NativeTypes.hpp"
 #include "script/types/TypeId.hpp"
 #include "script/vm/Any.hpp"
@@ -60,7 +61,7 @@ public:
     void InvokeNative(ExceptionReport& report) {
         Function::PlainThunk thunk = frame->CalledFunction->Thunk;
         if (thunk != nullptr && frame->ErrorStatus == CallFrame::NoStackError && !frame->State->GetDebugEvents() &&
-            thunk(*frame))
+            thunk(NativeFrame(*frame)))
             return;
         if (!frame->State->EnterFrame(*frame, report)) return;
         frame->ProgramCounter = CallFrame::NativeCode;

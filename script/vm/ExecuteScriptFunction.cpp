@@ -8,6 +8,7 @@
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/OpcodeEvent.hpp"
+#include "script/vm/ValueLayout.hpp"
 #include "script/vm/instructions/InstructionHandlers.hpp"
 #include "support/PagedArena.hpp"
 
@@ -128,6 +129,10 @@ struct ShapedLabel {
 struct HandlerLabels {
     // The handler of each opcode for records of any shape.
     const void* const* ByOpcode = nullptr;
+    // A method call's delegate, preparation and copy of this in one dispatch.
+    const void* MethodCall = nullptr;
+    // The same, or the whole call of a native thunk with plain arguments (CallThunkInPlace).
+    const void* ThunkCall = nullptr;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
@@ -185,6 +190,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (labels != nullptr) {
         labels->ByOpcode = dispatchTable;
         labels->ByRecordOpcode = &&checkedDispatch;
+        labels->MethodCall = &&methodCall;
+        labels->ThunkCall = &&thunkCall;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
         return;
@@ -261,6 +268,41 @@ checkedDispatch:
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
     MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_LABELS)
     MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
+// A method call's CreateInstanceDelegate, its PrepForFunctionCall and the copy of the delegate's
+// this into the callee, which borrows the delegate's reference: each step after the first is
+// taken as one of its own when debug events have come on, and the copy is skipped with the
+// preparation of a static function.
+methodCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc);
+    if (pc < 0) goto leave;
+    record = code + pc;
+    if (state->GetDebugEvents()) goto slowDispatch;
+methodCallPreparation:
+    {
+        const int32_t thisCopy = pc + static_cast<int32_t>(sizeof(UnaryInstruction));
+        pc = RunShaped<Instruction::PrepForFunctionCall, Shape::LocalLocal>(activation, record, pc);
+        if (pc < 0) goto leave;
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+        if (pc == thisCopy) pc = BorrowDelegateThis(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
+    }
+    MIVRA_DISPATCH()
+// A method call that a native thunk may do in place: the delegate as above, then the rest of the
+// call as one step, or the rest of the method call above when the thunk cannot do it.
+thunkCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc);
+    if (pc < 0) goto leave;
+    record = code + pc;
+    if (state->GetDebugEvents()) goto slowDispatch;
+    if (Next called = CallThunkInPlace(activation, *reinterpret_cast<const UnaryInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        if (pc < 0) goto leave;
+        MIVRA_DISPATCH()
+    }
+    goto methodCallPreparation;
 invalid:
     activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
@@ -400,6 +442,74 @@ struct HandlerTable {
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
 };
 
+// Whether the records at offset start a method call whose this the callee can borrow from the
+// call's delegate: a CreateInstanceDelegate, the PrepForFunctionCall of the delegate it makes and
+// the copy of that delegate's this into the callee, one after the other.
+bool StartsMethodCall(const unsigned char* code, const Vorn::Array<uint32_t>& offsets, uint32_t index) {
+    constexpr uint32_t prepOffset = sizeof(InstanceDelegateInstruction);
+    constexpr uint32_t copyOffset = prepOffset + sizeof(UnaryInstruction);
+    if (index + 2 >= offsets.Size() || *offsets[index + 1] != *offsets[index] + prepOffset ||
+        *offsets[index + 2] != *offsets[index] + copyOffset)
+        return false;
+    const unsigned char* start = code + *offsets[index];
+    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(start);
+    const auto& prepare = *reinterpret_cast<const UnaryInstruction*>(start + prepOffset);
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(start + copyOffset);
+    return create.Opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) &&
+           prepare.Opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall) &&
+           prepare.Value.Kind == OperandKind::Local && prepare.Value.Offset == create.ResultLocal &&
+           prepare.ThisCopySkip == static_cast<int32_t>(sizeof(UnaryInstruction) + sizeof(CopyInstruction)) &&
+           copy.Opcode == static_cast<int32_t>(Instruction::CopyHandle) && copy.Target == CopyTarget::InitializeParameter &&
+           copy.Source.Kind == OperandKind::Local &&
+           copy.Source.Offset == create.ResultLocal + static_cast<int32_t>(DelegateThisOffset) &&
+           copy.Destination.Kind == OperandKind::Local;
+}
+
+// The bytes of a copy of a plain value; 0 for any other opcode.
+constexpr int32_t PlainCopyBytes(int32_t opcode) {
+    switch (static_cast<Instruction>(opcode)) {
+    case Instruction::CopyBoolean: return 1;
+    case Instruction::CopyInteger:
+    case Instruction::CopyReal: return 4;
+    case Instruction::CopyInteger2:
+    case Instruction::CopyReal2:
+    case Instruction::CopyDoubleInteger:
+    case Instruction::CopyDoubleReal: return 8;
+    case Instruction::CopyInteger3:
+    case Instruction::CopyReal3: return 12;
+    case Instruction::CopyInteger4:
+    case Instruction::CopyReal4: return 16;
+    default: return 0;
+    }
+}
+
+// Whether the method call that starts at the record of the index (StartsMethodCall) goes on with
+// copies of plain arguments from the frame or the first constant page into the callee, and then
+// its FunctionCall, one after the other, and calls a native function with a thunk.
+bool IsThunkCall(const Function& function, uint32_t index) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(code + *offsets[index]);
+    Function* called = create.CalledFunction;
+    if (called == nullptr || called->Thunk == nullptr) return false;
+    bool hasConstants = function.ConstantPages.PageCount() != 0;
+    uint32_t expected = *offsets[index + 2] + sizeof(CopyInstruction);
+    for (uint32_t i = index + 3; i < offsets.Size() && *offsets[i] == expected; ++i) {
+        const unsigned char* record = code + expected;
+        int32_t opcode = Load<int32_t>(record);
+        if (opcode == static_cast<int32_t>(Instruction::FunctionCall)) return true;
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+        bool plain = opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size > 0
+                                                                            : copy.Size == PlainCopyBytes(opcode) && copy.Size != 0;
+        char source = PlaceOf(copy.Source, hasConstants);
+        if (!plain || copy.Target != CopyTarget::InitializeParameter || source == 'G' ||
+            copy.Destination.Kind != OperandKind::Local)
+            return false;
+        expected += sizeof(CopyInstruction);
+    }
+    return false;
+}
+
 // The jump that the record at next makes on the Boolean that the comparison writes to result;
 // FusedJump::None when the record there is not such a jump.
 FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
@@ -445,6 +555,8 @@ void ThreadExecutableCode(Function& function) {
             if (const void* fused = shaped[static_cast<size_t>(jump)]; jump != FusedJump::None && fused != nullptr)
                 handler = fused;
         }
+        if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i))
+            handler = IsThunkCall(function, i) ? table.labels.ThunkCall : table.labels.MethodCall;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
 #else

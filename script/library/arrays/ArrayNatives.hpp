@@ -84,8 +84,7 @@ struct ArrayNatives {
         return nullptr;
     }
 
-    static bool GetPlain(CallFrame& frame) {
-        NativeFrame slots(frame);
+    static bool GetPlain(const NativeFrame& slots) {
         auto* record = static_cast<Record*>(slots.This());
         if (record == nullptr) return false;
         int32_t index = slots.Argument<int32_t>(0);
@@ -94,8 +93,7 @@ struct ArrayNatives {
         return true;
     }
 
-    static bool SetPlain(CallFrame& frame) {
-        NativeFrame slots(frame);
+    static bool SetPlain(const NativeFrame& slots) {
         auto* record = static_cast<Record*>(slots.This());
         if (record == nullptr || (record->Activity & ArrayActivity::Sorting) != 0) return false;
         int32_t index = slots.Argument<int32_t>(0);

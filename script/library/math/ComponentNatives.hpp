@@ -61,9 +61,8 @@ inline Vorn::String CheckMessage(const ComponentCheckData& check, const unsigned
 // Applies the operation to the N components, N from the Function's user word. A plain thunk of
 // a static function that cannot fail: it never declines.
 template <auto Operation, uint32_t Uniform = 0>
-bool ComponentWise(CallFrame& frame) {
+bool ComponentWise(const NativeFrame& slots) {
     using Components = ComponentNativeDetail::Components<decltype(Operation)>;
-    const NativeFrame slots(frame);
     const unsigned char* arguments[Components::Arity];
     Components::Gather(slots, arguments);
     auto count = static_cast<uint32_t>(slots.Called().UserData);

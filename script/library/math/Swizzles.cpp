@@ -18,8 +18,7 @@ constexpr char Letters[] = "XYZW";
 // Plain thunks, with RunPlainThunk as their callback: they decline only when this refers to
 // nothing, which an entered call never meets.
 template <typename Element>
-bool GetSwizzle(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool GetSwizzle(const NativeFrame& slots) {
     const unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     auto code = static_cast<uint32_t>(slots.Called().UserData);
@@ -30,8 +29,7 @@ bool GetSwizzle(CallFrame& frame) {
 }
 
 template <typename Element>
-bool SetSwizzle(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool SetSwizzle(const NativeFrame& slots) {
     unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     auto code = static_cast<uint32_t>(slots.Called().UserData);

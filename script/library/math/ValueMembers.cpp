@@ -30,23 +30,22 @@ namespace {
 // callbacks raise then.
 
 template <uint32_t Size>
-bool ZeroConstructor(CallFrame& frame) {
-    unsigned char* value = ThisBytes(NativeFrame(frame));
+bool ZeroConstructor(const NativeFrame& slots) {
+    unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     std::memset(value, 0, Size);
     return true;
 }
 
-bool IdentityConstructor(CallFrame& frame) {
-    unsigned char* value = ThisBytes(NativeFrame(frame));
+bool IdentityConstructor(const NativeFrame& slots) {
+    unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     std::memcpy(value, &IdentityQuaternion, sizeof(Quaternion));
     return true;
 }
 
 template <typename Element, uint32_t Count>
-bool SplatConstructor(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool SplatConstructor(const NativeFrame& slots) {
     unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     auto scalar = ReadComponent<Element>(ArgumentBytes(slots, 0), 0);
@@ -57,8 +56,7 @@ bool SplatConstructor(CallFrame& frame) {
 // Each argument lies in a slot of its own, so the components are gathered argument by
 // argument, each contributing all of its components.
 template <uint32_t ElementSize, uint32_t Count>
-bool ComponentConstructor(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool ComponentConstructor(const NativeFrame& slots) {
     unsigned char* value = ThisBytes(slots);
     if (value == nullptr) return false;
     uint32_t written = 0;
@@ -72,16 +70,14 @@ bool ComponentConstructor(CallFrame& frame) {
 }
 
 template <int32_t Count>
-bool GetComponentCount(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool GetComponentCount(const NativeFrame& slots) {
     if (slots.This() == nullptr) return false;
     WriteComponent(ResultBytes(slots), 0, Count);
     return true;
 }
 
 template <typename Element, uint32_t Count>
-bool GetComponentPlain(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool GetComponentPlain(const NativeFrame& slots) {
     const unsigned char* value = ThisBytes(slots);
     auto index = slots.Argument<uint32_t>(0);
     if (value == nullptr || index >= Count) return false;
@@ -90,8 +86,7 @@ bool GetComponentPlain(CallFrame& frame) {
 }
 
 template <typename Element, uint32_t Count>
-bool SetComponentPlain(CallFrame& frame) {
-    NativeFrame slots(frame);
+bool SetComponentPlain(const NativeFrame& slots) {
     unsigned char* value = ThisBytes(slots);
     auto index = slots.Argument<uint32_t>(0);
     if (value == nullptr || index >= Count) return false;
@@ -103,7 +98,7 @@ bool SetComponentPlain(CallFrame& frame) {
 // is not a component of a value of Count.
 template <uint32_t Count, Function::PlainThunk Thunk>
 void CheckedComponentAccess(Call& call, ExceptionReport& report) {
-    if (!Thunk(*call.GetFrame()))
+    if (!Thunk(NativeFrame(*call.GetFrame())))
         call.GetState()->ThrowException(report, String::Format(ComponentIndexMessage, static_cast<int32_t>(Count) - 1));
 }
 

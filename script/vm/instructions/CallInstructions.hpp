@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstring>
 #include <new>
 
+#include "script/types/Function.hpp"
+#include "script/types/NativeFrame.hpp"
 #include "script/vm/Delegate.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
@@ -62,13 +65,90 @@ template <Shape shape = Shape::General>
     return function->This != nullptr ? pc + static_cast<int32_t>(sizeof(record)) : pc + record.ThisCopySkip;
 }
 
-// The copies into the callee registered its arguments and this in the callee's scope, and the
-// copy out of it takes the return value over, so the callee's end destroys none of its slots.
-// A script callee is entered here (EnteredCallee); a native one is invoked through a Call.
+// The copy of a method's this into the callee, out of the delegate that the record before the
+// call's preparation made for the call. That delegate holds its reference until its scope ends,
+// after the call, so the callee's slot borrows it: a plain copy that no scope releases. The
+// threaded code picks this for such a copy only; a copy run as a step of its own while debug
+// events are on is the counted one.
+[[gnu::always_inline]] inline Next BorrowDelegateThis(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    std::memcpy(NewestFrame(activation)->StackBase + record.Destination.Offset,
+                activation.FrameBase + record.Source.Offset, sizeof(Handle));
+    return pc + static_cast<int32_t>(sizeof(record));
+}
+
+// A native callee whose plain thunk does the whole call runs it on the frame that the caller
+// filled, and its frame is popped at once; any other native goes through a Call.
+[[gnu::always_inline]] inline Next CallNative(Activation& activation, const BareInstruction& record, int32_t pc, CallFrame* callee) {
+    Function::PlainThunk thunk = callee->CalledFunction->Thunk;
+    ExecutableState* state = activation.State;
+    if (thunk != nullptr && callee->ErrorStatus == CallFrame::NoStackError && !state->GetDebugEvents()) {
+        callee->Flags = CallFrame::CallerManagesSlots;
+        if (thunk(NativeFrame(*callee))) [[likely]] {
+            // Destructors that run when the call is popped see this instruction done.
+            Next next = pc + static_cast<int32_t>(sizeof(record));
+            activation.Frame->ProgramCounter = next;
+            state->PopFrame(callee);
+            return next;
+        }
+    }
+    return InvokeCallee(activation, record, pc);
+}
+
+// What CallThunkInPlace answers when the call has to take the ordinary way.
+inline constexpr Next NotInPlace = -3;
+
+// A method call whose threaded code showed it as its delegate's making, its preparation, the
+// copy of the delegate's this, plain copies of the arguments and the call, run from the
+// preparation on, once the delegate is made: the callee's native thunk does the call on the
+// slots where its frame would begin, with no frame pushed. NotInPlace, before anything is
+// written, when the callee has no thunk or the preparation has anything to check or redirect:
+// a time-out, a redirection or a stack or recursion limit. A thunk that declines leaves its
+// frame to be pushed over the slots written, and the call goes on the ordinary way.
+inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& prepare, int32_t pc) {
+    const auto& delegate = *reinterpret_cast<const Delegate*>(activation.FrameBase + prepare.Value.Offset);
+    Function* function = delegate.CalledFunction;
+    ExecutableState* state = activation.State;
+    if (function == nullptr || function->Thunk == nullptr || function->This == nullptr ||
+        state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0) [[unlikely]]
+        return NotInPlace;
+    unsigned char* base = NewestFrame(activation)->StackTop;
+    constexpr uint32_t alignmentMask = ExecutableState::FrameAlignment - 1;
+    size_t end = static_cast<size_t>(base - state->GetStackStart()) +
+                 ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    if (state->Frames.Size() >= state->RecursionLimit || end >= state->SoftStackLimit) [[unlikely]]
+        return NotInPlace;
+    const unsigned char* code = activation.Code;
+    int32_t at = pc + static_cast<int32_t>(sizeof(prepare));
+    const auto& thisCopy = *reinterpret_cast<const CopyInstruction*>(code + at);
+    std::memcpy(base + thisCopy.Destination.Offset, &delegate.This, sizeof(Handle));
+    for (at += static_cast<int32_t>(sizeof(CopyInstruction));
+         Load<int32_t>(code + at) != static_cast<int32_t>(Instruction::FunctionCall);
+         at += static_cast<int32_t>(sizeof(CopyInstruction))) {
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(code + at);
+        const unsigned char* source = copy.Source.Kind == OperandKind::Local
+                                          ? activation.FrameBase + copy.Source.Offset
+                                          : activation.FirstConstantPage + copy.Source.Offset;
+        std::memcpy(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
+    }
+    if (function->Thunk(NativeFrame(base, *function))) [[likely]] {
+        Next next = at + static_cast<int32_t>(sizeof(BareInstruction));
+        activation.Frame->ProgramCounter = next;
+        return next;
+    }
+    state->PushFrame(function);
+    activation.Frame->ProgramCounter = at;
+    return InvokeCallee(activation, *reinterpret_cast<const BareInstruction*>(code + at), at);
+}
+
+// The copies into the callee registered its arguments and this in the callee's scope (or this
+// is borrowed), and the copy out of it takes the return value over, so the callee's end destroys
+// none of its slots. A script callee is entered here (EnteredCallee); a native one runs its thunk
+// or is invoked through a Call.
 [[gnu::always_inline]] inline Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
-    if (callee == activation.Frame || callee->CalledFunction->BoundFunction != ExecuteScriptFunction) [[unlikely]]
+    if (callee == activation.Frame) [[unlikely]]
         return InvokeCallee(activation, record, pc);
+    if (callee->CalledFunction->BoundFunction != ExecuteScriptFunction) return CallNative(activation, record, pc, callee);
     ExecutableState* state = activation.State;
     constexpr uint32_t flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
     if (state->CanEnterFrameDirectly(*callee)) [[likely]] {
