@@ -100,6 +100,7 @@ HandleManager* ExecutableState::GetHandleManager(int32_t id) {
 void ExecutableState::InitializeStackHandle(Handle& handle, void* address, BoundType* type) {
     auto* at = static_cast<unsigned char*>(address);
     if (at < stack || at >= stack + StackSize) {
+        handle.Flags &= ~Handle::HeapObject;
         handle.StoredType = type;
         handle.Manager = StackObjects;
         StackManager::BindToAddress(handle, address);

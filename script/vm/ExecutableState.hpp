@@ -67,11 +67,13 @@ public:
     // factory, which the state then owns. Null for an unknown id.
     HandleManager* GetHandleManager(int32_t id);
     // Makes handle refer to the value at address, for as long as the frame that holds it lives
-    // when the address lies on the script stack; its flags stay.
+    // when the address lies on the script stack; its flags stay, but for the mark of a heap
+    // handle.
     void InitializeStackHandle(Handle& handle, void* address, BoundType* type);
     // Makes handle refer to the value at offset in the frame, for as long as the frame lives;
-    // its flags stay.
+    // its flags stay, but for the mark of a heap handle.
     void InitializeStackHandle(Handle& handle, const CallFrame& frame, int32_t offset, BoundType* type) {
+        handle.Flags &= ~Handle::HeapObject;
         handle.StoredType = type;
         handle.Manager = StackObjects;
         StackManager::BindToFrame(handle, frame, offset);
@@ -259,14 +261,15 @@ private:
     Handle fallbackException;
 };
 
-// The common push, with a record made before, room on the chain and no redirection, runs in
-// line; the others go through PushFrameSlowly.
+// The common push, with a record made before and no redirection, runs in line; the others go
+// through PushFrameSlowly.
 inline CallFrame* ExecutableState::PushFrame(Function* function) {
     uint32_t depth = Frames.Size();
-    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth == Frames.Capacity()) [[unlikely]]
+    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size()) [[unlikely]]
         return PushFrameSlowly(function);
     CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
-    // The chain has room: checked above.
+    // The chain has room: every record was made while the chain held it, so the chain once held
+    // as many frames as there are records, and its capacity never shrinks.
     Frames.SetCount(depth + 1);
     *Frames.Back() = frame;
     return frame;

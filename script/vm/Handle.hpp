@@ -22,6 +22,10 @@ class Handle {
 public:
     // Flag bit 0: copies and releases never touch a reference count.
     static constexpr uint8_t NotCounted = 1;
+    // Flag bit 1: a heap manager filled the handle, so its object is found and counted here in
+    // line from the handle alone. A heap handle made without it goes through its manager, with
+    // the same result.
+    static constexpr uint8_t HeapObject = 2;
     static constexpr size_t DataWordCount = 2;
 
     Handle() = default;
@@ -43,15 +47,20 @@ public:
 
     // The object's address plus the offset; null without manager or stored type, or when the
     // manager no longer knows the object.
-    void* Dereference() const {
+    [[gnu::always_inline]] void* Dereference() const {
+        if ((Flags & HeapObject) != 0) {
+            HeapSlot* slot = LiveHeapSlot();
+            if (slot == nullptr || StoredType == nullptr) return nullptr;
+            return static_cast<unsigned char*>(slot->Object()) + Offset;
+        }
         if (Manager == nullptr || StoredType == nullptr) return nullptr;
-        if (!Manager->IsHeapManager()) return DereferenceThroughManager();
-        HeapSlot* slot = LiveHeapSlot();
-        return slot != nullptr ? static_cast<unsigned char*>(slot->Object()) + Offset : nullptr;
+        return DereferenceThroughManager();
     }
     bool IsNull() const { return Dereference() == nullptr; }
     // The slot of a heap handle's object while it still holds that object; otherwise null.
-    HeapSlot* LiveHeapSlot() const { return HeapSlot::FindLive(GetDataWord(0), GetDataWord(1)); }
+    [[gnu::always_inline]] HeapSlot* LiveHeapSlot() const {
+        return HeapSlot::FindLive(GetDataWord(0), GetDataWord(1));
+    }
     BoundType* GetStoredType() const { return StoredType; }
 
     // Both null, or the same manager says so, or (for different managers) the same address.
@@ -94,21 +103,25 @@ public:
     alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
 
 private:
-    // Heap handles, the most common kind, are counted and found here without a virtual call, as
-    // their manager's functions do it; the others go through their manager.
+    // Heap handles, the most common kind, are counted and found here from their flags, without
+    // reading their manager, as their manager's functions do it; the others go through their
+    // manager. A handle whose object is gone counts nothing: its slot may hold another object.
     void AddReference() {
-        if (Manager == nullptr || (Flags & NotCounted) != 0) return;
-        if (!Manager->IsHeapManager())
-            Manager->AddReference(*this);
-        else if (HeapSlot* slot = LiveHeapSlot())
-            ++slot->ReferenceCount;
+        uint8_t kind = Flags & (HeapObject | NotCounted);
+        if (kind == HeapObject) [[likely]] {
+            if (HeapSlot* slot = LiveHeapSlot()) ++slot->ReferenceCount;
+            return;
+        }
+        if (kind == 0 && Manager != nullptr) Manager->AddReference(*this);
     }
     void Release() {
-        if ((Flags & NotCounted) != 0 || Manager == nullptr || StoredType == nullptr) return;
-        if (!Manager->IsHeapManager())
-            ReleaseThroughManager();
-        else if (HeapSlot* slot = LiveHeapSlot(); slot != nullptr && --slot->ReferenceCount == 0)
-            DestructAndDelete();
+        uint8_t kind = Flags & (HeapObject | NotCounted);
+        if (kind == HeapObject) [[likely]] {
+            HeapSlot* slot = LiveHeapSlot();
+            if (slot != nullptr && StoredType != nullptr && --slot->ReferenceCount == 0) DestructAndDelete();
+            return;
+        }
+        if (kind == 0 && Manager != nullptr && StoredType != nullptr) ReleaseThroughManager();
     }
     void ReleaseThroughManager();
     void* DereferenceThroughManager() const;

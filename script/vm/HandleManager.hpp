@@ -41,7 +41,7 @@ public:
     virtual bool IsEqual(const Handle& a, const Handle& b, const void* objectA, const void* objectB) const;
 
     ExecutableState* GetOwner() const { return owner; }
-    // The manager is a HeapManager, whose handles Handle counts and finds without virtual calls.
+    // The manager is a HeapManager; the handles it fills carry Handle::HeapObject.
     bool IsHeapManager() const { return heapManager; }
 
 protected:

@@ -43,7 +43,7 @@ void HeapManager::ReleaseHeldObjects() {
         Handle object;
         object.StoredType = GetBlockType(slot.Object());
         object.Manager = this;
-        object.Flags = Handle::NotCounted;
+        object.Flags = Handle::NotCounted | Handle::HeapObject;
         object.SetDataWord(0, slot.UniqueId);
         object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
         object.ReleaseContents();
@@ -74,13 +74,14 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     ++nextUniqueId;
     ++liveCount;
 
-    if (customFlags == 1) handle.Flags |= Handle::NotCounted;
+    handle.Flags |= customFlags == 1 ? Handle::NotCounted | Handle::HeapObject : Handle::HeapObject;
     handle.SetDataWord(0, slot->UniqueId);
     handle.SetDataWord(1, reinterpret_cast<uintptr_t>(slot));
 }
 
 void HeapManager::ObjectToHandle(void* object, Handle& handle) {
     HeapSlot* slot = HeaderOf(object)->Slot;
+    handle.Flags |= Handle::HeapObject;
     if (slot->CustomFlags == 1)
         handle.Flags |= Handle::NotCounted;
     else
@@ -112,6 +113,7 @@ void HeapManager::Delete(Handle& handle) {
     if (slot == nullptr) return;
     std::free(slot->Memory);
     slot->Memory = nullptr;
+    slot->UniqueId = HeapSlot::NoObject;
     slot->NextFree = firstFree;
     firstFree = slot;
     --liveCount;

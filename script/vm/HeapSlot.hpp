@@ -8,12 +8,16 @@ class BoundType;
 
 // One entry of a heap manager's fixed table of objects; free slots form a list.
 struct HeapSlot {
-    static constexpr uint32_t NeverUsedId = 0xFFFFFFFF;
+    // The id of a slot that holds no object. Object ids are 32-bit numbers, so no handle's id
+    // ever equals it, and one compare of the ids tells whether the slot still holds a handle's
+    // object.
+    static constexpr uint64_t NoObject = UINT64_MAX;
 
     // The slot while it still holds the object of the unique id; otherwise null.
-    static HeapSlot* FindLive(uintptr_t uniqueId, uintptr_t slotAddress) {
+    [[gnu::always_inline]] static HeapSlot* FindLive(uintptr_t uniqueId, uintptr_t slotAddress) {
         auto* slot = reinterpret_cast<HeapSlot*>(slotAddress);
-        if (slot == nullptr || slot->Memory == nullptr || slot->UniqueId != uniqueId) return nullptr;
+        if (slot == nullptr || slot->UniqueId != uniqueId) [[unlikely]]
+            return nullptr;
         return slot;
     }
 
@@ -22,10 +26,10 @@ struct HeapSlot {
 
     // The object's block; null while the slot is free.
     void* Memory = nullptr;
-    // The id of the object that holds or last held the slot; NeverUsedId for a slot never used.
-    // Ids run on without reuse (for 2^32 allocations), so a handle to an older object never
-    // matches the slot again.
-    uint32_t UniqueId = NeverUsedId;
+    // The id of the object that the slot holds; NoObject while the slot is free. Ids run on
+    // without reuse (for 2^32 allocations), so a handle to an older object never matches the
+    // slot again.
+    uint64_t UniqueId = NoObject;
     int32_t ReferenceCount = 0;
     // As given to Allocate; 1 means reference counting never frees the object.
     int32_t CustomFlags = 0;

@@ -25,9 +25,9 @@ class Handle;
 // the scope releases when it ends. Records are recycled through the state's scope pool.
 class ScopeRecord {
 public:
-    // Releases every registered handle, the this handle of every registered delegate and the
-    // value of every registered Any, leaving each slot null or empty, then forgets the slots
-    // (the arrays keep their storage for the record's next use).
+    // Releases every registered handle, then the this handle of every registered delegate, then
+    // the value of every registered Any, each in the order registered, leaving each slot null or
+    // empty, then forgets the slots (the arrays keep their storage for the record's next use).
     void Cleanup() {
         if ((Anys.Size() | Handles.Size() | Delegates.Size()) != 0) ReleaseSlots();
     }
@@ -38,6 +38,7 @@ public:
 
 private:
     void ReleaseSlots();
+    [[gnu::noinline]] void ReleaseAnys();
 };
 
 }  // namespace Mivra

@@ -133,6 +133,24 @@ TEST_F(ScriptObjectTest, AStackObjectIsZeroFilledBeforeItsPreConstructorsRun) {
     EXPECT_FALSE(object.Delete());
 }
 
+// A handle that held a heap object and is made a stack handle keeps its other flags, but must
+// not be read as a heap handle any more.
+TEST(StackHandleTest, AFormerHeapHandleMadeAStackHandleResolvesToTheStackValue) {
+    ExecutableState state;
+    auto& heap = static_cast<HeapManager&>(*state.HeapObjects);
+    BoundType* type = Core::GetInstance().AnyHandleType;
+    int32_t outside = 0;
+    unsigned char* inFrame = state.GetStackStart() + 16;
+    for (void* address : {static_cast<void*>(&outside), static_cast<void*>(inFrame)}) {
+        // Not counted, so that overwriting the handle loses no reference.
+        Handle handle = NewObject(heap, type, 1);
+        state.InitializeStackHandle(handle, address, type);
+        EXPECT_EQ(handle.Dereference(), address);
+        EXPECT_EQ(handle.Flags & Handle::NotCounted, Handle::NotCounted);
+        EXPECT_EQ(handle.Flags & Handle::HeapObject, 0);
+    }
+}
+
 TEST(EventObjectTest, EventDataAndEventHandlerAreMadeAndDestroyedByTheirBoundMembers) {
     ExecutableState state;
     Vorn::Memory::Heap* global = Vorn::Memory::GetGlobalHeap();

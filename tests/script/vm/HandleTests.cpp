@@ -102,6 +102,26 @@ TEST_F(HandleTest, HandlesToADeletedObjectResolveToNullAlsoAfterTheSlotIsReused)
     EXPECT_EQ(heap.GetLiveCount(), 0u);
 }
 
+// Handles that a heap manager fills carry its mark and are counted in line; one whose mark is
+// missing goes through the manager and must count the same object the same way.
+TEST_F(HandleTest, AHeapHandleWithoutItsMarkIsFoundAndCountedThroughItsManagerAlike) {
+    Handle marked = NewObject(heap, thing);
+    ASSERT_EQ(marked.Flags & Handle::HeapObject, Handle::HeapObject);
+    Handle unmarked(marked);
+    unmarked.Flags &= ~Handle::HeapObject;
+    EXPECT_EQ(unmarked.Dereference(), marked.Dereference());
+    {
+        Handle copy(unmarked);
+        EXPECT_EQ(ReferenceCount(marked), 3);
+        EXPECT_TRUE(copy == marked);
+    }
+    EXPECT_EQ(ReferenceCount(marked), 2);
+    marked = Handle();
+    EXPECT_EQ(heap.GetLiveCount(), 1u);
+    unmarked = Handle();
+    EXPECT_EQ(heap.GetLiveCount(), 0u) << "the last reference, released through the manager, frees the object";
+}
+
 TEST_F(HandleTest, EqualityComparesWhatTheHandlesResolveTo) {
     StackManager stack(someState);
     PointerManager pointers;
