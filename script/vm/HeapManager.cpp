@@ -70,7 +70,7 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
     firstFree = slot->NextFree;
-    *slot = {block, nextUniqueId, 1, customFlags, false, nullptr};
+    *slot = {block, nextUniqueId, 1, customFlags == 1, false, nullptr};
     ++nextUniqueId;
     ++liveCount;
 
@@ -82,7 +82,7 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
 void HeapManager::ObjectToHandle(void* object, Handle& handle) {
     HeapSlot* slot = HeaderOf(object)->Slot;
     handle.Flags |= Handle::HeapObject;
-    if (slot->CustomFlags == 1)
+    if (slot->NeverFreed)
         handle.Flags |= Handle::NotCounted;
     else
         ++slot->ReferenceCount;

@@ -31,13 +31,15 @@ struct HeapSlot {
     // slot again.
     uint64_t UniqueId = NoObject;
     int32_t ReferenceCount = 0;
-    // As given to Allocate; 1 means reference counting never frees the object.
-    int32_t CustomFlags = 0;
+    // Custom flags 1 given to Allocate: reference counting never frees the object.
+    bool NeverFreed = false;
     // Set while the object's destructors and release steps run, so that a release or delete that
     // they cause meanwhile leaves the object to the destruction under way.
     bool Destroying = false;
     HeapSlot* NextFree = nullptr;
 };
+// A heap's table holds a hundred thousand of them.
+static_assert(sizeof(HeapSlot) == 32);
 
 // The start of every heap block; the object follows it.
 struct HeapBlockHeader {
