@@ -268,16 +268,19 @@ checkedDispatch:
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
     MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_LABELS)
     MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
+// The call's CreateInstanceDelegate, then on to the rest of the call unless debug events have come on.
+#define MIVRA_METHOD_CALL_DELEGATE()                                                                  \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                            \
+    pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc); \
+    if (pc < 0) goto leave;                                                                           \
+    record = code + pc;                                                                               \
+    if (state->GetDebugEvents()) goto slowDispatch;
 // A method call's CreateInstanceDelegate, its PrepForFunctionCall and the copy of the delegate's
 // this into the callee, which borrows the delegate's reference: each step after the first is
 // taken as one of its own when debug events have come on, and the copy is skipped with the
 // preparation of a static function.
 methodCall:
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
-    pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc);
-    if (pc < 0) goto leave;
-    record = code + pc;
-    if (state->GetDebugEvents()) goto slowDispatch;
+    MIVRA_METHOD_CALL_DELEGATE()
 methodCallPreparation:
     {
         const int32_t thisCopy = pc + static_cast<int32_t>(sizeof(UnaryInstruction));
@@ -291,11 +294,7 @@ methodCallPreparation:
 // A method call that a native thunk may do in place: the delegate as above, then the rest of the
 // call as one step, or the rest of the method call above when the thunk cannot do it.
 thunkCall:
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
-    pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc);
-    if (pc < 0) goto leave;
-    record = code + pc;
-    if (state->GetDebugEvents()) goto slowDispatch;
+    MIVRA_METHOD_CALL_DELEGATE()
     if (Next called = CallThunkInPlace(activation, *reinterpret_cast<const UnaryInstruction*>(record), pc);
         called != NotInPlace) {
         pc = called;
@@ -312,6 +311,7 @@ invalid:
 #undef MIVRA_LABEL
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
+#undef MIVRA_METHOD_CALL_DELEGATE
 #undef MIVRA_SHAPED_LABEL
 #undef MIVRA_SHAPED_MEMBER_LABELS
 #undef MIVRA_FUSED_LABEL
