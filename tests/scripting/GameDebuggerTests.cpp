@@ -3,6 +3,8 @@
 #include "common/GuideBlocks.hpp"
 #include "common/CommandOutput.hpp"
 #include "common/DebuggerPortLock.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "scripting/ScriptSystem.hpp"
 #include "support/Socket.hpp"
 
 #include <gtest/gtest.h>
@@ -211,8 +213,14 @@ TEST(GameDebuggerTest, TheSessionOfTheGuideGoesAsTheGuideShowsIt) {
     const std::filesystem::path& here = folder.Path();
     const std::string arguments = " " + TestSupport::ShellQuoted(std::filesystem::absolute(ScriptTest::GameGuide).string()) + " " +
                                   TestSupport::ShellQuoted(here.string());
-    const ClientWait wait{[&here] { return std::filesystem::exists(here / "connected"); },
-                          [&here] { return std::filesystem::exists(here / "done"); }};
+    // The client is connected once its handshake is through; the game takes the connection in on
+    // the first script instruction after the debugger has switched its state's debug events on,
+    // which it does just after the handshake. The game goes on only then, so that the exception
+    // of the second frame never comes before the client is taken in.
+    const auto connected = [&here] {
+        return std::filesystem::exists(here / "connected") && ScriptSystem::Instance->GetState()->GetDebugEvents();
+    };
+    const ClientWait wait{connected, [&here] { return std::filesystem::exists(here / "done"); }};
     const Session session = PlayWhenThePortIsFree([&] {
         // An attempt that met another program on the port leaves its marks.
         std::filesystem::remove(here / "connected");
