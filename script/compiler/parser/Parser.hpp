@@ -215,7 +215,8 @@ private:
     // Expressions.
     Owned<ExpressionNode> Expression();
     Owned<ExpressionNode> RightAssociativeLevel();
-    Owned<ExpressionNode> BinaryLevel(uint32_t level);
+    // Binary operators of the level and tighter ones.
+    Owned<ExpressionNode> BinaryLevel(uint32_t lowestLevel);
     Owned<ExpressionNode> Unary();
     Owned<ExpressionNode> Cast();
     Owned<ExpressionNode> PostExpression();
@@ -283,6 +284,11 @@ public:
 
     // Adds a level; past the limit raises the nesting error and answers false.
     bool Deepen();
+    // Gives back that many of the levels added.
+    void GiveBack(int32_t count) {
+        levels -= count;
+        parser.Depth -= count;
+    }
 
 private:
     Parser& parser;
