@@ -56,4 +56,14 @@ struct Token {
     TokenId Id = TokenId::Invalid;
 };
 
+// What a syntax node keeps of a token: its kind and text. The node's own location holds where
+// it stood, so the tokens may be freed once they are parsed.
+struct TokenCopy {
+    TokenCopy() = default;
+    TokenCopy(const Token& token) : Text(token.Text), Id(token.Id) {}
+
+    Vorn::String Text;
+    TokenId Id = TokenId::Invalid;
+};
+
 }  // namespace Mivra

@@ -146,7 +146,7 @@ Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const T
     node->Location.PrimaryLine = operatorToken.Line;
     node->Location.PrimaryCharacter = operatorToken.Character;
     node->LeftOperand = left.release();
-    node->Operator = &operatorToken;
+    node->Operator = operatorToken.Id;
     node->RightOperand = right.release();
     StampEnd(*node);
     return node;
@@ -172,7 +172,7 @@ Owned<ExpressionNode> Parser::Unary() {
         node = MakeAt<PropertyDelegateOperatorNode>(*operatorToken);
     else
         node = MakeAt<UnaryOperatorNode>(*operatorToken);
-    node->Operator = operatorToken;
+    node->Operator = operatorToken->Id;
     node->Operand = operand.release();
     StampEnd(*node);
     position.Accept();
@@ -282,7 +282,7 @@ Owned<MemberAccessNode> Parser::MemberAccess() {
         !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound))
         return nullptr;
     Owned<MemberAccessNode> access = MakeAtStart<MemberAccessNode>();
-    access->Operator = operatorToken;
+    access->Operator = operatorToken->Id;
     access->Name = name->Text;
     StampEnd(*access);
     position.Accept();
@@ -405,7 +405,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
         const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
         assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
-        assignment->Operator = &AssignmentToken();
+        assignment->Operator = TokenId::Assignment;
         assignment->RightOperand = Clone(member->Value.Get());
         initializer.InitializerStatements.PushBack(assignment.release());
         return true;
@@ -452,7 +452,7 @@ Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound)) return nullptr;
     Owned<TypeMemberAccessNode> access = MakeAtStart<TypeMemberAccessNode>();
     access->ReferencedSyntaxType = type.release();
-    access->Operator = operatorToken;
+    access->Operator = operatorToken->Id;
     access->Name = name->Text;
     StampEnd(*access);
     position.Accept();
