@@ -89,8 +89,8 @@ LibraryRef Project::Compile(const String& libraryName, const Module& module, boo
 }
 
 bool Project::CheckAndGenerate(LibraryBuilder& builder, const Module& module, bool expressionMode) {
-    // Destroyed in reverse order: the tree first, whose nodes point into the tokens, then the
-    // tokens; both before the library is created, which then reuses their memory.
+    // The tokens are freed once parsed and the tree when this returns, both before the library
+    // is created, which then reuses their memory.
     Vorn::Array<Token> tokens;
     SyntaxTree tree;
     TreeRecord record{tree.Root, nullptr};
@@ -115,6 +115,8 @@ bool Project::Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressio
     if (!Tokenize(tokens, comments)) return false;
     Parser parser(Errors);
     parser.ParseTokens(tokens, tree, expressionMode);
+    // The tree keeps copies of what it reads of the tokens, which are freed before checking.
+    Vorn::Array<Token>().Swap(tokens);
     AssignComments(tree.Root, comments);
     FixParentPointers(tree.Root, nullptr);
     return !Errors->WasError;

@@ -39,8 +39,8 @@ public:
     // The front of a compilation: tokenizes every entry into one token stream, parses it into
     // the tree, attaches comments to the nodes they precede and runs the type checker, which
     // makes the script's types and members through the builder. Every compilation starts
-    // without an error; each stage runs only when the ones before raised none. The nodes point
-    // into the tokens, which must outlive the tree. True when no stage raised an error.
+    // without an error; each stage runs only when the ones before raised none. The tokens are
+    // freed once parsed: the nodes keep copies of what they read. True when no stage raised an error.
     bool Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,
                bool expressionMode);
 

@@ -2,13 +2,48 @@
 
 namespace Mivra {
 
-TokenSource::TokenSource(const CodeEntry& entry) : shared(new Shared{entry, 1}) {}
+namespace {
+
+const Vorn::String& Empty() {
+    static const Vorn::String empty;
+    return empty;
+}
+
+}  // namespace
+
+TokenSource::TokenSource(const CodeEntry& entry)
+    : shared(new Shared(entry, Vorn::String(), Vorn::String(), Vorn::String(), true)) {}
 
 void TokenSource::Fill(CodeLocation& location) const {
     if (!shared) return;
-    location.Code = shared->Entry.Code;
-    location.Origin = shared->Entry.Origin;
-    location.CodeUserData = shared->Entry.UserData;
+    if (shared->HasEntry) {
+        location.Code = shared->Entry.Code;
+        location.Origin = shared->Entry.Origin;
+        location.CodeUserData = shared->Entry.UserData;
+    }
+    location.LibraryName = shared->Library;
+    location.ClassName = shared->Class;
+    location.FunctionName = shared->Function;
+}
+
+const Vorn::String& TokenSource::LibraryName() const { return shared ? shared->Library : Empty(); }
+
+const Vorn::String& TokenSource::ClassName() const { return shared ? shared->Class : Empty(); }
+
+const Vorn::String& TokenSource::FunctionName() const { return shared ? shared->Function : Empty(); }
+
+TokenSource TokenSource::Named(const Vorn::String& library, const Vorn::String& className,
+                               const Vorn::String& function) const {
+    TokenSource named;
+    if (!shared) {
+        named.shared = Vorn::SharedRecord<Shared>(new Shared(CodeEntry{}, library, className, function, false));
+        return named;
+    }
+    Vorn::SharedRecord<Shared>& last = shared->LastNamed;
+    if (!last || !last->HasNames(library, className, function))
+        last = Vorn::SharedRecord<Shared>(new Shared(shared->Entry, library, className, function, true));
+    named.shared = last;
+    return named;
 }
 
 CodeLocation Token::Location() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "script/compiler/CodeEntry.hpp"
@@ -11,24 +12,49 @@
 namespace Mivra {
 
 // The code entry that tokens were read from, shared by every token of it and counted, so that
-// tokens may outlive both the tokenizer and the entry. The empty source stands for no entry.
+// tokens may outlive both the tokenizer and the entry; a syntax node's source also names the
+// library, class and function around the node. The empty source stands for no entry.
 class TokenSource {
 public:
     TokenSource() = default;
     explicit TokenSource(const CodeEntry& entry);
 
-    // Fills the code text, origin and user data of the location from the entry; a location
-    // from no entry keeps its defaults.
+    // Fills the code text, origin, user data and names of the location; a location from no
+    // entry keeps its defaults.
     void Fill(CodeLocation& location) const;
     // The entry's origin; the unknown origin for no entry.
     const Vorn::String& Origin() const {
-        return shared ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
+        return shared && shared->HasEntry ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
     }
+    // The names around the code; empty while none were given.
+    const Vorn::String& LibraryName() const;
+    const Vorn::String& ClassName() const;
+    const Vorn::String& FunctionName() const;
+    // The same entry with the names. Sources named alike one after another from one source
+    // share one record, which that source keeps.
+    TokenSource Named(const Vorn::String& library, const Vorn::String& className,
+                      const Vorn::String& function) const;
 
 private:
+    // Counted atomically: the trees of several projects may be checked on several threads.
     struct Shared {
+        Shared(const CodeEntry& entry, const Vorn::String& library, const Vorn::String& className,
+               const Vorn::String& function, bool hasEntry)
+            : Entry(entry), Library(library), Class(className), Function(function), HasEntry(hasEntry) {}
+
         CodeEntry Entry;
-        uint32_t References;
+        Vorn::String Library;
+        Vorn::String Class;
+        Vorn::String Function;
+        // The source last named from this one.
+        Vorn::SharedRecord<Shared> LastNamed;
+        // False for names given to code from no entry.
+        bool HasEntry = true;
+        std::atomic<uint32_t> References{1};
+
+        bool HasNames(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function) const {
+            return Library == library && Class == className && Function == function;
+        }
     };
 
     Vorn::SharedRecord<Shared> shared;
@@ -53,6 +79,16 @@ struct Token {
     int32_t Character = 1;
     int32_t EndLine = 1;
     int32_t EndCharacter = 1;
+    TokenId Id = TokenId::Invalid;
+};
+
+// What a syntax node keeps of a token: its kind and text. The node's own location holds where
+// it stood, so the tokens may be freed once they are parsed.
+struct TokenCopy {
+    TokenCopy() = default;
+    TokenCopy(const Token& token) : Text(token.Text), Id(token.Id) {}
+
+    Vorn::String Text;
     TokenId Id = TokenId::Invalid;
 };
 

@@ -112,7 +112,7 @@ void TypeChecker::CheckCreationArguments(FunctionCallNode* call, CreationCallNod
 // constructor of the same class, has no code the generator could give it.
 void TypeChecker::CheckBaseInitializerCall(FunctionCallNode* call, InitializerNode* initializer,
                                            CheckerContext& context) {
-    if (initializer->InitializerType->Id != TokenId::Base) {
+    if (initializer->InitializerType != TokenId::Base) {
         RaiseError(call, ErrorCode::InternalError, "Constructor 'this' initializers are not supported.");
         return;
     }

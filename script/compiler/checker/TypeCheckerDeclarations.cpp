@@ -122,7 +122,7 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
             RaiseError(valueNode, ErrorCode::EnumDuplicateValue, valueNode->Name.Data(), node->Name.Data());
             return;
         }
-        if (valueNode->Value != nullptr) value = static_cast<uint32_t>(IntegerLiteralValue(valueNode->Value->Text));
+        if (valueNode->Value.Size() != 0) value = static_cast<uint32_t>(IntegerLiteralValue(valueNode->Value));
         valueNode->IntegerValue = static_cast<int32_t>(value);
         value = !node->IsFlags ? value + 1 : value == 0 ? 1 : value * 2;
         Property* property = Builder->AddBoundGetterSetter(type, valueNode->Name, type, nullptr, UnboundAccessor,
@@ -162,7 +162,7 @@ void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
 // send an event of that name.
 void TypeChecker::SetupSendsEvent(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<SendsEventNode*>(*slot);
-    String name = TokenText(node->Name);
+    String name = node->Name;
     auto* event = new SendsEvent();
     event->Name = name;
     (*context.Classes.Back())->SendsEvents.PushBack(event);
@@ -344,7 +344,7 @@ void TypeChecker::ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNod
                                   Vorn::Array<Attribute>& target) {
     for (AttributeNode* attribute : attributes) {
         Attribute* record = target.PushBack();
-        record->Name = TokenText(attribute->TypeName);
+        record->Name = attribute->TypeName;
         FunctionCallNode* call = attribute->TypeInstantiation;
         if (call == nullptr) continue;
         call->Io = ExpressionNode::Read;
@@ -355,7 +355,7 @@ void TypeChecker::ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNod
                 RaiseError(argument, ErrorCode::AttributeArgumentMustBeLiteral);
                 return;
             }
-            const Token& literal = static_cast<ValueNode*>(argument)->Value;
+            const TokenCopy& literal = static_cast<ValueNode*>(argument)->Value;
             argument->Io = ExpressionNode::Read;
             argument->IoUsage = 0;
             AttributeParameter* parameter = record->Parameters.PushBack();

@@ -163,7 +163,7 @@ void TypeChecker::CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context)
     context.Walker->Walk(this, node->Operand.Slot(), context);
     if (Errors->WasError) return;
     ExpressionNode* operand = node->Operand;
-    node->OperatorInfo = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, node->Operator->Id);
+    node->OperatorInfo = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, node->Operator);
     if (!node->OperatorInfo.IsValid) {
         String name;
         RaiseError(node, ErrorCode::InvalidUnaryOperation, TypeName(operand->ResultType, name));
@@ -186,12 +186,12 @@ void TypeChecker::CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context
 
     Type* left = node->LeftOperand->ResultType;
     Type* right = node->RightOperand->ResultType;
-    TokenId token = node->Operator->Id;
+    TokenId token = node->Operator;
     node->OperatorInfo = OperatorTables::GetInstance().GetBinaryOperator(left, right, token, true);
     const OperatorInfo& row = node->OperatorInfo;
     if (!row.IsValid) {
         String leftName, rightName;
-        RaiseError(node, ErrorCode::InvalidBinaryOperation, node->Operator->Text.Data(), TokenNames::Get(token).Data(),
+        RaiseError(node, ErrorCode::InvalidBinaryOperation, TokenSpellings::Get(token).Data(), TokenNames::Get(token).Data(),
                    TypeName(left, leftName), TypeName(right, rightName));
         return;
     }

@@ -26,7 +26,7 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& locat
     if (auto* delegate = DynamicCast<DelegateSyntaxType>(type)) {
         LibraryBuilder::Parameters parameters;
         for (DelegateSyntaxParameter& parameter : delegate->Parameters)
-            *parameters.PushBack() = {TokenText(parameter.Name), ResolveSyntaxType(parameter.Type, location), 0};
+            *parameters.PushBack() = {parameter.Name, ResolveSyntaxType(parameter.Type, location), 0};
         Type* returnType =
             delegate->ReturnType != nullptr ? ResolveSyntaxType(delegate->ReturnType, location) : Core::GetVoidType();
         return Builder->GetDelegateType(parameters, returnType);

@@ -16,7 +16,7 @@ namespace {
 // The position of the template parameter of the name, or -1.
 int32_t FindTemplateParameter(const ClassNode* templateClass, const String& name) {
     for (uint32_t i = 0; i < templateClass->TemplateArguments.Size(); ++i)
-        if (TokenText(*templateClass->TemplateArguments[i]) == name) return static_cast<int32_t>(i);
+        if (*templateClass->TemplateArguments[i] == name) return static_cast<int32_t>(i);
     return -1;
 }
 

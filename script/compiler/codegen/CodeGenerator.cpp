@@ -176,7 +176,7 @@ void CodeGenerator::BindSentEvent(SyntaxNode** slot, CheckerContext&) {
     if (node.EventProperty == nullptr) return;
     Function* getter = node.EventProperty->Get;
     getter->BoundFunction = EventNameGetter;
-    AttachEventName(getter, TokenText(node.Name));
+    AttachEventName(getter, node.Name);
 }
 
 void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {

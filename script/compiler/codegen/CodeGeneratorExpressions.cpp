@@ -33,7 +33,7 @@ bool HasBit(int32_t modes, int32_t bit) { return (modes & bit) != 0; }
 
 // "~>" calls the member of the static type; "." dispatches a virtual member on the object's type.
 bool DispatchesVirtually(const MemberAccessNode& access) {
-    return access.Operator == nullptr || access.Operator->Id != TokenId::NonVirtualAccess;
+    return access.Operator != TokenId::NonVirtualAccess;
 }
 
 // Exchanges two child slots' nodes.

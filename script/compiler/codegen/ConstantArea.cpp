@@ -69,7 +69,7 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
-Operand StringConstant(Function* function, const Token& literal, LibraryBuilder& builder) {
+Operand StringConstant(Function* function, const TokenCopy& literal, LibraryBuilder& builder) {
     const Vorn::String& text = literal.Text;
     Vorn::String* stored = builder.AddStringLiteral(UnescapeLiteral(text.All()));
     HandleManager* strings = HandleManagerRegistry::GetInstance().FindShared(StringManager::Id);
@@ -78,7 +78,7 @@ Operand StringConstant(Function* function, const Token& literal, LibraryBuilder&
 
 }  // namespace
 
-Operand LiteralConstant(Function* function, const Token& literal, LibraryBuilder& builder) {
+Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBuilder& builder) {
     switch (literal.Id) {
     case TokenId::IntegerLiteral:
         return PlainConstant(function, IntegerLiteralValue(literal.Text));

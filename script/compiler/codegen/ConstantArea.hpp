@@ -9,7 +9,7 @@ class Function;
 class HandleManager;
 class LibraryBuilder;
 class Type;
-struct Token;
+struct TokenCopy;
 
 // Constants in a function's constant area: zero-filled blocks of its ConstantPages, which are
 // addressed by byte offset and never cross a page. Blocks that hold pointers start at multiples
@@ -19,7 +19,7 @@ struct Token;
 // The constant of a literal token: an Integer, DoubleInteger, Real, DoubleReal, String or
 // Boolean value, or null. A string literal's text is also filed among the library's string
 // literals. Any other token gives no constant: an unset operand, which the executor refuses.
-Operand LiteralConstant(Function* function, const Token& literal, LibraryBuilder& builder);
+Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBuilder& builder);
 
 // A handle of the manager to the object, with the stored type (which may be null); the area
 // releases it when it is cleared.

@@ -188,7 +188,7 @@ void Parser::Attributes() {
             !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound))
             return;
         Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
-        attribute->TypeName = name;
+        attribute->TypeName = name->Text;
         attribute->TypeInstantiation = FunctionCall().release();
         if (Errors->WasError || !Expect(TokenId::EndIndex, ErrorCode::AttributeNotComplete, name->Text)) return;
         StampEnd(*attribute);

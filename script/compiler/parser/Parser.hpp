@@ -33,7 +33,7 @@ bool ContainsAttribute(const NodeList<AttributeNode>& attributes, const Vorn::St
 // Turns the tokens of a whole project into a syntax tree by recursive descent with backtracking:
 // every production either consumes its tokens and returns a new node, or puts the position back
 // and returns nothing. Errors go to the sink; outside tolerant mode the first one unwinds the
-// parse. Nodes keep pointers to tokens of the array, so the array must outlive the tree.
+// parse. Nodes copy what they keep of their tokens, so the array may be freed once parsed.
 class Parser {
 public:
     // Expressions, statements and types nested deeper than this (counting each operator of a
@@ -215,7 +215,8 @@ private:
     // Expressions.
     Owned<ExpressionNode> Expression();
     Owned<ExpressionNode> RightAssociativeLevel();
-    Owned<ExpressionNode> BinaryLevel(uint32_t level);
+    // Binary operators of the level and tighter ones.
+    Owned<ExpressionNode> BinaryLevel(uint32_t lowestLevel);
     Owned<ExpressionNode> Unary();
     Owned<ExpressionNode> Cast();
     Owned<ExpressionNode> PostExpression();
@@ -283,6 +284,11 @@ public:
 
     // Adds a level; past the limit raises the nesting error and answers false.
     bool Deepen();
+    // Gives back that many of the levels added.
+    void GiveBack(int32_t count) {
+        levels -= count;
+        parser.Depth -= count;
+    }
 
 private:
     Parser& parser;

@@ -25,7 +25,7 @@ const String& OverrideName() {
 
 bool ContainsAttribute(const NodeList<AttributeNode>& attributes, const String& name) {
     for (AttributeNode* attribute : attributes)
-        if (attribute != nullptr && TokenText(attribute->TypeName) == name) return true;
+        if (attribute != nullptr && attribute->TypeName == name) return true;
     return false;
 }
 
@@ -47,7 +47,7 @@ Owned<ClassNode> Parser::Class() {
         do {
             const Token* parameter = nullptr;
             if (!ExpectToken(TokenId::UpperIdentifier, &parameter, ErrorCode::TemplateArgumentNotFound)) return nullptr;
-            node->TemplateArguments.PushBack(parameter);
+            node->TemplateArguments.PushBack(parameter->Text);
         } while (Accept({TokenId::ArgumentSeparator}));
         if (!Expect(TokenId::EndTemplate, ErrorCode::TemplateTypeArgumentsNotComplete)) return nullptr;
     }
@@ -141,9 +141,12 @@ Owned<EnumValueNode> Parser::EnumValue() {
     if (!AcceptOneOf({TokenId::UpperIdentifier}, &name)) return nullptr;
     Owned<EnumValueNode> node = MakeAtStart<EnumValueNode>();
     node->Name = name->Text;
-    if (Accept({TokenId::Assignment}) &&
-        !ExpectToken(TokenId::IntegerLiteral, &node->Value, ErrorCode::EnumValueRequiresIntegerLiteral, node->Name))
-        return nullptr;
+    if (Accept({TokenId::Assignment})) {
+        const Token* value = nullptr;
+        if (!ExpectToken(TokenId::IntegerLiteral, &value, ErrorCode::EnumValueRequiresIntegerLiteral, node->Name))
+            return nullptr;
+        node->Value = value->Text;
+    }
     StampEnd(*node);
     position.Accept();
     return node;
@@ -294,7 +297,7 @@ InitializerNode* Parser::Initializer(ConstructorNode& constructor) {
     const Token& keyword = Current();
     ++Index;
     Owned<InitializerNode> initializer = MakeAt<InitializerNode>(Current());
-    initializer->InitializerType = &keyword;
+    initializer->InitializerType = keyword.Id;
     Owned<FunctionCallNode> call = FunctionCall();
     if (!call) {
         ErrorAt(ErrorCode::FunctionCallExpectedAfterInitializer);
@@ -353,8 +356,10 @@ Owned<SendsEventNode> Parser::Sends() {
     SavedPosition position(*this);
     if (!Accept({TokenId::Sends})) return nullptr;
     Owned<SendsEventNode> node = MakeAtStart<SendsEventNode>();
-    if (!ExpectToken(TokenId::UpperIdentifier, &node->Name, ErrorCode::SendsEventStatementNameNotFound)) return nullptr;
-    const String& name = node->Name->Text;
+    const Token* nameToken = nullptr;
+    if (!ExpectToken(TokenId::UpperIdentifier, &nameToken, ErrorCode::SendsEventStatementNameNotFound)) return nullptr;
+    node->Name = nameToken->Text;
+    const String& name = node->Name;
     if (!OptionalType(node->EventType, ErrorCode::SendsEventStatementTypeNotFound, name)) return nullptr;
     if (node->EventType == nullptr) {
         ErrorAt(ErrorCode::SendsEventStatementTypeSpecifierNotFound, name);

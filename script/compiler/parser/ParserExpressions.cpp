@@ -1,3 +1,6 @@
+#include <array>
+#include <initializer_list>
+
 #include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/parser/Parser.hpp"
 #include "script/compiler/parser/SynthesizedNodes.hpp"
@@ -15,27 +18,37 @@ constexpr TokenId AssignmentOperators[] = {
     TokenId::AssignmentBitwiseAnd, TokenId::AssignmentBitwiseXor, TokenId::AssignmentBitwiseOr,
 };
 
-constexpr TokenId LogicalOrOperators[] = {TokenId::LogicalOr};
-constexpr TokenId LogicalAndOperators[] = {TokenId::LogicalAnd};
-constexpr TokenId BitwiseOrOperators[] = {TokenId::BitwiseOr};
-constexpr TokenId BitwiseXorOperators[] = {TokenId::BitwiseXor};
-constexpr TokenId BitwiseAndOperators[] = {TokenId::BitwiseAnd};
-constexpr TokenId EqualityOperators[] = {TokenId::Equality, TokenId::Inequality};
-constexpr TokenId RelationalOperators[] = {TokenId::LessThan, TokenId::LessThanOrEqualTo, TokenId::GreaterThan,
-                                           TokenId::GreaterThanOrEqualTo};
-constexpr TokenId ShiftOperators[] = {TokenId::BitshiftLeft, TokenId::BitshiftRight};
-constexpr TokenId AdditiveOperators[] = {TokenId::Add, TokenId::Subtract};
-constexpr TokenId MultiplicativeOperators[] = {TokenId::Multiply, TokenId::Divide, TokenId::Modulo};
-constexpr TokenId ExponentOperators[] = {TokenId::Exponent};
+// The binding level of each left-associative binary operator, from the loosest (0) to the
+// tightest; NotBinary for every other token.
+constexpr uint8_t NotBinary = 0xFF;
+constexpr uint32_t BinaryLevelCount = 11;
 
-// The left-associative binary levels, from the loosest binding to the tightest. Each reads its
-// operands with the level after it; the last one with the unary operators.
-constexpr std::span<const TokenId> BinaryLevels[] = {
-    LogicalOrOperators,  LogicalAndOperators,     BitwiseOrOperators,  BitwiseXorOperators,
-    BitwiseAndOperators, EqualityOperators,       RelationalOperators, ShiftOperators,
-    AdditiveOperators,   MultiplicativeOperators, ExponentOperators,
-};
-constexpr uint32_t BinaryLevelCount = sizeof(BinaryLevels) / sizeof(BinaryLevels[0]);
+constexpr std::array<uint8_t, TokenIdCount> MakeBinaryLevels() {
+    const std::initializer_list<TokenId> levels[BinaryLevelCount] = {
+        {TokenId::LogicalOr},
+        {TokenId::LogicalAnd},
+        {TokenId::BitwiseOr},
+        {TokenId::BitwiseXor},
+        {TokenId::BitwiseAnd},
+        {TokenId::Equality, TokenId::Inequality},
+        {TokenId::LessThan, TokenId::LessThanOrEqualTo, TokenId::GreaterThan, TokenId::GreaterThanOrEqualTo},
+        {TokenId::BitshiftLeft, TokenId::BitshiftRight},
+        {TokenId::Add, TokenId::Subtract},
+        {TokenId::Multiply, TokenId::Divide, TokenId::Modulo},
+        {TokenId::Exponent},
+    };
+    std::array<uint8_t, TokenIdCount> table{};
+    table.fill(NotBinary);
+    for (uint32_t level = 0; level < BinaryLevelCount; ++level)
+        for (TokenId id : levels[level]) table[static_cast<size_t>(id)] = static_cast<uint8_t>(level);
+    return table;
+}
+constexpr std::array<uint8_t, TokenIdCount> BinaryLevels = MakeBinaryLevels();
+
+uint32_t BinaryLevelOf(TokenId id) {
+    auto index = static_cast<uint32_t>(id);
+    return index < TokenIdCount ? BinaryLevels[index] : NotBinary;
+}
 
 constexpr TokenId UnaryOperators[] = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
                                       TokenId::Decrement,       TokenId::LogicalNot, TokenId::BitwiseNot,
@@ -90,22 +103,37 @@ Owned<ExpressionNode> Parser::RightAssociativeLevel() {
     return left;
 }
 
-Owned<ExpressionNode> Parser::BinaryLevel(uint32_t level) {
-    bool lastLevel = level + 1 == BinaryLevelCount;
+// Precedence climbing: the operand is read once, then each operator that binds at least as
+// tightly as the lowest level takes as its right operand what binds more tightly than itself.
+// The tree, the errors and the nesting depth are those of one production per level: an
+// operator deepens the nesting while later operators of its level extend its chain, and the
+// chain's levels are given back once an operator of a looser level follows.
+Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
     SavedPosition position(*this);
-    Owned<ExpressionNode> left = lastLevel ? Unary() : BinaryLevel(level + 1);
+    Owned<ExpressionNode> left = Unary();
     if (!left) return nullptr;
     NestingGuard nesting(*this);
-    const Token* operatorToken = nullptr;
-    while (AcceptOneOf(BinaryLevels[level], &operatorToken)) {
+    uint32_t chainLevel = NotBinary;
+    int32_t chainLength = 0;
+    for (;;) {
+        const Token& operatorToken = Current();
+        uint32_t level = BinaryLevelOf(operatorToken.Id);
+        if (level == NotBinary || level < lowestLevel) break;
+        ++Index;
+        if (level < chainLevel) {
+            nesting.GiveBack(chainLength);
+            chainLevel = level;
+            chainLength = 0;
+        }
+        ++chainLength;
         if (!nesting.Deepen()) return nullptr;
-        Owned<ExpressionNode> right = lastLevel ? Unary() : BinaryLevel(level + 1);
+        Owned<ExpressionNode> right = BinaryLevel(level + 1);
         if (!right) {
-            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id),
-                    operatorToken->Text);
+            ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken.Id),
+                    operatorToken.Text);
             return nullptr;
         }
-        left = MakeBinary(std::move(left), *operatorToken, std::move(right));
+        left = MakeBinary(std::move(left), operatorToken, std::move(right));
     }
     position.Accept();
     return left;
@@ -118,7 +146,7 @@ Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const T
     node->Location.PrimaryLine = operatorToken.Line;
     node->Location.PrimaryCharacter = operatorToken.Character;
     node->LeftOperand = left.release();
-    node->Operator = &operatorToken;
+    node->Operator = operatorToken.Id;
     node->RightOperand = right.release();
     StampEnd(*node);
     return node;
@@ -144,7 +172,7 @@ Owned<ExpressionNode> Parser::Unary() {
         node = MakeAt<PropertyDelegateOperatorNode>(*operatorToken);
     else
         node = MakeAt<UnaryOperatorNode>(*operatorToken);
-    node->Operator = operatorToken;
+    node->Operator = operatorToken->Id;
     node->Operand = operand.release();
     StampEnd(*node);
     position.Accept();
@@ -254,7 +282,7 @@ Owned<MemberAccessNode> Parser::MemberAccess() {
         !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound))
         return nullptr;
     Owned<MemberAccessNode> access = MakeAtStart<MemberAccessNode>();
-    access->Operator = operatorToken;
+    access->Operator = operatorToken->Id;
     access->Name = name->Text;
     StampEnd(*access);
     position.Accept();
@@ -377,7 +405,7 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
         const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
         assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
-        assignment->Operator = &AssignmentToken();
+        assignment->Operator = TokenId::Assignment;
         assignment->RightOperand = Clone(member->Value.Get());
         initializer.InitializerStatements.PushBack(assignment.release());
         return true;
@@ -424,7 +452,7 @@ Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound)) return nullptr;
     Owned<TypeMemberAccessNode> access = MakeAtStart<TypeMemberAccessNode>();
     access->ReferencedSyntaxType = type.release();
-    access->Operator = operatorToken;
+    access->Operator = operatorToken->Id;
     access->Name = name->Text;
     StampEnd(*access);
     position.Accept();

@@ -64,7 +64,7 @@ bool Parser::DelegateSignature(DelegateSyntaxType& delegate) {
             return false;
         }
         DelegateSyntaxParameter* parameter = delegate.Parameters.PushBack();
-        parameter->Name = name;
+        parameter->Name = name->Text;
         parameter->Type = type.release();
     } while (Accept({TokenId::ArgumentSeparator}));
     return Expect(TokenId::EndFunctionParameters, ErrorCode::FunctionArgumentListNotComplete, keyword) &&

@@ -47,8 +47,8 @@ public:
     BoundType* GetDerivedType() const override;
     void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
-    // The name token.
-    const Token* TypeName = nullptr;
+    // The attribute's name.
+    Vorn::String TypeName;
     // The argument call, or null.
     Child<FunctionCallNode> TypeInstantiation;
 
@@ -75,7 +75,7 @@ public:
     // The written base types.
     NodeList<SyntaxType> Inheritance;
     // The template parameter names.
-    Vorn::Array<const Token*> TemplateArguments;
+    Vorn::Array<Vorn::String> TemplateArguments;
     NodeList<MemberVariableNode> Variables;
     NodeList<FunctionNode> Functions;
     NodeList<ConstructorNode> Constructors;
@@ -124,8 +124,8 @@ public:
     Vorn::String ToString() const override;
 
     Vorn::String Name;
-    // The integer literal written after "=", or null.
-    const Token* Value = nullptr;
+    // The text of the integer literal written after "=", or empty.
+    Vorn::String Value;
     // Set by the type checker.
     int32_t IntegerValue = 0;
     // The static property made for the value.
@@ -143,8 +143,8 @@ public:
     void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     Child<SyntaxType> EventType;
-    // The event name token.
-    const Token* Name = nullptr;
+    // The event's name.
+    Vorn::String Name;
     // The static property on the Events type that names the event.
     Property* EventProperty = nullptr;
 

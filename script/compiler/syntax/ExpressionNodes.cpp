@@ -4,13 +4,13 @@
 
 namespace Mivra {
 
-Vorn::String BinaryOperatorNode::ToString() const { return TokenText(Operator); }
+Vorn::String BinaryOperatorNode::ToString() const { return OperatorText(Operator); }
 
 void BinaryOperatorNode::PopulateChildren(Vorn::Array<SyntaxNode**>& slots) {
     AppendSlots(slots, LeftOperand, RightOperand);
 }
 
-Vorn::String UnaryOperatorNode::ToString() const { return TokenText(Operator); }
+Vorn::String UnaryOperatorNode::ToString() const { return OperatorText(Operator); }
 
 void UnaryOperatorNode::PopulateChildren(Vorn::Array<SyntaxNode**>& slots) { Operand.AppendTo(slots); }
 

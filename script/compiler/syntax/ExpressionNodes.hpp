@@ -50,7 +50,7 @@ public:
     Child<ExpressionNode> LeftOperand;
     Child<ExpressionNode> RightOperand;
     Mivra::OperatorInfo OperatorInfo;
-    const Token* Operator = nullptr;
+    TokenId Operator = TokenId::Invalid;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -67,7 +67,7 @@ public:
 
     Child<ExpressionNode> Operand;
     UnaryOperatorInfo OperatorInfo;
-    const Token* Operator = nullptr;
+    TokenId Operator = TokenId::Invalid;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -152,8 +152,8 @@ class InitializerNode : public ExpressionNode {
 public:
     BoundType* GetDerivedType() const override;
 
-    // The "base" or "this" token.
-    const Token* InitializerType = nullptr;
+    // The id of its keyword: Base for "base", LowerIdentifier for the name "this".
+    TokenId InitializerType = TokenId::Invalid;
     // The base or sibling constructor that the call chose, or null.
     Function* ChosenConstructor = nullptr;
 
@@ -191,14 +191,14 @@ protected:
 class ValueNode : public ExpressionNode {
 public:
     ValueNode() = default;
-    explicit ValueNode(const Token& value) : Value(value) {}
+    explicit ValueNode(const TokenCopy& value) : Value(value) {}
 
     BoundType* GetDerivedType() const override;
     // The token's text.
     Vorn::String ToString() const override;
 
-    // A copy of the token.
-    Token Value;
+    // The literal's or name's kind and text.
+    TokenCopy Value;
 
 protected:
     SyntaxNode* Copy() const override;

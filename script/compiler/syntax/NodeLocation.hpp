@@ -1,20 +1,18 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/Token.hpp"
-#include "support/SharedRecord.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
 
 // Where a syntax node lies, kept small because nodes are many: the code entry it was read from
-// (shared with its tokens), its first and last line and character, the position that messages
-// point at, and the names of the library, class and function around it, which the type checker
-// sets and the nodes of one function share. A full CodeLocation is built from it only when a
-// message, a stack trace or the debugger asks for one.
+// (shared with its tokens) together with the names of the library, class and function around
+// it, which the type checker sets and the nodes of one function share; its first and last line
+// and character; and the position that messages point at. A full CodeLocation is built from it
+// only when a message, a stack trace or the debugger asks for one.
 class NodeLocation {
 public:
     NodeLocation() = default;
@@ -28,10 +26,11 @@ public:
 
     // Where the code came from; the unknown origin for a node read from no entry.
     const Vorn::String& Origin() const { return Source.Origin(); }
-    const Vorn::String& LibraryName() const;
-    const Vorn::String& ClassName() const;
-    const Vorn::String& FunctionName() const;
-    // Names the code around the node; nodes named alike one after another share the names.
+    const Vorn::String& LibraryName() const { return Source.LibraryName(); }
+    const Vorn::String& ClassName() const { return Source.ClassName(); }
+    const Vorn::String& FunctionName() const { return Source.FunctionName(); }
+    // Names the code around the node; nodes of one entry named alike one after another share
+    // the names.
     void NameScope(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function);
 
     int32_t StartLine = 1;
@@ -43,22 +42,8 @@ public:
     int32_t PrimaryCharacter = 1;
 
 private:
-    // Counted atomically: trees may be checked on several threads while one thread's most
-    // recent names stay in its cache.
-    struct ScopeNames {
-        Vorn::String Library;
-        Vorn::String Class;
-        Vorn::String Function;
-        std::atomic<uint32_t> References{1};
-
-        bool Matches(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function) const {
-            return Library == library && Class == className && Function == function;
-        }
-    };
-
+    // The entry and the names around the node.
     TokenSource Source;
-    // Empty while no names were given.
-    Vorn::SharedRecord<ScopeNames> Names;
 };
 
 }  // namespace Mivra

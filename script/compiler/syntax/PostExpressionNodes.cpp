@@ -21,12 +21,12 @@ void IndexerCallNode::PopulateChildren(Vorn::Array<SyntaxNode**>& slots) {
 }
 
 Vorn::String MemberAccessNode::ToString() const {
-    return Vorn::String::Concatenate(TokenText(Operator).All(), Name.All());
+    return Vorn::String::Concatenate(OperatorText(Operator).All(), Name.All());
 }
 
 Vorn::String TypeMemberAccessNode::ToString() const {
     Vorn::String type = ReferencedSyntaxType != nullptr ? ReferencedSyntaxType->ToString() : Vorn::String();
-    return Vorn::String::Concatenate(type.All(), TokenText(Operator).All(), Name.All());
+    return Vorn::String::Concatenate(type.All(), OperatorText(Operator).All(), Name.All());
 }
 
 void TypeMemberAccessNode::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) {

@@ -69,8 +69,8 @@ public:
     Vorn::String ToString() const override;
 
     Vorn::String Name;
-    // The "." or "~>" token.
-    const Token* Operator = nullptr;
+    // Access or NonVirtualAccess; Invalid in a node made without one.
+    TokenId Operator = TokenId::Invalid;
     int32_t MemberType = Unresolved;
     Property* AccessedProperty = nullptr;
     Field* AccessedField = nullptr;
@@ -129,8 +129,8 @@ public:
     BoundType* GetDerivedType() const override;
     void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
-    // A copy of the member's name token.
-    Token MemberName;
+    // The member's name.
+    TokenCopy MemberName;
     Child<ExpressionNode> Value;
 
 protected:

@@ -1,6 +1,6 @@
 #include "script/compiler/syntax/SyntaxNode.hpp"
 
-#include "script/compiler/Token.hpp"
+#include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
 #include "script/types/BoundType.hpp"
@@ -85,6 +85,6 @@ void FixParentPointers(SyntaxNode* node, SyntaxNode* parent) {
     node->Parent = parent;
 }
 
-Vorn::String TokenText(const Token* token) { return token != nullptr ? token->Text : Vorn::String(); }
+Vorn::String OperatorText(TokenId id) { return id != TokenId::Invalid ? TokenSpellings::Get(id) : Vorn::String(); }
 
 }  // namespace Mivra

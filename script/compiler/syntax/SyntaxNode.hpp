@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "script/compiler/TokenId.hpp"
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/compiler/syntax/NodeComments.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
@@ -12,8 +13,6 @@
 #include "support/String.hpp"
 
 namespace Mivra {
-
-struct Token;
 
 // The copies made by one Clone, by the node they were copied from.
 using CloneMap = Vorn::HashMap<const SyntaxNode*, SyntaxNode*>;
@@ -101,7 +100,8 @@ T* Clone(const T* node) {
     return node != nullptr ? static_cast<T*>(node->Clone()) : nullptr;
 }
 
-// The text of a token that a node refers to; the empty String when there is none.
-Vorn::String TokenText(const Token* token);
+// The spelling of an operator that a node holds; the empty String for Invalid, which stands
+// for none.
+Vorn::String OperatorText(TokenId id);
 
 }  // namespace Mivra

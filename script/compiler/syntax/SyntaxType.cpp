@@ -78,7 +78,7 @@ Vorn::String DelegateSyntaxType::ToString() const {
     Append(text, " (");
     for (uint32_t i = 0; i < Parameters.Size(); ++i) {
         if (i != 0) Append(text, ", ");
-        Append(text, TokenText(Parameters[i]->Name));
+        Append(text, Parameters[i]->Name);
         Append(text, " : ");
         AppendTypeText(text, Parameters[i]->Type);
     }

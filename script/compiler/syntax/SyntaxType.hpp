@@ -10,8 +10,6 @@
 
 namespace Mivra {
 
-struct Token;
-
 // A type reference as it is written in the source, before the type checker resolves it. A
 // syntax type owns exactly the syntax types that PopulateSyntaxTypes reports.
 class SyntaxType : public IMivraObject {
@@ -94,8 +92,8 @@ protected:
 
 // One parameter of a written delegate type.
 struct DelegateSyntaxParameter {
-    // The parameter's name token.
-    const Token* Name = nullptr;
+    // The parameter's name.
+    Vorn::String Name;
     Child<SyntaxType> Type;
 };
 

@@ -51,7 +51,7 @@ TEST(DeclarationParserTest, ClassFlagsTemplateParametersAndSourceOrder) {
     EXPECT_EQ(structure->CopyMode, 0u);
     EXPECT_EQ(root->Classes[1]->CopyMode, 1u);
     ASSERT_EQ(structure->TemplateArguments.Size(), 2u);
-    EXPECT_EQ(Text((*structure->TemplateArguments[1])->Text), "U");
+    EXPECT_EQ(Text(*structure->TemplateArguments[1]), "U");
     EXPECT_FALSE(root->Enums[0]->IsFlags);
     EXPECT_TRUE(root->Enums[1]->IsFlags);
 }
@@ -59,9 +59,8 @@ TEST(DeclarationParserTest, ClassFlagsTemplateParametersAndSourceOrder) {
 TEST(DeclarationParserTest, EnumValuesKeepTheirWrittenLiterals) {
     auto parsed = Parse("enum Color { Red, Green = 5 }");
     EnumNode* colors = parsed->Root()->Enums[0];
-    EXPECT_EQ(colors->Values[0]->Value, nullptr);
-    ASSERT_NE(colors->Values[1]->Value, nullptr);
-    EXPECT_EQ(Text(colors->Values[1]->Value->Text), "5");
+    EXPECT_EQ(Text(colors->Values[0]->Value), "");
+    EXPECT_EQ(Text(colors->Values[1]->Value), "5");
 }
 
 TEST(DeclarationParserTest, MembersAreListedInSourceOrder) {
@@ -113,8 +112,8 @@ TEST(DeclarationParserTest, InitializersAreTheCalleesOfTheFirstStatements) {
     ConstructorNode* both = parsed->FirstClass()->Constructors[0];
     ASSERT_NE(both->BaseInitializer, nullptr);
     ASSERT_NE(both->ThisInitializer, nullptr);
-    EXPECT_EQ(Text(both->BaseInitializer->InitializerType->Text), "base");
-    EXPECT_EQ(Text(both->ThisInitializer->InitializerType->Text), "this");
+    EXPECT_EQ(both->BaseInitializer->InitializerType, TokenId::Base);
+    EXPECT_EQ(both->ThisInitializer->InitializerType, TokenId::LowerIdentifier);
     EXPECT_EQ(static_cast<FunctionCallNode*>(both->Statements[0])->LeftOperand.Get(), both->BaseInitializer);
     EXPECT_EQ(static_cast<FunctionCallNode*>(both->Statements[1])->LeftOperand.Get(), both->ThisInitializer);
     EXPECT_EQ(parsed->FirstClass()->Constructors[1]->ThisInitializer, nullptr);

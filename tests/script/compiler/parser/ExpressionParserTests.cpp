@@ -236,8 +236,8 @@ TEST(ExpressionParserTest, InitializerStatementsWorkOnTheNewObjectThroughCopies)
     auto* assignment = static_cast<BinaryOperatorNode*>(initializer->InitializerStatements[0]);
     auto* member = static_cast<MemberAccessNode*>(assignment->LeftOperand.Get());
     EXPECT_EQ(static_cast<UnnamedOperandNode*>(member->LeftOperand.Get())->Target, creation);
-    EXPECT_EQ(Text(member->Operator->Text), ".");
-    EXPECT_EQ(Text(assignment->Operator->Text), "=");
+    EXPECT_EQ(member->Operator, TokenId::Access);
+    EXPECT_EQ(assignment->Operator, TokenId::Assignment);
     EXPECT_EQ(Text(initializer->MemberInitializers[0]->MemberName.Text), "X");
     // The statement holds its own copy of the written value.
     EXPECT_NE(assignment->RightOperand.Get(), initializer->MemberInitializers[0]->Value.Get());

@@ -120,6 +120,15 @@ TEST(ParserFrameworkTest, NestingWithinTheLimitParses) {
                     .starts_with("TypeIdNode { Array[Array["));
     auto chain = Parse("1" + Repeat(" + 1", 200), {.expressionMode = true});
     EXPECT_FALSE(chain->errors.WasError);
+    // A chain counts one level per operator, after the expression's own, up to the limit; a
+    // tighter chain's levels are given back when a looser operator follows it.
+    const int depth = Parser::MaxNestingDepth;
+    EXPECT_FALSE(Parse("1" + Repeat(" * 1", depth - 1), {.expressionMode = true})->errors.WasError);
+    EXPECT_TRUE(Parse("1" + Repeat(" * 1", depth), {.expressionMode = true})->errors.WasError);
+    auto mixed = Parse("1" + Repeat(" * 1", depth - 1) + " + 1" + Repeat(" * 1", depth - 2) + " == 1" +
+                           Repeat(" || 1 << 1", depth / 2),
+                       {.expressionMode = true});
+    EXPECT_FALSE(mixed->errors.WasError);
     // An "else if" chain does not nest, however long it is.
     auto ifChain = Parse("class A { function F() { if (a) { }" + Repeat(" else if (a) { }", 5000) + " } }");
     ASSERT_FALSE(ifChain->errors.WasError);

@@ -106,7 +106,7 @@ TEST(StatementParserTest, ForEachStatementsAreLocatedAtTheRange) {
     EXPECT_EQ(loop->Statements[0]->Location.StartLine, 2);
     EXPECT_EQ(loop->ValueVariable.Get(), nullptr);
     EXPECT_EQ(loop->Initialization.Get(), nullptr);
-    EXPECT_EQ(Text(static_cast<MemberAccessNode*>(loop->Condition.Get())->Operator->Text), ".");
+    EXPECT_EQ(static_cast<MemberAccessNode*>(loop->Condition.Get())->Operator, TokenId::Access);
 }
 
 std::string InBody(const std::string& statements) { return "class A { function F() {\n" + statements + "\n} }"; }

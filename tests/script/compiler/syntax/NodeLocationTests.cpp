@@ -52,8 +52,9 @@ TEST(NodeLocationTest, BecomesTheFullLocationOfItsTokensEntryWithTheNamesGiven) 
 
 TEST(NodeLocationTest, NodesNamedAlikeShareTheirNamesAndRenamingOneLeavesTheOthers) {
     const CodeEntry entry{String("class A {}"), String("Game.mv"), nullptr};
-    NodeLocation first(TokenOf(entry));
-    NodeLocation second(TokenOf(entry));
+    const Token token = TokenOf(entry);
+    NodeLocation first(token);
+    NodeLocation second(token);
     first.NameScope(String("Game"), String("A"), String("Update"));
     second.NameScope(String("Game"), String("A"), String("Update"));
     EXPECT_EQ(&first.FunctionName(), &second.FunctionName());
@@ -64,6 +65,14 @@ TEST(NodeLocationTest, NodesNamedAlikeShareTheirNamesAndRenamingOneLeavesTheOthe
     EXPECT_EQ(CodeLocation(copy).FunctionName, String("Update"));
     EXPECT_EQ(CodeLocation(second).FunctionName, String("Draw"));
     EXPECT_EQ(CodeLocation(second).ClassName, String("A"));
+    EXPECT_EQ(CodeLocation(second).Origin, entry.Origin);
+
+    // Code from no entry keeps the unknown origin when it is named.
+    NodeLocation made;
+    made.NameScope(String("Game"), String("A"), String("Update"));
+    EXPECT_EQ(made.Origin(), CodeLocation::UnknownOrigin());
+    EXPECT_EQ(CodeLocation(made).Origin, CodeLocation().Origin);
+    EXPECT_EQ(CodeLocation(made).FunctionName, String("Update"));
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(SyntaxCloneTest, MemberAndTypeListsOfACopyNameTheCopiedNodes) {
     EXPECT_EQ(copiedClass->AllMembers[2], copiedClass->Constructors[0]);
     EXPECT_EQ(copiedClass->AllMembers[3], copiedClass->Destructor.Get());
     EXPECT_EQ(copiedClass->AllMembers[4], copiedClass->Functions[0]);
-    EXPECT_EQ(*copiedClass->TemplateArguments[0], &GetTokens().templateParameter);
+    EXPECT_EQ(Text(*copiedClass->TemplateArguments[0]), Text(GetTokens().templateParameter.Text));
     delete copy;
     delete root;
 }
@@ -180,7 +180,7 @@ TEST_F(SyntaxCloneTest, ALocalVariableOwnsItsAttributes) {
     LocalVariableNode* copy = Clone(variable);
     ASSERT_EQ(copy->Attributes.Size(), 1u);
     EXPECT_NE(copy->Attributes[0], variable->Attributes[0]);
-    EXPECT_EQ(copy->Attributes[0]->TypeName, &GetTokens().staticAttribute);
+    EXPECT_EQ(Text(copy->Attributes[0]->TypeName), Text(GetTokens().staticAttribute.Text));
     EXPECT_EQ(copy->Attributes[0]->TypeInstantiation->Parent, copy->Attributes[0]);
     delete variable;
     delete copy;

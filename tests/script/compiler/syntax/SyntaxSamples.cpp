@@ -44,7 +44,7 @@ BoundSyntaxType* Template(const char* name, std::initializer_list<SyntaxType*> a
 
 BinaryOperatorNode* Binary(const Token& operatorToken, ExpressionNode* left, ExpressionNode* right) {
     auto* node = new BinaryOperatorNode();
-    node->Operator = &operatorToken;
+    node->Operator = operatorToken.Id;
     node->LeftOperand = left;
     node->RightOperand = right;
     return node;
@@ -53,7 +53,7 @@ BinaryOperatorNode* Binary(const Token& operatorToken, ExpressionNode* left, Exp
 MemberAccessNode* Access(ExpressionNode* object, const char* name) {
     auto* node = new MemberAccessNode();
     node->LeftOperand = object;
-    node->Operator = &GetTokens().access;
+    node->Operator = GetTokens().access.Id;
     node->Name = Vorn::String(name);
     return node;
 }
@@ -67,7 +67,7 @@ FunctionCallNode* Call(ExpressionNode* callee, std::initializer_list<ExpressionN
 
 AttributeNode* Attribute() {
     auto* node = new AttributeNode();
-    node->TypeName = &GetTokens().staticAttribute;
+    node->TypeName = GetTokens().staticAttribute.Text;
     node->TypeInstantiation = Call(nullptr, {Literal("1")});
     return node;
 }
@@ -165,9 +165,9 @@ ClassNode* Class(const char* name) {
     node->Name = Vorn::String(name);
     node->Attributes.PushBack(Attribute());
     node->Inheritance.PushBack(Named("Entity"));
-    node->TemplateArguments.PushBack(&GetTokens().templateParameter);
+    node->TemplateArguments.PushBack(GetTokens().templateParameter.Text);
     auto* sends = new SendsEventNode();
-    sends->Name = &GetTokens().diedEvent;
+    sends->Name = GetTokens().diedEvent.Text;
     sends->EventType = Named("EventData");
     node->AllMembers.PushBack(node->SendsEvents.PushBack(sends));
     node->AllMembers.PushBack(node->Variables.PushBack(Property("Health")));
@@ -186,7 +186,7 @@ EnumNode* Enum(const char* name) {
     node->Inheritance = Named("Integer");
     auto* value = new EnumValueNode();
     value->Name = Vorn::String("Red");
-    value->Value = &GetTokens().enumLiteral;
+    value->Value = GetTokens().enumLiteral.Text;
     value->IntegerValue = 2;
     node->Values.PushBack(value);
     node->Attributes.PushBack(Attribute());
@@ -214,7 +214,7 @@ const NodeSample nodeSamples[] = {
     {"SendsEventNode",
      []() -> SyntaxNode* {
          auto* sends = new SendsEventNode();
-         sends->Name = &GetTokens().diedEvent;
+         sends->Name = GetTokens().diedEvent.Text;
          sends->EventType = Named("EventData");
          return sends;
      }},
@@ -241,7 +241,7 @@ const NodeSample nodeSamples[] = {
          constructor->Parameters.PushBack(Parameter("health", 0));
          constructor->Attributes.PushBack(Attribute());
          auto* base = new InitializerNode();
-         base->InitializerType = &GetTokens().baseKeyword;
+         base->InitializerType = GetTokens().baseKeyword.Id;
          constructor->BaseInitializer = base;
          WithStatements(constructor, {Call(base, {Reference("health")})});
          return constructor;
@@ -325,14 +325,14 @@ const NodeSample nodeSamples[] = {
     {"-",
      []() -> SyntaxNode* {
          auto* negation = new UnaryOperatorNode();
-         negation->Operator = &GetTokens().minus;
+         negation->Operator = GetTokens().minus.Id;
          negation->Operand = Literal("1");
          return negation;
      }},
     {"@",
      []() -> SyntaxNode* {
          auto* delegate = new PropertyDelegateOperatorNode();
-         delegate->Operator = &GetTokens().at;
+         delegate->Operator = GetTokens().at.Id;
          delegate->Operand = Access(Reference("player"), "Health");
          return delegate;
      }},
@@ -365,7 +365,7 @@ const NodeSample nodeSamples[] = {
     {"InitializerNode",
      []() -> SyntaxNode* {
          auto* initializer = new InitializerNode();
-         initializer->InitializerType = &GetTokens().baseKeyword;
+         initializer->InitializerType = GetTokens().baseKeyword.Id;
          return initializer;
      }},
     {"UnnamedOperandNode", []() -> SyntaxNode* { return new UnnamedOperandNode(); }},
@@ -399,14 +399,14 @@ const NodeSample nodeSamples[] = {
     {"~>Update",
      []() -> SyntaxNode* {
          MemberAccessNode* access = Access(Reference("base"), "Update");
-         access->Operator = &GetTokens().nonVirtualAccess;
+         access->Operator = GetTokens().nonVirtualAccess.Id;
          return access;
      }},
     {"Math.Pi",
      []() -> SyntaxNode* {
          auto* access = new TypeMemberAccessNode();
          access->ReferencedSyntaxType = Named("Math");
-         access->Operator = &GetTokens().access;
+         access->Operator = GetTokens().access.Id;
          access->Name = Vorn::String("Pi");
          return access;
      }},
@@ -437,15 +437,15 @@ const TypeSample typeSamples[] = {
     {"delegate (a : Integer, b : Real) : Boolean",
      []() -> SyntaxType* {
          auto* delegate = new DelegateSyntaxType();
-         delegate->Parameters.PushBack({&GetTokens().parameterA, Named("Integer")});
-         delegate->Parameters.PushBack({&GetTokens().parameterB, Named("Real")});
+         delegate->Parameters.PushBack({GetTokens().parameterA.Text, Named("Integer")});
+         delegate->Parameters.PushBack({GetTokens().parameterB.Text, Named("Real")});
          delegate->ReturnType = Named("Boolean");
          return delegate;
      }},
     {"delegate (a : ref Integer)",
      []() -> SyntaxType* {
          auto* delegate = new DelegateSyntaxType();
-         delegate->Parameters.PushBack({&GetTokens().parameterA, new IndirectionSyntaxType(Named("Integer"))});
+         delegate->Parameters.PushBack({GetTokens().parameterA.Text, new IndirectionSyntaxType(Named("Integer"))});
          return delegate;
      }},
 };
