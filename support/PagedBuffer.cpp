@@ -38,6 +38,7 @@ void PagedBuffer<PageSize>::FreePages() {
     pages.Clear();
 }
 
+template class PagedBuffer<256>;
 template class PagedBuffer<512>;
 template class PagedBuffer<1024>;
 

@@ -11,8 +11,8 @@ class PagedArena;
 // Hands out small blocks carved from fixed-size pages that never move, so a block is known
 // by its byte offset (page index * PageSize + position in the page) as well as by its
 // address, both valid until the pages are freed. Pages come from malloc and are not counted
-// on any heap; the page table is an Array counted on its heap. Built for page sizes 512
-// (the arena's) and 1024 (bytecode).
+// on any heap; the page table is an Array counted on its heap. Built for page sizes 256
+// (bytecode), 512 (the arena's) and 1024.
 template <uint32_t PageSize>
 class PagedBuffer {
 public:
@@ -53,6 +53,7 @@ private:
     uint32_t total = 0;
 };
 
+extern template class PagedBuffer<256>;
 extern template class PagedBuffer<512>;
 extern template class PagedBuffer<1024>;
 

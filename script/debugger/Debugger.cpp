@@ -26,12 +26,6 @@ namespace {
 using Vorn::String;
 using namespace DebuggerMessages;
 
-// Where every location points before the hook has seen an instruction.
-const CodeLocation& DefaultLocation() {
-    static const CodeLocation location;
-    return location;
-}
-
 const String& ReceivedJsonOrigin() {
     static const String origin("Received Json");
     return origin;
@@ -40,7 +34,7 @@ const String& ReceivedJsonOrigin() {
 }  // namespace
 
 Debugger::Debugger()
-    : lastLocation(&DefaultLocation()), stepStartLocation(&DefaultLocation()), server(1) {
+    : server(1) {
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &Debugger::OnConsoleWrite, this);
     ConnectMemberFunction(&server, WebSocketEventName::AcceptedConnection(), &Debugger::OnConnectionAccepted, this);
     ConnectMemberFunction(&server, WebSocketEventName::Disconnected(), &Debugger::OnDisconnected, this);
@@ -122,8 +116,8 @@ void Debugger::OnDisconnected(WebSocketEvent*) {
     clientConnected = false;
     mode = DebuggerStepMode::Running;
     breakpoints.Deallocate();
-    lastLocation = &DefaultLocation();
-    stepStartLocation = &DefaultLocation();
+    lastLocation = CodeLocation();
+    stepStartLocation = CodeLocation();
     lastDepth = 0;
     lastState = nullptr;
     stepState = nullptr;

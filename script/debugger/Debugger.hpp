@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "script/compiler/CodeLocation.hpp"
 #include "script/debugger/ThreadedWebSocketServer.hpp"
 #include "support/Array.hpp"
 #include "support/CriticalSection.hpp"
@@ -13,7 +14,6 @@
 
 namespace Mivra {
 
-class CodeLocation;
 class ConsoleEvent;
 class ExceptionEvent;
 class ExecutableState;
@@ -119,13 +119,13 @@ private:
     Vorn::HashMap<uint32_t, Vorn::HashSet<uint32_t>> breakpoints;
     // The location of the last instruction the hook saw, in the code of a watched state;
     // a default location at first.
-    const CodeLocation* lastLocation;
+    CodeLocation lastLocation;
     // The frame count of the last state at that instruction.
     uint32_t lastDepth = 0;
     ExecutableState* lastState = nullptr;
     // The last location, depth and state when the pending step command arrived; no state when
     // no step is pending.
-    const CodeLocation* stepStartLocation;
+    CodeLocation stepStartLocation;
     uint32_t stepDepth = 0;
     ExecutableState* stepState = nullptr;
     // In the order they were added. Written under hookLock, which the accept thread takes to

@@ -33,9 +33,9 @@ void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
     if (event->Location == nullptr) return;
     const CodeLocation& location = *event->Location;
     ExecutableState* state = event->State;
-    bool changed = !SamePlace(location, *lastLocation) || state != lastState;
-    bool changedFromStepStart = !SamePlace(location, *stepStartLocation);
-    lastLocation = &location;
+    bool changed = !SamePlace(location, lastLocation) || state != lastState;
+    bool changedFromStepStart = !SamePlace(location, stepStartLocation);
+    lastLocation = location;
     lastState = state;
     lastDepth = state->Frames.Size();
 
@@ -149,8 +149,8 @@ void Debugger::RecordPosition(ExecutableState* state) {
     for (uint32_t i = state->Frames.Size(); i-- > 1;) {
         const CallFrame& frame = **state->Frames[i];
         if (frame.ProgramCounter < 0) continue;
-        if (const CodeLocation* location = frame.CalledFunction->GetCodeLocation(frame.ProgramCounter)) {
-            lastLocation = location;
+        if (std::optional<CodeLocation> location = frame.CalledFunction->GetCodeLocation(frame.ProgramCounter)) {
+            lastLocation = *location;
             return;
         }
     }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "script/compiler/CodeLocation.hpp"
+#include "script/compiler/syntax/NodeLocation.hpp"
 #include "script/types/Member.hpp"
 #include "script/types/NativeVirtualInfo.hpp"
 #include "script/vm/Instruction.hpp"
@@ -33,8 +35,9 @@ public:
     // script code. It answers false, having changed nothing, when the call has to take the
     // ordinary way (to raise an exception, for instance).
     using PlainThunk = bool (*)(const NativeFrame& slots);
-    // Instruction records are written into pages of this size.
-    static constexpr uint32_t CodePageSize = 1024;
+    // Instruction records are written into pages of this size: small, because most functions
+    // are short and every function has a page of its own while code is generated.
+    static constexpr uint32_t CodePageSize = 256;
 
     BoundType* GetDerivedType() const override;
     // Name and signature text, preceded by "[Static] " for a static function.
@@ -43,16 +46,16 @@ public:
     // the function.
     Vorn::String ToSignatureString() const;
     // The function's identity, from its this type, signature, owner and name.
-    // The source of the instruction at the program counter; null before the function started
-    // (-1), while a native runs (-2) and for an offset without a location.
-    const CodeLocation* GetCodeLocation(int32_t programCounter) const;
+    // The source of the instruction at the program counter, built when asked; none before the
+    // function started (-1), while a native runs (-2) and for an offset without a location.
+    std::optional<CodeLocation> GetCodeLocation(int32_t programCounter) const;
     uint64_t Hash() const;
 
     // Appends a zero-filled record of the kind to the code, with the opcode written, and
     // records its offset and the location it came from. The caller fills the other fields
     // before emitting anything else.
     template <typename Record>
-    Record* EmitInstruction(Instruction opcode, const CodeLocation& location) {
+    Record* EmitInstruction(Instruction opcode, const NodeLocation& location) {
         auto* record = new (ReserveInstruction(opcode, sizeof(Record), location)) Record{};
         record->Opcode = static_cast<int32_t>(opcode);
         return record;
@@ -94,20 +97,20 @@ public:
     // chosen for each record when the code is built.
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
-    void AddInstruction(uint32_t offset, const CodeLocation& location);
+    void AddInstruction(uint32_t offset, const NodeLocation& location);
 
     // The offset of every emitted record, in emission order.
     Vorn::Array<uint32_t> InstructionOffsets;
     // The sources of the records: the record at InstructionOffsets[i] comes from
     // Locations[LocationIndices[i]]. Records emitted one after another from one place share
-    // one location.
-    Vorn::Array<CodeLocation> Locations;
+    // one location. Kept in the compact form of the nodes: few locations are ever looked at.
+    Vorn::Array<NodeLocation> Locations;
     Vorn::Array<uint32_t> LocationIndices;
 
 private:
     // Room for a record of size bytes: at the end of the last code page when it fits with room
     // to spare, else at the start of a new page. The record's offset is CodeSize before the call.
-    void* ReserveInstruction(Instruction opcode, uint32_t size, const CodeLocation& location);
+    void* ReserveInstruction(Instruction opcode, uint32_t size, const NodeLocation& location);
 };
 
 }  // namespace Mivra

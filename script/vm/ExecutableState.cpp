@@ -300,7 +300,7 @@ void ExecutableState::GetStackTrace(StackTrace& trace) const {
         Function* function = frame.CalledFunction;
         entry->CalledFunction = function;
         if (frame.ProgramCounter >= 0) {
-            if (const CodeLocation* location = function->GetCodeLocation(frame.ProgramCounter))
+            if (std::optional<CodeLocation> location = function->GetCodeLocation(frame.ProgramCounter))
                 entry->Location = *location;
             continue;
         }

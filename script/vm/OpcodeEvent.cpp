@@ -15,7 +15,8 @@ void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t l
     event.CalledFunction = frame.CalledFunction;
     event.ProgramCounter = frame.ProgramCounter;
     event.FrameStackOffset = static_cast<uint32_t>(frame.StackBase - state->GetStackStart());
-    event.Location = frame.CalledFunction->GetCodeLocation(locationCounter);
+    std::optional<CodeLocation> location = frame.CalledFunction->GetCodeLocation(locationCounter);
+    event.Location = location ? &*location : nullptr;
     EventSend(state, name, &event);
 }
 

@@ -26,6 +26,13 @@ Node& NodeIn(SyntaxNode** slot) {
     return *static_cast<Node*>(*slot);
 }
 
+// The location with its start and primary positions moved to its end.
+NodeLocation AtEnd(NodeLocation location) {
+    location.StartLine = location.PrimaryLine = location.EndLine;
+    location.StartCharacter = location.PrimaryCharacter = location.EndCharacter;
+    return location;
+}
+
 }  // namespace
 
 CodeGenerator::CodeGenerator() {
@@ -195,10 +202,8 @@ void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context)
     context.Functions.PushBack(function);
     WalkList(node.Parameters, context);
     WalkList(node.Statements, context);
-    if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn) {
-        CodeLocation end;
-        function->EmitInstruction<BareInstruction>(Instruction::Return, node.Location.AtEnd(end));
-    }
+    if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn)
+        function->EmitInstruction<BareInstruction>(Instruction::Return, AtEnd(node.Location));
     context.Functions.PopBack();
 }
 

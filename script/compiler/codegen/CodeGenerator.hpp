@@ -12,7 +12,7 @@
 
 namespace Mivra {
 
-class CodeLocation;
+class NodeLocation;
 class DelegateType;
 class ExpressionNode;
 class Function;
@@ -167,26 +167,26 @@ private:
     // Emitting.
     // One copy of a value of the type; the copy instruction follows from the type.
     static void EmitCopy(Function* function, CopyTarget target, const Type* type, const Operand& source,
-                         const Operand& destination, const CodeLocation& location);
+                         const Operand& destination, const NodeLocation& location);
     // A handle to the value of the type at source, written to destination; nothing for a type
     // that has no handles (delegates, any) or for none.
     void EmitToHandle(Function* function, Type* type, const Operand& source, const Operand& destination,
-                      const CodeLocation& location);
+                      const NodeLocation& location);
     // A delegate of the target on the object; an object that is a value gets a handle first.
     Operand EmitInstanceDelegate(Function* function, Function* target, Type* thisType, Operand thisOperand,
-                                 bool dispatchVirtually, const CodeLocation& location);
+                                 bool dispatchVirtually, const NodeLocation& location);
     // A delegate of the target on an object whose handle is in thisOperand already.
     static Operand EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
-                                        bool dispatchVirtually, const CodeLocation& location);
+                                        bool dispatchVirtually, const NodeLocation& location);
     static Operand EmitStaticDelegate(Function* function, Function* target);
     // Pushes the frame of the delegate's function and copies the delegate's this into it, or the
     // handle at thisSource when one is given.
     static void EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
-                                        const CodeLocation& location, const Operand* thisSource = nullptr);
+                                        const NodeLocation& location, const Operand* thisSource = nullptr);
     // Runs the prepared frame; when a result node is given, the returned value goes to the slot
     // that becomes the node's operand.
     void EmitFunctionCall(Function* function, const DelegateType* signature, ExpressionNode* result,
-                          const CodeLocation& location);
+                          const NodeLocation& location);
     // Pushes the frame of a property accessor named by the member access: on the access's object,
     // or static.
     void EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access);

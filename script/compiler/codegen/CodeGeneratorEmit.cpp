@@ -45,7 +45,7 @@ Operand NewDelegateSlot(Function* function, const Function* target) {
 }  // namespace
 
 void CodeGenerator::EmitCopy(Function* function, CopyTarget target, const Type* type, const Operand& source,
-                             const Operand& destination, const CodeLocation& location) {
+                             const Operand& destination, const NodeLocation& location) {
     auto* record = function->EmitInstruction<CopyInstruction>(CopyInstructionOf(type), location);
     record->Source = source;
     record->Destination = destination;
@@ -54,7 +54,7 @@ void CodeGenerator::EmitCopy(Function* function, CopyTarget target, const Type* 
 }
 
 void CodeGenerator::EmitToHandle(Function* function, Type* type, const Operand& source, const Operand& destination,
-                                 const CodeLocation& location) {
+                                 const NodeLocation& location) {
     if (type == nullptr) return;
     if (Type::IsHandleType(type)) {
         EmitCopy(function, CopyTarget::InitializeLocal, type, source, destination, location);
@@ -77,7 +77,7 @@ void CodeGenerator::EmitToHandle(Function* function, Type* type, const Operand& 
 }
 
 Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target, Type* thisType, Operand thisOperand,
-                                            bool dispatchVirtually, const CodeLocation& location) {
+                                            bool dispatchVirtually, const NodeLocation& location) {
     if (!Type::IsHandleType(thisType)) {
         Operand handle = AllocateTemporary(function, HandleSize, PointerSlotAlignment);
         EmitToHandle(function, thisType, thisOperand, handle, location);
@@ -87,7 +87,7 @@ Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target
 }
 
 Operand CodeGenerator::EmitInstanceDelegate(Function* function, Function* target, const Operand& thisOperand,
-                                            bool dispatchVirtually, const CodeLocation& location) {
+                                            bool dispatchVirtually, const NodeLocation& location) {
     Operand delegate = NewDelegateSlot(function, target);
     auto* record =
         function->EmitInstruction<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate, location);
@@ -105,7 +105,7 @@ Operand CodeGenerator::EmitStaticDelegate(Function* function, Function* target) 
 }
 
 void CodeGenerator::EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
-                                            const CodeLocation& location, const Operand* thisSource) {
+                                            const NodeLocation& location, const Operand* thisSource) {
     auto start = static_cast<int32_t>(function->CodeSize);
     auto* prepare = function->EmitInstruction<UnaryInstruction>(Instruction::PrepForFunctionCall, location);
     prepare->Value = delegate;
@@ -116,7 +116,7 @@ void CodeGenerator::EmitPrepForFunctionCall(Function* function, const DelegateTy
 }
 
 void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* signature, ExpressionNode* result,
-                                     const CodeLocation& location) {
+                                     const NodeLocation& location) {
     function->EmitInstruction<BareInstruction>(Instruction::FunctionCall, location);
     if (result == nullptr) return;
     result->AccessOperand = ResultSlot(*result, signature->Return, function, ResultWrite::CopyFromReturn);

@@ -20,12 +20,12 @@ Node& NodeIn(SyntaxNode** slot) {
     return *static_cast<Node*>(*slot);
 }
 
-void EmitBare(Function* function, Instruction opcode, const CodeLocation& location) {
+void EmitBare(Function* function, Instruction opcode, const NodeLocation& location) {
     function->EmitInstruction<BareInstruction>(opcode, location);
 }
 
 // A BeginScope or EndScope of a loop whose iterations have scopes.
-void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, const CodeLocation& location) {
+void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, const NodeLocation& location) {
     if (scoped) EmitBare(function, opcode, location);
 }
 
@@ -38,19 +38,19 @@ struct PendingJump {
     void Land(const Function* function) const { *Distance = static_cast<int32_t>(function->CodeSize) - Offset; }
 };
 
-PendingJump EmitGoTo(Function* function, const CodeLocation& location) {
+PendingJump EmitGoTo(Function* function, const NodeLocation& location) {
     auto offset = static_cast<int32_t>(function->CodeSize);
     auto* record = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, location);
     return {&record->JumpOffset, offset};
 }
 
-void EmitGoToOffset(Function* function, int32_t target, const CodeLocation& location) {
+void EmitGoToOffset(Function* function, int32_t target, const NodeLocation& location) {
     PendingJump jump = EmitGoTo(function, location);
     *jump.Distance = target - jump.Offset;
 }
 
 PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Operand& condition,
-                                const CodeLocation& location) {
+                                const NodeLocation& location) {
     auto offset = static_cast<int32_t>(function->CodeSize);
     auto* record = function->EmitInstruction<UnaryInstruction>(opcode, location);
     record->Value = condition;
@@ -62,7 +62,7 @@ int32_t Here(const Function* function) { return static_cast<int32_t>(function->C
 // A jump to the next record: it does nothing but stand on the loop's line, where the scope
 // instructions of a loop with scopes stand, so that a loop without them passes its line at the
 // same moments: stepping and breakpoints stop there alike.
-void EmitLineStop(Function* function, const CodeLocation& location) { EmitGoTo(function, location).Land(function); }
+void EmitLineStop(Function* function, const NodeLocation& location) { EmitGoTo(function, location).Land(function); }
 
 // Whether the node's code lies wholly on the line.
 bool LiesOnLine(const SyntaxNode& node, int32_t line) {

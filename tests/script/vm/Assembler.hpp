@@ -170,7 +170,7 @@ private:
     }
 
     Function* function;
-    CodeLocation location;
+    NodeLocation location;
 };
 
 }  // namespace Mivra

@@ -57,19 +57,20 @@ protected:
         ConnectStaticFunction(&state, String("UnhandledException"), Hear);
     }
 
-    static CodeLocation MakeLocation() {
-        CodeLocation made;
-        made.Origin = String("Game.mv");
-        made.PrimaryLine = 12;
-        made.PrimaryCharacter = 5;
-        made.FunctionName = String("Update");
+    static NodeLocation MakeLocation() {
+        Token token;
+        token.Source = TokenSource(CodeEntry{String(), String("Game.mv"), nullptr});
+        token.Line = token.EndLine = 12;
+        token.Character = token.EndCharacter = 5;
+        NodeLocation made(token);
+        made.NameScope(String(), String(), String("Update"));
         return made;
     }
 
     NativeLibrary natives;
     BoundType* owner = natives.Class("Game");
     Function* outer = natives.Static(owner, "Outer", Outer);
-    CodeLocation location = MakeLocation();
+    NodeLocation location = MakeLocation();
     ExecutableState state;
 };
 

@@ -31,25 +31,25 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     ASSERT_EQ(function->ExecutableCode.Size(), 40u);
     EXPECT_EQ(std::memcmp(function->ExecutableCode.begin(), &emitted, sizeof(emitted)), 0);
     EXPECT_EQ(function->GetCodeLocation(36)->PrimaryLine, 4);
-    EXPECT_EQ(function->GetCodeLocation(4), nullptr);
+    EXPECT_FALSE(function->GetCodeLocation(4).has_value());
 }
 
 TEST_F(InstructionFormatTest, ARecordThatWouldFillThePageExactlyStartsANewOneButKeepsItsOffset) {
     Function* function = Script("Pages");
     LayOut();
     Assembler code(function);
-    // 27 records of 36 bytes and one of 32 use 1004 bytes of the first page.
-    for (int i = 0; i < 27; ++i) code.Emit<BinaryInstruction>(Instruction::AddInteger);
-    code.Emit<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate);
-    ASSERT_EQ(code.Here(), 1004);
+    // 3 records of 36 bytes and 4 of 32 use 236 bytes of the first 256-byte page.
+    for (int i = 0; i < 3; ++i) code.Emit<BinaryInstruction>(Instruction::AddInteger);
+    for (int i = 0; i < 4; ++i) code.Emit<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate);
+    ASSERT_EQ(code.Here(), 236);
     code.Emit<UnaryInstruction>(Instruction::NegateInteger);
-    EXPECT_EQ(function->CodePages.PageCount(), 2u) << "1024 - 1004 is not more than 20";
-    EXPECT_EQ(*function->InstructionOffsets.Back(), 1004u);
+    EXPECT_EQ(function->CodePages.PageCount(), 2u) << "256 - 236 is not more than 20";
+    EXPECT_EQ(*function->InstructionOffsets.Back(), 236u);
     Finish();
 
-    ASSERT_EQ(function->ExecutableCode.Size(), 1024u);
+    ASSERT_EQ(function->ExecutableCode.Size(), 256u);
     int32_t opcode;
-    std::memcpy(&opcode, function->ExecutableCode.begin() + 1004, sizeof(opcode));
+    std::memcpy(&opcode, function->ExecutableCode.begin() + 236, sizeof(opcode));
     EXPECT_EQ(opcode, static_cast<int32_t>(Instruction::NegateInteger));
 }
 

@@ -103,8 +103,9 @@ TEST_F(CodeGeneratorTest, AVoidFunctionReturnsAtItsEndUnlessEveryPathReturned) {
 
     const Function* openFunction = open->DefinedFunction;
     EXPECT_EQ(Opcodes(openFunction), (std::vector<Instruction>{I::CopyInteger, I::Return}));
-    const CodeLocation* end = openFunction->GetCodeLocation(static_cast<int32_t>(*openFunction->InstructionOffsets[1]));
-    ASSERT_NE(end, nullptr);
+    std::optional<CodeLocation> end =
+        openFunction->GetCodeLocation(static_cast<int32_t>(*openFunction->InstructionOffsets[1]));
+    ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->StartLine, 7);
     EXPECT_EQ(end->StartCharacter, 2);
     EXPECT_EQ(end->PrimaryLine, 7);

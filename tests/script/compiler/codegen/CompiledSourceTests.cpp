@@ -263,8 +263,8 @@ TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {
         int32_t index = IndexOf(function, c.opcode, c.skip);
         ASSERT_GE(index, 0);
         uint32_t offset = *function->InstructionOffsets[static_cast<uint32_t>(index)];
-        const CodeLocation* location = function->GetCodeLocation(static_cast<int32_t>(offset));
-        ASSERT_NE(location, nullptr);
+        std::optional<CodeLocation> location = function->GetCodeLocation(static_cast<int32_t>(offset));
+        ASSERT_TRUE(location.has_value());
         EXPECT_EQ(location->PrimaryLine, 6);
         EXPECT_EQ(location->PrimaryCharacter, c.character) << static_cast<int32_t>(c.opcode);
         EXPECT_EQ(std::string(location->FunctionName.Data()), "F");
