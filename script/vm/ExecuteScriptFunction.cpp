@@ -113,6 +113,13 @@ template <Instruction opcode, Shape shape>
 #define MIVRA_FUSED_FORMS(B, Opcode)                                                           \
     B(Opcode, LocalLocal, IfFalse) B(Opcode, LocalLocal, IfTrue) B(Opcode, LocalConstant, IfFalse) \
     B(Opcode, LocalConstant, IfTrue)
+
+// The byte counts of plain values (vectors, double-width numbers, small value types) whose copies
+// run as fixed moves, in every shape of a copy.
+#define MIVRA_SIZED_COPIES(C) C(8) C(12) C(16) C(20) C(24) C(32)
+#define MIVRA_SIZED_COPY_SHAPES(S, Size)                                                                    \
+    S(Size, General) S(Size, LocalLocal) S(Size, ConstantLocal) S(Size, LocalToCallee) S(Size, ConstantToCallee) \
+    S(Size, ReturnToLocal)
 #endif
 
 // Which conditional jump follows a comparison that runs with it.
@@ -123,6 +130,13 @@ struct ShapedLabel {
     Instruction Opcode;
     Shape RecordShape;
     FusedJump Jump;
+    const void* Label;
+};
+
+// The labels of the copies of plain values by byte count and shape, for ThreadExecutableCode.
+struct SizedCopyLabel {
+    int32_t Size;
+    Shape RecordShape;
     const void* Label;
 };
 
@@ -137,6 +151,8 @@ struct HandlerLabels {
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
     size_t ShapedCount = 0;
+    const SizedCopyLabel* SizedCopies = nullptr;
+    size_t SizedCopyCount = 0;
 };
 
 // Runs the activation's function from its first instruction, and every script function that it
@@ -187,6 +203,13 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
 #undef MIVRA_FUSED_ADDRESS
 #undef MIVRA_FUSED_ADDRESSES
     };
+    static const SizedCopyLabel sizedCopyLabels[] = {
+#define MIVRA_SIZED_COPY_ADDRESS(Size, ShapeName) {Size, Shape::ShapeName, &&Copy##Size##ShapeName##Label},
+#define MIVRA_SIZED_COPY_ADDRESSES(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_ADDRESS, Size)
+        MIVRA_SIZED_COPIES(MIVRA_SIZED_COPY_ADDRESSES)
+#undef MIVRA_SIZED_COPY_ADDRESS
+#undef MIVRA_SIZED_COPY_ADDRESSES
+    };
     if (labels != nullptr) {
         labels->ByOpcode = dispatchTable;
         labels->ByRecordOpcode = &&checkedDispatch;
@@ -194,6 +217,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->ThunkCall = &&thunkCall;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
+        labels->SizedCopies = sizedCopyLabels;
+        labels->SizedCopyCount = sizeof(sizedCopyLabels) / sizeof(sizedCopyLabels[0]);
         return;
     }
 
@@ -240,6 +265,14 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     MIVRA_DISPATCH()
 #define MIVRA_FUSED_LABELS(Opcode) MIVRA_FUSED_FORMS(MIVRA_FUSED_LABEL, Opcode)
 
+#define MIVRA_SIZED_COPY_LABEL(Size, ShapeName)                                                          \
+    Copy##Size##ShapeName##Label:                                                                        \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                               \
+    pc = CopyBytes<Size, Shape::ShapeName>(activation, *reinterpret_cast<const CopyInstruction*>(record), pc); \
+    if (pc < 0) goto leave;                                                                              \
+    MIVRA_DISPATCH()
+#define MIVRA_SIZED_COPY_LABELS(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_LABEL, Size)
+
 enter:
     code = activation.Code;
     handlers = activation.Handlers;
@@ -268,6 +301,7 @@ checkedDispatch:
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
     MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_LABELS)
     MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
+    MIVRA_SIZED_COPIES(MIVRA_SIZED_COPY_LABELS)
 // The call's CreateInstanceDelegate, then on to the rest of the call unless debug events have come on.
 #define MIVRA_METHOD_CALL_DELEGATE()                                                                  \
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                            \
@@ -316,6 +350,8 @@ invalid:
 #undef MIVRA_SHAPED_MEMBER_LABELS
 #undef MIVRA_FUSED_LABEL
 #undef MIVRA_FUSED_LABELS
+#undef MIVRA_SIZED_COPY_LABEL
+#undef MIVRA_SIZED_COPY_LABELS
 #else
 #define MIVRA_CASE(Opcode, Record)                                     \
     case static_cast<int32_t>(Instruction::Opcode):                    \
@@ -438,6 +474,14 @@ struct HandlerTable {
         }
     }
 
+    // The fixed copy of the bytes in the shape; null for a byte count without one.
+    const void* SizedCopy(int32_t size, Shape shape) const {
+        for (size_t i = 0; i < labels.SizedCopyCount; ++i)
+            if (labels.SizedCopies[i].Size == size && labels.SizedCopies[i].RecordShape == shape)
+                return labels.SizedCopies[i].Label;
+        return nullptr;
+    }
+
     HandlerLabels labels;
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
 };
@@ -481,6 +525,12 @@ constexpr int32_t PlainCopyBytes(int32_t opcode) {
     case Instruction::CopyReal4: return 16;
     default: return 0;
     }
+}
+
+// The bytes that a copy of a plain value moves; 0 for a copy of a counted value.
+int32_t CopiedBytes(const unsigned char* record) {
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+    return copy.Opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(copy.Opcode);
 }
 
 // Whether the method call that starts at the record of the index (StartsMethodCall) goes on with
@@ -549,6 +599,8 @@ void ThreadExecutableCode(Function& function) {
         Shape shape = ShapeOf(record, kind, hasConstants);
         const auto& shaped = table.Shaped[opcode][static_cast<size_t>(shape)];
         if (shaped[0] != nullptr) handler = shaped[0];
+        else if (kind == RecordKind::Copy)
+            if (const void* copy = table.SizedCopy(CopiedBytes(record), shape)) handler = copy;
         uint32_t next = offset + InstructionSizes[opcode];
         if (kind == RecordKind::WithTwoOperands && i + 1 < offsets.Size() && *offsets[i + 1] == next) {
             FusedJump jump = JumpOnResult(code + next, reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal);
