@@ -113,6 +113,24 @@ template <Instruction opcode, Shape shape>
 #define MIVRA_FUSED_FORMS(B, Opcode)                                                           \
     B(Opcode, LocalLocal, IfFalse) B(Opcode, LocalLocal, IfTrue) B(Opcode, LocalConstant, IfFalse) \
     B(Opcode, LocalConstant, IfTrue)
+
+// The byte counts of plain values (vectors, double-width numbers, small value types) whose copies
+// run as fixed moves, in every shape of a copy.
+#define MIVRA_SIZED_COPIES(C) C(8) C(12) C(16) C(20) C(24) C(32)
+// The steps of an Integer counter that run together with a comparison of the Integer family and
+// its conditional jump that follow them, as a loop's ++i; i < count does, in every fused form.
+#define MIVRA_STEPPED_COMPARISONS(S) MIVRA_STEP_COMPARISONS(S, IncrementInteger) MIVRA_STEP_COMPARISONS(S, DecrementInteger)
+#define MIVRA_STEP_COMPARISONS(S, Step)                                                                   \
+    MIVRA_STEP_FORMS(S, Step, TestInequalityInteger) MIVRA_STEP_FORMS(S, Step, TestEqualityInteger)          \
+    MIVRA_STEP_FORMS(S, Step, TestLessThanInteger) MIVRA_STEP_FORMS(S, Step, TestLessThanOrEqualToInteger)   \
+    MIVRA_STEP_FORMS(S, Step, TestGreaterThanInteger) MIVRA_STEP_FORMS(S, Step, TestGreaterThanOrEqualToInteger)
+#define MIVRA_STEP_FORMS(S, Step, Opcode)                                                         \
+    S(Step, Opcode, LocalLocal, IfFalse) S(Step, Opcode, LocalLocal, IfTrue) S(Step, Opcode, LocalConstant, IfFalse) \
+    S(Step, Opcode, LocalConstant, IfTrue)
+
+#define MIVRA_SIZED_COPY_SHAPES(S, Size)                                                                    \
+    S(Size, General) S(Size, LocalLocal) S(Size, ConstantLocal) S(Size, LocalToCallee) S(Size, ConstantToCallee) \
+    S(Size, ReturnToLocal)
 #endif
 
 // Which conditional jump follows a comparison that runs with it.
@@ -123,6 +141,21 @@ struct ShapedLabel {
     Instruction Opcode;
     Shape RecordShape;
     FusedJump Jump;
+    const void* Label;
+};
+
+// The labels of a counter's step that runs with the fused comparison after it, for
+// ThreadExecutableCode: Label runs the step and goes on at Fused.
+struct SteppedLabel {
+    Instruction Step;
+    const void* Fused;
+    const void* Label;
+};
+
+// The labels of the copies of plain values by byte count and shape, for ThreadExecutableCode.
+struct SizedCopyLabel {
+    int32_t Size;
+    Shape RecordShape;
     const void* Label;
 };
 
@@ -137,6 +170,12 @@ struct HandlerLabels {
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
     size_t ShapedCount = 0;
+    const SizedCopyLabel* SizedCopies = nullptr;
+    size_t SizedCopyCount = 0;
+    const SteppedLabel* Stepped = nullptr;
+    size_t SteppedCount = 0;
+    // An EndScope with the BeginScope that follows it.
+    const void* RenewScope = nullptr;
 };
 
 // Runs the activation's function from its first instruction, and every script function that it
@@ -187,13 +226,31 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
 #undef MIVRA_FUSED_ADDRESS
 #undef MIVRA_FUSED_ADDRESSES
     };
+    static const SizedCopyLabel sizedCopyLabels[] = {
+#define MIVRA_SIZED_COPY_ADDRESS(Size, ShapeName) {Size, Shape::ShapeName, &&Copy##Size##ShapeName##Label},
+#define MIVRA_SIZED_COPY_ADDRESSES(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_ADDRESS, Size)
+        MIVRA_SIZED_COPIES(MIVRA_SIZED_COPY_ADDRESSES)
+#undef MIVRA_SIZED_COPY_ADDRESS
+#undef MIVRA_SIZED_COPY_ADDRESSES
+    };
+    static const SteppedLabel steppedLabels[] = {
+#define MIVRA_STEPPED_ADDRESS(Step, Opcode, ShapeName, Jump) \
+    {Instruction::Step, &&Opcode##ShapeName##Jump##Label, &&Step##Then##Opcode##ShapeName##Jump##Label},
+        MIVRA_STEPPED_COMPARISONS(MIVRA_STEPPED_ADDRESS)
+#undef MIVRA_STEPPED_ADDRESS
+    };
     if (labels != nullptr) {
         labels->ByOpcode = dispatchTable;
         labels->ByRecordOpcode = &&checkedDispatch;
+        labels->RenewScope = &&renewScope;
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
+        labels->SizedCopies = sizedCopyLabels;
+        labels->SizedCopyCount = sizeof(sizedCopyLabels) / sizeof(sizedCopyLabels[0]);
+        labels->Stepped = steppedLabels;
+        labels->SteppedCount = sizeof(steppedLabels) / sizeof(steppedLabels[0]);
         return;
     }
 
@@ -240,6 +297,24 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     MIVRA_DISPATCH()
 #define MIVRA_FUSED_LABELS(Opcode) MIVRA_FUSED_FORMS(MIVRA_FUSED_LABEL, Opcode)
 
+#define MIVRA_SIZED_COPY_LABEL(Size, ShapeName)                                                          \
+    Copy##Size##ShapeName##Label:                                                                        \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                               \
+    pc = CopyBytes<Size, Shape::ShapeName>(activation, *reinterpret_cast<const CopyInstruction*>(record), pc); \
+    if (pc < 0) goto leave;                                                                              \
+    MIVRA_DISPATCH()
+#define MIVRA_SIZED_COPY_LABELS(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_LABEL, Size)
+
+// The counter's step, then the fused comparison and jump that follow it, each a step of its own
+// for the debug events.
+#define MIVRA_STEPPED_LABEL(Step, Opcode, ShapeName, Jump)                            \
+    Step##Then##Opcode##ShapeName##Jump##Label:                                       \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();           \
+    pc = RunShaped<Instruction::Step, Shape::LocalLocal>(activation, record, pc);      \
+    record = code + pc;                                                               \
+    if (state->GetDebugEvents()) goto slowDispatch;                                   \
+    goto Opcode##ShapeName##Jump##Label;
+
 enter:
     code = activation.Code;
     handlers = activation.Handlers;
@@ -268,6 +343,24 @@ checkedDispatch:
     MIVRA_INSTRUCTIONS(MIVRA_HANDLER_LABEL, MIVRA_FAMILY_HANDLER_LABEL)
     MIVRA_SHAPED_OPCODES(MIVRA_SHAPED_MEMBER_LABELS)
     MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
+    MIVRA_SIZED_COPIES(MIVRA_SIZED_COPY_LABELS)
+    MIVRA_STEPPED_COMPARISONS(MIVRA_STEPPED_LABEL)
+// A loop body's EndScope and the BeginScope that follows it: the released scope stays open as the
+// new one, as BeginScope would take its record back from the pool at once; unless debug events
+// have come on meanwhile, and the EndScope then closes it and leaves the BeginScope to a step of
+// its own.
+renewScope:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    activation.Frame->ProgramCounter = pc;
+    pc = EndScope<false>(activation, *reinterpret_cast<const BareInstruction*>(record), pc);
+    if (pc < 0) goto leave;
+    record = code + pc;
+    if (state->GetDebugEvents()) {
+        CloseReleasedScope(activation);
+        goto slowDispatch;
+    }
+    pc += static_cast<int32_t>(sizeof(BareInstruction));
+    MIVRA_DISPATCH()
 // The call's CreateInstanceDelegate, then on to the rest of the call unless debug events have come on.
 #define MIVRA_METHOD_CALL_DELEGATE()                                                                  \
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                            \
@@ -316,6 +409,9 @@ invalid:
 #undef MIVRA_SHAPED_MEMBER_LABELS
 #undef MIVRA_FUSED_LABEL
 #undef MIVRA_FUSED_LABELS
+#undef MIVRA_SIZED_COPY_LABEL
+#undef MIVRA_SIZED_COPY_LABELS
+#undef MIVRA_STEPPED_LABEL
 #else
 #define MIVRA_CASE(Opcode, Record)                                     \
     case static_cast<int32_t>(Instruction::Opcode):                    \
@@ -438,6 +534,25 @@ struct HandlerTable {
         }
     }
 
+    // The label that runs the step whose handler is given, then the fused comparison of the handler
+    // after it; null when there is none.
+    const void* SteppedBefore(const void* step, const void* fused) const {
+        for (size_t i = 0; i < labels.SteppedCount; ++i) {
+            const SteppedLabel& stepped = labels.Stepped[i];
+            if (stepped.Fused == fused && Shaped[static_cast<size_t>(stepped.Step)][static_cast<size_t>(Shape::LocalLocal)][0] == step)
+                return stepped.Label;
+        }
+        return nullptr;
+    }
+
+    // The fixed copy of the bytes in the shape; null for a byte count without one.
+    const void* SizedCopy(int32_t size, Shape shape) const {
+        for (size_t i = 0; i < labels.SizedCopyCount; ++i)
+            if (labels.SizedCopies[i].Size == size && labels.SizedCopies[i].RecordShape == shape)
+                return labels.SizedCopies[i].Label;
+        return nullptr;
+    }
+
     HandlerLabels labels;
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
 };
@@ -483,6 +598,12 @@ constexpr int32_t PlainCopyBytes(int32_t opcode) {
     }
 }
 
+// The bytes that a copy of a plain value moves; 0 for a copy of a counted value.
+int32_t CopiedBytes(const unsigned char* record) {
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+    return copy.Opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(copy.Opcode);
+}
+
 // Whether the method call that starts at the record of the index (StartsMethodCall) goes on with
 // copies of plain arguments from the frame or the first constant page into the callee, and then
 // its FunctionCall, one after the other, and calls a native function with a thunk.
@@ -508,6 +629,12 @@ bool IsThunkCall(const Function& function, uint32_t index) {
         expected += sizeof(CopyInstruction);
     }
     return false;
+}
+
+// Whether the record of the index is followed at once, at the offset next, by a record of the opcode.
+bool IsFollowedBy(const Vorn::Array<uint32_t>& offsets, uint32_t index, uint32_t next, const unsigned char* code,
+                  Instruction opcode) {
+    return index + 1 < offsets.Size() && *offsets[index + 1] == next && Load<int32_t>(code + next) == static_cast<int32_t>(opcode);
 }
 
 // The jump that the record at next makes on the Boolean that the comparison writes to result;
@@ -549,6 +676,8 @@ void ThreadExecutableCode(Function& function) {
         Shape shape = ShapeOf(record, kind, hasConstants);
         const auto& shaped = table.Shaped[opcode][static_cast<size_t>(shape)];
         if (shaped[0] != nullptr) handler = shaped[0];
+        else if (kind == RecordKind::Copy)
+            if (const void* copy = table.SizedCopy(CopiedBytes(record), shape)) handler = copy;
         uint32_t next = offset + InstructionSizes[opcode];
         if (kind == RecordKind::WithTwoOperands && i + 1 < offsets.Size() && *offsets[i + 1] == next) {
             FusedJump jump = JumpOnResult(code + next, reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal);
@@ -557,7 +686,17 @@ void ThreadExecutableCode(Function& function) {
         }
         if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i))
             handler = IsThunkCall(function, i) ? table.labels.ThunkCall : table.labels.MethodCall;
+        if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
+            handler = table.labels.RenewScope;
         *handlers[offset / sizeof(int32_t)] = handler;
+    }
+    // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.
+    for (uint32_t i = 0; i + 1 < offsets.Size(); ++i) {
+        uint32_t offset = *offsets[i];
+        if (*offsets[i + 1] != offset + sizeof(OperandInstruction)) continue;
+        const void*& handler = *handlers[offset / sizeof(int32_t)];
+        if (const void* stepped = table.SteppedBefore(handler, *handlers[*offsets[i + 1] / sizeof(int32_t)]))
+            handler = stepped;
     }
 #else
     (void)function;

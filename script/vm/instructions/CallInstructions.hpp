@@ -9,6 +9,7 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/instructions/Activation.hpp"
+#include "script/vm/instructions/CopyInstructions.hpp"
 
 // Delegates and calls. A call is PrepForFunctionCall with the delegate, the copy of its this
 // handle into the callee (skipped for a static function), one copy per argument into the callee,
@@ -128,7 +129,7 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
         const unsigned char* source = copy.Source.Kind == OperandKind::Local
                                           ? activation.FrameBase + copy.Source.Offset
                                           : activation.FirstConstantPage + copy.Source.Offset;
-        std::memcpy(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
+        CopyPlainBytes(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
     }
     if (function->Thunk(NativeFrame(base, *function))) [[likely]] {
         Next next = at + static_cast<int32_t>(sizeof(BareInstruction));

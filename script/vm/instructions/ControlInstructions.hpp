@@ -30,16 +30,25 @@ inline Next BeginScope(Activation& activation, const BareInstruction& record, in
     return pc + sizeof(record);
 }
 
+// Closes the frame's innermost scope, whose values are released: its record goes back to the pool.
+inline void CloseReleasedScope(Activation& activation) {
+    Vorn::Array<ScopeRecord*>& scopes = activation.Frame->Scopes;
+    ScopeRecord* innermost = *scopes.Back();
+    scopes.PopBack();
+    AppendPointer(activation.State->ScopePool, innermost);
+}
+
 // The scope that the frame was pushed with is closed only by its Call; corrupt code that would
-// close it raises instead. Loop bodies end a scope on every pass, so this runs in line.
+// close it raises instead. Loop bodies end a scope on every pass, so this runs in line. Without
+// closing, the scope's values are released and it stays open: a BeginScope that follows at once
+// would take its record back from the pool (RenewScope).
+template <bool close = true>
 [[gnu::always_inline]] inline Next EndScope(Activation& activation, const BareInstruction& record, int32_t pc) {
     Vorn::Array<ScopeRecord*>& scopes = activation.Frame->Scopes;
     if (scopes.Size() <= 1) [[unlikely]]
         return RaiseInvalidInstruction(activation);
-    ScopeRecord* innermost = *scopes.Back();
-    innermost->Cleanup();
-    scopes.PopBack();
-    AppendPointer(activation.State->ScopePool, innermost);
+    (*scopes.Back())->Cleanup();
+    if constexpr (close) CloseReleasedScope(activation);
     return pc + sizeof(record);
 }
 
@@ -67,7 +76,7 @@ template <> inline constexpr auto HandlerOf<Instruction::ThrowException> = &Thro
 template <> inline constexpr auto HandlerOf<Instruction::BeginTimeout> = &BeginTimeout;
 template <> inline constexpr auto HandlerOf<Instruction::EndTimeout> = &EndTimeout;
 template <> inline constexpr auto HandlerOf<Instruction::BeginScope> = SelfContained<&BeginScope>{};
-template <> inline constexpr auto HandlerOf<Instruction::EndScope> = &EndScope;
+template <> inline constexpr auto HandlerOf<Instruction::EndScope> = &EndScope<>;
 template <> inline constexpr auto HandlerOf<Instruction::IfFalseRelativeGoTo> = SelfContained<&IfRelativeGoTo<0>>{};
 template <> inline constexpr auto HandlerOf<Instruction::IfTrueRelativeGoTo> = SelfContained<&IfRelativeGoTo<1>>{};
 template <Shape shape>

@@ -56,11 +56,23 @@ template <uint32_t size, Shape shape = Shape::General>
     return pc + sizeof(record);
 }
 
+// Copies the bytes of a plain value whose size is known only at run time: the sizes of numbers
+// and vectors as fixed moves, any other size through memmove.
+[[gnu::always_inline]] inline void CopyPlainBytes(unsigned char* destination, const unsigned char* source, uint32_t size) {
+    switch (size) {
+    case 4: std::memmove(destination, source, 4); return;
+    case 8: std::memmove(destination, source, 8); return;
+    case 12: std::memmove(destination, source, 12); return;
+    case 16: std::memmove(destination, source, 16); return;
+    default: std::memmove(destination, source, size); return;
+    }
+}
+
 // A value type of the record's size.
 inline Next CopyValue(Activation& activation, const CopyInstruction& record, int32_t pc) {
     CopyPlaces places;
     if (!ResolveCopy(activation, record, places)) return Leave;
-    std::memmove(places.Destination, places.Source, static_cast<uint32_t>(record.Size));
+    CopyPlainBytes(places.Destination, places.Source, static_cast<uint32_t>(record.Size));
     return pc + sizeof(record);
 }
 

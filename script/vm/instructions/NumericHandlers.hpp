@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
 
@@ -24,6 +26,33 @@ namespace Mivra::Executor {
 inline constexpr char DivideByZeroMessage[] = "Attempted to divide by zero";
 inline constexpr char ModuloByZeroMessage[] = "Attempted to modulo by zero";
 
+// The components of a vector that an operation takes as an array (VectorOperations) are read and
+// written one at a time: a copy of the whole array would pass through the stack.
+template <typename T>
+struct IsComponentArray : std::false_type {};
+template <typename C, size_t N>
+struct IsComponentArray<std::array<C, N>> : std::true_type {};
+
+template <typename T>
+[[gnu::always_inline]] inline T LoadNumber(const unsigned char* at) {
+    if constexpr (IsComponentArray<T>::value) {
+        T value;
+        for (size_t i = 0; i < value.size(); ++i) value[i] = Load<typename T::value_type>(at + i * sizeof(value[i]));
+        return value;
+    } else {
+        return Load<T>(at);
+    }
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void StoreNumber(unsigned char* at, const T& value) {
+    if constexpr (IsComponentArray<T>::value) {
+        for (size_t i = 0; i < value.size(); ++i) Store(at + i * sizeof(value[i]), value[i]);
+    } else {
+        Store(at, value);
+    }
+}
+
 // Raises the message for the instruction at pc; kept out of the handlers' code in the dispatch
 // loop.
 [[gnu::cold, gnu::noinline]] inline void RaiseZeroDivisor(const Activation& activation, const char* message,
@@ -39,7 +68,7 @@ bool IsZeroDivisor(const Activation& activation, const unsigned char* right, int
     if constexpr (std::is_null_pointer_v<decltype(isZero)>) {
         return false;
     } else {
-        if (!isZero(Load<Right>(right))) return false;
+        if (!isZero(LoadNumber<Right>(right))) return false;
         RaiseZeroDivisor(activation, zeroMessage, pc);
         return true;
     }
@@ -50,7 +79,7 @@ template <typename T, auto operation>
 [[gnu::always_inline]] inline Next UnaryOperation(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     const unsigned char* value = Resolve(activation, record.Value);
     if (value == nullptr) return Leave;
-    Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(value)));
+    StoreNumber(activation.FrameBase + record.ResultLocal, operation(LoadNumber<T>(value)));
     return pc + sizeof(record);
 }
 
@@ -59,7 +88,7 @@ template <typename T, auto operation, Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next StepOperation(Activation& activation, const OperandInstruction& record, int32_t pc) {
     unsigned char* value = ResolveAs<FirstKindOf(shape)>(activation, record.Value);
     if (value == nullptr) return Leave;
-    Store(value, operation(Load<T>(value)));
+    StoreNumber(value, operation(LoadNumber<T>(value)));
     return pc + sizeof(record);
 }
 
@@ -73,7 +102,7 @@ template <typename T, auto operation, auto isZero = nullptr, const char* zeroMes
     const unsigned char* right = ResolveAs<SecondKindOf(shape)>(activation, record.Right);
     if (right == nullptr) return Leave;
     if (IsZeroDivisor<Right, isZero, zeroMessage>(activation, right, pc)) return Leave;
-    Store(activation.FrameBase + record.ResultLocal, operation(Load<T>(left), Load<Right>(right)));
+    StoreNumber(activation.FrameBase + record.ResultLocal, operation(LoadNumber<T>(left), LoadNumber<Right>(right)));
     return pc + sizeof(record);
 }
 
@@ -86,7 +115,7 @@ template <typename T, auto operation, auto isZero = nullptr, const char* zeroMes
     const unsigned char* right = ResolveAs<SecondKindOf(shape)>(activation, record.Right);
     if (right == nullptr) return Leave;
     if (IsZeroDivisor<Right, isZero, zeroMessage>(activation, right, pc)) return Leave;
-    Store(left, operation(Load<T>(left), Load<Right>(right)));
+    StoreNumber(left, operation(LoadNumber<T>(left), LoadNumber<Right>(right)));
     return pc + sizeof(record);
 }
 
