@@ -101,6 +101,11 @@ public:
     // that is raised every time; one beyond the stack's hard limit ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
+    // PushFrame for a call that a running script function prepares, where nothing is due but the
+    // frame's placing: the chain holds the running frame, so no default time-out is pushed.
+    // Null, with nothing pushed, when the function is redirected, its record is still to make or
+    // the frame would be beyond a limit: PushFrame pushes it then.
+    [[gnu::always_inline]] inline CallFrame* PushFrameWithinLimits(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
     // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
     // an instance function whose this is null, the null-object error, and then answers false:
@@ -117,6 +122,17 @@ public:
     // first, while it is still on the chain, so that destructors called meanwhile stack above
     // it; then its inner scope records go back to the pool.
     void PopFrame(CallFrame* frame);
+    // Whether PopFrame of the frame, the newest, has nothing to do but close its outermost scope:
+    // no time-out or inner scope is open and no "ExitFunction" is due.
+    bool EndsPlainly(const CallFrame& frame) const {
+        return (frame.TimeoutCount | (frame.Scopes.Size() ^ 1u)) == 0 && !GetDebugEvents();
+    }
+    // PopFrame of the newest frame when it EndsPlainly and the chain keeps more than the base frame.
+    void PopPlainFrame(CallFrame& frame) {
+        frame.OutermostScope.Cleanup();
+        ++frame.Generation;
+        Frames.PopBack();
+    }
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -270,6 +286,27 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
     CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
     // The chain has room: every record was made while the chain held it, so the chain once held
     // as many frames as there are records, and its capacity never shrinks.
+    Frames.SetCount(depth + 1);
+    *Frames.Back() = frame;
+    return frame;
+}
+
+inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
+    uint32_t depth = Frames.Size();
+    CallFrame* newest = *Frames.Back();
+    constexpr uint32_t alignmentMask = FrameAlignment - 1;
+    unsigned char* top = newest->StackTop + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth >= RecursionLimit ||
+        top >= stack + SoftStackLimit) [[unlikely]]
+        return nullptr;
+    CallFrame* frame = *frameRecords[depth];
+    frame->ErrorStatus = CallFrame::NoStackError;
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    frame->StackBase = newest->StackTop;
+    frame->StackTop = top;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
     Frames.SetCount(depth + 1);
     *Frames.Back() = frame;
     return frame;

@@ -133,6 +133,8 @@ struct HandlerLabels {
     const void* MethodCall = nullptr;
     // The same, or the whole call of a native thunk with plain arguments (CallThunkInPlace).
     const void* ThunkCall = nullptr;
+    // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
+    const void* Return = nullptr;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
@@ -192,6 +194,7 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->ByRecordOpcode = &&checkedDispatch;
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
+        labels->Return = &&returnDirectly;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
         return;
@@ -302,6 +305,14 @@ thunkCall:
         MIVRA_DISPATCH()
     }
     goto methodCallPreparation;
+// A Return: straight back into the caller, or the general way through leave.
+returnDirectly:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    pc = ReturnDirectly(activation, pc);
+    if (pc < 0) goto leave;
+    code = activation.Code;
+    handlers = activation.Handlers;
+    MIVRA_DISPATCH()
 invalid:
     activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
@@ -557,6 +568,7 @@ void ThreadExecutableCode(Function& function) {
         }
         if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i))
             handler = IsThunkCall(function, i) ? table.labels.ThunkCall : table.labels.MethodCall;
+        if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
 #else
