@@ -101,10 +101,9 @@ public:
     // that is raised every time; one beyond the stack's hard limit ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
-    // PushFrame for a call that a running script function prepares, where nothing is due but the
-    // frame's placing: the chain holds the running frame, so no default time-out is pushed.
-    // Null, with nothing pushed, when the function is redirected, its record is still to make or
-    // the frame would be beyond a limit: PushFrame pushes it then.
+    // The common push, in line: no redirection, a record made before, the frame within the
+    // limits, and no default time-out to push, which the caller rules out (the executor's calls
+    // are made while a frame runs). Null, with nothing pushed, otherwise: PushFrame pushes it then.
     [[gnu::always_inline]] inline CallFrame* PushFrameWithinLimits(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
     // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
@@ -255,7 +254,8 @@ private:
     // are beyond a soft limit; ends the process beyond the hard stack limit.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
-    // PushFrame with a redirected function, a record still to make or a chain to grow.
+    // PushFrame with a redirected function, a record still to make, a stack error to record or
+    // the default time-out to push.
     [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
     // Makes the record the frame of the function, above the newest frame; the caller then
     // pushes it on the chain.
@@ -277,18 +277,10 @@ private:
     Handle fallbackException;
 };
 
-// The common push, with a record made before and no redirection, runs in line; the others go
-// through PushFrameSlowly.
 inline CallFrame* ExecutableState::PushFrame(Function* function) {
-    uint32_t depth = Frames.Size();
-    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size()) [[unlikely]]
-        return PushFrameSlowly(function);
-    CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
-    // The chain has room: every record was made while the chain held it, so the chain once held
-    // as many frames as there are records, and its capacity never shrinks.
-    Frames.SetCount(depth + 1);
-    *Frames.Back() = frame;
-    return frame;
+    if (DefaultTimeout == 0 || !IsIdle()) [[likely]]
+        if (CallFrame* frame = PushFrameWithinLimits(function)) return frame;
+    return PushFrameSlowly(function);
 }
 
 inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
@@ -307,6 +299,8 @@ inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
     frame->StackTop = top;
     frame->CalledFunction = function;
     frame->ProgramCounter = CallFrame::NotStarted;
+    // The chain has room: every record was made while the chain held it, so the chain once held
+    // as many frames as there are records, and its capacity never shrinks.
     Frames.SetCount(depth + 1);
     *Frames.Back() = frame;
     return frame;
