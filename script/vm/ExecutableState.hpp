@@ -101,6 +101,10 @@ public:
     // that is raised every time; one beyond the stack's hard limit ends the process after
     // sending "FatalError". The first frame of an idle state pushes the default time-out.
     [[gnu::always_inline]] inline CallFrame* PushFrame(Function* function);
+    // The common push, in line: no redirection, a record made before, the frame within the
+    // limits, and no default time-out to push, which the caller rules out (the executor's calls
+    // are made while a frame runs). Null, with nothing pushed, otherwise: PushFrame pushes it then.
+    [[gnu::always_inline]] inline CallFrame* PushFrameWithinLimits(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
     // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
     // an instance function whose this is null, the null-object error, and then answers false:
@@ -117,6 +121,17 @@ public:
     // first, while it is still on the chain, so that destructors called meanwhile stack above
     // it; then its inner scope records go back to the pool.
     void PopFrame(CallFrame* frame);
+    // Whether PopFrame of the frame, the newest, has nothing to do but close its outermost scope:
+    // no time-out or inner scope is open and no "ExitFunction" is due.
+    bool EndsPlainly(const CallFrame& frame) const {
+        return (frame.TimeoutCount | (frame.Scopes.Size() ^ 1u)) == 0 && !GetDebugEvents();
+    }
+    // PopFrame of the newest frame when it EndsPlainly and the chain keeps more than the base frame.
+    void PopPlainFrame(CallFrame& frame) {
+        frame.OutermostScope.Cleanup();
+        ++frame.Generation;
+        Frames.PopBack();
+    }
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
     // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
@@ -239,7 +254,8 @@ private:
     // are beyond a soft limit; ends the process beyond the hard stack limit.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
-    // PushFrame with a redirected function, a record still to make or a chain to grow.
+    // PushFrame with a redirected function, a record still to make, a stack error to record or
+    // the default time-out to push.
     [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
     // Makes the record the frame of the function, above the newest frame; the caller then
     // pushes it on the chain.
@@ -261,13 +277,28 @@ private:
     Handle fallbackException;
 };
 
-// The common push, with a record made before and no redirection, runs in line; the others go
-// through PushFrameSlowly.
 inline CallFrame* ExecutableState::PushFrame(Function* function) {
+    if (DefaultTimeout == 0 || !IsIdle()) [[likely]]
+        if (CallFrame* frame = PushFrameWithinLimits(function)) return frame;
+    return PushFrameSlowly(function);
+}
+
+inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
     uint32_t depth = Frames.Size();
-    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size()) [[unlikely]]
-        return PushFrameSlowly(function);
-    CallFrame* frame = PlaceFrame(*frameRecords[depth], function);
+    CallFrame* newest = *Frames.Back();
+    constexpr uint32_t alignmentMask = FrameAlignment - 1;
+    unsigned char* top = newest->StackTop + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth >= RecursionLimit ||
+        top >= stack + SoftStackLimit) [[unlikely]]
+        return nullptr;
+    CallFrame* frame = *frameRecords[depth];
+    frame->ErrorStatus = CallFrame::NoStackError;
+    frame->Flags = 0;
+    frame->Report = nullptr;
+    frame->StackBase = newest->StackTop;
+    frame->StackTop = top;
+    frame->CalledFunction = function;
+    frame->ProgramCounter = CallFrame::NotStarted;
     // The chain has room: every record was made while the chain held it, so the chain once held
     // as many frames as there are records, and its capacity never shrinks.
     Frames.SetCount(depth + 1);

@@ -166,6 +166,8 @@ struct HandlerLabels {
     const void* MethodCall = nullptr;
     // The same, or the whole call of a native thunk with plain arguments (CallThunkInPlace).
     const void* ThunkCall = nullptr;
+    // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
+    const void* Return = nullptr;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
@@ -245,6 +247,7 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->RenewScope = &&renewScope;
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
+        labels->Return = &&returnDirectly;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
         labels->SizedCopies = sizedCopyLabels;
@@ -395,6 +398,14 @@ thunkCall:
         MIVRA_DISPATCH()
     }
     goto methodCallPreparation;
+// A Return: straight back into the caller, or the general way through leave.
+returnDirectly:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    pc = ReturnDirectly(activation, pc);
+    if (pc < 0) goto leave;
+    code = activation.Code;
+    handlers = activation.Handlers;
+    MIVRA_DISPATCH()
 invalid:
     activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
@@ -688,6 +699,7 @@ void ThreadExecutableCode(Function& function) {
             handler = IsThunkCall(function, i) ? table.labels.ThunkCall : table.labels.MethodCall;
         if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
             handler = table.labels.RenewScope;
+        if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.

@@ -42,6 +42,11 @@ Next RaiseNullDelegate(Activation& activation) {
     return Leave;
 }
 
+bool PushFrameOrRaise(Activation& activation, Function* function, int32_t pc) {
+    activation.Frame->ProgramCounter = pc;
+    return !activation.State->PushFrame(function)->RaiseStackError(*activation.Report);
+}
+
 Next InvokeCallee(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame) return RaiseInvalidInstruction(activation);

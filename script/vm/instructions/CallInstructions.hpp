@@ -49,19 +49,30 @@ Next AbandonCallee(Activation& activation, CallFrame* callee);
     return pc + sizeof(record);
 }
 
+// Pushes the frame of a call that PushFrameWithinLimits did not push; false when the push
+// raised its stack or recursion error.
+bool PushFrameOrRaise(Activation& activation, Function* function, int32_t pc);
+
 // The stack and recursion errors are raised here, before any argument is copied; the frame
-// then stays pushed until the executing frame's end pops it.
+// then stays pushed until the executing frame's end pops it. The common call, within the limits
+// and with no time-out running, writes nothing but the new frame; the frame's counter is brought
+// up to date only where something can read it.
 template <Shape shape = Shape::General>
 [[gnu::always_inline]] inline Next PrepForFunctionCall(Activation& activation, const UnaryInstruction& record, int32_t pc) {
     ExecutableState* state = activation.State;
-    if (state->CheckTimeout(*activation.Report)) return Leave;
+    if (state->Timeouts.Size() != 0) [[unlikely]] {
+        activation.Frame->ProgramCounter = pc;
+        if (state->CheckTimeout(*activation.Report)) return Leave;
+    }
     const unsigned char* slot = ResolveAs<FirstKindOf(shape)>(activation, record.Value);
     if (slot == nullptr) return Leave;
     Function* function = reinterpret_cast<const Delegate*>(slot)->CalledFunction;
-    if (function == nullptr) [[unlikely]]
+    if (function == nullptr) [[unlikely]] {
+        activation.Frame->ProgramCounter = pc;
         return RaiseNullDelegate(activation);
-    CallFrame* callee = state->PushFrame(function);
-    if (callee->RaiseStackError(*activation.Report)) return Leave;
+    }
+    if (state->PushFrameWithinLimits(function) == nullptr && !PushFrameOrRaise(activation, function, pc)) [[unlikely]]
+        return Leave;
     // Whether this is copied depends on the function called, not on the one it is redirected to.
     return function->This != nullptr ? pc + static_cast<int32_t>(sizeof(record)) : pc + record.ThisCopySkip;
 }
@@ -190,10 +201,31 @@ inline Next ReturnToCaller(Activation& activation) {
     return next;
 }
 
+// The Return of a function that FunctionCall entered in this run, when its end has nothing to
+// do but release what its outermost scope holds: no frame above it, no time-out, inner scope or
+// string builder of its own open, no exception pending and no debug events. It ends as
+// ReturnToCaller ends it and answers where the caller goes on; otherwise Leave, with the frame's
+// counter naming the Return, for ReturnToCaller to end it.
+[[gnu::always_inline]] inline Next ReturnDirectly(Activation& activation, int32_t pc) {
+    CallFrame* callee = activation.Frame;
+    ExecutableState* state = activation.State;
+    callee->ProgramCounter = pc;
+    if (callee == activation.Entry || NewestFrame(activation) != callee || !state->EndsPlainly(*callee) ||
+        state->StringBuilders.Size() != callee->StringBuildersAtEntry || activation.Report->HasPendingException())
+        [[unlikely]]
+        return Leave;
+    CallFrame* caller = callee->Caller;
+    activation.Enter(caller);
+    Next next = caller->ProgramCounter + static_cast<int32_t>(sizeof(BareInstruction));
+    caller->ProgramCounter = next;
+    state->PopPlainFrame(*callee);
+    return next;
+}
+
 template <> inline constexpr auto HandlerOf<Instruction::PropertyDelegate> = &PropertyDelegate;
 template <> inline constexpr auto HandlerOf<Instruction::CreateInstanceDelegate> = &CreateInstanceDelegate;
 template <> inline constexpr auto HandlerOf<Instruction::CreateStaticDelegate> = SelfContained<&CreateStaticDelegate>{};
-template <> inline constexpr auto HandlerOf<Instruction::PrepForFunctionCall> = &PrepForFunctionCall<>;
+template <> inline constexpr auto HandlerOf<Instruction::PrepForFunctionCall> = SelfContained<&PrepForFunctionCall<>>{};
 template <Shape shape>
 inline constexpr auto ShapedHandlerOf<Instruction::PrepForFunctionCall, shape> = &PrepForFunctionCall<shape>;
 template <> inline constexpr auto HandlerOf<Instruction::FunctionCall> = &FunctionCall;
