@@ -66,8 +66,9 @@ inline constexpr auto HandlerOf = nullptr;
 
 // Marks a handler that runs no code outside the executor and raises only through operand
 // resolution, which records by itself where it failed, or that records its program counter
-// itself before anything can read it: the loop does not record the counter in the frame before it. Every other handler finds the frame's counter naming its
-// instruction, as stack traces and the code that it runs expect.
+// itself before anything can read it: the loop does not record the counter in the frame before
+// it. Every other handler finds the frame's counter naming its instruction, as stack traces and
+// the code that it runs expect.
 template <auto handler>
 struct SelfContained {
     static constexpr auto Handler = handler;
