@@ -33,9 +33,11 @@ void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
     if (event->Location == nullptr) return;
     const CodeLocation& location = *event->Location;
     ExecutableState* state = event->State;
-    bool changed = !SamePlace(location, lastLocation) || state != lastState;
+    bool moved = !SamePlace(location, lastLocation);
+    bool changed = moved || state != lastState;
     bool changedFromStepStart = !SamePlace(location, stepStartLocation);
-    lastLocation = location;
+    // Only the place of the last location is ever compared: it is copied when the place moves.
+    if (moved) lastLocation = location;
     lastState = state;
     lastDepth = state->Frames.Size();
 

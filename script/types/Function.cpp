@@ -26,12 +26,18 @@ Vorn::String Function::ToSignatureString() const {
 }
 
 std::optional<CodeLocation> Function::GetCodeLocation(int32_t programCounter) const {
-    if (programCounter < 0) return std::nullopt;
+    const NodeLocation* location = GetNodeLocation(programCounter);
+    if (location == nullptr) return std::nullopt;
+    return CodeLocation(*location);
+}
+
+const NodeLocation* Function::GetNodeLocation(int32_t programCounter) const {
+    if (programCounter < 0) return nullptr;
     // The offsets ascend: records are emitted one after another.
     const uint32_t offset = static_cast<uint32_t>(programCounter);
     const uint32_t* found = std::lower_bound(InstructionOffsets.begin(), InstructionOffsets.end(), offset);
-    if (found == InstructionOffsets.end() || *found != offset) return std::nullopt;
-    return CodeLocation(*Locations[*LocationIndices[static_cast<uint32_t>(found - InstructionOffsets.begin())]]);
+    if (found == InstructionOffsets.end() || *found != offset) return nullptr;
+    return Locations[*LocationIndices[static_cast<uint32_t>(found - InstructionOffsets.begin())]];
 }
 
 namespace {
@@ -43,16 +49,6 @@ void MakeRoomForOne(Vorn::Array<T>& array, uint32_t start) {
     if (array.Size() == array.Capacity()) array.SetCapacity(std::max(start, array.Capacity() * 2));
 }
 
-// Whether the two give the same full location. The origin and the names are compared by the
-// records that hold them: nodes of one entry and one function share them, and a location that
-// is stored twice only costs its room.
-bool SameLocation(const NodeLocation& a, const NodeLocation& b) {
-    return a.StartLine == b.StartLine && a.EndLine == b.EndLine && a.StartCharacter == b.StartCharacter &&
-           a.EndCharacter == b.EndCharacter && a.PrimaryLine == b.PrimaryLine &&
-           a.PrimaryCharacter == b.PrimaryCharacter && &a.Origin() == &b.Origin() &&
-           &a.LibraryName() == &b.LibraryName();
-}
-
 }  // namespace
 
 void Function::AddInstruction(uint32_t offset, const NodeLocation& location) {
@@ -60,7 +56,7 @@ void Function::AddInstruction(uint32_t offset, const NodeLocation& location) {
     MakeRoomForOne(InstructionOffsets, recordsStart);
     MakeRoomForOne(LocationIndices, recordsStart);
     InstructionOffsets.PushBack(offset);
-    if (Locations.Size() == 0 || !SameLocation(*Locations.Back(), location)) {
+    if (Locations.Size() == 0 || !Locations.Back()->SamePlace(location)) {
         MakeRoomForOne(Locations, recordsStart / 4);
         Locations.PushBack(location);
     }

@@ -49,6 +49,8 @@ public:
     // The source of the instruction at the program counter, built when asked; none before the
     // function started (-1), while a native runs (-2) and for an offset without a location.
     std::optional<CodeLocation> GetCodeLocation(int32_t programCounter) const;
+    // The same in the compact form it is kept in; null where GetCodeLocation has none.
+    const NodeLocation* GetNodeLocation(int32_t programCounter) const;
     uint64_t Hash() const;
 
     // Appends a zero-filled record of the kind to the code, with the opcode written, and

@@ -8,6 +8,7 @@
 #include "script/types/Module.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ElapsedTimer.hpp"
+#include "script/vm/EventLocationCache.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/Instruction.hpp"
 #include "script/vm/ScopeRecord.hpp"
@@ -243,6 +244,8 @@ public:
     // the patched native tables by script type (plain memory, freed with the state).
     Vorn::HashMap<uint64_t, Function*> NativeOverrides;
     Vorn::HashMap<BoundType*, void**> PatchedNativeTables;
+    // The location that opcode events carry, built once for a run of events at one place.
+    EventLocationCache EventLocations;
 
 private:
     std::atomic<bool> debugEvents{false};

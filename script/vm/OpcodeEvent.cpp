@@ -15,8 +15,8 @@ void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t l
     event.CalledFunction = frame.CalledFunction;
     event.ProgramCounter = frame.ProgramCounter;
     event.FrameStackOffset = static_cast<uint32_t>(frame.StackBase - state->GetStackStart());
-    std::optional<CodeLocation> location = frame.CalledFunction->GetCodeLocation(locationCounter);
-    event.Location = location ? &*location : nullptr;
+    const NodeLocation* location = frame.CalledFunction->GetNodeLocation(locationCounter);
+    event.Location = location != nullptr ? &state->EventLocations.Of(*location) : nullptr;
     EventSend(state, name, &event);
 }
 

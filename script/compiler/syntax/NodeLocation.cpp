@@ -16,12 +16,7 @@ NodeLocation::NodeLocation(const Token& token)
 NodeLocation::operator CodeLocation() const {
     CodeLocation location;
     Source.Fill(location);
-    location.StartLine = StartLine;
-    location.EndLine = EndLine;
-    location.StartCharacter = StartCharacter;
-    location.EndCharacter = EndCharacter;
-    location.PrimaryLine = PrimaryLine;
-    location.PrimaryCharacter = PrimaryCharacter;
+    FillPositions(location);
     return location;
 }
 

@@ -32,6 +32,26 @@ public:
     // Names the code around the node; nodes of one entry named alike one after another share
     // the names.
     void NameScope(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function);
+    // Whether the two share their entry and names, compared by the record that holds them.
+    bool SameSource(const NodeLocation& other) const {
+        return &Origin() == &other.Origin() && &LibraryName() == &other.LibraryName() &&
+               &ClassName() == &other.ClassName() && &FunctionName() == &other.FunctionName();
+    }
+    // Whether the two give the same full location: the same positions from the same source.
+    bool SamePlace(const NodeLocation& other) const {
+        return StartLine == other.StartLine && EndLine == other.EndLine && StartCharacter == other.StartCharacter &&
+               EndCharacter == other.EndCharacter && PrimaryLine == other.PrimaryLine &&
+               PrimaryCharacter == other.PrimaryCharacter && SameSource(other);
+    }
+    // Writes the positions into a full location.
+    void FillPositions(CodeLocation& location) const {
+        location.StartLine = StartLine;
+        location.EndLine = EndLine;
+        location.StartCharacter = StartCharacter;
+        location.EndCharacter = EndCharacter;
+        location.PrimaryLine = PrimaryLine;
+        location.PrimaryCharacter = PrimaryCharacter;
+    }
 
     int32_t StartLine = 1;
     int32_t EndLine = 1;
