@@ -263,6 +263,21 @@ private:
     // Makes the record the frame of the function, above the newest frame; the caller then
     // pushes it on the chain.
     [[gnu::always_inline]] inline CallFrame* PlaceFrame(CallFrame* frame, Function* function);
+    // The room a frame of the function takes on the stack.
+    static uint32_t FrameSize(const Function& function) {
+        constexpr uint32_t alignmentMask = FrameAlignment - 1;
+        return (function.RequiredStackSize + alignmentMask) & ~alignmentMask;
+    }
+    // Makes the record a frame of the function, not started, between base and top, with no flags
+    // and no report.
+    static void StartFrame(CallFrame& frame, Function* function, unsigned char* base, unsigned char* top) {
+        frame.Flags = 0;
+        frame.Report = nullptr;
+        frame.StackBase = base;
+        frame.StackTop = top;
+        frame.CalledFunction = function;
+        frame.ProgramCounter = CallFrame::NotStarted;
+    }
     void SendExitFunction(const CallFrame& frame);
     // The frame's time-outs and every scope of a frame that opened more than its first.
     void CloseTimeoutsAndScopes(CallFrame& frame);
@@ -288,20 +303,14 @@ inline CallFrame* ExecutableState::PushFrame(Function* function) {
 
 inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
     uint32_t depth = Frames.Size();
-    CallFrame* newest = *Frames.Back();
-    constexpr uint32_t alignmentMask = FrameAlignment - 1;
-    unsigned char* top = newest->StackTop + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    unsigned char* base = (*Frames.Back())->StackTop;
+    unsigned char* top = base + FrameSize(*function);
     if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth >= RecursionLimit ||
         top >= stack + SoftStackLimit) [[unlikely]]
         return nullptr;
     CallFrame* frame = *frameRecords[depth];
     frame->ErrorStatus = CallFrame::NoStackError;
-    frame->Flags = 0;
-    frame->Report = nullptr;
-    frame->StackBase = newest->StackTop;
-    frame->StackTop = top;
-    frame->CalledFunction = function;
-    frame->ProgramCounter = CallFrame::NotStarted;
+    StartFrame(*frame, function, base, top);
     // The chain has room: every record was made while the chain held it, so the chain once held
     // as many frames as there are records, and its capacity never shrinks.
     Frames.SetCount(depth + 1);
@@ -312,22 +321,16 @@ inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
 inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* function) {
     unsigned char* base = (*Frames.Back())->StackTop;
     uint32_t frameCount = Frames.Size();
-    constexpr uint32_t alignmentMask = FrameAlignment - 1;
-    size_t end = static_cast<size_t>(base - stack) + ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
+    size_t end = static_cast<size_t>(base - stack) + FrameSize(*function);
     frame->ErrorStatus = CallFrame::NoStackError;
     // The hard limits lie beyond the soft ones, so one test serves all of them.
     if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
         frame->ErrorStatus = StackErrorStatus(end, frameCount);
 
     // A recycled record has no time-outs left: its pop closed them.
-    frame->Flags = 0;
-    frame->Report = nullptr;
+    StartFrame(*frame, function, base, stack + end);
     if (DefaultTimeout != 0 && frameCount == 1) [[unlikely]]
         PushTimeout(*frame, DefaultTimeout);
-    frame->StackBase = base;
-    frame->StackTop = stack + end;
-    frame->CalledFunction = function;
-    frame->ProgramCounter = CallFrame::NotStarted;
     return frame;
 }
 
