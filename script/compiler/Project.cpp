@@ -24,18 +24,23 @@ namespace {
 using NodesByLine = Vorn::Array<SyntaxNode*>;
 using NodesByOrigin = Vorn::HashMap<String, NodesByLine>;
 
-// Records every node but attributes and what lies below them, a node before its children.
-// Nodes mostly share the origin of the node met before them, whose table is kept at hand.
+// Records every node but attributes and what lies below them, a node before its children,
+// and links every node to its parent on the same walk. Nodes mostly share the origin of the
+// node met before them, whose table is kept at hand.
 class LineCollector {
 public:
     explicit LineCollector(NodesByOrigin& origins) : origins(origins) {}
 
-    void Collect(SyntaxNode* node) {
-        if (node->GetDerivedType() == TypeId<AttributeNode>()) return;
+    void Collect(SyntaxNode* node, SyntaxNode* parent) {
+        if (node->GetDerivedType() == TypeId<AttributeNode>()) {
+            FixParentPointers(node, parent);
+            return;
+        }
+        node->Parent = parent;
         Record(node);
         SlotFrame<SyntaxNode> children;
         node->PopulateChildren(children.Slots());
-        for (uint32_t i = 0; i < children.Size(); ++i) Collect(*children[i]);
+        for (uint32_t i = 0; i < children.Size(); ++i) Collect(*children[i], node);
     }
 
 private:
@@ -118,7 +123,6 @@ bool Project::Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressio
     // The tree keeps copies of what it reads of the tokens, which are freed before checking.
     Vorn::Array<Token>().Swap(tokens);
     AssignComments(tree.Root, comments);
-    FixParentPointers(tree.Root, nullptr);
     return !Errors->WasError;
 }
 
@@ -132,9 +136,12 @@ bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments)
 }
 
 void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
-    if (comments.Size() == 0) return;
+    if (comments.Size() == 0) {
+        FixParentPointers(root, nullptr);
+        return;
+    }
     NodesByOrigin origins;
-    LineCollector(origins).Collect(root);
+    LineCollector(origins).Collect(root, nullptr);
     for (auto& origin : origins) FillFromBelow(origin.value);
     // A comment describes the outermost node of its line (the first met), or else of the
     // nearest line below it that has a node.

@@ -100,6 +100,9 @@ public:
     }
     // Appends the slot of every entry that holds something, in index order.
     void AppendTo(Vorn::Array<Root**>& slots) {
+        // Room for every entry at once, so that a long list grows the stack once.
+        uint32_t room = slots.Capacity() - slots.Size();
+        if (room < count) slots.SetCapacity(std::max(slots.Size() + count, slots.Capacity() * 2));
         for (uint32_t page = 0, first = 0; first < count; first += PageEntries(page), ++page) {
             Root** entries = page == 0 ? firstPage : laterPages[page - 1];
             uint32_t used = std::min(PageEntries(page), count - first);

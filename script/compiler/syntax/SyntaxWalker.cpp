@@ -11,9 +11,10 @@ void SyntaxWalker::Register(BoundType* nodeType, bool matchDerived, WalkerCallba
     Entries.PushBack(WalkerEntry{callback, nodeType, matchDerived});
     matchesByType.DestroyEntries();
     matchingEntries.Clear();
+    for (RecentMatch& recent : recentMatches) recent = RecentMatch();
 }
 
-SyntaxWalker::Matches SyntaxWalker::MatchesOf(BoundType* type) {
+SyntaxWalker::Matches SyntaxWalker::FindMatches(BoundType* type) {
     if (const auto* found = matchesByType.FindPair(type)) return found->value;
     Matches matches{matchingEntries.Size(), 0};
     for (uint32_t i = 0; i < Entries.Size(); ++i) {

@@ -95,12 +95,25 @@ private:
         uint32_t Count = 0;
     };
     // The matches of the node class, found on the first node of that class met.
-    Matches MatchesOf(BoundType* type);
+    Matches MatchesOf(BoundType* type) {
+        RecentMatch& recent = recentMatches[(reinterpret_cast<uintptr_t>(type) >> 4) % RecentMatchCount];
+        if (recent.Type != type) recent = RecentMatch{type, FindMatches(type)};
+        return recent.Found;
+    }
+    Matches FindMatches(BoundType* type);
 
     // By node class, filled as classes are met and emptied when an entry is registered, so
     // that each node costs one look-up rather than a test of every entry.
     Vorn::HashMap<BoundType*, Matches> matchesByType;
     Vorn::Array<uint32_t> matchingEntries;
+    // The matches of the classes met last, by a few bits of the class's address: a walk meets
+    // few classes, so most nodes find theirs here without hashing.
+    struct RecentMatch {
+        BoundType* Type = nullptr;
+        Matches Found;
+    };
+    static constexpr uint32_t RecentMatchCount = 32;
+    RecentMatch recentMatches[RecentMatchCount];
 
     template <typename>
     struct HandlerSignature;
