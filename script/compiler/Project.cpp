@@ -47,9 +47,14 @@ private:
     void Record(SyntaxNode* node) {
         const int32_t line = node->Location.StartLine;
         if (line < 1) return;
-        if (lines == nullptr || !(origin == node->Location.Origin())) {
-            origin = node->Location.Origin();
-            lines = &origins[origin];
+        // Nodes read from one entry hold the very same origin, found equal without comparing.
+        const String& nodeOrigin = node->Location.Origin();
+        if (&nodeOrigin != lastOrigin) {
+            if (lines == nullptr || !(origin == nodeOrigin)) {
+                origin = nodeOrigin;
+                lines = &origins[origin];
+            }
+            lastOrigin = &nodeOrigin;
         }
         const auto index = static_cast<uint32_t>(line);
         if (index >= lines->Size()) {
@@ -62,6 +67,8 @@ private:
 
     NodesByOrigin& origins;
     String origin;
+    // Where the origin of the node recorded last is held.
+    const String* lastOrigin = nullptr;
     NodesByLine* lines = nullptr;
 };
 
