@@ -37,10 +37,18 @@ const NodeLocation* Function::GetNodeLocation(int32_t programCounter) const {
     const uint32_t offset = static_cast<uint32_t>(programCounter);
     const uint32_t* found = std::lower_bound(InstructionOffsets.begin(), InstructionOffsets.end(), offset);
     if (found == InstructionOffsets.end() || *found != offset) return nullptr;
-    return Locations[*LocationIndices[static_cast<uint32_t>(found - InstructionOffsets.begin())]];
+    const auto record = static_cast<uint32_t>(found - InstructionOffsets.begin());
+    // Every record lies in a run: the first run starts at record 0.
+    const LocationRun* following = std::upper_bound(
+        LocationRuns.begin(), LocationRuns.end(), record,
+        [](uint32_t index, const LocationRun& run) { return index < run.FirstRecord; });
+    return &(following - 1)->Location;
 }
 
 namespace {
+
+// Room for the InvalidInstruction word that follows the code.
+constexpr uint32_t EndMarkSize = sizeof(int32_t);
 
 // Doubles a full array, from a start that holds a small function's records in one block: the
 // arrays grow one element per record, which the array's own growth would move many times.
@@ -49,44 +57,51 @@ void MakeRoomForOne(Vorn::Array<T>& array, uint32_t start) {
     if (array.Size() == array.Capacity()) array.SetCapacity(std::max(start, array.Capacity() * 2));
 }
 
+// Gives the array a block of exactly the capacity, unless it has one already.
+template <typename T>
+void FitCapacity(Vorn::Array<T>& array, uint32_t capacity) {
+    if (array.Capacity() != capacity && capacity != 0) array.SetCapacity(capacity);
+}
+
 }  // namespace
 
 void Function::AddInstruction(uint32_t offset, const NodeLocation& location) {
     constexpr uint32_t recordsStart = 16;
-    MakeRoomForOne(InstructionOffsets, recordsStart);
-    MakeRoomForOne(LocationIndices, recordsStart);
-    InstructionOffsets.PushBack(offset);
-    if (Locations.Size() == 0 || !Locations.Back()->SamePlace(location)) {
-        MakeRoomForOne(Locations, recordsStart / 4);
-        Locations.PushBack(location);
+    if (LocationRuns.Size() == 0 || !LocationRuns.Back()->Location.SamePlace(location)) {
+        MakeRoomForOne(LocationRuns, recordsStart / 4);
+        LocationRuns.PushBack({InstructionOffsets.Size(), location});
     }
-    LocationIndices.PushBack(Locations.Size() - 1);
+    MakeRoomForOne(InstructionOffsets, recordsStart);
+    InstructionOffsets.PushBack(offset);
 }
 
 void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
     assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
            size == GetInstructionSize(opcode) && "the record kind of the opcode");
-    uint32_t offset = CodeSize;
-    CodeSize += size;
+    // Most functions are short: their code fits the first block.
+    constexpr uint32_t codeStart = 256;
+    const uint32_t offset = CodeSize();
+    const uint32_t needed = offset + size + EndMarkSize;
+    if (needed > ExecutableCode.Capacity())
+        ExecutableCode.SetCapacity(std::max({needed, codeStart, ExecutableCode.Capacity() * 2}));
     AddInstruction(offset, location);
-    // Padding included: no byte of the page's earlier contents reaches the code.
-    return std::memset(CodePages.Allocate(size), 0, size);
+    // Zero-filled, padding included.
+    ExecutableCode.Resize(offset + size);
+    return ExecutableCode.begin() + offset;
+}
+
+void Function::FinishCode() {
+    FitCapacity(ExecutableCode, CodeSize() + EndMarkSize);
+    FitCapacity(InstructionOffsets, InstructionOffsets.Size());
+    FitCapacity(LocationRuns, LocationRuns.Size());
 }
 
 void Function::BuildExecutableCode() {
-    constexpr uint32_t endMarkSize = sizeof(int32_t);
-    ExecutableCode.Clear();
-    ExecutableCode.SetCapacity(CodeSize + endMarkSize);
-    for (uint32_t i = 0; i < CodePages.PageCount(); ++i) {
-        const auto& page = CodePages.Page(i);
-        ExecutableCode.InsertRange(ExecutableCode.end(), page.page, page.page + page.used);
-    }
+    FinishCode();
     // The mark lies in the array's spare capacity: the code keeps its length.
     static_assert(static_cast<int32_t>(Instruction::InvalidInstruction) == 0);
-    std::memset(ExecutableCode.end(), 0, endMarkSize);
+    std::memset(ExecutableCode.end(), 0, EndMarkSize);
     ThreadExecutableCode(*this);
-    // Nothing reads the records again once copied.
-    CodePages.FreePages();
 }
 
 uint64_t Function::Hash() const {

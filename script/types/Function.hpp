@@ -12,7 +12,6 @@
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/PagedArena.hpp"
-#include "support/PagedBuffer.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
@@ -35,10 +34,6 @@ public:
     // script code. It answers false, having changed nothing, when the call has to take the
     // ordinary way (to raise an exception, for instance).
     using PlainThunk = bool (*)(const NativeFrame& slots);
-    // Instruction records are written into pages of this size: small, because most functions
-    // are short and every function has a page of its own while code is generated.
-    static constexpr uint32_t CodePageSize = 256;
-
     BoundType* GetDerivedType() const override;
     // Name and signature text, preceded by "[Static] " for a static function.
     Vorn::String ToString() const override;
@@ -54,17 +49,27 @@ public:
     uint64_t Hash() const;
 
     // Appends a zero-filled record of the kind to the code, with the opcode written, and
-    // records its offset and the location it came from. The caller fills the other fields
-    // before emitting anything else.
+    // records its offset and the location it came from. The record may move when the next one
+    // is emitted: the caller fills its fields before that, and reaches it later by its offset
+    // (CodeAt).
     template <typename Record>
     Record* EmitInstruction(Instruction opcode, const NodeLocation& location) {
         auto* record = new (ReserveInstruction(opcode, sizeof(Record), location)) Record{};
         record->Opcode = static_cast<int32_t>(opcode);
         return record;
     }
-    // Copies the used bytes of the code pages, in page order, into the executable code and
-    // frees the pages; one InvalidInstruction word follows the code, so that running past the
-    // last record raises. Once per function: the code is complete.
+    // The record, or the field of a record, at the code offset.
+    template <typename T>
+    T* CodeAt(uint32_t offset) {
+        return reinterpret_cast<T*>(ExecutableCode.begin() + offset);
+    }
+    // The offset of the next record: the size of the code so far.
+    uint32_t CodeSize() const { return ExecutableCode.Size(); }
+    // Gives back the room that the code and its offsets and locations grew into beyond their
+    // size, keeping the room of the end mark. For a function whose code is complete.
+    void FinishCode();
+    // Writes one InvalidInstruction word after the code, so that running past the last record
+    // raises, and threads the code for the executor. Once per function: the code is complete.
     void BuildExecutableCode();
 
     // Free for the host: the engine's bindings keep the script class of an extension getter
@@ -89,11 +94,8 @@ public:
     uint8_t IsVirtual = 0;
     // The function's constant area.
     Vorn::PagedArena ConstantPages;
-    // Instruction records while the function is being generated, freed once the executable
-    // code is built, and their total size: the offset of the next record.
-    Vorn::PagedBuffer<CodePageSize> CodePages;
-    uint32_t CodeSize = 0;
-    // The contiguous instructions that the executor runs, built when the library is created.
+    // The contiguous instruction records, written in place as they are emitted; the executor
+    // runs them once the library is created. Its capacity holds the end mark too.
     Vorn::Array<unsigned char> ExecutableCode;
     // The executor's handler of each 4-byte word of the executable code and of its end mark,
     // chosen for each record when the code is built.
@@ -103,15 +105,18 @@ public:
 
     // The offset of every emitted record, in emission order.
     Vorn::Array<uint32_t> InstructionOffsets;
-    // The sources of the records: the record at InstructionOffsets[i] comes from
-    // Locations[LocationIndices[i]]. Records emitted one after another from one place share
-    // one location. Kept in the compact form of the nodes: few locations are ever looked at.
-    Vorn::Array<NodeLocation> Locations;
-    Vorn::Array<uint32_t> LocationIndices;
+    // Records emitted one after another from one place, from the record at
+    // InstructionOffsets[FirstRecord] to the next run's first.
+    struct LocationRun {
+        uint32_t FirstRecord;
+        NodeLocation Location;
+    };
+    // The sources of the records, in the compact form of the nodes: few are ever looked at.
+    Vorn::Array<LocationRun> LocationRuns;
 
 private:
-    // Room for a record of size bytes: at the end of the last code page when it fits with room
-    // to spare, else at the start of a new page. The record's offset is CodeSize before the call.
+    // Zero-filled room for a record of size bytes at the end of the code, which grows by
+    // doubling. The record's offset is CodeSize() before the call.
     void* ReserveInstruction(Instruction opcode, uint32_t size, const NodeLocation& location);
 };
 

@@ -99,7 +99,7 @@ void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
     constexpr uint32_t alignment = ExecutableState::FrameAlignment;
     for (const CalleeResult& result : CalleeResults) {
         uint32_t frameEnd = (result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1);
-        *result.ResultLocal += static_cast<int32_t>(frameEnd);
+        *result.Caller->CodeAt<int32_t>(result.ResultLocalAt) += static_cast<int32_t>(frameEnd);
     }
 }
 
@@ -157,7 +157,8 @@ Operand CodeGenerator::ResultSlot(const ExpressionNode& node, Function* function
 void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& node, Function* function) {
     resultLocal = node.AccessOperand.Offset;
     if (&node == Offer.Node && Offer.Taken && Offer.Kind == DestinationKind::Callee)
-        CalleeResults.PushBack({function, &resultLocal});
+        CalleeResults.PushBack(
+            {function, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&resultLocal) - function->CodeAt<unsigned char>(0))});
 }
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
@@ -193,6 +194,7 @@ void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     context.Walker->WalkChildren(this, slot, context);
     context.Classes.PopBack();
     node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
+    node.PreConstructor->FinishCode();
     context.Functions.PopBack();
 }
 
@@ -204,6 +206,7 @@ void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context)
     WalkList(node.Statements, context);
     if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn)
         function->EmitInstruction<BareInstruction>(Instruction::Return, AtEnd(node.Location));
+    function->FinishCode();
     context.Functions.PopBack();
 }
 

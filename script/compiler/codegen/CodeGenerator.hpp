@@ -213,8 +213,9 @@ private:
     // A ResultLocal that holds an offset in the callee's frame, to which the calling function's
     // frame size is added once it is final.
     struct CalleeResult {
-        const Function* Caller;
-        int32_t* ResultLocal;
+        Function* Caller;
+        // The code offset of the ResultLocal field.
+        uint32_t ResultLocalAt;
     };
     Vorn::Array<CalleeResult> CalleeResults;
     // The loops whose iterations run without a scope of their own.

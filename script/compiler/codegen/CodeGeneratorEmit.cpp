@@ -106,13 +106,12 @@ Operand CodeGenerator::EmitStaticDelegate(Function* function, Function* target) 
 
 void CodeGenerator::EmitPrepForFunctionCall(Function* function, const DelegateType* signature, const Operand& delegate,
                                             const NodeLocation& location, const Operand* thisSource) {
-    auto start = static_cast<int32_t>(function->CodeSize);
-    auto* prepare = function->EmitInstruction<UnaryInstruction>(Instruction::PrepForFunctionCall, location);
-    prepare->Value = delegate;
+    uint32_t start = function->CodeSize();
+    function->EmitInstruction<UnaryInstruction>(Instruction::PrepForFunctionCall, location)->Value = delegate;
     Operand thisSlot{OperandKind::Local, signature->ThisStackOffset, 0};
     EmitCopy(function, CopyTarget::InitializeParameter, Core::GetNullType(),
              thisSource != nullptr ? *thisSource : ThisOfDelegate(delegate), thisSlot, location);
-    prepare->ThisCopySkip = static_cast<int32_t>(function->CodeSize) - start;
+    function->CodeAt<UnaryInstruction>(start)->ThisCopySkip = static_cast<int32_t>(function->CodeSize() - start);
 }
 
 void CodeGenerator::EmitFunctionCall(Function* function, const DelegateType* signature, ExpressionNode* result,

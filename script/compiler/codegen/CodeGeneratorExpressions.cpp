@@ -87,15 +87,14 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         Walk(node.LeftOperand.Slot(), context);
         EmitCopy(function, CopyTarget::InitializeLocal, node.ResultType, left->AccessOperand, node.AccessOperand,
                  node.Location);
-        auto shortCut = static_cast<int32_t>(function->CodeSize);
+        auto shortCut = function->CodeSize();
         Instruction test =
             row.Token == TokenId::LogicalAnd ? Instruction::IfFalseRelativeGoTo : Instruction::IfTrueRelativeGoTo;
-        auto* jump = function->EmitInstruction<UnaryInstruction>(test, node.Location);
-        jump->Value = left->AccessOperand;
+        function->EmitInstruction<UnaryInstruction>(test, node.Location)->Value = left->AccessOperand;
         Walk(node.RightOperand.Slot(), context);
         EmitCopy(function, CopyTarget::Assign, node.ResultType, node.RightOperand->AccessOperand, node.AccessOperand,
                  node.Location);
-        jump->JumpOffset = static_cast<int32_t>(function->CodeSize) - shortCut;
+        function->CodeAt<UnaryInstruction>(shortCut)->JumpOffset = static_cast<int32_t>(function->CodeSize() - shortCut);
     } else {
         node.AccessOperand = ResultSlot(node, function, ResultWrite::ResultLocal);
         Walk(node.LeftOperand.Slot(), context);

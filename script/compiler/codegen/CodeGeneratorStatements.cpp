@@ -1,5 +1,7 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
 
+#include <cstddef>
+
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/DelegateType.hpp"
@@ -30,34 +32,37 @@ void EmitScopeInstruction(Function* function, Instruction opcode, bool scoped, c
 }
 
 // A jump whose distance is filled in once its target is emitted.
-struct PendingJump {
-    int32_t* Distance = nullptr;
-    int32_t Offset = 0;
+int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize()); }
 
+// A jump whose distance is filled in once its target is emitted: the record's offset and where
+// in the record its distance lies.
+struct PendingJump {
+    int32_t Offset = 0;
+    uint32_t DistanceField = 0;
+
+    void PointAt(Function* function, int32_t target) const {
+        *function->CodeAt<int32_t>(static_cast<uint32_t>(Offset) + DistanceField) = target - Offset;
+    }
     // Points the jump at the record that the function emits next.
-    void Land(const Function* function) const { *Distance = static_cast<int32_t>(function->CodeSize) - Offset; }
+    void Land(Function* function) const { PointAt(function, Here(function)); }
 };
 
 PendingJump EmitGoTo(Function* function, const NodeLocation& location) {
-    auto offset = static_cast<int32_t>(function->CodeSize);
-    auto* record = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, location);
-    return {&record->JumpOffset, offset};
+    int32_t offset = Here(function);
+    function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, location);
+    return {offset, offsetof(ValueInstruction, JumpOffset)};
 }
 
 void EmitGoToOffset(Function* function, int32_t target, const NodeLocation& location) {
-    PendingJump jump = EmitGoTo(function, location);
-    *jump.Distance = target - jump.Offset;
+    EmitGoTo(function, location).PointAt(function, target);
 }
 
 PendingJump EmitConditionalGoTo(Function* function, Instruction opcode, const Operand& condition,
                                 const NodeLocation& location) {
-    auto offset = static_cast<int32_t>(function->CodeSize);
-    auto* record = function->EmitInstruction<UnaryInstruction>(opcode, location);
-    record->Value = condition;
-    return {&record->JumpOffset, offset};
+    int32_t offset = Here(function);
+    function->EmitInstruction<UnaryInstruction>(opcode, location)->Value = condition;
+    return {offset, offsetof(UnaryInstruction, JumpOffset)};
 }
-
-int32_t Here(const Function* function) { return static_cast<int32_t>(function->CodeSize); }
 
 // A jump to the next record: it does nothing but stand on the loop's line, where the scope
 // instructions of a loop with scopes stand, so that a loop without them passes its line at the
@@ -70,8 +75,8 @@ bool LiesOnLine(const SyntaxNode& node, int32_t line) {
 }
 
 template <typename Jump>
-void LandJumps(const Vorn::Array<Jump*>& jumps, const Function* function) {
-    for (Jump* jump : jumps) jump->JumpInstruction->JumpOffset = Here(function) - jump->JumpOffset;
+void LandJumps(const Vorn::Array<Jump*>& jumps, Function* function) {
+    for (Jump* jump : jumps) PendingJump{jump->JumpOffset, offsetof(ValueInstruction, JumpOffset)}.Land(function);
 }
 
 bool IsInstanceFunction(const Function* function) { return function != nullptr && function->This != nullptr; }
@@ -137,7 +142,7 @@ template <typename Jump>
 void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* function) {
     CloseScopesUpTo(node, loopCount, function);
     node.JumpOffset = Here(function);
-    node.JumpInstruction = function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, node.Location);
+    function->EmitInstruction<ValueInstruction>(Instruction::RelativeGoTo, node.Location);
 }
 
 // An iteration that keeps only plain values needs no scope: its two scope instructions per
@@ -226,7 +231,7 @@ void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionN
         Walk(condition->Slot(), context);
         PendingJump repeat = EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo,
                                                  (*condition)->AccessOperand, loop.Location);
-        *repeat.Distance = body - repeat.Offset;
+        repeat.PointAt(function, body);
     } else {
         EmitGoToOffset(function, body, loop.Location);
     }
@@ -271,7 +276,7 @@ void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) 
     EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     PendingJump repeat =
         EmitConditionalGoTo(function, Instruction::IfTrueRelativeGoTo, node.Condition->AccessOperand, node.Location);
-    *repeat.Distance = top - repeat.Offset;
+    repeat.PointAt(function, top);
     if (!scoped) {
         LandBreaks(node, function);
         if (node.Breaks.Size() != 0) EmitLineStop(function, node.Location);

@@ -8,7 +8,6 @@ namespace Mivra {
 
 class ExpressionNode;
 class IfNode;
-struct ValueInstruction;
 
 // The base of everything that can stand in a statement list.
 class StatementNode : public SyntaxNode {};
@@ -64,8 +63,6 @@ public:
     int32_t ScopeCount = 1;
     // The code offset of the jump; -1 until generated.
     int32_t JumpOffset = -1;
-    // The emitted jump record; null until generated.
-    ValueInstruction* JumpInstruction = nullptr;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -77,7 +74,6 @@ public:
     BoundType* GetDerivedType() const override;
 
     int32_t JumpOffset = -1;
-    ValueInstruction* JumpInstruction = nullptr;
 
 protected:
     SyntaxNode* Copy() const override;

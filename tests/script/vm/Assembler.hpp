@@ -28,8 +28,9 @@ public:
     private:
         friend class Assembler;
         int32_t offset = -1;
-        // The jumps waiting for the offset: where their distance goes and their own offset.
-        std::vector<std::pair<int32_t*, int32_t>> jumps;
+        // The jumps waiting for the offset: the code offset of their distance field and their
+        // own offset. Records move as the code grows: they are found again by offset.
+        std::vector<std::pair<uint32_t, int32_t>> jumps;
     };
 
     explicit Assembler(Function* function) : function(function) {}
@@ -59,7 +60,7 @@ public:
     }
 
     // The offset that the next record will have.
-    int32_t Here() const { return static_cast<int32_t>(function->CodeSize); }
+    int32_t Here() const { return static_cast<int32_t>(function->CodeSize()); }
     // Records emitted from now on come from this source line.
     void AtLine(int32_t line) { location.PrimaryLine = location.StartLine = location.EndLine = line; }
 
@@ -93,7 +94,7 @@ public:
 
     void Bind(Label& label) {
         label.offset = Here();
-        for (auto [distance, from] : label.jumps) *distance = label.offset - from;
+        for (auto [distance, from] : label.jumps) *function->CodeAt<int32_t>(distance) = label.offset - from;
         label.jumps.clear();
     }
     void GoTo(Label& label) { Jump(label, Emit<ValueInstruction>(Instruction::RelativeGoTo).JumpOffset); }
@@ -166,7 +167,8 @@ private:
         if (label.offset >= 0)
             distance = label.offset - from;
         else
-            label.jumps.emplace_back(&distance, from);
+            label.jumps.emplace_back(
+                static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&distance) - function->CodeAt<unsigned char>(0)), from);
     }
 
     Function* function;

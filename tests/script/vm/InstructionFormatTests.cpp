@@ -14,18 +14,17 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     Assembler code(function);
     code.AtLine(3);
     auto& binary = code.Emit<BinaryInstruction>(Instruction::AddInteger);
-    code.AtLine(4);
-    code.Bare(Instruction::Return);
-    EXPECT_EQ(function->CodeSize, 40u);
-    EXPECT_EQ(std::vector<uint32_t>(function->InstructionOffsets.begin(), function->InstructionOffsets.end()),
-              (std::vector<uint32_t>{0, 36}));
     EXPECT_EQ(binary.Opcode, static_cast<int32_t>(Instruction::AddInteger));
     const auto* bytes = reinterpret_cast<const unsigned char*>(&binary);
     EXPECT_EQ(std::vector<unsigned char>(bytes + sizeof(int32_t), bytes + sizeof(binary)),
               std::vector<unsigned char>(sizeof(binary) - sizeof(int32_t), 0))
         << "every field after the opcode starts as 0";
-    // The code pages are freed once the executable code is built.
     const BinaryInstruction emitted = binary;
+    code.AtLine(4);
+    code.Bare(Instruction::Return);
+    EXPECT_EQ(function->CodeSize(), 40u);
+    EXPECT_EQ(std::vector<uint32_t>(function->InstructionOffsets.begin(), function->InstructionOffsets.end()),
+              (std::vector<uint32_t>{0, 36}));
     Finish();
 
     ASSERT_EQ(function->ExecutableCode.Size(), 40u);
@@ -34,23 +33,33 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     EXPECT_FALSE(function->GetCodeLocation(4).has_value());
 }
 
-TEST_F(InstructionFormatTest, ARecordThatWouldFillThePageExactlyStartsANewOneButKeepsItsOffset) {
-    Function* function = Script("Pages");
+TEST_F(InstructionFormatTest, RecordsKeepTheirOffsetsAndFieldsAsTheCodeGrows) {
+    Function* function = Script("Long");
     LayOut();
     Assembler code(function);
-    // 3 records of 36 bytes and 4 of 32 use 236 bytes of the first 256-byte page.
-    for (int i = 0; i < 3; ++i) code.Emit<BinaryInstruction>(Instruction::AddInteger);
-    for (int i = 0; i < 4; ++i) code.Emit<InstanceDelegateInstruction>(Instruction::CreateInstanceDelegate);
-    ASSERT_EQ(code.Here(), 236);
-    code.Emit<UnaryInstruction>(Instruction::NegateInteger);
-    EXPECT_EQ(function->CodePages.PageCount(), 2u) << "256 - 236 is not more than 20";
-    EXPECT_EQ(*function->InstructionOffsets.Back(), 236u);
+    // Far more than the code's first block: it moves several times while records are emitted.
+    constexpr int32_t count = 200;
+    for (int32_t i = 0; i < count; ++i) {
+        auto& record = code.Emit<BinaryInstruction>(Instruction::AddInteger);
+        record.ResultLocal = i;
+        code.Emit<UnaryInstruction>(Instruction::NegateInteger).ResultLocal = -i;
+    }
+    code.Bare(Instruction::Return);
+    constexpr uint32_t pair = sizeof(BinaryInstruction) + sizeof(UnaryInstruction);
+    ASSERT_EQ(function->CodeSize(), count * pair + sizeof(BareInstruction));
     Finish();
 
-    ASSERT_EQ(function->ExecutableCode.Size(), 256u);
-    int32_t opcode;
-    std::memcpy(&opcode, function->ExecutableCode.begin() + 236, sizeof(opcode));
-    EXPECT_EQ(opcode, static_cast<int32_t>(Instruction::NegateInteger));
+    ASSERT_EQ(function->ExecutableCode.Size(), count * pair + sizeof(BareInstruction));
+    ASSERT_EQ(function->InstructionOffsets.Size(), 2u * count + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto& binary = *function->CodeAt<BinaryInstruction>(i * pair);
+        const auto& unary = *function->CodeAt<UnaryInstruction>(i * pair + sizeof(BinaryInstruction));
+        ASSERT_EQ(*function->InstructionOffsets[2 * i], i * pair);
+        ASSERT_EQ(binary.Opcode, static_cast<int32_t>(Instruction::AddInteger));
+        ASSERT_EQ(binary.ResultLocal, static_cast<int32_t>(i));
+        ASSERT_EQ(unary.Opcode, static_cast<int32_t>(Instruction::NegateInteger));
+        ASSERT_EQ(unary.ResultLocal, -static_cast<int32_t>(i));
+    }
 }
 
 TEST_F(InstructionFormatTest, ConstantsAreFoundOnEveryPageOfTheConstantArea) {
