@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -25,16 +26,6 @@
 namespace Mivra {
 namespace Executor {
 namespace {
-
-const Vorn::String& PreStepName() {
-    static const Vorn::String name("OpcodePreStep");
-    return name;
-}
-
-const Vorn::String& PostStepName() {
-    static const Vorn::String name("OpcodePostStep");
-    return name;
-}
 
 // Runs the handler that the opcode is bound to on its record.
 template <Instruction opcode, typename Record>
@@ -356,7 +347,7 @@ enter:
     pc = 0;
     activation.Frame->ProgramCounter = pc;
     if (!state->GetDebugEvents()) goto* handlers[0];
-    SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+    SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     goto checkedDispatch;
 leave:
     if (activation.Frame == activation.Entry) return;
@@ -368,8 +359,8 @@ leave:
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
-        SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
-        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+        SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     }
 checkedDispatch:
     if (static_cast<uint32_t>(Load<int32_t>(record)) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
@@ -500,7 +491,7 @@ invalid:
         code = activation.Code;
         pc = 0;
         activation.Frame->ProgramCounter = pc;
-        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     };
     enter();
     for (;;) {
@@ -523,8 +514,8 @@ invalid:
         }
         if (state->GetDebugEvents()) [[unlikely]] {
             activation.Frame->ProgramCounter = pc;
-            SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
-            if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+            SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);
+            if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
         }
     }
 
