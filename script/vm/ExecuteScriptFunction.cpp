@@ -340,15 +340,19 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (state->GetDebugEvents()) goto slowDispatch;                                   \
     goto Opcode##ShapeName##Jump##Label;
 
-enter:
-    code = activation.Code;
-    handlers = activation.Handlers;
-    record = code;
-    pc = 0;
-    activation.Frame->ProgramCounter = pc;
-    if (!state->GetDebugEvents()) goto* handlers[0];
-    SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
+// Starts the frame, the executing one, at its first instruction.
+#define MIVRA_START(frame)                                                \
+    code = activation.Code;                                               \
+    handlers = activation.Handlers;                                       \
+    record = code;                                                        \
+    pc = 0;                                                               \
+    (frame)->ProgramCounter = pc;                                         \
+    if (!state->GetDebugEvents()) goto* handlers[0];                      \
+    SendOpcodeEvent(*(frame), GlobalNames::OpcodePreStep(), pc);          \
     goto checkedDispatch;
+
+enter:
+    MIVRA_START(activation.Frame)
 leave:
     if (activation.Frame == activation.Entry) return;
     pc = ReturnToCaller(activation);
@@ -448,7 +452,7 @@ staticCallArguments:
         if (state->GetDebugEvents()) goto slowDispatch;
     }
     EnterStaticCallee(activation, callee, pc);
-    goto enter;
+    MIVRA_START(callee)
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -469,6 +473,7 @@ invalid:
 #undef MIVRA_METHOD_CALL_DELEGATE
 #undef MIVRA_STATIC_CALL_PREPARATION
 #undef MIVRA_STATIC_CALL_LABEL
+#undef MIVRA_START
 #undef MIVRA_SHAPED_LABEL
 #undef MIVRA_SHAPED_MEMBER_LABELS
 #undef MIVRA_FUSED_LABEL
@@ -727,13 +732,17 @@ bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
 }
 
 // The fused label of the static call whose PrepForFunctionCall of a first-page constant delegate
-// has the index: its records after the copy of this that a static callee skips are plain argument
-// copies, or an operation of MIVRA_STATIC_CALL_OPERATIONS and then such copies, up to the
-// FunctionCall. Null for any other call.
+// has the index: the delegate calls a static script function, and the records after the copy of
+// this that such a callee skips are plain argument copies, or an operation of
+// MIVRA_STATIC_CALL_OPERATIONS and then such copies, up to the FunctionCall. Null for any other
+// call.
 const void* StaticCallOf(const Function& function, uint32_t index, const HandlerTable& table) {
     const unsigned char* code = function.ExecutableCode.begin();
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
     const auto& prepare = *reinterpret_cast<const UnaryInstruction*>(code + *offsets[index]);
+    const Function* called =
+        reinterpret_cast<const Delegate*>(function.ConstantPages.At(0) + prepare.Value.Offset)->CalledFunction;
+    if (called == nullptr || called->This != nullptr || called->BoundFunction != ExecuteScriptFunction) return nullptr;
     uint32_t arguments = *offsets[index] + static_cast<uint32_t>(prepare.ThisCopySkip);
     uint32_t first = index + 1;
     while (first < offsets.Size() && *offsets[first] < arguments) ++first;

@@ -184,19 +184,17 @@ inline constexpr uint32_t ScriptCalleeFlags = CallFrame::CallerManagesSlots | Ca
 }
 
 // The preparation of a static call whose threaded code showed its delegate as a constant on the
-// first page and its arguments as records that write nothing but the callee's slots or the
-// executing frame: the callee's frame pushed in line, ready to be entered without the checks of
+// first page that calls a static script function, and its arguments as records that call
+// nothing: the callee's frame pushed in line, ready to be entered without the checks of
 // FunctionCall. Null, with nothing pushed or written, when the call has anything to check,
-// raise or redirect (a time-out running, a null delegate, a native or instance callee, a stack
-// or recursion limit, a redirection): the ordinary preparation then runs.
+// raise or redirect (a time-out running, a stack or recursion limit, a redirection): the
+// ordinary preparation then runs.
 [[gnu::always_inline]] inline CallFrame* PushStaticCallee(Activation& activation, const UnaryInstruction& record) {
     ExecutableState* state = activation.State;
-    Function* function =
-        reinterpret_cast<const Delegate*>(activation.FirstConstantPage + record.Value.Offset)->CalledFunction;
-    if (state->Timeouts.Size() != 0 || function == nullptr || function->This != nullptr ||
-        function->BoundFunction != ExecuteScriptFunction) [[unlikely]]
+    if (state->Timeouts.Size() != 0) [[unlikely]]
         return nullptr;
-    return state->PushFrameWithinLimits(function);
+    return state->PushFrameWithinLimits(
+        reinterpret_cast<const Delegate*>(activation.FirstConstantPage + record.Value.Offset)->CalledFunction);
 }
 
 // The FunctionCall at pc of a call that PushStaticCallee prepared, while no debug events are on:
