@@ -9,6 +9,7 @@
 #include "script/debugger/json/JsonReader.hpp"
 #include "script/library/console/Console.hpp"
 #include "script/library/console/ConsoleEvent.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/Module.hpp"
 #include "script/vm/ExceptionEvent.hpp"
@@ -89,9 +90,9 @@ void Debugger::AddState(ExecutableState* state) {
     if (hookOn) state->SetDebugEvents(true);
     hookLock.Leave();
     state->TimeoutsLifted = true;
-    ConnectMemberFunction(state, String("OpcodePreStep"), &Debugger::OnOpcodePreStep, this);
-    ConnectMemberFunction(state, String("EnterFunction"), &Debugger::OnEnterOrExitFunction, this);
-    ConnectMemberFunction(state, String("ExitFunction"), &Debugger::OnEnterOrExitFunction, this);
+    ConnectMemberFunction(state, GlobalNames::OpcodePreStep(), &Debugger::OnOpcodePreStep, this);
+    ConnectMemberFunction(state, GlobalNames::EnterFunction(), &Debugger::OnEnterOrExitFunction, this);
+    ConnectMemberFunction(state, GlobalNames::ExitFunction(), &Debugger::OnEnterOrExitFunction, this);
     ConnectMemberFunction(state, String("UnhandledException"), &Debugger::OnException, this);
     SendUpdateExplorer();
 }
@@ -116,8 +117,8 @@ void Debugger::OnDisconnected(WebSocketEvent*) {
     clientConnected = false;
     mode = DebuggerStepMode::Running;
     breakpoints.Deallocate();
-    lastLocation = CodeLocation();
-    stepStartLocation = CodeLocation();
+    lastPlace = LinePlace();
+    stepStartPlace = LinePlace();
     lastDepth = 0;
     lastState = nullptr;
     stepState = nullptr;
@@ -145,19 +146,19 @@ void Debugger::OnPause(const DebuggerMessage&) { mode = DebuggerStepMode::Paused
 
 void Debugger::OnStepOver(const DebuggerMessage&) {
     mode = DebuggerStepMode::StepOver;
-    stepStartLocation = lastLocation;
+    stepStartPlace = lastPlace;
     stepDepth = lastDepth;
     stepState = lastState;
 }
 
 void Debugger::OnStepIn(const DebuggerMessage&) {
     mode = DebuggerStepMode::StepIn;
-    stepStartLocation = lastLocation;
+    stepStartPlace = lastPlace;
 }
 
 void Debugger::OnStepOut(const DebuggerMessage&) {
     mode = DebuggerStepMode::StepOut;
-    stepStartLocation = lastLocation;
+    stepStartPlace = lastPlace;
     stepDepth = lastDepth;
     stepState = lastState;
 }

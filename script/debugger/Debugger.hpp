@@ -117,15 +117,26 @@ private:
     DebuggerStepMode mode = DebuggerStepMode::Running;
     // The lines with a breakpoint, by the code hash of their code entry.
     Vorn::HashMap<uint32_t, Vorn::HashSet<uint32_t>> breakpoints;
-    // The location of the last instruction the hook saw, in the code of a watched state;
-    // a default location at first.
-    CodeLocation lastLocation;
+    // A line of a code text: what stepping compares of the locations it passes.
+    struct LinePlace {
+        int32_t Line = 1;
+        Vorn::String Code;
+
+        bool Holds(const CodeLocation& location) const { return Line == location.StartLine && Code == location.Code; }
+        void MoveTo(const CodeLocation& location) {
+            Line = location.StartLine;
+            Code = location.Code;
+        }
+    };
+    // The place of the last instruction the hook saw, in the code of a watched state; the place
+    // of a default location at first.
+    LinePlace lastPlace;
     // The frame count of the last state at that instruction.
     uint32_t lastDepth = 0;
     ExecutableState* lastState = nullptr;
-    // The last location, depth and state when the pending step command arrived; no state when
+    // The last place, depth and state when the pending step command arrived; no state when
     // no step is pending.
-    CodeLocation stepStartLocation;
+    LinePlace stepStartPlace;
     uint32_t stepDepth = 0;
     ExecutableState* stepState = nullptr;
     // In the order they were added. Written under hookLock, which the accept thread takes to

@@ -23,9 +23,6 @@ namespace {
 
 using namespace DebuggerMessages;
 
-// The same line of the same code text.
-bool SamePlace(const CodeLocation& a, const CodeLocation& b) { return a.StartLine == b.StartLine && a.Code == b.Code; }
-
 }  // namespace
 
 void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
@@ -33,11 +30,10 @@ void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
     if (event->Location == nullptr) return;
     const CodeLocation& location = *event->Location;
     ExecutableState* state = event->State;
-    bool moved = !SamePlace(location, lastLocation);
+    bool moved = !lastPlace.Holds(location);
     bool changed = moved || state != lastState;
-    bool changedFromStepStart = !SamePlace(location, stepStartLocation);
-    // Only the place of the last location is ever compared: it is copied when the place moves.
-    if (moved) lastLocation = location;
+    bool changedFromStepStart = !stepStartPlace.Holds(location);
+    if (moved) lastPlace.MoveTo(location);
     lastState = state;
     lastDepth = state->Frames.Size();
 
@@ -152,7 +148,7 @@ void Debugger::RecordPosition(ExecutableState* state) {
         const CallFrame& frame = **state->Frames[i];
         if (frame.ProgramCounter < 0) continue;
         if (std::optional<CodeLocation> location = frame.CalledFunction->GetCodeLocation(frame.ProgramCounter)) {
-            lastLocation = *location;
+            lastPlace.MoveTo(*location);
             return;
         }
     }

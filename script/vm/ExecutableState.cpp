@@ -10,6 +10,7 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/types/Library.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
@@ -143,18 +144,16 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
         return false;
     }
     if (GetDebugEvents()) {
-        static const String enterFunction("EnterFunction");
         // A frame that has not started shows the location of the function's first instruction.
         int32_t pc = frame.ProgramCounter;
-        SendOpcodeEvent(frame, enterFunction, pc == CallFrame::NotStarted ? 0 : pc);
+        SendOpcodeEvent(frame, GlobalNames::EnterFunction(), pc == CallFrame::NotStarted ? 0 : pc);
     }
     frame.Flags |= CallFrame::Entered;
     return true;
 }
 
 void ExecutableState::SendExitFunction(const CallFrame& frame) {
-    static const String exitFunction("ExitFunction");
-    SendOpcodeEvent(frame, exitFunction, frame.ProgramCounter);
+    SendOpcodeEvent(frame, GlobalNames::ExitFunction(), frame.ProgramCounter);
 }
 
 void ExecutableState::CloseTimeouts(CallFrame& frame) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -25,16 +26,6 @@
 namespace Mivra {
 namespace Executor {
 namespace {
-
-const Vorn::String& PreStepName() {
-    static const Vorn::String name("OpcodePreStep");
-    return name;
-}
-
-const Vorn::String& PostStepName() {
-    static const Vorn::String name("OpcodePostStep");
-    return name;
-}
 
 // Runs the handler that the opcode is bound to on its record.
 template <Instruction opcode, typename Record>
@@ -128,6 +119,13 @@ template <Instruction opcode, Shape shape>
     S(Step, Opcode, LocalLocal, IfFalse) S(Step, Opcode, LocalLocal, IfTrue) S(Step, Opcode, LocalConstant, IfFalse) \
     S(Step, Opcode, LocalConstant, IfTrue)
 
+// The operations whose record, writing the first argument of a static call, runs with the call
+// (the Fib(n - 1) of a recursion), in the shapes of a binary record, as A(Opcode, Shape).
+#define MIVRA_STATIC_CALL_OPERATIONS(A)                                                         \
+    MIVRA_STATIC_CALL_SHAPES(A, AddInteger) MIVRA_STATIC_CALL_SHAPES(A, SubtractInteger)           \
+    MIVRA_STATIC_CALL_SHAPES(A, AddReal) MIVRA_STATIC_CALL_SHAPES(A, SubtractReal)
+#define MIVRA_STATIC_CALL_SHAPES(A, Opcode) A(Opcode, LocalLocal) A(Opcode, LocalConstant)
+
 #define MIVRA_SIZED_COPY_SHAPES(S, Size)                                                                    \
     S(Size, General) S(Size, LocalLocal) S(Size, ConstantLocal) S(Size, LocalToCallee) S(Size, ConstantToCallee) \
     S(Size, ReturnToLocal)
@@ -152,6 +150,14 @@ struct SteppedLabel {
     const void* Label;
 };
 
+// The labels of a static call whose first argument an operation of the opcode in the shape
+// writes, for ThreadExecutableCode.
+struct StaticCallLabel {
+    Instruction Opcode;
+    Shape RecordShape;
+    const void* Label;
+};
+
 // The labels of the copies of plain values by byte count and shape, for ThreadExecutableCode.
 struct SizedCopyLabel {
     int32_t Size;
@@ -168,6 +174,11 @@ struct HandlerLabels {
     const void* ThunkCall = nullptr;
     // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
     const void* Return = nullptr;
+    // A static call's preparation, plain copies of its arguments and its FunctionCall in one
+    // dispatch; the same with an operation that writes the first argument before the copies.
+    const void* StaticCall = nullptr;
+    const StaticCallLabel* StaticCalls = nullptr;
+    size_t StaticCallCount = 0;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
     const void* ByRecordOpcode = nullptr;
     const ShapedLabel* Shaped = nullptr;
@@ -207,6 +218,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
 
 #if MIVRA_THREADED_DISPATCH
     const void* const* handlers;
+    // The frame of the static call under way in a fused form.
+    CallFrame* callee;
     static const void* const dispatchTable[] = {
 #define MIVRA_LABEL_ADDRESS(Name, Record) &&Name##Label,
 #define MIVRA_FAMILY_LABEL_ADDRESS(Operation, Type, Record) &&Operation##Type##Label,
@@ -235,6 +248,12 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
 #undef MIVRA_SIZED_COPY_ADDRESS
 #undef MIVRA_SIZED_COPY_ADDRESSES
     };
+    static const StaticCallLabel staticCallLabels[] = {
+#define MIVRA_STATIC_CALL_ADDRESS(Opcode, ShapeName) \
+    {Instruction::Opcode, Shape::ShapeName, &&StaticCall##Opcode##ShapeName##Label},
+        MIVRA_STATIC_CALL_OPERATIONS(MIVRA_STATIC_CALL_ADDRESS)
+#undef MIVRA_STATIC_CALL_ADDRESS
+    };
     static const SteppedLabel steppedLabels[] = {
 #define MIVRA_STEPPED_ADDRESS(Step, Opcode, ShapeName, Jump) \
     {Instruction::Step, &&Opcode##ShapeName##Jump##Label, &&Step##Then##Opcode##ShapeName##Jump##Label},
@@ -248,6 +267,9 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
         labels->Return = &&returnDirectly;
+        labels->StaticCall = &&staticCall;
+        labels->StaticCalls = staticCallLabels;
+        labels->StaticCallCount = sizeof(staticCallLabels) / sizeof(staticCallLabels[0]);
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
         labels->SizedCopies = sizedCopyLabels;
@@ -318,15 +340,19 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (state->GetDebugEvents()) goto slowDispatch;                                   \
     goto Opcode##ShapeName##Jump##Label;
 
-enter:
-    code = activation.Code;
-    handlers = activation.Handlers;
-    record = code;
-    pc = 0;
-    activation.Frame->ProgramCounter = pc;
-    if (!state->GetDebugEvents()) goto* handlers[0];
-    SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+// Starts the frame, the executing one, at its first instruction.
+#define MIVRA_START(frame)                                                \
+    code = activation.Code;                                               \
+    handlers = activation.Handlers;                                       \
+    record = code;                                                        \
+    pc = 0;                                                               \
+    (frame)->ProgramCounter = pc;                                         \
+    if (!state->GetDebugEvents()) goto* handlers[0];                      \
+    SendOpcodeEvent(*(frame), GlobalNames::OpcodePreStep(), pc);          \
     goto checkedDispatch;
+
+enter:
+    MIVRA_START(activation.Frame)
 leave:
     if (activation.Frame == activation.Entry) return;
     pc = ReturnToCaller(activation);
@@ -337,8 +363,8 @@ leave:
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
     if (state->GetDebugEvents()) {
-        SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
-        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+        SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     }
 checkedDispatch:
     if (static_cast<uint32_t>(Load<int32_t>(record)) >= static_cast<uint32_t>(InstructionCount)) goto invalid;
@@ -398,6 +424,35 @@ thunkCall:
         MIVRA_DISPATCH()
     }
     goto methodCallPreparation;
+// A static call that ThreadExecutableCode saw as its preparation with a constant delegate, the
+// records that write its arguments and its FunctionCall: the callee's frame is pushed and entered
+// in line, and the records between run as steps of their own when debug events come on. The
+// ordinary preparation runs when the call has anything to check or redirect.
+#define MIVRA_STATIC_CALL_PREPARATION()                                                      \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                  \
+    callee = PushStaticCallee(activation, *reinterpret_cast<const UnaryInstruction*>(record)); \
+    if (callee == nullptr) goto PrepForFunctionCallConstantLocalLabel;                         \
+    pc += reinterpret_cast<const UnaryInstruction*>(record)->ThisCopySkip;                     \
+    record = code + pc;                                                                       \
+    if (state->GetDebugEvents()) goto slowDispatch;
+#define MIVRA_STATIC_CALL_LABEL(Opcode, ShapeName)                                  \
+    StaticCall##Opcode##ShapeName##Label:                                           \
+    MIVRA_STATIC_CALL_PREPARATION()                                                 \
+    pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc); \
+    record = code + pc;                                                             \
+    if (state->GetDebugEvents()) goto slowDispatch;                                 \
+    goto staticCallArguments;
+    MIVRA_STATIC_CALL_OPERATIONS(MIVRA_STATIC_CALL_LABEL)
+staticCall:
+    MIVRA_STATIC_CALL_PREPARATION()
+staticCallArguments:
+    while (Load<int32_t>(record) != static_cast<int32_t>(Instruction::FunctionCall)) {
+        pc = CopyStaticArgument(activation, callee, *reinterpret_cast<const CopyInstruction*>(record), pc);
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+    }
+    EnterStaticCallee(activation, callee, pc);
+    MIVRA_START(callee)
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -416,6 +471,9 @@ invalid:
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
 #undef MIVRA_METHOD_CALL_DELEGATE
+#undef MIVRA_STATIC_CALL_PREPARATION
+#undef MIVRA_STATIC_CALL_LABEL
+#undef MIVRA_START
 #undef MIVRA_SHAPED_LABEL
 #undef MIVRA_SHAPED_MEMBER_LABELS
 #undef MIVRA_FUSED_LABEL
@@ -438,7 +496,7 @@ invalid:
         code = activation.Code;
         pc = 0;
         activation.Frame->ProgramCounter = pc;
-        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+        if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     };
     enter();
     for (;;) {
@@ -461,8 +519,8 @@ invalid:
         }
         if (state->GetDebugEvents()) [[unlikely]] {
             activation.Frame->ProgramCounter = pc;
-            SendOpcodeEvent(*activation.Frame, PostStepName(), pc);
-            if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, PreStepName(), pc);
+            SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);
+            if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
         }
     }
 
@@ -564,6 +622,17 @@ struct HandlerTable {
         return nullptr;
     }
 
+    // The label of a static call whose first argument the record writes; null for a record of
+    // another opcode or shape.
+    const void* StaticCallAfter(const unsigned char* record, bool hasConstants) const {
+        auto opcode = static_cast<Instruction>(Load<int32_t>(record));
+        Shape shape = ShapeOf(record, RecordKind::WithTwoOperands, hasConstants);
+        for (size_t i = 0; i < labels.StaticCallCount; ++i)
+            if (labels.StaticCalls[i].Opcode == opcode && labels.StaticCalls[i].RecordShape == shape)
+                return labels.StaticCalls[i].Label;
+        return nullptr;
+    }
+
     HandlerLabels labels;
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
 };
@@ -642,6 +711,53 @@ bool IsThunkCall(const Function& function, uint32_t index) {
     return false;
 }
 
+// Whether the records of the function from the index on are plain copies of arguments from the
+// frame or the first constant page into the callee, one after the other up to a FunctionCall.
+bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    bool hasConstants = function.ConstantPages.PageCount() != 0;
+    for (uint32_t i = index; i < offsets.Size(); ++i) {
+        const unsigned char* record = code + *offsets[i];
+        int32_t opcode = Load<int32_t>(record);
+        if (opcode == static_cast<int32_t>(Instruction::FunctionCall)) return true;
+        if (i + 1 == offsets.Size() || *offsets[i + 1] != *offsets[i] + sizeof(CopyInstruction)) return false;
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+        int32_t plainBytes = opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(opcode);
+        if (plainBytes <= 0 || copy.Size != plainBytes || copy.Target != CopyTarget::InitializeParameter ||
+            PlaceOf(copy.Source, hasConstants) == 'G' || copy.Destination.Kind != OperandKind::Local)
+            return false;
+    }
+    return false;
+}
+
+// The fused label of the static call whose PrepForFunctionCall of a first-page constant delegate
+// has the index: the delegate calls a static script function, and the records after the copy of
+// this that such a callee skips are plain argument copies, or an operation of
+// MIVRA_STATIC_CALL_OPERATIONS and then such copies, up to the FunctionCall. Null for any other
+// call.
+const void* StaticCallOf(const Function& function, uint32_t index, const HandlerTable& table) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const auto& prepare = *reinterpret_cast<const UnaryInstruction*>(code + *offsets[index]);
+    const Function* called =
+        reinterpret_cast<const Delegate*>(function.ConstantPages.At(0) + prepare.Value.Offset)->CalledFunction;
+    if (called == nullptr || called->This != nullptr || called->BoundFunction != ExecuteScriptFunction) return nullptr;
+    uint32_t arguments = *offsets[index] + static_cast<uint32_t>(prepare.ThisCopySkip);
+    uint32_t first = index + 1;
+    while (first < offsets.Size() && *offsets[first] < arguments) ++first;
+    if (first == offsets.Size() || *offsets[first] != arguments) return nullptr;
+    if (CopiesArgumentsUpToCall(function, first)) return table.labels.StaticCall;
+    const unsigned char* record = code + arguments;
+    int32_t opcode = Load<int32_t>(record);
+    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount) ||
+        RecordKinds[opcode] != RecordKind::WithTwoOperands || first + 1 == offsets.Size() ||
+        *offsets[first + 1] != arguments + sizeof(BinaryInstruction))
+        return nullptr;
+    const void* fused = table.StaticCallAfter(record, function.ConstantPages.PageCount() != 0);
+    return fused != nullptr && CopiesArgumentsUpToCall(function, first + 1) ? fused : nullptr;
+}
+
 // Whether the record of the index is followed at once, at the offset next, by a record of the opcode.
 bool IsFollowedBy(const Vorn::Array<uint32_t>& offsets, uint32_t index, uint32_t next, const unsigned char* code,
                   Instruction opcode) {
@@ -700,6 +816,8 @@ void ThreadExecutableCode(Function& function) {
         if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
             handler = table.labels.RenewScope;
         if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
+        if (opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall) && shape == Shape::ConstantLocal)
+            if (const void* fused = StaticCallOf(function, i, table)) handler = fused;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.

@@ -3,13 +3,17 @@
 #include "script/types/Function.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "support/EventDelegateList.hpp"
 #include "support/EventHandler.hpp"
 
 namespace Mivra {
 
 void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t locationCounter) {
     ExecutableState* state = frame.State;
-    if (state->FindDelegateList(name) == nullptr) return;
+    // The one lookup of the name; the state's names and its listeners' share their text's node,
+    // so that it compares no characters.
+    EventDelegateList* listeners = state->FindDelegateList(name);
+    if (listeners == nullptr) return;
     OpcodeEvent event;
     event.State = state;
     event.CalledFunction = frame.CalledFunction;
@@ -17,7 +21,7 @@ void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t l
     event.FrameStackOffset = static_cast<uint32_t>(frame.StackBase - state->GetStackStart());
     const NodeLocation* location = frame.CalledFunction->GetNodeLocation(locationCounter);
     event.Location = location != nullptr ? &state->EventLocations.Of(*location) : nullptr;
-    EventSend(state, name, &event);
+    listeners->Send(&event);
 }
 
 }  // namespace Mivra

@@ -152,28 +152,69 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
     return InvokeCallee(activation, *reinterpret_cast<const BareInstruction*>(code + at), at);
 }
 
-// The copies into the callee registered its arguments and this in the callee's scope (or this
-// is borrowed), and the copy out of it takes the return value over, so the callee's end destroys
-// none of its slots. A script callee is entered here (EnteredCallee); a native one runs its thunk
-// or is invoked through a Call.
+// The flags of a script callee that the executor enters: the copies into it registered its
+// arguments and this in its scope (or this is borrowed), and the copy out of it takes the return
+// value over, so its end destroys none of its slots.
+inline constexpr uint32_t ScriptCalleeFlags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
+
+// Makes the script callee, entered, the executing frame, with the executing frame as its caller.
+[[gnu::always_inline]] inline void EnterScriptCallee(Activation& activation, CallFrame* callee) {
+    callee->Caller = activation.Frame;
+    callee->StringBuildersAtEntry = activation.State->StringBuilders.Size();
+    activation.Enter(callee);
+}
+
+// A script callee is entered here (EnteredCallee); a native one runs its thunk or is invoked
+// through a Call.
 [[gnu::always_inline]] inline Next FunctionCall(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     if (callee == activation.Frame) [[unlikely]]
         return InvokeCallee(activation, record, pc);
     if (callee->CalledFunction->BoundFunction != ExecuteScriptFunction) return CallNative(activation, record, pc, callee);
     ExecutableState* state = activation.State;
-    constexpr uint32_t flags = CallFrame::CallerManagesSlots | CallFrame::ReturnUnchecked;
     if (state->CanEnterFrameDirectly(*callee)) [[likely]] {
-        callee->Flags = flags | CallFrame::Entered;
+        callee->Flags = ScriptCalleeFlags | CallFrame::Entered;
         callee->Report = activation.Report;
     } else {
-        callee->Flags = flags;
+        callee->Flags = ScriptCalleeFlags;
         if (!state->EnterFrame(*callee, *activation.Report)) return AbandonCallee(activation, callee);
     }
-    callee->Caller = activation.Frame;
-    callee->StringBuildersAtEntry = state->StringBuilders.Size();
-    activation.Enter(callee);
+    EnterScriptCallee(activation, callee);
     return EnteredCallee;
+}
+
+// The preparation of a static call whose threaded code showed its delegate as a constant on the
+// first page that calls a static script function, and its arguments as records that call
+// nothing: the callee's frame pushed in line, ready to be entered without the checks of
+// FunctionCall. Null, with nothing pushed or written, when the call has anything to check,
+// raise or redirect (a time-out running, a stack or recursion limit, a redirection): the
+// ordinary preparation then runs.
+[[gnu::always_inline]] inline CallFrame* PushStaticCallee(Activation& activation, const UnaryInstruction& record) {
+    ExecutableState* state = activation.State;
+    if (state->Timeouts.Size() != 0) [[unlikely]]
+        return nullptr;
+    return state->PushFrameWithinLimits(
+        reinterpret_cast<const Delegate*>(activation.FirstConstantPage + record.Value.Offset)->CalledFunction);
+}
+
+// The FunctionCall at pc of a call that PushStaticCallee prepared, while no debug events are on:
+// the callee needs none of FunctionCall's checks. The caller's counter names the FunctionCall,
+// as ReturnToCaller and stack traces expect.
+[[gnu::always_inline]] inline void EnterStaticCallee(Activation& activation, CallFrame* callee, int32_t pc) {
+    activation.Frame->ProgramCounter = pc;
+    callee->Flags = ScriptCalleeFlags | CallFrame::Entered;
+    callee->Report = activation.Report;
+    EnterScriptCallee(activation, callee);
+}
+
+// A plain copy of an argument from the executing frame or the first constant page into the
+// callee's parameter, as the threaded code of a static call picked it.
+[[gnu::always_inline]] inline Next CopyStaticArgument(Activation& activation, CallFrame* callee, const CopyInstruction& copy,
+                                                   int32_t pc) {
+    const unsigned char* source = copy.Source.Kind == OperandKind::Local ? activation.FrameBase + copy.Source.Offset
+                                                                         : activation.FirstConstantPage + copy.Source.Offset;
+    CopyPlainBytes(callee->StackBase + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
+    return pc + static_cast<int32_t>(sizeof(copy));
 }
 
 // Ends the executing function, which FunctionCall entered in this run, by Return or by an
