@@ -112,7 +112,8 @@ inline constexpr Next NotInPlace = -3;
 // A method call whose threaded code showed it as its delegate's making, its preparation, the
 // copy of the delegate's this, plain copies of the arguments and the call, run from the
 // preparation on, once the delegate is made: the callee's native thunk does the call on the
-// slots where its frame would begin, with no frame pushed. NotInPlace, before anything is
+// slots where its frame would begin, with no frame pushed, reading this from the delegate; the
+// copy of this into the callee is made only for the ordinary way. NotInPlace, before anything is
 // written, when the callee has no thunk or the preparation has anything to check or redirect:
 // a time-out, a redirection or a stack or recursion limit. A thunk that declines leaves its
 // frame to be pushed over the slots written, and the call goes on the ordinary way.
@@ -132,7 +133,6 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
     const unsigned char* code = activation.Code;
     int32_t at = pc + static_cast<int32_t>(sizeof(prepare));
     const auto& thisCopy = *reinterpret_cast<const CopyInstruction*>(code + at);
-    std::memcpy(base + thisCopy.Destination.Offset, &delegate.This, sizeof(Handle));
     for (at += static_cast<int32_t>(sizeof(CopyInstruction));
          Load<int32_t>(code + at) != static_cast<int32_t>(Instruction::FunctionCall);
          at += static_cast<int32_t>(sizeof(CopyInstruction))) {
@@ -142,11 +142,12 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
                                           : activation.FirstConstantPage + copy.Source.Offset;
         CopyPlainBytes(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
     }
-    if (function->Thunk(NativeFrame(base, *function))) [[likely]] {
+    if (function->Thunk(NativeFrame(base, *function, &delegate.This))) [[likely]] {
         Next next = at + static_cast<int32_t>(sizeof(BareInstruction));
         activation.Frame->ProgramCounter = next;
         return next;
     }
+    std::memcpy(base + thisCopy.Destination.Offset, &delegate.This, sizeof(Handle));
     state->PushFrame(function);
     activation.Frame->ProgramCounter = at;
     return InvokeCallee(activation, *reinterpret_cast<const BareInstruction*>(code + at), at);
