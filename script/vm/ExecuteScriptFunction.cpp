@@ -168,6 +168,9 @@ struct HandlerLabels {
     const void* ThunkCall = nullptr;
     // The same, then the plain copy of the thunk's result that follows the call.
     const void* ThunkCallThenCopy = nullptr;
+    // The two above, done without the call's delegate when they can (CallThunkBorrowingThis).
+    const void* BorrowingThunkCall = nullptr;
+    const void* BorrowingThunkCallThenCopy = nullptr;
     // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
     const void* Return = nullptr;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
@@ -250,6 +253,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
         labels->ThunkCallThenCopy = &&thunkCallThenCopy;
+        labels->BorrowingThunkCall = &&borrowingThunkCall;
+        labels->BorrowingThunkCallThenCopy = &&borrowingThunkCallThenCopy;
         labels->Return = &&returnDirectly;
         labels->Shaped = shapedLabels;
         labels->ShapedCount = sizeof(shapedLabels) / sizeof(shapedLabels[0]);
@@ -415,6 +420,27 @@ thunkCallThenCopy:
         MIVRA_DISPATCH()
     }
     goto methodCallPreparation;
+// A thunk call that borrows this from its Local: the whole call, the delegate's making included,
+// as one step; or the call as the labels above make it, from the same record.
+borrowingThunkCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        MIVRA_DISPATCH()
+    }
+    goto thunkCall;
+borrowingThunkCallThenCopy:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+        pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
+        MIVRA_DISPATCH()
+    }
+    goto thunkCallThenCopy;
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -661,13 +687,21 @@ bool IsThunkCall(const Function& function, uint32_t index) {
 
 // The record right after the FunctionCall of the thunk call that starts at the record of the
 // index (IsThunkCall); null when the code ends there.
-const unsigned char* AfterThunkCall(const Function& function, uint32_t index) {
+const unsigned char* RecordAfterThunkCall(const Function& function, uint32_t index) {
     const unsigned char* code = function.ExecutableCode.begin();
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
     for (uint32_t i = index + 3; i + 1 < offsets.Size(); ++i)
         if (Load<int32_t>(code + *offsets[i]) == static_cast<int32_t>(Instruction::FunctionCall))
             return *offsets[i + 1] == *offsets[i] + sizeof(BareInstruction) ? code + *offsets[i + 1] : nullptr;
     return nullptr;
+}
+
+// Whether the thunk call that the record starts may borrow this from its Local
+// (CallThunkBorrowingThis).
+bool BorrowsThis(const InstanceDelegateInstruction& create) {
+    const Function* called = create.CalledFunction;
+    return create.This.Kind == OperandKind::Local && called->ThunkBorrowsThis && called->This != nullptr &&
+           (create.DispatchVirtually == 0 || called->IsVirtual == 0);
 }
 
 // Whether the record copies a plain value, of the size that it holds, out of a finished callee
@@ -736,9 +770,12 @@ void ThreadExecutableCode(Function& function) {
         if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i)) {
             handler = table.labels.MethodCall;
             if (IsThunkCall(function, i)) {
-                const unsigned char* after = AfterThunkCall(function, i);
-                handler = after != nullptr && IsPlainCopyFromReturn(after) ? table.labels.ThunkCallThenCopy
-                                                                           : table.labels.ThunkCall;
+                const unsigned char* after = RecordAfterThunkCall(function, i);
+                bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
+                if (BorrowsThis(*reinterpret_cast<const InstanceDelegateInstruction*>(record)))
+                    handler = thenCopy ? table.labels.BorrowingThunkCallThenCopy : table.labels.BorrowingThunkCall;
+                else
+                    handler = thenCopy ? table.labels.ThunkCallThenCopy : table.labels.ThunkCall;
             }
         }
         if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
