@@ -82,6 +82,10 @@ public:
     NativeCallback BoundFunction = nullptr;
     // Set only beside a native BoundFunction that it may stand in for.
     PlainThunk Thunk = nullptr;
+    // Set beside the Thunk of a member function when destroying an object of the function's own
+    // type (not of a derived one) runs no script code and releases nothing, so that nothing can
+    // tell when such an object goes: a call that the thunk does in place needs not hold its this.
+    bool ThunkBorrowsThis = false;
     // The this variable, the parameters and the locals that the function declares.
     Vorn::Array<Variable*> Variables;
     DelegateType* FunctionType = nullptr;

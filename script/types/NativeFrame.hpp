@@ -15,12 +15,18 @@ class ExceptionReport;
 
 // The slots of a native function's frame as its plain thunk sees them: the arguments its caller
 // wrote, the object that this refers to and the return slot at the frame's start. The executor
-// may give a thunk the slots of a frame that it has not pushed: where the frame would begin.
+// may give a thunk the slots of a frame that it has not pushed: where the frame would begin,
+// with this read from the handle that the call's delegate holds.
 class NativeFrame {
 public:
     explicit NativeFrame(const CallFrame& frame) : NativeFrame(frame.StackBase, *frame.CalledFunction) {}
     NativeFrame(unsigned char* frameBase, const Function& called)
-        : base(frameBase), function(&called), signature(called.FunctionType) {}
+        : NativeFrame(frameBase, called,
+                      called.This == nullptr
+                          ? nullptr
+                          : reinterpret_cast<const Handle*>(frameBase + called.FunctionType->ThisStackOffset)) {}
+    NativeFrame(unsigned char* frameBase, const Function& called, const Handle* thisHandle)
+        : base(frameBase), function(&called), signature(called.FunctionType), thisHandle(thisHandle) {}
 
     const Function& Called() const { return *function; }
     const void* ArgumentAddress(uint32_t index) const { return base + signature->Parameters[index]->StackOffset; }
@@ -31,13 +37,15 @@ public:
         return value;
     }
     // Null when this is a null handle or its object is gone.
-    void* This() const { return reinterpret_cast<const Handle*>(base + signature->ThisStackOffset)->Dereference(); }
+    [[gnu::always_inline]] void* This() const { return thisHandle->Dereference(); }
     void* ReturnSlot() const { return base; }
 
 private:
     unsigned char* base;
     const Function* function;
     const DelegateType* signature;
+    // Null for a static function.
+    const Handle* thisHandle;
 };
 
 // The native callback of a function whose thunk is all of its work and never declines: a call

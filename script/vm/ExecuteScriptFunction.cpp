@@ -172,6 +172,11 @@ struct HandlerLabels {
     const void* MethodCall = nullptr;
     // The same, or the whole call of a native thunk with plain arguments (CallThunkInPlace).
     const void* ThunkCall = nullptr;
+    // The same, then the plain copy of the thunk's result that follows the call.
+    const void* ThunkCallThenCopy = nullptr;
+    // The two above, done without the call's delegate when they can (CallThunkBorrowingThis).
+    const void* BorrowingThunkCall = nullptr;
+    const void* BorrowingThunkCallThenCopy = nullptr;
     // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
     const void* Return = nullptr;
     // A static call's preparation, plain copies of its arguments and its FunctionCall in one
@@ -266,6 +271,9 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->RenewScope = &&renewScope;
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
+        labels->ThunkCallThenCopy = &&thunkCallThenCopy;
+        labels->BorrowingThunkCall = &&borrowingThunkCall;
+        labels->BorrowingThunkCallThenCopy = &&borrowingThunkCallThenCopy;
         labels->Return = &&returnDirectly;
         labels->StaticCall = &&staticCall;
         labels->StaticCalls = staticCallLabels;
@@ -453,6 +461,41 @@ staticCallArguments:
     }
     EnterStaticCallee(activation, callee, pc);
     MIVRA_START(callee)
+// The same, when the call is followed by a plain copy of its result out of the callee into a
+// Local: that copy runs at once, or as a step of its own when debug events have come on.
+thunkCallThenCopy:
+    MIVRA_METHOD_CALL_DELEGATE()
+    if (Next called = CallThunkInPlace(activation, *reinterpret_cast<const UnaryInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        if (pc < 0) goto leave;
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+        pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
+        MIVRA_DISPATCH()
+    }
+    goto methodCallPreparation;
+// A thunk call that borrows this from its Local: the whole call, the delegate's making included,
+// as one step; or the call as the labels above make it, from the same record.
+borrowingThunkCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        MIVRA_DISPATCH()
+    }
+    goto thunkCall;
+borrowingThunkCallThenCopy:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        called != NotInPlace) {
+        pc = called;
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+        pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
+        MIVRA_DISPATCH()
+    }
+    goto thunkCallThenCopy;
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -758,6 +801,35 @@ const void* StaticCallOf(const Function& function, uint32_t index, const Handler
     return fused != nullptr && CopiesArgumentsUpToCall(function, first + 1) ? fused : nullptr;
 }
 
+// The record right after the FunctionCall of the thunk call that starts at the record of the
+// index (IsThunkCall); null when the code ends there.
+const unsigned char* RecordAfterThunkCall(const Function& function, uint32_t index) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    for (uint32_t i = index + 3; i + 1 < offsets.Size(); ++i)
+        if (Load<int32_t>(code + *offsets[i]) == static_cast<int32_t>(Instruction::FunctionCall))
+            return *offsets[i + 1] == *offsets[i] + sizeof(BareInstruction) ? code + *offsets[i + 1] : nullptr;
+    return nullptr;
+}
+
+// Whether the thunk call that the record starts may borrow this from its Local
+// (CallThunkBorrowingThis).
+bool BorrowsThis(const InstanceDelegateInstruction& create) {
+    const Function* called = create.CalledFunction;
+    return create.This.Kind == OperandKind::Local && called->ThunkBorrowsThis && called->This != nullptr &&
+           (create.DispatchVirtually == 0 || called->IsVirtual == 0);
+}
+
+// Whether the record copies a plain value, of the size that it holds, out of a finished callee
+// into a Local (CopyPlainFromReturn).
+bool IsPlainCopyFromReturn(const unsigned char* record) {
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+    int32_t bytes = PlainCopyBytes(copy.Opcode);
+    bool plain = copy.Opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size > 0 : bytes != 0 && copy.Size == bytes;
+    return plain && copy.Target == CopyTarget::InitializeFromReturn && copy.Source.Kind == OperandKind::Local &&
+           copy.Destination.Kind == OperandKind::Local;
+}
+
 // Whether the record of the index is followed at once, at the offset next, by a record of the opcode.
 bool IsFollowedBy(const Vorn::Array<uint32_t>& offsets, uint32_t index, uint32_t next, const unsigned char* code,
                   Instruction opcode) {
@@ -811,8 +883,17 @@ void ThreadExecutableCode(Function& function) {
             if (const void* fused = shaped[static_cast<size_t>(jump)]; jump != FusedJump::None && fused != nullptr)
                 handler = fused;
         }
-        if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i))
-            handler = IsThunkCall(function, i) ? table.labels.ThunkCall : table.labels.MethodCall;
+        if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i)) {
+            handler = table.labels.MethodCall;
+            if (IsThunkCall(function, i)) {
+                const unsigned char* after = RecordAfterThunkCall(function, i);
+                bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
+                if (BorrowsThis(*reinterpret_cast<const InstanceDelegateInstruction*>(record)))
+                    handler = thenCopy ? table.labels.BorrowingThunkCallThenCopy : table.labels.BorrowingThunkCall;
+                else
+                    handler = thenCopy ? table.labels.ThunkCallThenCopy : table.labels.ThunkCall;
+            }
+        }
         if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
             handler = table.labels.RenewScope;
         if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;

@@ -70,6 +70,9 @@ void BindMembers(LibraryBuilder& builder, BoundType* owner, std::span<const Arra
         }
         if (member.TakesUserData) AttachUserData(function->ComplexUserData, userData);
         function->Thunk = member.Thunk;
+        // Only arrays of plain elements have thunks, and destroying one frees its buffer and
+        // nothing else.
+        function->ThunkBorrowsThis = member.Thunk != nullptr;
     }
 }
 

@@ -106,52 +106,6 @@ template <Shape shape = Shape::General>
     return InvokeCallee(activation, record, pc);
 }
 
-// What CallThunkInPlace answers when the call has to take the ordinary way.
-inline constexpr Next NotInPlace = -3;
-
-// A method call whose threaded code showed it as its delegate's making, its preparation, the
-// copy of the delegate's this, plain copies of the arguments and the call, run from the
-// preparation on, once the delegate is made: the callee's native thunk does the call on the
-// slots where its frame would begin, with no frame pushed. NotInPlace, before anything is
-// written, when the callee has no thunk or the preparation has anything to check or redirect:
-// a time-out, a redirection or a stack or recursion limit. A thunk that declines leaves its
-// frame to be pushed over the slots written, and the call goes on the ordinary way.
-inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& prepare, int32_t pc) {
-    const auto& delegate = *reinterpret_cast<const Delegate*>(activation.FrameBase + prepare.Value.Offset);
-    Function* function = delegate.CalledFunction;
-    ExecutableState* state = activation.State;
-    if (function == nullptr || function->Thunk == nullptr || function->This == nullptr ||
-        state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0) [[unlikely]]
-        return NotInPlace;
-    unsigned char* base = NewestFrame(activation)->StackTop;
-    constexpr uint32_t alignmentMask = ExecutableState::FrameAlignment - 1;
-    size_t end = static_cast<size_t>(base - state->GetStackStart()) +
-                 ((function->RequiredStackSize + alignmentMask) & ~alignmentMask);
-    if (state->Frames.Size() >= state->RecursionLimit || end >= state->SoftStackLimit) [[unlikely]]
-        return NotInPlace;
-    const unsigned char* code = activation.Code;
-    int32_t at = pc + static_cast<int32_t>(sizeof(prepare));
-    const auto& thisCopy = *reinterpret_cast<const CopyInstruction*>(code + at);
-    std::memcpy(base + thisCopy.Destination.Offset, &delegate.This, sizeof(Handle));
-    for (at += static_cast<int32_t>(sizeof(CopyInstruction));
-         Load<int32_t>(code + at) != static_cast<int32_t>(Instruction::FunctionCall);
-         at += static_cast<int32_t>(sizeof(CopyInstruction))) {
-        const auto& copy = *reinterpret_cast<const CopyInstruction*>(code + at);
-        const unsigned char* source = copy.Source.Kind == OperandKind::Local
-                                          ? activation.FrameBase + copy.Source.Offset
-                                          : activation.FirstConstantPage + copy.Source.Offset;
-        CopyPlainBytes(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
-    }
-    if (function->Thunk(NativeFrame(base, *function))) [[likely]] {
-        Next next = at + static_cast<int32_t>(sizeof(BareInstruction));
-        activation.Frame->ProgramCounter = next;
-        return next;
-    }
-    state->PushFrame(function);
-    activation.Frame->ProgramCounter = at;
-    return InvokeCallee(activation, *reinterpret_cast<const BareInstruction*>(code + at), at);
-}
-
 // The flags of a script callee that the executor enters: the copies into it registered its
 // arguments and this in its scope (or this is borrowed), and the copy out of it takes the return
 // value over, so its end destroys none of its slots.

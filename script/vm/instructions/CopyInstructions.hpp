@@ -68,6 +68,14 @@ template <uint32_t size, Shape shape = Shape::General>
     }
 }
 
+// A plain value of the record's size out of the finished callee into a Local: the threaded code
+// runs it right after a call that a native thunk did in place.
+[[gnu::always_inline]] inline Next CopyPlainFromReturn(Activation& activation, const CopyInstruction& record, int32_t pc) {
+    CopyPlainBytes(activation.FrameBase + record.Destination.Offset,
+                   NewestFrame(activation)->StackTop + record.Source.Offset, static_cast<uint32_t>(record.Size));
+    return pc + static_cast<int32_t>(sizeof(record));
+}
+
 // A value type of the record's size.
 inline Next CopyValue(Activation& activation, const CopyInstruction& record, int32_t pc) {
     CopyPlaces places;

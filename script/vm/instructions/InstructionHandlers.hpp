@@ -15,3 +15,4 @@
 #include "script/vm/instructions/RealVectorInstructions.hpp"
 #include "script/vm/instructions/ObjectConversionInstructions.hpp"
 #include "script/vm/instructions/StringBuilderInstructions.hpp"
+#include "script/vm/instructions/ThunkCalls.hpp"

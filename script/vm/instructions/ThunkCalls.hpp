@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstring>
+
+#include "script/types/Function.hpp"
+#include "script/types/NativeFrame.hpp"
+#include "script/vm/Delegate.hpp"
+#include "script/vm/Handle.hpp"
+#include "script/vm/HeapSlot.hpp"
+#include "script/vm/instructions/CallInstructions.hpp"
+#include "script/vm/instructions/CopyInstructions.hpp"
+
+// Method calls that a native thunk does in place: the threaded code showed the call as its
+// delegate's making, its preparation, the copy of the delegate's this, plain copies of the
+// arguments from the frame or the first constant page, and the FunctionCall, one after the
+// other. The thunk runs on the slots where the callee's frame would begin, with no frame pushed.
+
+namespace Mivra::Executor {
+
+// What the calls in place answer when the call has to take the ordinary way.
+inline constexpr Next NotInPlace = -3;
+
+// Whether the frame of the function would lie within the stack and recursion limits.
+[[gnu::always_inline]] inline bool ThunkFrameFits(const Activation& activation, const Function& function) {
+    const ExecutableState* state = activation.State;
+    constexpr uint32_t alignmentMask = ExecutableState::FrameAlignment - 1;
+    size_t end = static_cast<size_t>(NewestFrame(activation)->StackTop - state->GetStackStart()) +
+                 ((function.RequiredStackSize + alignmentMask) & ~alignmentMask);
+    return state->Frames.Size() < state->RecursionLimit && end < state->SoftStackLimit;
+}
+
+// Copies the arguments of the copies from the offset at on into the callee's slots at base;
+// the offset of the FunctionCall after them.
+[[gnu::always_inline]] inline int32_t CopyThunkArguments(const Activation& activation, unsigned char* base, int32_t at) {
+    const unsigned char* code = activation.Code;
+    for (; Load<int32_t>(code + at) != static_cast<int32_t>(Instruction::FunctionCall);
+         at += static_cast<int32_t>(sizeof(CopyInstruction))) {
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(code + at);
+        const unsigned char* source = copy.Source.Kind == OperandKind::Local
+                                          ? activation.FrameBase + copy.Source.Offset
+                                          : activation.FirstConstantPage + copy.Source.Offset;
+        CopyPlainBytes(base + copy.Destination.Offset, source, static_cast<uint32_t>(copy.Size));
+    }
+    return at;
+}
+
+// The instruction after the FunctionCall at the offset, where the caller goes on.
+[[gnu::always_inline]] inline Next AfterThunkCall(Activation& activation, int32_t call) {
+    Next next = call + static_cast<int32_t>(sizeof(BareInstruction));
+    activation.Frame->ProgramCounter = next;
+    return next;
+}
+
+// The call from its preparation on, once the delegate is made, reading this from the delegate:
+// NotInPlace, before anything is written, when the callee has no thunk or the preparation has
+// anything to check or redirect: a time-out, a redirection or a stack or recursion limit. A
+// thunk that declines leaves its frame to be pushed over the slots written, with this copied
+// in, and the call goes on the ordinary way.
+inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& prepare, int32_t pc) {
+    const auto& delegate = *reinterpret_cast<const Delegate*>(activation.FrameBase + prepare.Value.Offset);
+    Function* function = delegate.CalledFunction;
+    ExecutableState* state = activation.State;
+    if (function == nullptr || function->Thunk == nullptr || function->This == nullptr ||
+        state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0 || !ThunkFrameFits(activation, *function))
+        [[unlikely]]
+        return NotInPlace;
+    unsigned char* base = NewestFrame(activation)->StackTop;
+    int32_t thisCopy = pc + static_cast<int32_t>(sizeof(prepare));
+    int32_t call = CopyThunkArguments(activation, base, thisCopy + static_cast<int32_t>(sizeof(CopyInstruction)));
+    if (function->Thunk(NativeFrame(base, *function, &delegate.This))) [[likely]]
+        return AfterThunkCall(activation, call);
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(activation.Code + thisCopy);
+    std::memcpy(base + copy.Destination.Offset, &delegate.This, sizeof(Handle));
+    state->PushFrame(function);
+    activation.Frame->ProgramCounter = call;
+    return InvokeCallee(activation, *reinterpret_cast<const BareInstruction*>(activation.Code + call), call);
+}
+
+// The whole call from the delegate's making on, without the delegate, when the thunk may borrow
+// this from the Local that holds it: the threaded code saw a call of a function whose thunk
+// borrows this (Function::ThunkBorrowsThis) on a Local, looked up in no object's type. The
+// delegate would hold a reference to the object from its making to the end of its scope; the
+// call skips that reference only for a heap object of exactly the function's own type, whose
+// destruction runs no script code and releases nothing, so that nothing can tell when the object
+// goes: not its reference count, which no script reads, nor the order of releases and
+// destructors. NotInPlace, having written nothing that the ordinary way does not write again,
+// when anything else is the case or the thunk declines: the call is then made as before,
+// delegate first.
+inline Next CallThunkBorrowingThis(Activation& activation, const InstanceDelegateInstruction& create, int32_t pc) {
+    const auto& object = *reinterpret_cast<const Handle*>(activation.FrameBase + create.This.Offset);
+    Function* function = create.CalledFunction;
+    ExecutableState* state = activation.State;
+    if ((object.Flags & (Handle::HeapObject | Handle::NotCounted)) != Handle::HeapObject || object.Offset != 0 ||
+        object.StoredType == nullptr || state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0)
+        [[unlikely]]
+        return NotInPlace;
+    HeapSlot* slot = object.LiveHeapSlot();
+    if (slot == nullptr || static_cast<const HeapBlockHeader*>(slot->Memory)->StoredType != function->Owner ||
+        !ThunkFrameFits(activation, *function)) [[unlikely]]
+        return NotInPlace;
+    unsigned char* base = NewestFrame(activation)->StackTop;
+    constexpr int32_t arguments = sizeof(InstanceDelegateInstruction) + sizeof(UnaryInstruction) + sizeof(CopyInstruction);
+    int32_t call = CopyThunkArguments(activation, base, pc + arguments);
+    if (function->Thunk(NativeFrame(base, *function, &object))) [[likely]]
+        return AfterThunkCall(activation, call);
+    return NotInPlace;
+}
+
+}  // namespace Mivra::Executor
