@@ -727,33 +727,6 @@ int32_t CopiedBytes(const unsigned char* record) {
     return copy.Opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(copy.Opcode);
 }
 
-// Whether the method call that starts at the record of the index (StartsMethodCall) goes on with
-// copies of plain arguments from the frame or the first constant page into the callee, and then
-// its FunctionCall, one after the other, and calls a native function with a thunk.
-bool IsThunkCall(const Function& function, uint32_t index) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
-    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(code + *offsets[index]);
-    Function* called = create.CalledFunction;
-    if (called == nullptr || called->Thunk == nullptr) return false;
-    bool hasConstants = function.ConstantPages.PageCount() != 0;
-    uint32_t expected = *offsets[index + 2] + sizeof(CopyInstruction);
-    for (uint32_t i = index + 3; i < offsets.Size() && *offsets[i] == expected; ++i) {
-        const unsigned char* record = code + expected;
-        int32_t opcode = Load<int32_t>(record);
-        if (opcode == static_cast<int32_t>(Instruction::FunctionCall)) return true;
-        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
-        bool plain = opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size > 0
-                                                                            : copy.Size == PlainCopyBytes(opcode) && copy.Size != 0;
-        char source = PlaceOf(copy.Source, hasConstants);
-        if (!plain || copy.Target != CopyTarget::InitializeParameter || source == 'G' ||
-            copy.Destination.Kind != OperandKind::Local)
-            return false;
-        expected += sizeof(CopyInstruction);
-    }
-    return false;
-}
-
 // Whether the records of the function from the index on are plain copies of arguments from the
 // frame or the first constant page into the callee, one after the other up to a FunctionCall.
 bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
@@ -766,13 +739,27 @@ bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
         if (opcode == static_cast<int32_t>(Instruction::FunctionCall)) return true;
         if (i + 1 == offsets.Size() || *offsets[i + 1] != *offsets[i] + sizeof(CopyInstruction)) return false;
         const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
-        int32_t plainBytes = opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(opcode);
+        int32_t plainBytes = CopiedBytes(record);
         if (plainBytes <= 0 || copy.Size != plainBytes || copy.Target != CopyTarget::InitializeParameter ||
             PlaceOf(copy.Source, hasConstants) == 'G' || copy.Destination.Kind != OperandKind::Local)
             return false;
     }
     return false;
 }
+
+// Whether the method call that starts at the record of the index (StartsMethodCall) goes on with
+// copies of plain arguments from the frame or the first constant page into the callee, and then
+// its FunctionCall, one after the other, and calls a native function with a thunk.
+bool IsThunkCall(const Function& function, uint32_t index) {
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(function.ExecutableCode.begin() + *offsets[index]);
+    Function* called = create.CalledFunction;
+    if (called == nullptr || called->Thunk == nullptr) return false;
+    uint32_t arguments = index + 3;
+    return arguments < offsets.Size() && *offsets[arguments] == *offsets[index + 2] + sizeof(CopyInstruction) &&
+           CopiesArgumentsUpToCall(function, arguments);
+}
+
 
 // The fused label of the static call whose PrepForFunctionCall of a first-page constant delegate
 // has the index: the delegate calls a static script function, and the records after the copy of
