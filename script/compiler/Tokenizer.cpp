@@ -1,5 +1,6 @@
 #include "script/compiler/Tokenizer.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <utility>
@@ -28,6 +29,8 @@ bool IsLetter(unsigned char c) { return IsUpperLetter(c) || IsLowerLetter(c); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsIdentifierCharacter(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 bool IsWhitespace(unsigned char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
+// Whitespace that ends no line.
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(unsigned char c) { return c == 0 || c == CR || c == LF; }
 
 bool IsValidEscape(unsigned char c) {
@@ -124,8 +127,10 @@ bool Tokenizer::ReadToken(Token& token) {
     TokenId id = TokenId::Invalid;
     for (;;) {
         unsigned char c = ReadCharacter();
-        // No spelling starts with whitespace, so it is skipped before any matching.
+        // No spelling starts with whitespace, so it is skipped before any matching; the blanks
+        // after it are skipped at once.
         if (IsWhitespace(c)) {
+            ReadPlainCharacters(RunEnd(Position, IsBlank));
             StartAtNextCharacter(start);
             continue;
         }
@@ -188,6 +193,33 @@ void Tokenizer::AdvanceLocation(unsigned char c) {
     LastBreakWasCR = c == CR;
 }
 
+uint32_t Tokenizer::RunEnd(uint32_t first, bool (*inRun)(unsigned char)) const {
+    uint32_t end = first;
+    while (end < TextSize && inRun(static_cast<unsigned char>(TextBytes[end]))) ++end;
+    return end;
+}
+
+void Tokenizer::ReadPlainCharacters(uint32_t end) {
+    const uint32_t firstUnread = std::max(Position, FurthestPosition);
+    if (end > firstUnread) {
+        // As AdvanceLocation would have counted them one by one: none ends a line or the text.
+        const auto fresh = static_cast<int32_t>(end - firstUnread);
+        Location.EndCharacter = Character + fresh - 1;
+        Location.EndLine = Line;
+        Character += fresh;
+        LastBreakWasCR = false;
+        FurthestPosition = end;
+    }
+    Position = end;
+}
+
+void Tokenizer::ReadIdentifierCharacters() {
+    ReadPlainCharacters(RunEnd(Position, IsIdentifierCharacter));
+    // The character after the run is read, and left for the next token, as one by one.
+    ReadCharacter();
+    StepBack();
+}
+
 void Tokenizer::StartAtNextCharacter(uint32_t& start) {
     start = Position;
     Location.StartLine = Line;
@@ -198,8 +230,8 @@ void Tokenizer::StartAtNextCharacter(uint32_t& start) {
 
 String Tokenizer::ReadToEndOfLine() {
     uint32_t first = Position;
-    while (!IsLineEnd(ReadCharacter())) {
-    }
+    ReadPlainCharacters(RunEnd(Position, [](unsigned char c) { return !IsLineEnd(c); }));
+    ReadCharacter();
     StepBack();
     return String(TextBytes + first, Position - first);
 }
@@ -209,12 +241,10 @@ TokenId Tokenizer::MatchSpelling(unsigned char c) {
 
     // A word is the whole run of identifier characters; only a whole spelling is a keyword.
     if (IsLowerLetter(c)) {
-        for (;;) {
-            unsigned char next = ReadCharacter();
-            if (!IsIdentifierCharacter(next)) break;
-            if (node != TokenSpellingTree::None) node = SpellingTree.Child(node, next);
-        }
-        StepBack();
+        const uint32_t first = Position;
+        ReadIdentifierCharacters();
+        for (uint32_t i = first; i < Position && node != TokenSpellingTree::None; ++i)
+            node = SpellingTree.Child(node, static_cast<unsigned char>(TextBytes[i]));
         TokenId id = node != TokenSpellingTree::None ? SpellingTree.IdAt(node) : TokenId::Invalid;
         return id != TokenId::Invalid ? id : TokenId::LowerIdentifier;
     }
@@ -237,9 +267,7 @@ TokenId Tokenizer::MatchSpelling(unsigned char c) {
 
 Tokenizer::Scan Tokenizer::ScanIdentifier(unsigned char c, TokenId& id) {
     if (!IsLetter(c)) return Scan::NotMine;
-    while (IsIdentifierCharacter(ReadCharacter())) {
-    }
-    StepBack();
+    ReadIdentifierCharacters();
     id = IsUpperLetter(c) ? TokenId::UpperIdentifier : TokenId::LowerIdentifier;
     return Scan::Accepted;
 }

@@ -43,6 +43,12 @@ private:
     unsigned char ReadCharacter();
     void StepBack() { --Position; }
     void AdvanceLocation(unsigned char c);
+    // The end of the run of characters from first that inRun accepts, within the text.
+    uint32_t RunEnd(uint32_t first, bool (*inRun)(unsigned char)) const;
+    // Reads the characters up to end, which must neither end a line nor be NUL, at once.
+    void ReadPlainCharacters(uint32_t end);
+    // Reads the identifier characters from the position on, and the one after them.
+    void ReadIdentifierCharacters();
     // Moves the start of the next token to the next character.
     void StartAtNextCharacter(uint32_t& start);
     Vorn::String ReadToEndOfLine();

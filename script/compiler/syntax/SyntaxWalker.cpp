@@ -1,7 +1,6 @@
 #include "script/compiler/syntax/SyntaxWalker.hpp"
 
 #include "script/compiler/CompilationErrors.hpp"
-#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxNode.hpp"
 #include "script/types/BoundType.hpp"
 
@@ -52,12 +51,17 @@ void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
 }
 
 void SyntaxWalker::WalkChildren(void* user, SyntaxNode** slot, WalkerContext& context) {
-    SlotFrame<SyntaxNode> children;
-    (*slot)->PopulateChildren(children.Slots());
-    for (uint32_t i = 0; i < children.Size(); ++i) {
-        Walk(user, children[i], context);
+    // The children's slots go on the walker's own stack above those of the nodes being walked;
+    // a nested walk drops what it appended before it returns, so the slots between base and
+    // end stay where they are, though the stack's block may move.
+    const uint32_t base = slotStack.Size();
+    (*slot)->PopulateChildren(slotStack);
+    const uint32_t end = slotStack.Size();
+    for (uint32_t i = base; i < end; ++i) {
+        Walk(user, *slotStack[i], context);
         if (Errors != nullptr && Errors->WasError) break;
     }
+    slotStack.Resize(base);
 }
 
 bool SyntaxWalker::IsAborted() const { return Aborted || (Errors != nullptr && Errors->WasError); }

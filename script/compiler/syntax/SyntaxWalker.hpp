@@ -89,6 +89,9 @@ public:
 
 private:
     Vorn::Array<WalkerEntry> Entries;
+    // The slots of the children of the nodes being walked, kept between walks so that a walk
+    // allocates nothing once the stack has grown to the tree's depth.
+    Vorn::Array<SyntaxNode**> slotStack;
     // The entries that match nodes of one class: matchingEntries[First, First + Count).
     struct Matches {
         uint32_t First = 0;

@@ -195,6 +195,41 @@ TEST_F(TokenizerTest, TokenEndIsTheCharacterAfterItOrItsLastAtTheEndOfTheText) {
     EXPECT_EQ(Text(last.Location().Code), "ab  cd");
 }
 
+// Runs of blanks, names and comment text are read at once; where a lookahead already read part
+// of a run, the positions count each character once, as reading one by one does.
+TEST_F(TokenizerTest, RunsReadAtOnceKeepEveryTokenSpan) {
+    struct Span {
+        int32_t start;
+        int32_t character;
+        int32_t endCharacter;
+    };
+    struct SpanCase {
+        const char* code;
+        std::vector<Span> spans;
+    };
+    const SpanCase cases[] = {
+        {"ab\t \tcd", {{0, 1, 3}, {5, 6, 7}}},
+        {"1.x", {{0, 1, 3}, {1, 3, 3}, {2, 3, 3}}},
+        {"1.eName+", {{0, 1, 4}, {1, 4, 4}, {2, 4, 8}, {7, 8, 8}}},
+        {"Name // note\n  \tif", {{0, 1, 5}, {16, 4, 5}}},
+        {"while1 \r\n\t  x", {{0, 1, 7}, {12, 4, 4}}},
+    };
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        tokens.Clear();
+        comments.Clear();
+        EXPECT_TRUE(Tokenize(c.code));
+        ASSERT_EQ(tokens.Size(), c.spans.size());
+        for (uint32_t i = 0; i < tokens.Size(); ++i) {
+            const CodeLocation location = tokens[i]->Location();
+            EXPECT_EQ(tokens[i]->Start, c.spans[i].start) << i;
+            EXPECT_EQ(location.StartCharacter, c.spans[i].character) << i;
+            EXPECT_EQ(location.EndCharacter, c.spans[i].endCharacter) << i;
+            EXPECT_EQ(location.EndLine, location.StartLine) << i;
+        }
+    }
+}
+
 TEST_F(TokenizerTest, BlockCommentsNestAndVanish) {
     const TokenCase cases[] = {
         {"nested", "/* x /* y */ z */d", {{TokenId::LowerIdentifier, "d", 1, 18}}},
