@@ -59,7 +59,9 @@ constexpr TokenId StringKinds[2][2] = {
 
 }  // namespace
 
-Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors) { EndToken.Id = TokenId::End; }
+Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors), Spellings(&TokenSpellings::Get(TokenId::Invalid)) {
+    EndToken.Id = TokenId::End;
+}
 
 bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Token>& comments) {
     Location = CodeLocation();
@@ -154,7 +156,8 @@ bool Tokenizer::ReadToken(Token& token) {
     token.Id = id;
     token.Start = static_cast<int32_t>(start);
     // A word or operator reads as its spelling.
-    token.Text = id >= FirstReservedWord ? TokenSpellings::Get(id) : Texts.Get(TextBytes + start, length);
+    token.Text = id >= FirstReservedWord ? Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)]
+                                         : Texts.Get(TextBytes + start, length);
     token.Source = Source;
     token.Line = Location.StartLine;
     token.Character = Location.StartCharacter;

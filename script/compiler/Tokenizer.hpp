@@ -82,6 +82,8 @@ private:
     int32_t CommentDepth = 0;
     // Set when the entry being read raised an error.
     bool RaisedError = false;
+    // The spelling of every token kind, by id from Invalid on, as TokenSpellings holds them.
+    const Vorn::String* Spellings;
     // The texts of names, numbers and strings read so far, shared by the tokens spelled alike.
     TokenTextTable Texts;
 };
