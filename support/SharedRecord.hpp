@@ -12,7 +12,7 @@ template <typename Record>
 class SharedRecord {
 public:
     SharedRecord() = default;
-    // Takes the record just made, whose count is 1.
+    // Takes a record whose count already includes this pointer, as a record just made counts 1.
     explicit SharedRecord(Record* made) : record(made) {}
     SharedRecord(const SharedRecord& other) : record(other.record) {
         if (record != nullptr) ++record->References;

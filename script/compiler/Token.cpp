@@ -46,6 +46,24 @@ TokenSource TokenSource::Named(const Vorn::String& library, const Vorn::String& 
     return named;
 }
 
+void TokenSourceCopies::Reset(const TokenSource& newSource) {
+    GiveBackUnused();
+    source = newSource;
+}
+
+bool TokenSourceCopies::CountAhead() {
+    if (!source.shared) return false;
+    source.shared->References.fetch_add(Batch, std::memory_order_relaxed);
+    countedAhead = Batch;
+    return true;
+}
+
+void TokenSourceCopies::GiveBackUnused() {
+    // The source's own reference keeps the count above zero.
+    if (countedAhead != 0) source.shared->References -= countedAhead;
+    countedAhead = 0;
+}
+
 CodeLocation Token::Location() const {
     CodeLocation location;
     Source.Fill(location);

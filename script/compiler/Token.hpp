@@ -58,6 +58,41 @@ private:
     };
 
     Vorn::SharedRecord<Shared> shared;
+
+    friend class TokenSourceCopies;
+};
+
+// Hands out copies of one source to the many tokens read from it. Their references are counted
+// ahead in batches, one atomic change of the count for many copies; those not handed out are
+// given back when the source is replaced or this goes.
+class TokenSourceCopies {
+public:
+    TokenSourceCopies() = default;
+    TokenSourceCopies(const TokenSourceCopies&) = delete;
+    TokenSourceCopies& operator=(const TokenSourceCopies&) = delete;
+    ~TokenSourceCopies() { GiveBackUnused(); }
+
+    // Hands out copies of this source from now on.
+    void Reset(const TokenSource& source);
+    // Another copy of the source; the empty source when it is empty.
+    TokenSource Copy() {
+        TokenSource copy;
+        if (countedAhead == 0 && !CountAhead()) return copy;
+        --countedAhead;
+        copy.shared = Vorn::SharedRecord<TokenSource::Shared>(source.shared.operator->());
+        return copy;
+    }
+
+private:
+    static constexpr uint32_t Batch = 1024;
+
+    // Counts a batch of references ahead; false for the empty source.
+    bool CountAhead();
+    void GiveBackUnused();
+
+    TokenSource source;
+    // References counted on the source's record for copies not yet handed out.
+    uint32_t countedAhead = 0;
 };
 
 // One token of a code text. Tokens are many, so a token keeps its place as a few numbers and

@@ -68,7 +68,7 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Location.Origin = entry.Origin;
     Location.CodeUserData = entry.UserData;
     Location.Code = entry.Code;
-    Source = TokenSource(entry);
+    Sources.Reset(TokenSource(entry));
     Line = 1;
     Character = 1;
     Text = entry.Code;
@@ -158,7 +158,7 @@ bool Tokenizer::ReadToken(Token& token) {
     // A word or operator reads as its spelling.
     token.Text = id >= FirstReservedWord ? Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)]
                                          : Texts.Get(TextBytes + start, length);
-    token.Source = Source;
+    token.Source = Sources.Copy();
     token.Line = Location.StartLine;
     token.Character = Location.StartCharacter;
     token.EndLine = Location.EndLine;

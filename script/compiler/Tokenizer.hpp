@@ -75,7 +75,7 @@ private:
     // Start: start of the token being read; end: the last character read.
     CodeLocation Location;
     // The entry being read, shared by its tokens.
-    TokenSource Source;
+    TokenSourceCopies Sources;
     // The character and line of the next character.
     int32_t Character = 1;
     int32_t Line = 1;

@@ -140,9 +140,10 @@ private:
 
     // Node locations.
     template <typename T>
-    Owned<T> MakeAt(const NodeLocation& location) {
+    Owned<T> MakeAt(NodeLocation location) {
         Owned<T> node(new T());
-        node->Location = location;
+        // Moved in: a location made for the node hands over its count of the shared source.
+        node->Location = std::move(location);
         return node;
     }
     template <typename T>

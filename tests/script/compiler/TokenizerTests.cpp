@@ -321,6 +321,29 @@ TEST_F(TokenizerTest, TokensBeforeAnErrorStayAndAStrayCommentEndLetsReadingGoOn)
     EXPECT_EQ(Text(otherTokens[0]->Text), "x");
 }
 
+// The tokens share their entry's source, counted in batches while they are read: tokens of two
+// entries, more than one batch of them, keep their origins after the tokenizer is gone, and the
+// sources go with the last token (the leak checker sees any count left over).
+TEST_F(TokenizerTest, TokensKeepTheirSourceAfterTheTokenizerGoes) {
+    Array<Token> kept;
+    {
+        CompilationErrors ownErrors;
+        Tokenizer own(&ownErrors);
+        std::string many;
+        for (int i = 0; i < 1500; ++i) many += "a ";
+        EXPECT_TRUE(own.Tokenize(Entry(many, "Many.mv"), kept, comments));
+        EXPECT_TRUE(own.Tokenize(Entry("b", "Other.mv"), kept, comments));
+    }
+    ASSERT_EQ(kept.Size(), 1501u);
+    EXPECT_EQ(Text(kept[0]->Location().Origin), "Many.mv");
+    EXPECT_EQ(Text(kept[1499]->Location().Origin), "Many.mv");
+    EXPECT_EQ(kept[1499]->Location().StartCharacter, 2999);
+    EXPECT_EQ(Text(kept[1500]->Location().Origin), "Other.mv");
+    Array<Token> copies(kept);
+    kept.Clear();
+    EXPECT_EQ(Text(copies[1000]->Location().Origin), "Many.mv");
+}
+
 TEST_F(TokenizerTest, NulByteEndsTheEntrySilently) {
     EXPECT_TRUE(Tokenize(std::string("a\0b", 3)));
     EXPECT_EQ(Read(tokens), (std::vector<Expected>{{TokenId::LowerIdentifier, "a", 1, 1}}));
