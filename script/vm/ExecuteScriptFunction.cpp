@@ -177,6 +177,11 @@ struct HandlerLabels {
     // The two above, done without the call's delegate when they can (CallThunkBorrowingThis).
     const void* BorrowingThunkCall = nullptr;
     const void* BorrowingThunkCallThenCopy = nullptr;
+    // The start of a thunk call whose arguments the records after it write, without the call's
+    // delegate when it can (StartThunkCallBorrowingThis), and the FunctionCall of a thunk call
+    // whose frame is pushed (CallPushedThunk).
+    const void* BorrowingThunkCallStart = nullptr;
+    const void* PushedThunkCall = nullptr;
     // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
     const void* Return = nullptr;
     // A static call's preparation, plain copies of its arguments and its FunctionCall in one
@@ -274,6 +279,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->ThunkCallThenCopy = &&thunkCallThenCopy;
         labels->BorrowingThunkCall = &&borrowingThunkCall;
         labels->BorrowingThunkCallThenCopy = &&borrowingThunkCallThenCopy;
+        labels->BorrowingThunkCallStart = &&borrowingThunkCallStart;
+        labels->PushedThunkCall = &&pushedThunkCall;
         labels->Return = &&returnDirectly;
         labels->StaticCall = &&staticCall;
         labels->StaticCalls = staticCallLabels;
@@ -496,6 +503,23 @@ borrowingThunkCallThenCopy:
         MIVRA_DISPATCH()
     }
     goto thunkCallThenCopy;
+// A thunk call whose arguments the records after its start write: the start without the delegate,
+// or the method call's start as above.
+borrowingThunkCallStart:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next started = StartThunkCallBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        started != NotInPlace) {
+        pc = started;
+        MIVRA_DISPATCH()
+    }
+    goto methodCall;
+pushedThunkCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    activation.Frame->ProgramCounter = pc;
+    pc = CallPushedThunk(activation, *reinterpret_cast<const BareInstruction*>(record), pc);
+    if (pc == EnteredCallee) goto enter;
+    if (pc < 0) goto leave;
+    MIVRA_DISPATCH()
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -807,6 +831,72 @@ bool BorrowsThis(const InstanceDelegateInstruction& create) {
            (create.DispatchVirtually == 0 || called->IsVirtual == 0);
 }
 
+// The most bytes that a record other than a copy writes to one place of the frame.
+inline constexpr int32_t LargestWrittenValue = 128;
+
+// Whether bytes at the offset of the frame overlap the handle in the Local at local.
+bool OverlapsHandle(int32_t offset, int32_t size, int32_t local) {
+    return offset < local + static_cast<int32_t>(sizeof(Handle)) && local < offset + size;
+}
+
+// Whether the record writes nothing in the frame but outside the handle in the Local at local,
+// as far as its kind tells; false for a record of a kind whose writes are not known here.
+bool LeavesLocalAlone(const unsigned char* record, int32_t local) {
+    int32_t opcode = Load<int32_t>(record);
+    switch (static_cast<Instruction>(opcode)) {
+    case Instruction::FunctionCall:
+    case Instruction::PrepForFunctionCall:
+    case Instruction::RelativeGoTo:
+    case Instruction::IfFalseRelativeGoTo:
+    case Instruction::IfTrueRelativeGoTo: return true;
+    case Instruction::CreateInstanceDelegate:
+        return !OverlapsHandle(reinterpret_cast<const InstanceDelegateInstruction*>(record)->ResultLocal, sizeof(Delegate), local);
+    default: break;
+    }
+    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) return false;
+    uint32_t size = InstructionSizes[opcode];
+    switch (RecordKinds[opcode]) {
+    case RecordKind::Copy: {
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+        return copy.Target == CopyTarget::InitializeParameter || copy.Destination.Kind != OperandKind::Local ||
+               !OverlapsHandle(copy.Destination.Offset, copy.Size, local);
+    }
+    case RecordKind::WithTwoOperands:
+        if (size == sizeof(BinaryInstruction))
+            return !OverlapsHandle(reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal, LargestWrittenValue, local);
+        return reinterpret_cast<const CompoundAssignmentInstruction*>(record)->Left.Kind != OperandKind::Local ||
+               !OverlapsHandle(reinterpret_cast<const CompoundAssignmentInstruction*>(record)->Left.Offset, LargestWrittenValue, local);
+    case RecordKind::WithOneOperand:
+        if (size == sizeof(UnaryInstruction))
+            return !OverlapsHandle(reinterpret_cast<const UnaryInstruction*>(record)->ResultLocal, LargestWrittenValue, local);
+        return reinterpret_cast<const OperandInstruction*>(record)->Value.Kind != OperandKind::Local ||
+               !OverlapsHandle(reinterpret_cast<const OperandInstruction*>(record)->Value.Offset, LargestWrittenValue, local);
+    case RecordKind::Other: return false;
+    }
+    return false;
+}
+
+// The offset of the FunctionCall of the method call that starts at the record of the index
+// (StartsMethodCall), when the records between the copy of this and that FunctionCall are of
+// kinds whose writes to the frame are known (LeavesLocalAlone) and none of them writes the
+// handle in the Local at local; 0 otherwise. Calls among those records are passed over from
+// their preparation to their FunctionCall.
+uint32_t CallLeavingLocalAlone(const Function& function, uint32_t index, int32_t local) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    uint32_t inner = 0;
+    for (uint32_t i = index + 3; i < offsets.Size(); ++i) {
+        const unsigned char* record = code + *offsets[i];
+        if (!LeavesLocalAlone(record, local)) return 0;
+        int32_t opcode = Load<int32_t>(record);
+        if (opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall)) ++inner;
+        if (opcode != static_cast<int32_t>(Instruction::FunctionCall)) continue;
+        if (inner == 0) return *offsets[i];
+        --inner;
+    }
+    return 0;
+}
+
 // Whether the record copies a plain value, of the size that it holds, out of a finished callee
 // into a Local (CopyPlainFromReturn).
 bool IsPlainCopyFromReturn(const unsigned char* record) {
@@ -839,6 +929,7 @@ FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
 
 // Words inside records and beyond the code dispatch on the opcode they hold, as a jump there
 // would before; the end mark is an InvalidInstruction record.
+
 void ThreadExecutableCode(Function& function) {
 #if MIVRA_THREADED_DISPATCH
     using namespace Executor;
@@ -852,6 +943,8 @@ void ThreadExecutableCode(Function& function) {
     *handlers.Back() = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
     bool hasConstants = function.ConstantPages.PageCount() != 0;
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    // The FunctionCalls of thunk calls whose frame the call's start pushes.
+    Vorn::Array<uint32_t> pushedThunkCalls;
     for (uint32_t i = 0; i < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];
         int32_t opcode = Load<int32_t>(code + offset);
@@ -872,6 +965,14 @@ void ThreadExecutableCode(Function& function) {
         }
         if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i)) {
             handler = table.labels.MethodCall;
+            const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(record);
+            if (create.CalledFunction != nullptr && create.CalledFunction->Thunk != nullptr) {
+                bool borrows = BorrowsThis(create);
+                if (uint32_t call = CallLeavingLocalAlone(function, i, borrows ? create.This.Offset : INT32_MIN / 2)) {
+                    pushedThunkCalls.PushBack(call);
+                    if (borrows) handler = table.labels.BorrowingThunkCallStart;
+                }
+            }
             if (IsThunkCall(function, i)) {
                 const unsigned char* after = RecordAfterThunkCall(function, i);
                 bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
@@ -888,6 +989,7 @@ void ThreadExecutableCode(Function& function) {
             if (const void* fused = StaticCallOf(function, i, table)) handler = fused;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
+    for (uint32_t call : pushedThunkCalls) *handlers[call / sizeof(int32_t)] = table.labels.PushedThunkCall;
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.
     for (uint32_t i = 0; i + 1 < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];
