@@ -27,6 +27,11 @@ public:
                           : reinterpret_cast<const Handle*>(frameBase + called.FunctionType->ThisStackOffset)) {}
     NativeFrame(unsigned char* frameBase, const Function& called, const Handle* thisHandle)
         : base(frameBase), function(&called), signature(called.FunctionType), thisHandle(thisHandle) {}
+    // The same with the object of this, which the executor has found live already: This() gives
+    // it without looking at the handle again.
+    NativeFrame(unsigned char* frameBase, const Function& called, const Handle* thisHandle, void* thisObject)
+        : base(frameBase), function(&called), signature(called.FunctionType), thisHandle(thisHandle),
+          thisObject(thisObject) {}
 
     const Function& Called() const { return *function; }
     const void* ArgumentAddress(uint32_t index) const { return base + signature->Parameters[index]->StackOffset; }
@@ -37,7 +42,7 @@ public:
         return value;
     }
     // Null when this is a null handle or its object is gone.
-    [[gnu::always_inline]] void* This() const { return thisHandle->Dereference(); }
+    [[gnu::always_inline]] void* This() const { return thisObject != nullptr ? thisObject : thisHandle->Dereference(); }
     void* ReturnSlot() const { return base; }
 
 private:
@@ -46,6 +51,8 @@ private:
     const DelegateType* signature;
     // Null for a static function.
     const Handle* thisHandle;
+    // Null unless the object of this was found before.
+    void* thisObject = nullptr;
 };
 
 // The native callback of a function whose thunk is all of its work and never declines: a call

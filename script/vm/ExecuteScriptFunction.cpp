@@ -126,6 +126,12 @@ template <Instruction opcode, Shape shape>
     MIVRA_STATIC_CALL_SHAPES(A, AddReal) MIVRA_STATIC_CALL_SHAPES(A, SubtractReal)
 #define MIVRA_STATIC_CALL_SHAPES(A, Opcode) A(Opcode, LocalLocal) A(Opcode, LocalConstant)
 
+// The vector operations that run together with the operation after them, as a position's
+// p + v * step does, as P(First, Second).
+#define MIVRA_PAIRED_VECTOR_OPERATIONS(P)                                                                  \
+    P(ScalarMultiplyReal2, AddReal2) P(ScalarMultiplyReal3, AddReal3) P(ScalarMultiplyReal4, AddReal4)      \
+    P(ScalarMultiplyReal2, SubtractReal2) P(ScalarMultiplyReal3, SubtractReal3) P(ScalarMultiplyReal4, SubtractReal4)
+
 #define MIVRA_SIZED_COPY_SHAPES(S, Size)                                                                    \
     S(Size, General) S(Size, LocalLocal) S(Size, ConstantLocal) S(Size, LocalToCallee) S(Size, ConstantToCallee) \
     S(Size, ReturnToLocal)
@@ -165,6 +171,13 @@ struct SizedCopyLabel {
     const void* Label;
 };
 
+// The label of an operation that runs with the one after it, for ThreadExecutableCode.
+struct PairedLabel {
+    Instruction First;
+    Instruction Second;
+    const void* Label;
+};
+
 struct HandlerLabels {
     // The handler of each opcode for records of any shape.
     const void* const* ByOpcode = nullptr;
@@ -177,6 +190,13 @@ struct HandlerLabels {
     // The two above, done without the call's delegate when they can (CallThunkBorrowingThis).
     const void* BorrowingThunkCall = nullptr;
     const void* BorrowingThunkCallThenCopy = nullptr;
+    // The start of a thunk call whose arguments the records after it write, without the call's
+    // delegate when it can (StartThunkCallBorrowingThis), the same with the plain copy of an
+    // argument that follows it, and the FunctionCall of a thunk call whose frame is pushed
+    // (CallPushedThunk).
+    const void* BorrowingThunkCallStart = nullptr;
+    const void* BorrowingThunkCallStartThenCopy = nullptr;
+    const void* PushedThunkCall = nullptr;
     // A Return that goes straight back to the caller when nothing is left to close (ReturnDirectly).
     const void* Return = nullptr;
     // A static call's preparation, plain copies of its arguments and its FunctionCall in one
@@ -194,6 +214,8 @@ struct HandlerLabels {
     size_t SteppedCount = 0;
     // An EndScope with the BeginScope that follows it.
     const void* RenewScope = nullptr;
+    const PairedLabel* Paired = nullptr;
+    size_t PairedCount = 0;
 };
 
 // Runs the activation's function from its first instruction, and every script function that it
@@ -265,6 +287,11 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         MIVRA_STEPPED_COMPARISONS(MIVRA_STEPPED_ADDRESS)
 #undef MIVRA_STEPPED_ADDRESS
     };
+    static const PairedLabel pairedLabels[] = {
+#define MIVRA_PAIRED_ADDRESS(First, Second) {Instruction::First, Instruction::Second, &&First##Then##Second##Label},
+        MIVRA_PAIRED_VECTOR_OPERATIONS(MIVRA_PAIRED_ADDRESS)
+#undef MIVRA_PAIRED_ADDRESS
+    };
     if (labels != nullptr) {
         labels->ByOpcode = dispatchTable;
         labels->ByRecordOpcode = &&checkedDispatch;
@@ -274,6 +301,9 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->ThunkCallThenCopy = &&thunkCallThenCopy;
         labels->BorrowingThunkCall = &&borrowingThunkCall;
         labels->BorrowingThunkCallThenCopy = &&borrowingThunkCallThenCopy;
+        labels->BorrowingThunkCallStart = &&borrowingThunkCallStart;
+        labels->BorrowingThunkCallStartThenCopy = &&borrowingThunkCallStartThenCopy;
+        labels->PushedThunkCall = &&pushedThunkCall;
         labels->Return = &&returnDirectly;
         labels->StaticCall = &&staticCall;
         labels->StaticCalls = staticCallLabels;
@@ -284,6 +314,8 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         labels->SizedCopyCount = sizeof(sizedCopyLabels) / sizeof(sizedCopyLabels[0]);
         labels->Stepped = steppedLabels;
         labels->SteppedCount = sizeof(steppedLabels) / sizeof(steppedLabels[0]);
+        labels->Paired = pairedLabels;
+        labels->PairedCount = sizeof(pairedLabels) / sizeof(pairedLabels[0]);
         return;
     }
 
@@ -348,6 +380,18 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (state->GetDebugEvents()) goto slowDispatch;                                   \
     goto Opcode##ShapeName##Jump##Label;
 
+// The operation, then the one after it as a step of its own for the debug events.
+#define MIVRA_PAIRED_LABEL(First, Second)                                          \
+    First##Then##Second##Label:                                                    \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();        \
+    pc = Run<Instruction::First, BinaryInstruction>(activation, record, pc);       \
+    if (pc < 0) goto leave;                                                        \
+    record = code + pc;                                                            \
+    if (state->GetDebugEvents()) goto slowDispatch;                                \
+    pc = Run<Instruction::Second, BinaryInstruction>(activation, record, pc);      \
+    if (pc < 0) goto leave;                                                        \
+    MIVRA_DISPATCH()
+
 // Starts the frame, the executing one, at its first instruction.
 #define MIVRA_START(frame)                                                \
     code = activation.Code;                                               \
@@ -382,6 +426,7 @@ checkedDispatch:
     MIVRA_FUSED_COMPARISONS(MIVRA_FUSED_LABELS)
     MIVRA_SIZED_COPIES(MIVRA_SIZED_COPY_LABELS)
     MIVRA_STEPPED_COMPARISONS(MIVRA_STEPPED_LABEL)
+    MIVRA_PAIRED_VECTOR_OPERATIONS(MIVRA_PAIRED_LABEL)
 // A loop body's EndScope and the BeginScope that follows it: the released scope stays open as the
 // new one, as BeginScope would take its record back from the pool at once; unless debug events
 // have come on meanwhile, and the EndScope then closes it and leaves the BeginScope to a step of
@@ -496,6 +541,36 @@ borrowingThunkCallThenCopy:
         MIVRA_DISPATCH()
     }
     goto thunkCallThenCopy;
+// A thunk call whose arguments the records after its start write: the start without the delegate,
+// or the method call's start as above.
+borrowingThunkCallStart:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next started = StartThunkCallBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        started != NotInPlace) {
+        pc = started;
+        MIVRA_DISPATCH()
+    }
+    goto methodCall;
+// The same, then the plain copy of an argument that follows the start, unless debug events have
+// come on.
+borrowingThunkCallStartThenCopy:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    if (Next started = StartThunkCallBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
+        started != NotInPlace) {
+        pc = started;
+        record = code + pc;
+        if (state->GetDebugEvents()) goto slowDispatch;
+        pc = CopyStaticArgument(activation, NewestFrame(activation), *reinterpret_cast<const CopyInstruction*>(record), pc);
+        MIVRA_DISPATCH()
+    }
+    goto methodCall;
+pushedThunkCall:
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
+    activation.Frame->ProgramCounter = pc;
+    pc = CallPushedThunk(activation, *reinterpret_cast<const BareInstruction*>(record), pc);
+    if (pc == EnteredCallee) goto enter;
+    if (pc < 0) goto leave;
+    MIVRA_DISPATCH()
 // A Return: straight back into the caller, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
@@ -524,6 +599,7 @@ invalid:
 #undef MIVRA_SIZED_COPY_LABEL
 #undef MIVRA_SIZED_COPY_LABELS
 #undef MIVRA_STEPPED_LABEL
+#undef MIVRA_PAIRED_LABEL
 #else
 #define MIVRA_CASE(Opcode, Record)                                     \
     case static_cast<int32_t>(Instruction::Opcode):                    \
@@ -676,6 +752,16 @@ struct HandlerTable {
         return nullptr;
     }
 
+    // The label of the operation of the record at first that runs with the record at second after
+    // it; null for any other pair.
+    const void* PairedWith(const unsigned char* first, const unsigned char* second) const {
+        for (size_t i = 0; i < labels.PairedCount; ++i)
+            if (static_cast<int32_t>(labels.Paired[i].First) == Load<int32_t>(first) &&
+                static_cast<int32_t>(labels.Paired[i].Second) == Load<int32_t>(second))
+                return labels.Paired[i].Label;
+        return nullptr;
+    }
+
     HandlerLabels labels;
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
 };
@@ -727,22 +813,26 @@ int32_t CopiedBytes(const unsigned char* record) {
     return copy.Opcode == static_cast<int32_t>(Instruction::CopyValue) ? copy.Size : PlainCopyBytes(copy.Opcode);
 }
 
+// Whether the record of the index is a plain copy of an argument from the frame or the first
+// constant page into the callee, followed at once by another record.
+bool CopiesPlainArgument(const Function& function, uint32_t index) {
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    if (index + 1 >= offsets.Size() || *offsets[index + 1] != *offsets[index] + sizeof(CopyInstruction)) return false;
+    const unsigned char* record = function.ExecutableCode.begin() + *offsets[index];
+    const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+    int32_t plainBytes = CopiedBytes(record);
+    return plainBytes > 0 && copy.Size == plainBytes && copy.Target == CopyTarget::InitializeParameter &&
+           PlaceOf(copy.Source, function.ConstantPages.PageCount() != 0) != 'G' && copy.Destination.Kind == OperandKind::Local;
+}
+
 // Whether the records of the function from the index on are plain copies of arguments from the
 // frame or the first constant page into the callee, one after the other up to a FunctionCall.
 bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
     const unsigned char* code = function.ExecutableCode.begin();
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
-    bool hasConstants = function.ConstantPages.PageCount() != 0;
     for (uint32_t i = index; i < offsets.Size(); ++i) {
-        const unsigned char* record = code + *offsets[i];
-        int32_t opcode = Load<int32_t>(record);
-        if (opcode == static_cast<int32_t>(Instruction::FunctionCall)) return true;
-        if (i + 1 == offsets.Size() || *offsets[i + 1] != *offsets[i] + sizeof(CopyInstruction)) return false;
-        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
-        int32_t plainBytes = CopiedBytes(record);
-        if (plainBytes <= 0 || copy.Size != plainBytes || copy.Target != CopyTarget::InitializeParameter ||
-            PlaceOf(copy.Source, hasConstants) == 'G' || copy.Destination.Kind != OperandKind::Local)
-            return false;
+        if (Load<int32_t>(code + *offsets[i]) == static_cast<int32_t>(Instruction::FunctionCall)) return true;
+        if (!CopiesPlainArgument(function, i)) return false;
     }
     return false;
 }
@@ -807,6 +897,72 @@ bool BorrowsThis(const InstanceDelegateInstruction& create) {
            (create.DispatchVirtually == 0 || called->IsVirtual == 0);
 }
 
+// The most bytes that a record other than a copy writes to one place of the frame.
+inline constexpr int32_t LargestWrittenValue = 128;
+
+// Whether bytes at the offset of the frame overlap the handle in the Local at local.
+bool OverlapsHandle(int32_t offset, int32_t size, int32_t local) {
+    return offset < local + static_cast<int32_t>(sizeof(Handle)) && local < offset + size;
+}
+
+// Whether the record writes nothing in the frame but outside the handle in the Local at local,
+// as far as its kind tells; false for a record of a kind whose writes are not known here.
+bool LeavesLocalAlone(const unsigned char* record, int32_t local) {
+    int32_t opcode = Load<int32_t>(record);
+    switch (static_cast<Instruction>(opcode)) {
+    case Instruction::FunctionCall:
+    case Instruction::PrepForFunctionCall:
+    case Instruction::RelativeGoTo:
+    case Instruction::IfFalseRelativeGoTo:
+    case Instruction::IfTrueRelativeGoTo: return true;
+    case Instruction::CreateInstanceDelegate:
+        return !OverlapsHandle(reinterpret_cast<const InstanceDelegateInstruction*>(record)->ResultLocal, sizeof(Delegate), local);
+    default: break;
+    }
+    if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) return false;
+    uint32_t size = InstructionSizes[opcode];
+    switch (RecordKinds[opcode]) {
+    case RecordKind::Copy: {
+        const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
+        return copy.Target == CopyTarget::InitializeParameter || copy.Destination.Kind != OperandKind::Local ||
+               !OverlapsHandle(copy.Destination.Offset, copy.Size, local);
+    }
+    case RecordKind::WithTwoOperands:
+        if (size == sizeof(BinaryInstruction))
+            return !OverlapsHandle(reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal, LargestWrittenValue, local);
+        return reinterpret_cast<const CompoundAssignmentInstruction*>(record)->Left.Kind != OperandKind::Local ||
+               !OverlapsHandle(reinterpret_cast<const CompoundAssignmentInstruction*>(record)->Left.Offset, LargestWrittenValue, local);
+    case RecordKind::WithOneOperand:
+        if (size == sizeof(UnaryInstruction))
+            return !OverlapsHandle(reinterpret_cast<const UnaryInstruction*>(record)->ResultLocal, LargestWrittenValue, local);
+        return reinterpret_cast<const OperandInstruction*>(record)->Value.Kind != OperandKind::Local ||
+               !OverlapsHandle(reinterpret_cast<const OperandInstruction*>(record)->Value.Offset, LargestWrittenValue, local);
+    case RecordKind::Other: return false;
+    }
+    return false;
+}
+
+// The offset of the FunctionCall of the method call that starts at the record of the index
+// (StartsMethodCall), when the records between the copy of this and that FunctionCall are of
+// kinds whose writes to the frame are known (LeavesLocalAlone) and none of them writes the
+// handle in the Local at local; 0 otherwise. Calls among those records are passed over from
+// their preparation to their FunctionCall.
+uint32_t CallLeavingLocalAlone(const Function& function, uint32_t index, int32_t local) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    uint32_t inner = 0;
+    for (uint32_t i = index + 3; i < offsets.Size(); ++i) {
+        const unsigned char* record = code + *offsets[i];
+        if (!LeavesLocalAlone(record, local)) return 0;
+        int32_t opcode = Load<int32_t>(record);
+        if (opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall)) ++inner;
+        if (opcode != static_cast<int32_t>(Instruction::FunctionCall)) continue;
+        if (inner == 0) return *offsets[i];
+        --inner;
+    }
+    return 0;
+}
+
 // Whether the record copies a plain value, of the size that it holds, out of a finished callee
 // into a Local (CopyPlainFromReturn).
 bool IsPlainCopyFromReturn(const unsigned char* record) {
@@ -839,6 +995,7 @@ FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
 
 // Words inside records and beyond the code dispatch on the opcode they hold, as a jump there
 // would before; the end mark is an InvalidInstruction record.
+
 void ThreadExecutableCode(Function& function) {
 #if MIVRA_THREADED_DISPATCH
     using namespace Executor;
@@ -852,6 +1009,8 @@ void ThreadExecutableCode(Function& function) {
     *handlers.Back() = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
     bool hasConstants = function.ConstantPages.PageCount() != 0;
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    // The FunctionCalls of thunk calls whose frame the call's start pushes.
+    Vorn::Array<uint32_t> pushedThunkCalls;
     for (uint32_t i = 0; i < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];
         int32_t opcode = Load<int32_t>(code + offset);
@@ -872,6 +1031,16 @@ void ThreadExecutableCode(Function& function) {
         }
         if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i)) {
             handler = table.labels.MethodCall;
+            const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(record);
+            if (create.CalledFunction != nullptr && create.CalledFunction->Thunk != nullptr) {
+                bool borrows = BorrowsThis(create);
+                if (uint32_t call = CallLeavingLocalAlone(function, i, borrows ? create.This.Offset : INT32_MIN / 2)) {
+                    pushedThunkCalls.PushBack(call);
+                    if (borrows)
+                        handler = CopiesPlainArgument(function, i + 3) ? table.labels.BorrowingThunkCallStartThenCopy
+                                                                       : table.labels.BorrowingThunkCallStart;
+                }
+            }
             if (IsThunkCall(function, i)) {
                 const unsigned char* after = RecordAfterThunkCall(function, i);
                 bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
@@ -881,6 +1050,8 @@ void ThreadExecutableCode(Function& function) {
                     handler = thenCopy ? table.labels.ThunkCallThenCopy : table.labels.ThunkCall;
             }
         }
+        if (i + 1 < offsets.Size() && *offsets[i + 1] == next)
+            if (const void* paired = table.PairedWith(record, code + next)) handler = paired;
         if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
             handler = table.labels.RenewScope;
         if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
@@ -888,6 +1059,7 @@ void ThreadExecutableCode(Function& function) {
             if (const void* fused = StaticCallOf(function, i, table)) handler = fused;
         *handlers[offset / sizeof(int32_t)] = handler;
     }
+    for (uint32_t call : pushedThunkCalls) *handlers[call / sizeof(int32_t)] = table.labels.PushedThunkCall;
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.
     for (uint32_t i = 0; i + 1 < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];

@@ -45,7 +45,7 @@ struct Activation {
     CallFrame* Entry;
 
     // Makes the frame the executing one.
-    void Enter(CallFrame* frame) {
+    [[gnu::always_inline]] void Enter(CallFrame* frame) {
         Function* function = frame->CalledFunction;
         const Vorn::PagedArena& constants = function->ConstantPages;
         Frame = frame;

@@ -62,7 +62,13 @@ template <uint32_t size, Shape shape = Shape::General>
     switch (size) {
     case 4: std::memmove(destination, source, 4); return;
     case 8: std::memmove(destination, source, 8); return;
-    case 12: std::memmove(destination, source, 12); return;
+    case 12: {
+        // A memmove of 12 bytes is a call; through a buffer it is two loads and two stores.
+        unsigned char bytes[12];
+        std::memcpy(bytes, source, 12);
+        std::memcpy(destination, bytes, 12);
+        return;
+    }
     case 16: std::memmove(destination, source, 16); return;
     default: std::memmove(destination, source, size); return;
     }
