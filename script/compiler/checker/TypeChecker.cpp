@@ -105,7 +105,8 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
-    StampLocations(Root, nullptr, nullptr);
+    NamedLocation lastNamed;
+    StampLocations(Root, nullptr, nullptr, lastNamed);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
     RunWalk(AccessChecker);

@@ -20,6 +20,7 @@ class LibraryBuilder;
 class Module;
 class Type;
 struct Attribute;
+struct Variable;
 struct MemberLookup;
 
 // The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
@@ -87,8 +88,20 @@ private:
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
     // Gives the node and every node below it the library, and the class and function they lie
-    // in: the node's own when it is one, else owner and function, when not null.
-    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function);
+    // in: the node's own when it is one, else owner and function, when not null. The last node
+    // named is remembered: one read from the same source in the same class and function takes
+    // its named source without comparing names.
+    // The slots of the children of the nodes being named, outermost first.
+    Vorn::Array<SyntaxNode**> StampSlots;
+    struct NamedLocation {
+        const BoundType* Owner = nullptr;
+        const Function* InFunction = nullptr;
+        // A location of the source before it was named, and one of it named.
+        NodeLocation Unnamed;
+        NodeLocation Named;
+        bool IsSet = false;
+    };
+    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, NamedLocation& last);
     void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
@@ -105,6 +118,23 @@ private:
                                         const BoundSyntaxType* instance, const CodeLocation& location);
     bool SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
                                  const BoundSyntaxType* instance, const CodeLocation& location);
+
+    // The locals the code being checked can see: a name is defined in the innermost scope that
+    // is being checked and forgotten when that scope has been checked.
+    class VisibleScope {
+    public:
+        VisibleScope(TypeChecker& checker, const ScopeNode* scope) : checker(checker), scope(scope) {}
+        VisibleScope(const VisibleScope&) = delete;
+        VisibleScope& operator=(const VisibleScope&) = delete;
+        ~VisibleScope() { checker.ForgetLocals(scope); }
+
+    private:
+        TypeChecker& checker;
+        const ScopeNode* scope;
+    };
+    void ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope);
+    void ForgetLocals(const ScopeNode* scope);
+    Variable* FindVisibleLocal(const Vorn::String& name) const;
 
     // Statements (walk 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
@@ -177,6 +207,15 @@ private:
     Vorn::Array<ClassNode*> OwnedTemplateClasses;
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
+    // The visible locals in order of definition, with the scope each lies in; the names are
+    // those of the declaring nodes, or the static name of "this".
+    struct VisibleLocal {
+        const Vorn::String* Name;
+        const ScopeNode* Scope;
+    };
+    Vorn::Array<VisibleLocal> VisibleLocals;
+    // The visible locals by name; names never repeat, as a local may not hide another.
+    Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
     // How many script template instances are being made inside each other.
     int32_t TemplateDepth = 0;
     // Set once an instance nested too deep: nothing more is instantiated.

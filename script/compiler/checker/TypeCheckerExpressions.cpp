@@ -290,15 +290,11 @@ void TypeChecker::CheckLocalVariableReference(SyntaxNode** slot, CheckerContext&
     auto* node = static_cast<LocalVariableReferenceNode*>(*slot);
     node->Io = ExpressionNode::Read | ExpressionNode::Write;
     const String& name = node->Value.Text;
-    for (SyntaxNode* enclosing = node->Parent; enclosing != nullptr; enclosing = enclosing->Parent) {
-        auto* scope = NodeCast<ScopeNode>(enclosing);
-        if (scope == nullptr || scope->ScopedVariables.Count() == 0) continue;
-        if (Variable* variable = scope->ScopedVariables.FindValue(name, nullptr)) {
-            node->AccessOperand.Kind = OperandKind::Local;
-            node->AccessedVariable = variable;
-            node->ResultType = variable->ResultType;
-            return;
-        }
+    if (Variable* variable = FindVisibleLocal(name)) {
+        node->AccessOperand.Kind = OperandKind::Local;
+        node->AccessedVariable = variable;
+        node->ResultType = variable->ResultType;
+        return;
     }
     RaiseError(node, ErrorCode::LocalVariableReferenceNotFound, name.Data());
 }

@@ -229,16 +229,27 @@ TEST(CheckerAnnotationTest, ScopesRecordTheirVariablesAndWhetherEveryPathReturns
     FunctionNode* function = CheckedFunction(checked);
     EXPECT_TRUE(function->AllPathsReturn);
     EXPECT_FALSE(function->HasDebugReturn);
-    EXPECT_EQ(function->ScopedVariables.Count(), 3u);  // this, p and a
-    Variable* a = function->ScopedVariables.FindValue(Vorn::String("a"), nullptr);
+    Variable* a = static_cast<LocalVariableNode*>(function->Statements[0])->CreatedVariable;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->ResultType, Core::GetInstance().IntegerType);
     IfNode* part = static_cast<IfRootNode*>(function->Statements[1])->IfParts[0];
     EXPECT_TRUE(part->AllPathsReturn);
     EXPECT_TRUE(part->HasDebugReturn);
-    EXPECT_NE(part->ScopedVariables.FindValue(Vorn::String("b"), nullptr), nullptr);
+    // The inner scope's b reads the outer a, and the return reads b.
+    auto* b = static_cast<LocalVariableNode*>(part->Statements[0]);
+    EXPECT_EQ(static_cast<LocalVariableReferenceNode*>(*b->InitialValue.Slot())->AccessedVariable, a);
+    auto* returned = static_cast<ReturnNode*>(part->Statements[1]);
+    EXPECT_EQ(static_cast<LocalVariableReferenceNode*>(*returned->ReturnValue.Slot())->AccessedVariable,
+              b->CreatedVariable);
     // The function owns this, its parameter and its locals.
     EXPECT_EQ(function->DefinedFunction->Variables.Size(), 4u);
+}
+
+TEST(CheckerAnnotationTest, NamesOfScopesLeftBehindMayBeDeclaredAgain) {
+    auto checked = CheckCode(
+        InFunction("if (true) { var a = 1; } else { var a = 2.0; } for (var i = 0; i < 2; i += 1) { } "
+                   "var i = true; var a = \"s\"; a = \"t\";"));
+    ASSERT_TRUE(checked->passed) << checked->FirstError();
 }
 
 TEST(CheckerAnnotationTest, EveryNodeOfABodyNamesItsLibraryClassAndFunction) {
