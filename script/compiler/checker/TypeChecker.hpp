@@ -56,8 +56,8 @@ public:
     void Check(RootNode* root, LibraryBuilder& builder, EventHandler* project, const Module& module);
 
     // The type the syntax type names; [ErrorType], with an error raised, when it names none.
-    Type* ResolveSyntaxType(SyntaxType* type, const CodeLocation& location);
-    BoundType* ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location);
+    Type* ResolveSyntaxType(SyntaxType* type, const NodeLocation& location);
+    BoundType* ResolveNamedType(BoundSyntaxType* type, const NodeLocation& location);
     // True when the expression in the slot may take the target type without a written cast;
     // when that takes code, an implicit cast node takes the expression's place in the slot.
     bool InsertImplicitCast(SyntaxNode** slot, Type* target);
@@ -102,22 +102,22 @@ private:
         bool IsSet = false;
     };
     void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, NamedLocation& last);
-    void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
-    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
+    void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
+    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
     // Template instances (walk 2).
     void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
     bool ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                  const CodeLocation& location);
+                                  const NodeLocation& location);
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
-                                   CheckerContext& context, const CodeLocation& location);
-    bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const CodeLocation& location);
+                                   CheckerContext& context, const NodeLocation& location);
+    bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const NodeLocation& location);
     bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
     bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
-                                        const BoundSyntaxType* instance, const CodeLocation& location);
+                                        const BoundSyntaxType* instance, const NodeLocation& location);
     bool SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
-                                 const BoundSyntaxType* instance, const CodeLocation& location);
+                                 const BoundSyntaxType* instance, const NodeLocation& location);
 
     // The locals the code being checked can see: a name is defined in the innermost scope that
     // is being checked and forgotten when that scope has been checked.
@@ -186,9 +186,9 @@ private:
     bool MatchDelegateCall(DelegateType* type, FunctionCallNode* call);
     bool MatchSignature(const DelegateType* type, const FunctionCallNode* call, int32_t pass) const;
     void ApplyArgumentCasts(const DelegateType* type, FunctionCallNode* call);
-    void ReportUnresolvedOverloads(const CodeLocation& location, const Vorn::Array<Function*>& overloads,
+    void ReportUnresolvedOverloads(const NodeLocation& location, const Vorn::Array<Function*>& overloads,
                                    const FunctionCallNode* call);
-    void ReportUnmatchedDelegate(const CodeLocation& location, const DelegateType* type, const FunctionCallNode* call);
+    void ReportUnmatchedDelegate(const NodeLocation& location, const DelegateType* type, const FunctionCallNode* call);
 
     // Not owned.
     CompilationErrors* Errors;

@@ -343,7 +343,7 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
     StampSlots.Resize(first);
 }
 
-void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation& location) {
+void TypeChecker::CheckDuplicateTypeName(const String& name, const NodeLocation& location) {
     const String& library = Builder->GetLibrary()->Name;
     if (const auto* found = TemplateClasses.FindPair(name)) {
         Errors->Raise(location, found->value->Location, ErrorCode::DuplicateTypeName, name.Data(), library.Data());
@@ -356,7 +356,7 @@ void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation&
 }
 
 // Only the owner's own members count, static or instance ones as the new member is.
-void TypeChecker::CheckDuplicateMember(BoundType* owner, const String& name, const CodeLocation& location,
+void TypeChecker::CheckDuplicateMember(BoundType* owner, const String& name, const NodeLocation& location,
                                        bool isStatic) {
     const auto& getterSetters = isStatic ? owner->StaticGetterSetters : owner->InstanceGetterSetters;
     const auto& fields = isStatic ? owner->StaticFields : owner->InstanceFields;

@@ -11,7 +11,7 @@ namespace Mivra {
 
 // "any", "ref" of a named value type, a named type or a delegate signature; everything else,
 // and a name that nothing declares, is refused.
-Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& location) {
+Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& location) {
     if (DynamicCast<AnySyntaxType>(type) != nullptr) return Core::GetAnyType();
     if (auto* reference = DynamicCast<IndirectionSyntaxType>(type)) {
         if (auto* named = DynamicCast<BoundSyntaxType>(reference->ReferencedType.Get())) {
@@ -37,7 +37,7 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& locat
 }
 
 // The script's own types and the instances made so far come first, then the module's types.
-BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location) {
+BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const NodeLocation& location) {
     if (BoundType* own = Builder->TypesByName.FindValue(type->TypeName, nullptr)) return own;
     if (BoundType* external = ExternalTypes.FindValue(type->TypeName, nullptr)) return external;
     Vorn::String text = type->ToString();

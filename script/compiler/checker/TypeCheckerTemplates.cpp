@@ -48,7 +48,7 @@ void TypeChecker::CollectTemplateInstances(SyntaxNode** slot, CheckerContext& co
 // and rewrites each instance into a plain name, the instance's name. False when an error ended
 // the work: the slots after it are left as they are.
 bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                           const CodeLocation& location) {
+                                           const NodeLocation& location) {
     if (TemplateDepthExceeded) return false;
     for (SyntaxType** slot : slots) {
         Vorn::Array<SyntaxType**> arguments;
@@ -77,7 +77,7 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
 // A copy of the template class, with the arguments in place of its parameters, becomes an
 // ordinary class of the tree named after the instance, and this walk goes through it at once.
 bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const String& name,
-                                            CheckerContext& context, const CodeLocation& location) {
+                                            CheckerContext& context, const NodeLocation& location) {
     if (templateClass->TemplateArguments.Size() != instance->TemplateArguments.Size()) {
         RaiseError(templateClass, ErrorCode::InvalidNumberOfTemplateArguments,
                    static_cast<int>(templateClass->TemplateArguments.Size()),
@@ -105,7 +105,7 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
 }
 
 bool TypeChecker::InstantiateNativeTemplate(BoundSyntaxType* instance, const String& name,
-                                            const CodeLocation& location) {
+                                            const NodeLocation& location) {
     Vorn::Array<Type*> arguments;
     for (SyntaxType* argument : instance->TemplateArguments) {
         Type* type = ResolveSyntaxType(argument, location);
@@ -144,7 +144,7 @@ bool TypeChecker::SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* te
 }
 
 bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
-                                                 const BoundSyntaxType* instance, const CodeLocation& location) {
+                                                 const BoundSyntaxType* instance, const NodeLocation& location) {
     Vorn::Array<SyntaxType**> children;
     type->PopulateSyntaxTypes(children);
     return SubstituteTemplateTypes(children, templateClass, instance, location);
@@ -154,7 +154,7 @@ bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNo
 // template and is not searched for parameters again. A parameter written with arguments of its
 // own takes the argument's name, which must name a type that is no template instance.
 bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
-                                          const BoundSyntaxType* instance, const CodeLocation& location) {
+                                          const BoundSyntaxType* instance, const NodeLocation& location) {
     for (SyntaxType** slot : slots) {
         auto* named = DynamicCast<BoundSyntaxType>(*slot);
         int32_t index = named != nullptr ? FindTemplateParameter(templateClass, named->TypeName) : -1;
