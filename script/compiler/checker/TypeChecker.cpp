@@ -105,8 +105,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
-    NamedLocation lastNamed;
-    StampLocations(Root, nullptr, nullptr, lastNamed);
+    StampLocations(Root, nullptr, nullptr, true);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
     RunWalk(AccessChecker);

@@ -88,9 +88,11 @@ private:
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
     // Gives the node and every node below it the library, and the class and function they lie
-    // in: the node's own when it is one, else owner and function, when not null. The last node
-    // named is remembered: one read from the same source in the same class and function takes
-    // its named source without comparing names.
+    // in: the node's own when it is one, else owner and function, when not null. Before the
+    // bodies are checked the walk stops at functions: each function is named when its body is
+    // checked, while its nodes are at hand. The last node named is remembered: one read from
+    // the same source in the same class and function takes its named source without comparing
+    // names.
     // The slots of the children of the nodes being named, outermost first.
     Vorn::Array<SyntaxNode**> StampSlots;
     struct NamedLocation {
@@ -101,7 +103,8 @@ private:
         NodeLocation Named;
         bool IsSet = false;
     };
-    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, NamedLocation& last);
+    NamedLocation LastNamed;
+    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);

@@ -299,7 +299,7 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 // Messages and stack traces name the library, class and function of a node. The children's
 // slots are gathered on one stack that every level shares.
 void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function,
-                                 NamedLocation& last) {
+                                 bool stopAtFunctions) {
     const BoundType* classNode = TypeId<ClassNode>();
     const BoundType* functionNode = TypeId<GenericFunctionNode>();
     for (const BoundType* type = node->GetDerivedType(); type != nullptr; type = type->BaseType) {
@@ -308,11 +308,13 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
             break;
         }
         if (type == functionNode) {
+            if (stopAtFunctions) return;
             function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
             break;
         }
     }
     NodeLocation& location = node->Location;
+    NamedLocation& last = LastNamed;
     // Locations of one source share its names, so the address of the library name tells the
     // source.
     if (last.IsSet && last.Owner == owner && last.InFunction == function &&
@@ -339,7 +341,7 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
     node->PopulateChildren(StampSlots);
     uint32_t end = StampSlots.Size();
     for (uint32_t i = first; i < end; ++i)
-        if (SyntaxNode* child = **StampSlots[i]) StampLocations(child, owner, function, last);
+        if (SyntaxNode* child = **StampSlots[i]) StampLocations(child, owner, function, stopAtFunctions);
     StampSlots.Resize(first);
 }
 

@@ -45,6 +45,7 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
     Function* function = node->DefinedFunction;
+    StampLocations(node, context.Classes.Size() != 0 ? *context.Classes.Back() : nullptr, nullptr, false);
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
