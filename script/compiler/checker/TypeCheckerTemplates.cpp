@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Module.hpp"
 
@@ -54,7 +54,7 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
         Vorn::Array<SyntaxType**> arguments;
         (*slot)->PopulateSyntaxTypes(arguments);
         if (arguments.Size() != 0 && !ResolveTemplateInstances(arguments, context, location)) return false;
-        auto* instance = DynamicCast<BoundSyntaxType>(*slot);
+        auto* instance = NodeCast<BoundSyntaxType>(*slot);
         if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
 
         String name = instance->ToString();
@@ -156,7 +156,7 @@ bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNo
 bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
                                           const BoundSyntaxType* instance, const NodeLocation& location) {
     for (SyntaxType** slot : slots) {
-        auto* named = DynamicCast<BoundSyntaxType>(*slot);
+        auto* named = NodeCast<BoundSyntaxType>(*slot);
         int32_t index = named != nullptr ? FindTemplateParameter(templateClass, named->TypeName) : -1;
         if (index >= 0) {
             SyntaxType* argument = instance->TemplateArguments[static_cast<uint32_t>(index)];
@@ -165,7 +165,7 @@ bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots
                 delete named;
                 continue;
             }
-            auto* plainArgument = DynamicCast<BoundSyntaxType>(argument);
+            auto* plainArgument = NodeCast<BoundSyntaxType>(argument);
             if (plainArgument == nullptr || IsTemplateInstance(plainArgument)) {
                 Errors->Raise(location, ErrorCode::CannotReplaceTemplateInstanceWithTemplateArguments);
                 return false;
