@@ -266,6 +266,27 @@ TEST(CheckerAnnotationTest, EveryNodeOfABodyNamesItsLibraryClassAndFunction) {
     EXPECT_EQ(Text(checked->FindClass("A")->Location.FunctionName()), "");
 }
 
+// Class-level nodes are named before the bodies are checked, and each body when it is checked:
+// the casts the check inserts take the names of the nodes they wrap.
+TEST(CheckerAnnotationTest, MembersAccessorsAndConstructorsNameTheirOwnFunctions) {
+    auto checked = CheckCode(
+        "class A { var X : Real = 1; var Y : Integer { get { return 2; } } "
+        "constructor() { var r : Real = 3; } function G() { var s : Real = 4; } }");
+    ClassNode* type = checked->FindClass("A");
+    ASSERT_NE(type, nullptr);
+    auto functionOf = [](const SyntaxNode* node) { return Text(node->Location.FunctionName()); };
+    MemberVariableNode* x = type->Variables[0];
+    EXPECT_EQ(functionOf(x->InitialValue.Get()), "");
+    EXPECT_EQ(Text(x->InitialValue->Location.ClassName()), "A");
+    FunctionNode* getter = type->Variables[1]->Get.Get();
+    EXPECT_EQ(functionOf(getter->Statements[0]), Text(getter->DefinedFunction->Name));
+    auto* constructorLocal = static_cast<LocalVariableNode*>(type->Constructors[0]->Statements[0]);
+    EXPECT_EQ(functionOf(constructorLocal->InitialValue.Get()), Text(type->Constructors[0]->DefinedFunction->Name));
+    auto* functionLocal = static_cast<LocalVariableNode*>(type->Functions[0]->Statements[0]);
+    EXPECT_EQ(functionOf(functionLocal->InitialValue.Get()), "G");
+    EXPECT_EQ(Text(functionLocal->InitialValue->Location.LibraryName()), "Test");
+}
+
 TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {
     auto checked = CheckCode(InFunction("var r : Real = 1;"));
     FunctionNode* function = CheckedFunction(checked);
