@@ -10,40 +10,7 @@
 
 namespace Vorn {
 
-// The shared part of a String: a header followed by the bytes of the text and one NUL.
-// Only the count changes after the node is built.
-struct StringNode {
-    std::atomic<int32_t> count;
-    uint32_t length;
-    uint32_t hash;
-
-    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
-};
-
 namespace {
-
-struct EmptyNode {
-    StringNode node;
-    char nul;
-};
-static_assert(offsetof(EmptyNode, nul) == sizeof(StringNode));
-
-// Never freed, so its count is never changed: empty Strings are made, copied and destroyed
-// without touching memory that every thread shares.
-constinit EmptyNode emptyNode{{{1}, 0, 0}, '\0'};
-
-// The node a String reads: its own, or the empty node for one without a node.
-StringNode* Shared(StringNode* node) { return node != nullptr ? node : &emptyNode.node; }
-
-StringNode* Acquire(StringNode* node) {
-    if (node != &emptyNode.node) node->count.fetch_add(1, std::memory_order_relaxed);
-    return node;
-}
-
-void Release(StringNode* node) {
-    if (node == nullptr || node == &emptyNode.node) return;
-    if (node->count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(node);
-}
 
 // Reads at most about 32 bytes whatever the length: longer texts are sampled with a wider step,
 // from the last byte towards the first.
@@ -91,50 +58,16 @@ StringNode* CopyText(const char* bytes, uint32_t length) { return FillNode(Alloc
 
 }  // namespace
 
-String::String() : node(Acquire(&emptyNode.node)) {}
-
-String::String(const char* text)
-    : node(text == nullptr ? Acquire(&emptyNode.node) : CopyText(text, static_cast<uint32_t>(std::strlen(text)))) {}
+String::String(const char* text) : node(text == nullptr ? nullptr : CopyText(text, static_cast<uint32_t>(std::strlen(text)))) {}
 
 String::String(const char* bytes, uint32_t length) : node(CopyText(bytes, length)) {}
 
-String::String(const String& other) : node(Acquire(Shared(other.node))) {}
+void String::FreeNode(StringNode* node) { std::free(node); }
 
-String::~String() { Release(node); }
-
-String& String::operator=(const String& other) {
-    if (node != other.node) {
-        StringNode* old = node;
-        node = Acquire(Shared(other.node));
-        Release(old);
-    }
-    return *this;
+bool String::EqualText(const String& other) const {
+    if (Size() != other.Size() || Hash() != other.Hash()) return false;
+    return std::strcmp(Data(), other.Data()) == 0;
 }
-
-String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        Release(node);
-        node = other.node;
-        other.node = nullptr;
-    }
-    return *this;
-}
-
-bool String::operator==(const String& other) const {
-    StringNode* left = Shared(node);
-    StringNode* right = Shared(other.node);
-    if (left == right) return true;
-    if (left->length != right->length || left->hash != right->hash) return false;
-    return std::strcmp(left->Bytes(), right->Bytes()) == 0;
-}
-
-const char* String::Data() const { return Shared(node)->Bytes(); }
-
-uint32_t String::Size() const { return Shared(node)->length; }
-
-uint32_t String::Hash() const { return Shared(node)->hash; }
-
-int32_t String::ReferenceCount() const { return Shared(node)->count.load(std::memory_order_relaxed); }
 
 StringRange String::All() const { return {Data(), Data() + Size()}; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 
@@ -8,12 +9,21 @@
 namespace Vorn {
 
 struct FoundString;
-struct StringNode;
+
+// The shared part of a String: a header followed by the bytes of the text and one NUL. Only the
+// count changes after the node is built.
+struct StringNode {
+    std::atomic<int32_t> count;
+    uint32_t length;
+    uint32_t hash;
+
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+};
 
 // Immutable byte text held in one shared, reference-counted node. Copying costs one atomic
-// increment (none for the empty String); comparing usually costs one or two integer
-// comparisons. The text may hold NUL bytes when it was built from a pointer and a length; it
-// is always followed by one NUL.
+// increment (none for the empty String, which has no node); comparing usually costs one or two
+// integer comparisons. The text may hold NUL bytes when it was built from a pointer and a
+// length; it is always followed by one NUL.
 class String {
 public:
     // The longest text: script code indexes a text's bytes with signed 32-bit Integers. Making
@@ -21,31 +31,46 @@ public:
     // text of a length it does not control asks TryCreate, or a StringBuilder, first.
     static constexpr uint32_t MaxSize = 0x7FFFFFFF;
 
-    // The empty String: every default-built String shares one static node.
-    String();
+    // The empty String: it has no node, and every empty String without one reads the same
+    // static text.
+    String() : node(nullptr) {}
     // A null text gives the empty String; any other text, even "", gets a node of its own.
     explicit String(const char* text);
     String(const char* bytes, uint32_t length);
-    String(const String& other);
+    String(const String& other) : node(other.node) { Acquire(node); }
     // Takes other's node without touching its count; other is left empty, like zero-filled
     // storage, and reads as the empty String until it is assigned to.
     String(String&& other) noexcept : node(other.node) { other.node = nullptr; }
-    ~String();
-    String& operator=(const String& other);
-    String& operator=(String&& other) noexcept;
+    ~String() { Release(node); }
+    String& operator=(const String& other) {
+        if (node != other.node) {
+            StringNode* old = node;
+            node = other.node;
+            Acquire(node);
+            Release(old);
+        }
+        return *this;
+    }
+    String& operator=(String&& other) noexcept {
+        if (this != &other) {
+            Release(node);
+            node = other.node;
+            other.node = nullptr;
+        }
+        return *this;
+    }
 
     // Same node, or the same length, hash and bytes up to the first NUL met in both.
-    bool operator==(const String& other) const;
+    bool operator==(const String& other) const { return node == other.node || EqualText(other); }
     bool operator!=(const String& other) const { return !(*this == other); }
 
     // The first byte of the NUL-terminated text.
-    const char* Data() const;
-    uint32_t Size() const;
+    const char* Data() const { return node != nullptr ? node->Bytes() : EmptyText; }
+    uint32_t Size() const { return node != nullptr ? node->length : 0; }
     // Computed once when the node was built; hash maps use it as the key's hash.
-    uint32_t Hash() const;
-    // The number of Strings sharing this node; always 1 for the static empty node, which is
-    // shared without counting.
-    int32_t ReferenceCount() const;
+    uint32_t Hash() const { return node != nullptr ? node->hash : 0; }
+    // The number of Strings sharing this node; always 1 for the empty String without a node.
+    int32_t ReferenceCount() const { return node != nullptr ? node->count.load(std::memory_order_relaxed) : 1; }
 
     StringRange All() const;
     // The bytes [start, start + count), both ends clamped into the text.
@@ -72,8 +97,21 @@ public:
 private:
     explicit String(StringNode& built) : node(&built) {}
 
-    // Null in zero-filled storage that was never constructed and in a String moved from; both
-    // read as the empty String.
+    static void Acquire(StringNode* node) {
+        if (node != nullptr) node->count.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void Release(StringNode* node) {
+        if (node != nullptr && node->count.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeNode(node);
+    }
+    static void FreeNode(StringNode* node);
+    // Compares the texts of two Strings that do not share one node.
+    bool EqualText(const String& other) const;
+
+    // What every String without a node reads: one NUL.
+    static constexpr char EmptyText[1] = {'\0'};
+
+    // Null for the empty String; so it is in zero-filled storage that was never constructed and
+    // in a String moved from.
     StringNode* node;
 };
 

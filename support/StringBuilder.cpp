@@ -77,9 +77,14 @@ String StringBuilder::ToString() const {
     return text;
 }
 
-// Text on one page, as most is, goes straight into the String.
+// Text on one page, as most is, goes straight into the String; no text gives the empty String,
+// which takes no memory.
 bool StringBuilder::TryToString(String& text) const {
     if (failed) return false;
+    if (totalLength == 0) {
+        text = String();
+        return true;
+    }
     if (pages.Size() <= 1) return String::TryCreate(currentPage, totalLength, text);
     auto* buffer = static_cast<char*>(std::malloc(totalLength));
     if (buffer == nullptr) return false;

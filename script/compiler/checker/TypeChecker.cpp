@@ -105,7 +105,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
-    StampLocations(Root, nullptr, nullptr);
+    StampLocations(Root, nullptr, nullptr, true);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
     RunWalk(AccessChecker);

@@ -20,6 +20,7 @@ class LibraryBuilder;
 class Module;
 class Type;
 struct Attribute;
+struct Variable;
 struct MemberLookup;
 
 // The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
@@ -55,8 +56,8 @@ public:
     void Check(RootNode* root, LibraryBuilder& builder, EventHandler* project, const Module& module);
 
     // The type the syntax type names; [ErrorType], with an error raised, when it names none.
-    Type* ResolveSyntaxType(SyntaxType* type, const CodeLocation& location);
-    BoundType* ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location);
+    Type* ResolveSyntaxType(SyntaxType* type, const NodeLocation& location);
+    BoundType* ResolveNamedType(BoundSyntaxType* type, const NodeLocation& location);
     // True when the expression in the slot may take the target type without a written cast;
     // when that takes code, an implicit cast node takes the expression's place in the slot.
     bool InsertImplicitCast(SyntaxNode** slot, Type* target);
@@ -87,24 +88,56 @@ private:
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
     // Gives the node and every node below it the library, and the class and function they lie
-    // in: the node's own when it is one, else owner and function, when not null.
-    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function);
-    void CheckDuplicateTypeName(const Vorn::String& name, const CodeLocation& location);
-    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const CodeLocation& location, bool isStatic);
+    // in: the node's own when it is one, else owner and function, when not null. Before the
+    // bodies are checked the walk stops at functions: each function is named when its body is
+    // checked, while its nodes are at hand. The last node named is remembered: one read from
+    // the same source in the same class and function takes its named source without comparing
+    // names.
+    // The slots of the children of the nodes being named, outermost first.
+    Vorn::Array<SyntaxNode**> StampSlots;
+    struct NamedLocation {
+        const BoundType* Owner = nullptr;
+        const Function* InFunction = nullptr;
+        // A location of the source before it was named, and one of it named.
+        NodeLocation Unnamed;
+        NodeLocation Named;
+        bool IsSet = false;
+    };
+    NamedLocation LastNamed;
+    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
+    void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
+    void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
     // Template instances (walk 2).
     void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
     bool ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                  const CodeLocation& location);
+                                  const NodeLocation& location);
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
-                                   CheckerContext& context, const CodeLocation& location);
-    bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const CodeLocation& location);
+                                   CheckerContext& context, const NodeLocation& location);
+    bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const NodeLocation& location);
     bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
     bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
-                                        const BoundSyntaxType* instance, const CodeLocation& location);
+                                        const BoundSyntaxType* instance, const NodeLocation& location);
     bool SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
-                                 const BoundSyntaxType* instance, const CodeLocation& location);
+                                 const BoundSyntaxType* instance, const NodeLocation& location);
+
+    // The locals the code being checked can see: a name is defined in the innermost scope that
+    // is being checked and forgotten when that scope has been checked.
+    class VisibleScope {
+    public:
+        VisibleScope(TypeChecker& checker, const ScopeNode* scope) : checker(checker), scope(scope) {}
+        VisibleScope(const VisibleScope&) = delete;
+        VisibleScope& operator=(const VisibleScope&) = delete;
+        ~VisibleScope() { checker.ForgetLocals(scope); }
+
+    private:
+        TypeChecker& checker;
+        const ScopeNode* scope;
+    };
+    void ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope);
+    void ForgetLocals(const ScopeNode* scope);
+    Variable* FindVisibleLocal(const Vorn::String& name) const;
 
     // Statements (walk 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
@@ -156,9 +189,9 @@ private:
     bool MatchDelegateCall(DelegateType* type, FunctionCallNode* call);
     bool MatchSignature(const DelegateType* type, const FunctionCallNode* call, int32_t pass) const;
     void ApplyArgumentCasts(const DelegateType* type, FunctionCallNode* call);
-    void ReportUnresolvedOverloads(const CodeLocation& location, const Vorn::Array<Function*>& overloads,
+    void ReportUnresolvedOverloads(const NodeLocation& location, const Vorn::Array<Function*>& overloads,
                                    const FunctionCallNode* call);
-    void ReportUnmatchedDelegate(const CodeLocation& location, const DelegateType* type, const FunctionCallNode* call);
+    void ReportUnmatchedDelegate(const NodeLocation& location, const DelegateType* type, const FunctionCallNode* call);
 
     // Not owned.
     CompilationErrors* Errors;
@@ -177,6 +210,15 @@ private:
     Vorn::Array<ClassNode*> OwnedTemplateClasses;
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
+    // The visible locals in order of definition, with the scope each lies in; the names are
+    // those of the declaring nodes, or the static name of "this".
+    struct VisibleLocal {
+        const Vorn::String* Name;
+        const ScopeNode* Scope;
+    };
+    Vorn::Array<VisibleLocal> VisibleLocals;
+    // The visible locals by name; names never repeat, as a local may not hide another.
+    Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
     // How many script template instances are being made inside each other.
     int32_t TemplateDepth = 0;
     // Set once an instance nested too deep: nothing more is instantiated.

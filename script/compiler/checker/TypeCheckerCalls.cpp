@@ -202,7 +202,7 @@ bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
 
 // The message lists the argument types given and then every candidate's signature, each on a
 // line of its own.
-void TypeChecker::ReportUnresolvedOverloads(const CodeLocation& location, const Vorn::Array<Function*>& overloads,
+void TypeChecker::ReportUnresolvedOverloads(const NodeLocation& location, const Vorn::Array<Function*>& overloads,
                                             const FunctionCallNode* call) {
     const String& name = (*overloads[0])->Name;
     StringBuilder arguments;
@@ -222,7 +222,7 @@ void TypeChecker::ReportUnresolvedOverloads(const CodeLocation& location, const 
     Errors->Raise(location, ErrorCode::UnableToResolveFunction, name.Data(), argumentsText.Data(), choicesText.Data());
 }
 
-void TypeChecker::ReportUnmatchedDelegate(const CodeLocation& location, const DelegateType* type,
+void TypeChecker::ReportUnmatchedDelegate(const NodeLocation& location, const DelegateType* type,
                                           const FunctionCallNode* call) {
     StringBuilder arguments;
     Append(arguments, "\n\n  delegate");

@@ -1,11 +1,11 @@
 #include <cstdlib>
+#include <utility>
 
 #include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/EnumText.hpp"
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
-#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -281,38 +281,71 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
                                                     returnType, options, NotNativeVirtual);
     node->DefinedFunction = function;
 
+    // The parameters are shown again when the body is checked.
+    VisibleScope visible(*this, node);
     context.Functions.PushBack(function);
     context.Walker->WalkList(this, node->Parameters, context);
     function->IsVirtual = options == LibraryBuilder::VirtualOption ? 1 : 0;
     ApplyAttributes(node, node->Attributes, function->Attributes);
     DescribeMember(*function, node);
-    if (options != LibraryBuilder::StaticOption) {
-        if (node->ScopedVariables.FindPair(GlobalNames::This()) != nullptr) {
-            RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
-            return;
-        }
-        node->ScopedVariables.Insert(GlobalNames::This(), function->This);
+    if (options != LibraryBuilder::StaticOption && FindVisibleLocal(GlobalNames::This()) != nullptr) {
+        RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
+        return;
     }
     context.Functions.PopBack();
     node->Type = function->FunctionType;
 }
 
-// Messages and stack traces name the library, class and function of a node.
-void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function) {
-    if (auto* classNode = NodeCast<ClassNode>(node))
-        owner = classNode->Type;
-    else if (auto* functionNode = NodeCast<GenericFunctionNode>(node))
-        function = functionNode->DefinedFunction;
+// Messages and stack traces name the library, class and function of a node. The children's
+// slots are gathered on one stack that every level shares.
+void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function,
+                                 bool stopAtFunctions) {
+    const BoundType* classNode = TypeId<ClassNode>();
+    const BoundType* functionNode = TypeId<GenericFunctionNode>();
+    for (const BoundType* type = node->GetDerivedType(); type != nullptr; type = type->BaseType) {
+        if (type == classNode) {
+            owner = static_cast<ClassNode*>(node)->Type;
+            break;
+        }
+        if (type == functionNode) {
+            if (stopAtFunctions) return;
+            function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
+            break;
+        }
+    }
     NodeLocation& location = node->Location;
-    location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
-                       function != nullptr ? function->Name : location.FunctionName());
-    SlotFrame<SyntaxNode> children;
-    node->PopulateChildren(children.Slots());
-    for (uint32_t i = 0; i < children.Size(); ++i)
-        if (SyntaxNode* child = *children[i]) StampLocations(child, owner, function);
+    NamedLocation& last = LastNamed;
+    // Locations of one source share its names, so the address of the library name tells the
+    // source.
+    if (last.IsSet && last.Owner == owner && last.InFunction == function &&
+        &location.LibraryName() == &last.Unnamed.LibraryName()) {
+        const int32_t positions[] = {location.StartLine,     location.EndLine,     location.StartCharacter,
+                                     location.EndCharacter, location.PrimaryLine, location.PrimaryCharacter};
+        location = last.Named;
+        location.StartLine = positions[0];
+        location.EndLine = positions[1];
+        location.StartCharacter = positions[2];
+        location.EndCharacter = positions[3];
+        location.PrimaryLine = positions[4];
+        location.PrimaryCharacter = positions[5];
+    } else {
+        last.Unnamed = location;
+        location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
+                           function != nullptr ? function->Name : location.FunctionName());
+        last.Named = location;
+        last.Owner = owner;
+        last.InFunction = function;
+        last.IsSet = true;
+    }
+    uint32_t first = StampSlots.Size();
+    node->PopulateChildren(StampSlots);
+    uint32_t end = StampSlots.Size();
+    for (uint32_t i = first; i < end; ++i)
+        if (SyntaxNode* child = **StampSlots[i]) StampLocations(child, owner, function, stopAtFunctions);
+    StampSlots.Resize(first);
 }
 
-void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation& location) {
+void TypeChecker::CheckDuplicateTypeName(const String& name, const NodeLocation& location) {
     const String& library = Builder->GetLibrary()->Name;
     if (const auto* found = TemplateClasses.FindPair(name)) {
         Errors->Raise(location, found->value->Location, ErrorCode::DuplicateTypeName, name.Data(), library.Data());
@@ -325,7 +358,7 @@ void TypeChecker::CheckDuplicateTypeName(const String& name, const CodeLocation&
 }
 
 // Only the owner's own members count, static or instance ones as the new member is.
-void TypeChecker::CheckDuplicateMember(BoundType* owner, const String& name, const CodeLocation& location,
+void TypeChecker::CheckDuplicateMember(BoundType* owner, const String& name, const NodeLocation& location,
                                        bool isStatic) {
     const auto& getterSetters = isStatic ? owner->StaticGetterSetters : owner->InstanceGetterSetters;
     const auto& fields = isStatic ? owner->StaticFields : owner->InstanceFields;

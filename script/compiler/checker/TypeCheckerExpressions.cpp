@@ -7,7 +7,6 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/GlobalNames.hpp"
@@ -237,7 +236,7 @@ void TypeChecker::CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& conte
 void TypeChecker::CheckCreationCall(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<CreationCallNode*>(*slot);
     node->Io = ExpressionNode::Read;
-    auto* named = DynamicCast<BoundSyntaxType>(node->CreatedSyntaxType.Get());
+    auto* named = NodeCast<BoundSyntaxType>(node->CreatedSyntaxType.Get());
     if (named == nullptr) {
         // A template parameter replaced by a type that has no name, such as "any".
         String text = node->CreatedSyntaxType->ToString();
@@ -290,15 +289,11 @@ void TypeChecker::CheckLocalVariableReference(SyntaxNode** slot, CheckerContext&
     auto* node = static_cast<LocalVariableReferenceNode*>(*slot);
     node->Io = ExpressionNode::Read | ExpressionNode::Write;
     const String& name = node->Value.Text;
-    for (SyntaxNode* enclosing = node->Parent; enclosing != nullptr; enclosing = enclosing->Parent) {
-        auto* scope = NodeCast<ScopeNode>(enclosing);
-        if (scope == nullptr || scope->ScopedVariables.Count() == 0) continue;
-        if (Variable* variable = scope->ScopedVariables.FindValue(name, nullptr)) {
-            node->AccessOperand.Kind = OperandKind::Local;
-            node->AccessedVariable = variable;
-            node->ResultType = variable->ResultType;
-            return;
-        }
+    if (Variable* variable = FindVisibleLocal(name)) {
+        node->AccessOperand.Kind = OperandKind::Local;
+        node->AccessedVariable = variable;
+        node->ResultType = variable->ResultType;
+        return;
     }
     RaiseError(node, ErrorCode::LocalVariableReferenceNotFound, name.Data());
 }

@@ -1,9 +1,9 @@
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/IndirectionType.hpp"
 #include "script/types/LibraryBuilder.hpp"
 
@@ -11,10 +11,10 @@ namespace Mivra {
 
 // "any", "ref" of a named value type, a named type or a delegate signature; everything else,
 // and a name that nothing declares, is refused.
-Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& location) {
-    if (DynamicCast<AnySyntaxType>(type) != nullptr) return Core::GetAnyType();
-    if (auto* reference = DynamicCast<IndirectionSyntaxType>(type)) {
-        if (auto* named = DynamicCast<BoundSyntaxType>(reference->ReferencedType.Get())) {
+Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& location) {
+    if (NodeCast<AnySyntaxType>(type) != nullptr) return Core::GetAnyType();
+    if (auto* reference = NodeCast<IndirectionSyntaxType>(type)) {
+        if (auto* named = NodeCast<BoundSyntaxType>(reference->ReferencedType.Get())) {
             BoundType* referenced = ResolveNamedType(named, location);
             if (referenced->CopyMode != BoundType::ReferenceType) return Builder->GetIndirectionType(referenced);
         }
@@ -22,8 +22,8 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& locat
         Errors->Raise(location, ErrorCode::ReferencesOnlyToNamedValueTypes, text.Data());
         return Core::GetInstance().ErrorType;
     }
-    if (auto* named = DynamicCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
-    if (auto* delegate = DynamicCast<DelegateSyntaxType>(type)) {
+    if (auto* named = NodeCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
+    if (auto* delegate = NodeCast<DelegateSyntaxType>(type)) {
         LibraryBuilder::Parameters parameters;
         for (DelegateSyntaxParameter& parameter : delegate->Parameters)
             *parameters.PushBack() = {parameter.Name, ResolveSyntaxType(parameter.Type, location), 0};
@@ -37,7 +37,7 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const CodeLocation& locat
 }
 
 // The script's own types and the instances made so far come first, then the module's types.
-BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const CodeLocation& location) {
+BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const NodeLocation& location) {
     if (BoundType* own = Builder->TypesByName.FindValue(type->TypeName, nullptr)) return own;
     if (BoundType* external = ExternalTypes.FindValue(type->TypeName, nullptr)) return external;
     Vorn::String text = type->ToString();

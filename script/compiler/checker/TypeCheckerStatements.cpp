@@ -4,6 +4,7 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Variable.hpp"
 
@@ -44,6 +45,12 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
     Function* function = node->DefinedFunction;
+    StampLocations(node, context.Classes.Size() != 0 ? *context.Classes.Back() : nullptr, nullptr, false);
+    VisibleScope visible(*this, node);
+    for (ParameterNode* parameter : node->Parameters)
+        if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
+    if (function->This != nullptr && FindVisibleLocal(GlobalNames::This()) == nullptr)
+        ShowLocal(GlobalNames::This(), function->This, node);
     context.Functions.PushBack(function);
     context.Walker->WalkList(this, node->Parameters, context);
     CheckStatements(node, context);
@@ -71,21 +78,34 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
     }
 }
 
+void TypeChecker::ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope) {
+    *VisibleLocals.PushBack() = {&name, scope};
+    VisibleLocalsByName.Insert(name, variable);
+}
+
+// Scopes are left innermost first, so the scope's own locals are the last ones shown.
+void TypeChecker::ForgetLocals(const ScopeNode* scope) {
+    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) {
+        VisibleLocalsByName.Erase(VisibleLocalsByName.FindPair(*VisibleLocals.Back()->Name));
+        VisibleLocals.PopBack();
+    }
+}
+
+Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
+    return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
+}
+
 // Parameters (walk 4) and locals (walk 6). A name may not repeat one of the enclosing scopes,
 // the function's parameters and "this" among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);
     if (!WalkInitialValue(node, context)) return;
-    auto* scope = static_cast<ScopeNode*>(node->Parent);
-    for (SyntaxNode* enclosing = scope; enclosing != nullptr; enclosing = enclosing->Parent) {
-        auto* enclosingScope = NodeCast<ScopeNode>(enclosing);
-        if (enclosingScope != nullptr && enclosingScope->ScopedVariables.FindPair(node->Name) != nullptr) {
-            RaiseError(node, ErrorCode::DuplicateLocalVariableName, node->Name.Data());
-            return;
-        }
+    if (FindVisibleLocal(node->Name) != nullptr) {
+        RaiseError(node, ErrorCode::DuplicateLocalVariableName, node->Name.Data());
+        return;
     }
     Variable* variable = Builder->CreateVariable(*context.Functions.Back(), node->Name);
-    scope->ScopedVariables.Insert(node->Name, variable);
+    ShowLocal(node->Name, variable, static_cast<ScopeNode*>(node->Parent));
     node->CreatedVariable = variable;
     if (node->ResultSyntaxType == nullptr) {
         variable->ResultType = node->InitialValue->ResultType;
@@ -191,6 +211,7 @@ void TypeChecker::CheckContinue(SyntaxNode** slot, CheckerContext&) {
 }
 
 void TypeChecker::CheckWhile(SyntaxNode** slot, CheckerContext& context) {
+    VisibleScope visible(*this, static_cast<ScopeNode*>(*slot));
     CheckConditionalLoop(static_cast<ConditionalLoopNode*>(*slot), context);
 }
 
@@ -198,6 +219,7 @@ void TypeChecker::CheckWhile(SyntaxNode** slot, CheckerContext& context) {
 // no variable, and of the iteration step is not used.
 void TypeChecker::CheckFor(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ForNode*>(*slot);
+    VisibleScope visible(*this, node);
     context.Walker->Walk(this, node->RangeVariable.Slot(), context);
     if (Errors->WasError) return;
     if (node->ValueVariable != nullptr) {
@@ -231,6 +253,7 @@ bool TypeChecker::CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condi
 
 // A loop body that returns marks the loop itself, not the scope around it.
 void TypeChecker::CheckScope(SyntaxNode** slot, CheckerContext& context) {
+    VisibleScope visible(*this, static_cast<ScopeNode*>(*slot));
     CheckStatements(static_cast<ScopeNode*>(*slot), context);
 }
 
@@ -250,6 +273,7 @@ void TypeChecker::CheckIfRoot(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckIf(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<IfNode*>(*slot);
+    VisibleScope visible(*this, node);
     if (node->Condition != nullptr && !CheckCondition(node, node->Condition, context)) return;
     CheckStatements(node, context);
 }

@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
-#include "script/types/DynamicCast.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Module.hpp"
 
@@ -48,13 +48,13 @@ void TypeChecker::CollectTemplateInstances(SyntaxNode** slot, CheckerContext& co
 // and rewrites each instance into a plain name, the instance's name. False when an error ended
 // the work: the slots after it are left as they are.
 bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                           const CodeLocation& location) {
+                                           const NodeLocation& location) {
     if (TemplateDepthExceeded) return false;
     for (SyntaxType** slot : slots) {
         Vorn::Array<SyntaxType**> arguments;
         (*slot)->PopulateSyntaxTypes(arguments);
         if (arguments.Size() != 0 && !ResolveTemplateInstances(arguments, context, location)) return false;
-        auto* instance = DynamicCast<BoundSyntaxType>(*slot);
+        auto* instance = NodeCast<BoundSyntaxType>(*slot);
         if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
 
         String name = instance->ToString();
@@ -77,7 +77,7 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
 // A copy of the template class, with the arguments in place of its parameters, becomes an
 // ordinary class of the tree named after the instance, and this walk goes through it at once.
 bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const String& name,
-                                            CheckerContext& context, const CodeLocation& location) {
+                                            CheckerContext& context, const NodeLocation& location) {
     if (templateClass->TemplateArguments.Size() != instance->TemplateArguments.Size()) {
         RaiseError(templateClass, ErrorCode::InvalidNumberOfTemplateArguments,
                    static_cast<int>(templateClass->TemplateArguments.Size()),
@@ -105,7 +105,7 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
 }
 
 bool TypeChecker::InstantiateNativeTemplate(BoundSyntaxType* instance, const String& name,
-                                            const CodeLocation& location) {
+                                            const NodeLocation& location) {
     Vorn::Array<Type*> arguments;
     for (SyntaxType* argument : instance->TemplateArguments) {
         Type* type = ResolveSyntaxType(argument, location);
@@ -144,7 +144,7 @@ bool TypeChecker::SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* te
 }
 
 bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
-                                                 const BoundSyntaxType* instance, const CodeLocation& location) {
+                                                 const BoundSyntaxType* instance, const NodeLocation& location) {
     Vorn::Array<SyntaxType**> children;
     type->PopulateSyntaxTypes(children);
     return SubstituteTemplateTypes(children, templateClass, instance, location);
@@ -154,9 +154,9 @@ bool TypeChecker::SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNo
 // template and is not searched for parameters again. A parameter written with arguments of its
 // own takes the argument's name, which must name a type that is no template instance.
 bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots, const ClassNode* templateClass,
-                                          const BoundSyntaxType* instance, const CodeLocation& location) {
+                                          const BoundSyntaxType* instance, const NodeLocation& location) {
     for (SyntaxType** slot : slots) {
-        auto* named = DynamicCast<BoundSyntaxType>(*slot);
+        auto* named = NodeCast<BoundSyntaxType>(*slot);
         int32_t index = named != nullptr ? FindTemplateParameter(templateClass, named->TypeName) : -1;
         if (index >= 0) {
             SyntaxType* argument = instance->TemplateArguments[static_cast<uint32_t>(index)];
@@ -165,7 +165,7 @@ bool TypeChecker::SubstituteTemplateTypes(const Vorn::Array<SyntaxType**>& slots
                 delete named;
                 continue;
             }
-            auto* plainArgument = DynamicCast<BoundSyntaxType>(argument);
+            auto* plainArgument = NodeCast<BoundSyntaxType>(argument);
             if (plainArgument == nullptr || IsTemplateInstance(plainArgument)) {
                 Errors->Raise(location, ErrorCode::CannotReplaceTemplateInstanceWithTemplateArguments);
                 return false;

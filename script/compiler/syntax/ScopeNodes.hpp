@@ -4,7 +4,6 @@
 
 #include "script/compiler/syntax/StatementNodes.hpp"
 #include "support/Array.hpp"
-#include "support/HashMap.hpp"
 
 namespace Mivra {
 
@@ -24,8 +23,6 @@ public:
     bool AllPathsReturn = false;
     // A "debug return" took part.
     bool HasDebugReturn = false;
-    // The variables declared in the scope, by name; filled by the type checker.
-    Vorn::HashMap<Vorn::String, Variable*> ScopedVariables;
 
 protected:
     SyntaxNode* Copy() const override;

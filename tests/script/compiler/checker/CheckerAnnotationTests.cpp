@@ -229,16 +229,27 @@ TEST(CheckerAnnotationTest, ScopesRecordTheirVariablesAndWhetherEveryPathReturns
     FunctionNode* function = CheckedFunction(checked);
     EXPECT_TRUE(function->AllPathsReturn);
     EXPECT_FALSE(function->HasDebugReturn);
-    EXPECT_EQ(function->ScopedVariables.Count(), 3u);  // this, p and a
-    Variable* a = function->ScopedVariables.FindValue(Vorn::String("a"), nullptr);
+    Variable* a = static_cast<LocalVariableNode*>(function->Statements[0])->CreatedVariable;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->ResultType, Core::GetInstance().IntegerType);
     IfNode* part = static_cast<IfRootNode*>(function->Statements[1])->IfParts[0];
     EXPECT_TRUE(part->AllPathsReturn);
     EXPECT_TRUE(part->HasDebugReturn);
-    EXPECT_NE(part->ScopedVariables.FindValue(Vorn::String("b"), nullptr), nullptr);
+    // The inner scope's b reads the outer a, and the return reads b.
+    auto* b = static_cast<LocalVariableNode*>(part->Statements[0]);
+    EXPECT_EQ(static_cast<LocalVariableReferenceNode*>(*b->InitialValue.Slot())->AccessedVariable, a);
+    auto* returned = static_cast<ReturnNode*>(part->Statements[1]);
+    EXPECT_EQ(static_cast<LocalVariableReferenceNode*>(*returned->ReturnValue.Slot())->AccessedVariable,
+              b->CreatedVariable);
     // The function owns this, its parameter and its locals.
     EXPECT_EQ(function->DefinedFunction->Variables.Size(), 4u);
+}
+
+TEST(CheckerAnnotationTest, NamesOfScopesLeftBehindMayBeDeclaredAgain) {
+    auto checked = CheckCode(
+        InFunction("if (true) { var a = 1; } else { var a = 2.0; } for (var i = 0; i < 2; i += 1) { } "
+                   "var i = true; var a = \"s\"; a = \"t\";"));
+    ASSERT_TRUE(checked->passed) << checked->FirstError();
 }
 
 TEST(CheckerAnnotationTest, EveryNodeOfABodyNamesItsLibraryClassAndFunction) {
@@ -253,6 +264,27 @@ TEST(CheckerAnnotationTest, EveryNodeOfABodyNamesItsLibraryClassAndFunction) {
         EXPECT_EQ(Text(node->Location.FunctionName()), "F");
     }
     EXPECT_EQ(Text(checked->FindClass("A")->Location.FunctionName()), "");
+}
+
+// Class-level nodes are named before the bodies are checked, and each body when it is checked:
+// the casts the check inserts take the names of the nodes they wrap.
+TEST(CheckerAnnotationTest, MembersAccessorsAndConstructorsNameTheirOwnFunctions) {
+    auto checked = CheckCode(
+        "class A { var X : Real = 1; var Y : Integer { get { return 2; } } "
+        "constructor() { var r : Real = 3; } function G() { var s : Real = 4; } }");
+    ClassNode* type = checked->FindClass("A");
+    ASSERT_NE(type, nullptr);
+    auto functionOf = [](const SyntaxNode* node) { return Text(node->Location.FunctionName()); };
+    MemberVariableNode* x = type->Variables[0];
+    EXPECT_EQ(functionOf(x->InitialValue.Get()), "");
+    EXPECT_EQ(Text(x->InitialValue->Location.ClassName()), "A");
+    FunctionNode* getter = type->Variables[1]->Get.Get();
+    EXPECT_EQ(functionOf(getter->Statements[0]), Text(getter->DefinedFunction->Name));
+    auto* constructorLocal = static_cast<LocalVariableNode*>(type->Constructors[0]->Statements[0]);
+    EXPECT_EQ(functionOf(constructorLocal->InitialValue.Get()), Text(type->Constructors[0]->DefinedFunction->Name));
+    auto* functionLocal = static_cast<LocalVariableNode*>(type->Functions[0]->Statements[0]);
+    EXPECT_EQ(functionOf(functionLocal->InitialValue.Get()), "G");
+    EXPECT_EQ(Text(functionLocal->InitialValue->Location.LibraryName()), "Test");
 }
 
 TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {

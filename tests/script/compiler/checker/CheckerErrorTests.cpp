@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{InFunction("b = 1;"), 26, "F",
                        "The variable 'b' could not be found. If the variable was defined above, but is in a nested "
                        "scope, then we cannot access it."},
+        CheckErrorCase{InFunction("if (true) { var b = 1; } b = 2;"), 51, "F",
+                       "The variable 'b' could not be found. If the variable was defined above, but is in a nested "
+                       "scope, then we cannot access it."},
+        CheckErrorCase{"class A { function F(b : Integer) { } function G() { b = 1; } }", 54, "G",
+                       "The variable 'b' could not be found. If the variable was defined above, but is in a nested "
+                       "scope, then we cannot access it."},
         CheckErrorCase{"class A { [Static] function F() { this.G(); } function G() {} }", 35, "F",
                        "The variable 'this' could not be found. If the variable was defined above, but is in a "
                        "nested scope, then we cannot access it."},
