@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "support/BlockArena.hpp"
+
 namespace Vorn {
 
 void LinkBase::InsertBefore(LinkBase* position) {
@@ -72,15 +74,20 @@ void Heap::CountDeallocation(size_t size) {
     bytesInUse.fetch_sub(static_cast<uint32_t>(size), std::memory_order_relaxed);
 }
 
+Heap::Heap(const char* nameBegin, const char* nameEnd, Graph* parent, BlockArena* arena)
+    : Graph(nameBegin, nameEnd, parent), arena(arena) {}
+
 void* Heap::Allocate(size_t size) {
-    void* block = std::malloc(size);
+    // A value that needs more than 8 bytes of alignment has a size that is a multiple of it.
+    constexpr size_t largest = alignof(std::max_align_t);
+    void* block = arena == nullptr ? std::malloc(size) : arena->Allocate(size, size % largest == 0 ? largest : 8);
     if (block != nullptr) CountAllocation(size);
     return block;
 }
 
 void Heap::Deallocate(void* pointer, size_t size) {
     CountDeallocation(size);
-    std::free(pointer);
+    if (arena == nullptr) std::free(pointer);
 }
 
 void Heap::PrintStatistics(uint32_t, void*, Statistics& record) { SumStatistics(record); }

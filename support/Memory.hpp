@@ -6,6 +6,8 @@
 
 namespace Vorn {
 
+class BlockArena;
+
 // An intrusive list link. A node embeds it to live in a circular doubly linked list whose
 // sentinel is another LinkBase.
 struct LinkBase {
@@ -70,6 +72,9 @@ public:
 class Heap : public Graph {
 public:
     using Graph::Graph;
+    // A heap whose blocks come from the arena, which is not owned: Deallocate only counts, and
+    // the memory goes with the arena. For objects that are all freed at once.
+    Heap(const char* nameBegin, const char* nameEnd, Graph* parent, BlockArena* arena);
 
     // Null, and nothing counted, when the allocator has no block of that size.
     void* Allocate(size_t size);
@@ -82,6 +87,9 @@ public:
 
     // Gathers the statistics of this heap's subtree into record; prints nothing.
     virtual void PrintStatistics(uint32_t depth, void* context, Statistics& record);
+
+private:
+    BlockArena* arena = nullptr;
 };
 
 // Builds the root, "Static" and "Global" on first use; later calls return at once.

@@ -1,10 +1,14 @@
 #include "support/PagedArena.hpp"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Vorn {
 
-PagedArena::~PagedArena() { Clear(); }
+PagedArena::~PagedArena() {
+    // Most arenas of a library's functions never hold a block.
+    if (records.Size() != 0 || buffer.PageCount() != 0) Clear();
+}
 
 void* PagedArena::Allocate(uint32_t size, DestroyCallback destroy, CopyCallback copy, uint32_t* offset) {
     return AllocateAligned(size, 4, destroy, copy, offset);
@@ -26,6 +30,28 @@ void* PagedArena::AllocateAligned(uint32_t size, uint32_t alignment, DestroyCall
     if (offset != nullptr) *offset = blockOffset;
     if (destroy != nullptr || copy != nullptr) records.PushBack(BlockRecord{blockOffset, destroy, copy});
     return block;
+}
+
+void PagedArena::FitLastPage() {
+    if (buffer.pages.Size() == 0) return;
+    auto& last = *buffer.pages.Back();
+    if (last.used >= PageSize) return;
+    const uint32_t pageStart = (buffer.pages.Size() - 1) * PageSize;
+    for (const BlockRecord& record : records)
+        if (record.offset >= pageStart && record.destroy != nullptr && record.copy == nullptr) return;
+    // At least one byte, so that the page is never a null pointer.
+    auto* fitted = static_cast<unsigned char*>(std::malloc(last.used == 0 ? 1 : last.used));
+    if (fitted == nullptr) return;
+    std::memcpy(fitted, last.page, last.used);
+    for (const BlockRecord& record : records) {
+        if (record.offset < pageStart || record.copy == nullptr) continue;
+        const uint32_t inPage = record.offset - pageStart;
+        record.copy(fitted + inPage, last.page + inPage);
+        if (record.destroy != nullptr) record.destroy(last.page + inPage);
+    }
+    std::free(last.page);
+    last.page = fitted;
+    last.used = PageSize;
 }
 
 void PagedArena::Clear() {

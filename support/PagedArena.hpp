@@ -24,6 +24,8 @@ public:
     };
 
     PagedArena() = default;
+    // The record and page tables are kept on the heap; the pages still come from malloc.
+    explicit PagedArena(Memory::Heap* heap) : records(heap), buffer(heap) {}
     PagedArena(const PagedArena&) = delete;
     PagedArena& operator=(const PagedArena&) = delete;
     ~PagedArena();
@@ -41,6 +43,12 @@ public:
     // Calls the destroy callbacks in allocation order, then frees every page. The record and
     // page tables keep their storage.
     void Clear();
+
+    // Moves the blocks of the last page to a page of just the bytes they take, at the same
+    // offsets: a block with a copy callback is copied by it and then destroyed, the others byte
+    // for byte. Blocks allocated afterwards go to a new page. Nothing moves when the page holds a
+    // block that has a destroy callback but no copy callback.
+    void FitLastPage();
 
     unsigned char* At(uint32_t offset) const { return buffer.At(offset); }
     uint32_t Total() const { return buffer.Total(); }

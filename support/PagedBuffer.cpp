@@ -6,8 +6,7 @@ namespace Vorn {
 
 template <uint32_t PageSize>
 PagedBuffer<PageSize>::~PagedBuffer() {
-    total = 0;
-    FreePages();
+    if (pages.Size() != 0) FreePages();
 }
 
 template <uint32_t PageSize>

@@ -22,6 +22,8 @@ public:
     };
 
     PagedBuffer() = default;
+    // The page table is kept on the heap.
+    explicit PagedBuffer(Memory::Heap* heap) : pages(heap) {}
     PagedBuffer(const PagedBuffer&) = delete;
     PagedBuffer& operator=(const PagedBuffer&) = delete;
     ~PagedBuffer();

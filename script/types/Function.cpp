@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
@@ -10,6 +11,9 @@
 #include "script/vm/ExecuteScriptFunction.hpp"
 
 namespace Mivra {
+
+Function::Function(Vorn::Memory::Heap* finishedHeap)
+    : Variables(finishedHeap), ConstantPages(finishedHeap), Handlers(finishedHeap) {}
 
 BoundType* Function::GetDerivedType() const { return TypeId<Function>(); }
 
@@ -57,10 +61,20 @@ void MakeRoomForOne(Vorn::Array<T>& array, uint32_t start) {
     if (array.Size() == array.Capacity()) array.SetCapacity(std::max(start, array.Capacity() * 2));
 }
 
-// Gives the array a block of exactly the capacity, unless it has one already.
+// Gives the array a block of exactly the capacity on the heap, unless it has one already.
 template <typename T>
-void FitCapacity(Vorn::Array<T>& array, uint32_t capacity) {
-    if (array.Capacity() != capacity && capacity != 0) array.SetCapacity(capacity);
+void MoveToFittedBlock(Vorn::Array<T>& array, Vorn::Memory::Heap* heap, uint32_t capacity) {
+    if (capacity == 0 || (array.Capacity() == capacity && array.GetHeap() == heap)) return;
+    Vorn::Array<T> fitted(heap);
+    fitted.SetCapacity(capacity);
+    if (fitted.Capacity() != capacity) return;
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        fitted.Resize(array.Size());
+        if (array.Size() != 0) std::memcpy(fitted.begin(), array.begin(), array.Size() * sizeof(T));
+    } else {
+        for (T& element : array) fitted.PushBack(std::move(element));
+    }
+    array.Swap(fitted);
 }
 
 }  // namespace
@@ -91,9 +105,11 @@ void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t
 }
 
 void Function::FinishCode() {
-    FitCapacity(ExecutableCode, CodeSize() + EndMarkSize);
-    FitCapacity(InstructionOffsets, InstructionOffsets.Size());
-    FitCapacity(LocationRuns, LocationRuns.Size());
+    Vorn::Memory::Heap* heap = Handlers.GetHeap();
+    MoveToFittedBlock(ExecutableCode, heap, CodeSize() + EndMarkSize);
+    MoveToFittedBlock(InstructionOffsets, heap, InstructionOffsets.Size());
+    MoveToFittedBlock(LocationRuns, heap, LocationRuns.Size());
+    ConstantPages.FitLastPage();
 }
 
 void Function::BuildExecutableCode() {

@@ -27,6 +27,12 @@ struct Variable;
 // from script.
 class Function : public Member {
 public:
+    Function() = default;
+    // A function whose variables, finished code, offsets, locations and handlers, and the tables
+    // of its constant area, are kept on the heap; the code grows on the heap "Global" while it
+    // is emitted.
+    explicit Function(Vorn::Memory::Heap* finishedHeap);
+
     // What runs when the function is called.
     using NativeCallback = void (*)(Call& call, ExceptionReport& report);
     // The whole call of a native function with a plain signature, done on the slots that its
@@ -65,8 +71,10 @@ public:
     }
     // The offset of the next record: the size of the code so far.
     uint32_t CodeSize() const { return ExecutableCode.Size(); }
-    // Gives back the room that the code and its offsets and locations grew into beyond their
-    // size, keeping the room of the end mark. For a function whose code is complete.
+    // Moves the code and its offsets and locations to blocks of just their size on the heap of
+    // the finished code, keeping the room of the end mark, and gives back the constant page's
+    // room beyond its constants. For a function whose code is complete: later constants go to
+    // a new page.
     void FinishCode();
     // Writes one InvalidInstruction word after the code, so that running past the last record
     // raises, and threads the code for the executor. Once per function: the code is complete.
@@ -102,7 +110,7 @@ public:
     // runs them once the library is created. Its capacity holds the end mark too.
     Vorn::Array<unsigned char> ExecutableCode;
     // The executor's handler of each 4-byte word of the executable code and of its end mark,
-    // chosen for each record when the code is built.
+    // chosen for each record when the code is built. Made on the heap of the finished code.
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
     void AddInstruction(uint32_t offset, const NodeLocation& location);

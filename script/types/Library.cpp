@@ -7,11 +7,19 @@
 
 namespace Mivra {
 
+namespace {
+
+constexpr char ObjectHeapName[] = "Library";
+
+}  // namespace
+
+Library::Library() : ObjectHeap(ObjectHeapName, ObjectHeapName + sizeof ObjectHeapName - 1, nullptr, &Objects) {}
+
 Library::~Library() {
     for (Type* type : OwnedTypes) delete type;
-    for (Function* function : OwnedFunctions) delete function;
-    for (Property* property : OwnedProperties) delete property;
-    for (Variable* variable : OwnedVariables) delete variable;
+    for (Function* function : OwnedFunctions) function->~Function();
+    for (Property* property : OwnedProperties) property->~Property();
+    for (Variable* variable : OwnedVariables) variable->~Variable();
 }
 
 uint32_t Library::CountReferences() const {

@@ -4,6 +4,7 @@
 
 #include "script/compiler/CodeEntry.hpp"
 #include "support/Array.hpp"
+#include "support/BlockArena.hpp"
 #include "support/HashMap.hpp"
 #include "support/Memory.hpp"
 #include "support/PagedArena.hpp"
@@ -45,10 +46,10 @@ public:
     using ExtensionFunctionMap = Vorn::HashMap<uint64_t, Vorn::HashMap<Vorn::String, Vorn::Array<Function*>>>;
     using ExtensionPropertyMap = Vorn::HashMap<uint64_t, Vorn::HashMap<Vorn::String, Property*>>;
 
-    Library() = default;
+    Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    // Deletes the owned types, then the functions, the properties and the variables.
+    // Deletes the owned types, then destroys the functions, the properties and the variables.
     ~Library();
 
     // The number of LibraryRefs that refer to the library.
@@ -59,7 +60,8 @@ public:
     Vorn::Array<CodeEntry> Entries;
     // The bound types by name, filled when the library is created.
     Vorn::HashMap<Vorn::String, BoundType*> TypesByName;
-    // Everything made for the library, in order of creation.
+    // Everything made for the library, in order of creation. The types come from the heap, the
+    // functions, properties and variables from Objects.
     Vorn::Array<Type*> OwnedTypes;
     Vorn::Array<Function*> OwnedFunctions;
     Vorn::Array<Variable*> OwnedVariables;
@@ -77,6 +79,11 @@ public:
     uintptr_t UserData = 0;
     // Blocks of host data owned by the library.
     Vorn::PagedArena ComplexUserData;
+    // Where the functions, properties and variables of the library lie, with the finished code of
+    // the functions and their other arrays, all freed with the library at once.
+    Vorn::BlockArena Objects;
+    // The heap of the arrays kept in Objects.
+    Vorn::Memory::Heap ObjectHeap;
     // The sentinel of the circular list of every LibraryRef that refers to the library, in order
     // of linking; the list's length is the reference count.
     Vorn::LinkBase References;

@@ -112,7 +112,9 @@ BoundType* LibraryBuilder::CreateBoundType(const String& name, uint32_t copyMode
 }
 
 DelegateType* LibraryBuilder::GetDelegateType(const Parameters& parameters, Type* returnType) {
-    SignatureProbe.Parameters = parameters;
+    // Filled in place, so that the probe keeps its block from one search to the next.
+    SignatureProbe.Parameters.Clear();
+    for (const DelegateParameter& parameter : parameters) SignatureProbe.Parameters.PushBack(parameter);
     SignatureProbe.Return = returnType;
     if (auto* held = DelegateTypes.FindPair(&SignatureProbe)) return held->key;
     auto* type = new DelegateType();
@@ -140,7 +142,7 @@ Function* LibraryBuilder::CreateRawFunction(BoundType* owner, const String& name
                                             const Parameters& parameters, Type* returnType, uint32_t options,
                                             const NativeVirtualInfo& info) {
     if (owner == nullptr || !HoldsTogether(info)) return nullptr;
-    auto* function = new Function();
+    auto* function = GetLibrary()->Objects.Make<Function>(&GetLibrary()->ObjectHeap);
     function->Name = name;
     function->BoundFunction = native;
     function->Owner = owner;
@@ -170,7 +172,7 @@ Function* LibraryBuilder::CreateDestructor(BoundType* owner, NativeCallback nati
 
 Field* LibraryBuilder::CreateField(BoundType* owner, const String& name, Type* type, int32_t offset,
                                    uint32_t options) {
-    auto* field = new Field();
+    auto* field = GetLibrary()->Objects.Make<Field>();
     field->Owner = owner;
     field->Name = name;
     field->PropertyType = type;
@@ -182,7 +184,7 @@ Field* LibraryBuilder::CreateField(BoundType* owner, const String& name, Type* t
 
 Property* LibraryBuilder::CreateGetterSetter(BoundType* owner, const String& name, Type* type, NativeCallback setter,
                                              NativeCallback getter, uint32_t options) {
-    auto* property = new Property();
+    auto* property = GetLibrary()->Objects.Make<Property>();
     property->Owner = owner;
     GetLibrary()->OwnedProperties.PushBack(property);
     property->Name = name;
@@ -203,7 +205,7 @@ Property* LibraryBuilder::CreateGetterSetter(BoundType* owner, const String& nam
 }
 
 Variable* LibraryBuilder::CreateVariable(Function* function, const String& name) {
-    auto* variable = new Variable();
+    auto* variable = GetLibrary()->Objects.Make<Variable>();
     variable->Name = name;
     GetLibrary()->OwnedVariables.PushBack(variable);
     function->Variables.PushBack(variable);

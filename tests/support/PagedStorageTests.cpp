@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace Vorn {
@@ -128,6 +129,67 @@ TEST(PagedArenaTest, ClearDestroysRecordedBlocksInAllocationOrder) {
     // The destructor clears too, and gives the record and page tables back.
     EXPECT_EQ(destroyedBlocks, (std::vector<int>{1, 4, 5, 6, 7}));
     EXPECT_EQ(global->Counters().bytesInUse, bytesBefore);
+}
+
+// A counted value whose copies and destructions the test follows.
+struct Counted {
+    static int Live;
+    int Value;
+};
+int Counted::Live = 0;
+
+void CopyCounted(void* destination, const void* source) {
+    new (destination) Counted(*static_cast<const Counted*>(source));
+    ++Counted::Live;
+}
+void DestroyCounted(void*) { --Counted::Live; }
+
+TEST(PagedArenaTest, FittingTheLastPageKeepsOffsetsAndValuesAndClosesThePage) {
+    Counted::Live = 0;
+    {
+        PagedArena arena;
+        arena.Allocate(500);
+        // Opens the second page, which the blocks below share.
+        arena.Allocate(16);
+        uint32_t plain = 0, counted = 0, flag = 0;
+        *static_cast<int*>(arena.Allocate(sizeof(int), nullptr, nullptr, &plain)) = 41;
+        auto* value = static_cast<Counted*>(arena.AllocateAligned(sizeof(Counted), 8, DestroyCounted, CopyCounted, &counted));
+        value->Value = 42;
+        ++Counted::Live;
+        *static_cast<unsigned char*>(arena.Allocate(1, nullptr, CopyInt, &flag)) = 1;
+        unsigned char* firstPage = arena.At(0);
+
+        arena.FitLastPage();
+        EXPECT_EQ(arena.At(0), firstPage) << "only the last page moves";
+        EXPECT_EQ(*reinterpret_cast<int*>(arena.At(plain)), 41);
+        EXPECT_EQ(reinterpret_cast<Counted*>(arena.At(counted))->Value, 42);
+        EXPECT_EQ(*arena.At(flag), 1);
+        EXPECT_EQ(Counted::Live, 1) << "the old value is destroyed once copied";
+        EXPECT_EQ(arena.PageCount(), 2u);
+
+        uint32_t later = 0;
+        arena.Allocate(4, nullptr, nullptr, &later);
+        EXPECT_EQ(later, 1024u) << "a fitted page takes no more blocks";
+        arena.FitLastPage();
+        EXPECT_EQ(reinterpret_cast<Counted*>(arena.At(counted))->Value, 42);
+    }
+    EXPECT_EQ(Counted::Live, 0);
+}
+
+TEST(PagedArenaTest, APageWithABlockThatCannotBeCopiedStaysWhereItIs) {
+    destroyedBlocks.clear();
+    {
+        PagedArena arena;
+        uint32_t offset = 0;
+        *static_cast<int*>(arena.Allocate(sizeof(int), RecordDestroyed, nullptr, &offset)) = 9;
+        unsigned char* page = arena.At(0);
+        arena.FitLastPage();
+        EXPECT_EQ(arena.At(0), page);
+        EXPECT_TRUE(destroyedBlocks.empty());
+        arena.Allocate(4, nullptr, nullptr, &offset);
+        EXPECT_EQ(offset, 4u) << "the page that was not fitted takes blocks still";
+    }
+    EXPECT_EQ(destroyedBlocks, std::vector<int>{9});
 }
 
 TEST(PagedBufferTest, BlocksFillPagesAndNeverCrossThem) {

@@ -194,6 +194,8 @@ private:
     SyntaxWalker PrePass;
     SyntaxWalker MainPass;
     SyntaxWalker PropertyWritePass;
+    // The context of the property-write pass, kept so that its array keeps its block.
+    CheckerContext PropertyWrites;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
     // A destination that a parent offers the expression it walks. The expression says itself

@@ -46,9 +46,10 @@ void Exchange(Child<ExpressionNode>& a, Child<ExpressionNode>& b) {
 }  // namespace
 
 void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context) {
-    CheckerContext writes;
-    writes.Functions.PushBack(Current(context));
-    PropertyWritePass.Walk(this, slot, writes);
+    PropertyWrites.Flags = 0;
+    PropertyWrites.Functions.Clear();
+    PropertyWrites.Functions.PushBack(Current(context));
+    PropertyWritePass.Walk(this, slot, PropertyWrites);
 }
 
 void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace Vorn {
+
+// Memory for many small objects that live and go together: bump allocation from blocks that
+// grow from 4 KB to 64 KB, all freed at once when the arena is destroyed. The arena never runs
+// a destructor: its owner destroys what it placed there before that.
+class BlockArena {
+public:
+    BlockArena() = default;
+    BlockArena(const BlockArena&) = delete;
+    BlockArena& operator=(const BlockArena&) = delete;
+    ~BlockArena();
+
+    // Uninitialised room for size bytes at a multiple of alignment (a power of two of at most
+    // the alignment of std::max_align_t); null when no block can be had.
+    void* Allocate(size_t size, size_t alignment);
+
+    // An object of the type made in the arena from the arguments; throws std::bad_alloc when
+    // there is no room, as new does.
+    template <typename T, typename... Arguments>
+    T* Make(Arguments&&... arguments) {
+        void* room = Allocate(sizeof(T), alignof(T));
+        if (room == nullptr) throw std::bad_alloc();
+        return new (room) T(std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    struct Block {
+        Block* Previous;
+        size_t Size;
+    };
+    // Opens a block that holds at least size bytes at the alignment after its header; false
+    // when none can be had.
+    bool OpenBlock(size_t size, size_t alignment);
+
+    unsigned char* cursor = nullptr;
+    unsigned char* limit = nullptr;
+    Block* last = nullptr;
+    size_t nextBlockSize = 4 * 1024;
+};
+
+}  // namespace Vorn
