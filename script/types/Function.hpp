@@ -110,7 +110,8 @@ public:
     // runs them once the library is created. Its capacity holds the end mark too.
     Vorn::Array<unsigned char> ExecutableCode;
     // The executor's handler of each 4-byte word of the executable code and of its end mark,
-    // chosen for each record when the code is built. Made on the heap of the finished code.
+    // chosen for each record when the code is built, each followed by the handler that the
+    // executor takes instead while debug events are on. Made on the heap of the finished code.
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
     void AddInstruction(uint32_t offset, const NodeLocation& location);

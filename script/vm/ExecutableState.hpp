@@ -189,18 +189,12 @@ public:
     bool IsIdle() const { return Frames.Size() == 1; }
 
     // While debug events are on, calls send "EnterFunction" and "ExitFunction" and the executor
-    // sends its per-instruction events. They may be switched from another thread, as a
-    // debugger's network thread does when a client arrives; the running state follows at its
-    // next instruction.
+    // sends its per-instruction events. Code that the executor runs switches them on for the
+    // instruction after the one that ran it. They may also be switched from another thread, as a
+    // debugger's network thread does when a client arrives: the running state follows at its
+    // next jump, call or return, or instruction that runs code outside the executor.
     bool GetDebugEvents() const { return debugEvents.load(std::memory_order_relaxed); }
-    void SetDebugEvents(bool on) {
-        debugEvents.store(on, std::memory_order_relaxed);
-        directDispatchLimit.store(on ? 0 : static_cast<uint32_t>(InstructionCount), std::memory_order_relaxed);
-    }
-    // The executor runs an opcode below this limit straight away; any other opcode goes through
-    // the path that sends the debug events and refuses what is not an instruction. So while
-    // debug events are off they cost nothing beyond the test of the opcode's range.
-    uint32_t GetDirectDispatchLimit() const { return directDispatchLimit.load(std::memory_order_relaxed); }
+    void SetDebugEvents(bool on) { debugEvents.store(on, std::memory_order_relaxed); }
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
     // A frame ending at or beyond stack start + this records the stack error.
@@ -249,7 +243,6 @@ public:
 
 private:
     std::atomic<bool> debugEvents{false};
-    std::atomic<uint32_t> directDispatchLimit{static_cast<uint32_t>(InstructionCount)};
 
     bool ChargeTimeout(ExceptionReport& report);
     Function* Redirect(Function* function) const;

@@ -44,6 +44,14 @@ template <Instruction opcode, typename Record>
     }
 }
 
+// Whether the executor tests the debug-events flag after the opcode's handler: after one that may
+// run code outside the executor, which can switch debug events on, and after a jump, so that a
+// loop notices a switch made by another thread.
+template <Instruction opcode>
+constexpr bool TestsDebugEventsAfter = !IsSelfContained<std::remove_cv_t<decltype(HandlerOf<opcode>)>> ||
+                                       opcode == Instruction::RelativeGoTo || opcode == Instruction::IfFalseRelativeGoTo ||
+                                       opcode == Instruction::IfTrueRelativeGoTo;
+
 // The record type of a handler.
 template <typename Handler>
 struct HandlerRecord;
@@ -206,6 +214,8 @@ struct HandlerLabels {
     size_t StaticCallCount = 0;
     // Dispatches on the opcode that the record holds, refusing what is not an instruction.
     const void* ByRecordOpcode = nullptr;
+    // Sends the debug events around the record's step, then dispatches on its opcode.
+    const void* SlowDispatch = nullptr;
     const ShapedLabel* Shaped = nullptr;
     size_t ShapedCount = 0;
     const SizedCopyLabel* SizedCopies = nullptr;
@@ -227,10 +237,12 @@ struct HandlerLabels {
 // ThreadExecutableCode filled with the handler of each record's opcode or, for records whose
 // operands lie in the frame or on the first constant page, with one that resolves them without
 // testing their kinds; a comparison followed by a conditional jump on its result may run with
-// the jump. An instruction costs the test of the state's debug-events flag and the jump. While
-// debug events are on, every instruction goes through the path that sends them and dispatches
-// on the record's opcode: after an instruction that continues, the post-step event of the
-// instruction done, then the pre-step event of the next.
+// the jump. An instruction that runs no code outside the executor costs the jump alone; the
+// others, jumps, calls and returns also test the state's debug-events flag. While debug events
+// are on, the executor jumps through the slow dispatch that follows each handler instead, so
+// every instruction goes through the path that sends them and dispatches on the record's
+// opcode: after an instruction that continues, the post-step event of the instruction done,
+// then the pre-step event of the next.
 //
 // FunctionCall of a script function makes the callee the executing frame and answers
 // EnteredCallee: the loop starts the callee as it started the first function. When a function
@@ -239,12 +251,10 @@ struct HandlerLabels {
 // pending. The run ends when the function that its Call invoked ends.
 void RunInstructions(Activation& activation, HandlerLabels* labels) {
     ExecutableState* state = activation.State;
-    const unsigned char* code;
     const unsigned char* record;
     int32_t pc;
 
 #if MIVRA_THREADED_DISPATCH
-    const void* const* handlers;
     // The frame of the static call under way in a fused form.
     CallFrame* callee;
     static const void* const dispatchTable[] = {
@@ -295,6 +305,7 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (labels != nullptr) {
         labels->ByOpcode = dispatchTable;
         labels->ByRecordOpcode = &&checkedDispatch;
+        labels->SlowDispatch = &&slowDispatch;
         labels->RenewScope = &&renewScope;
         labels->MethodCall = &&methodCall;
         labels->ThunkCall = &&thunkCall;
@@ -319,13 +330,30 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
         return;
     }
 
-// Jumps to the handler of the record at pc, unless debug events are on. Records lie at
-// multiples of 4 bytes, and Handlers holds a pointer for every 4 bytes.
-#define MIVRA_DISPATCH()                                                                                  \
-    record = code + pc;                                                                                   \
-    if (state->GetDebugEvents()) goto slowDispatch;                                                      \
-    goto* *reinterpret_cast<const void* const*>(reinterpret_cast<const unsigned char*>(handlers) + \
-                                               2 * static_cast<ptrdiff_t>(pc));
+// Jumps to the handler of the record at pc. Records lie at multiples of 4 bytes, and Handlers
+// holds two pointers for every 4 bytes: the word's handler, then slowDispatch. While debug
+// events are on, handlers points at the second of each pair, so every record goes through the
+// path that sends them.
+#define MIVRA_NEXT()                                                                                  \
+    record = activation.Code + pc;                                                                    \
+    goto* *reinterpret_cast<const void* const*>(reinterpret_cast<const unsigned char*>(activation.Handlers) + \
+                                               4 * static_cast<ptrdiff_t>(pc));
+// The same after a step that may have run code outside the executor, which can switch debug
+// events on, or after a jump, call or return: those are where the executor notices a switch made
+// by another thread.
+#define MIVRA_DISPATCH()               \
+    if (state->GetDebugEvents()) {     \
+        record = activation.Code + pc; \
+        goto slowDispatch;             \
+    }                                  \
+    MIVRA_NEXT()
+// The dispatch after the opcode's handler.
+#define MIVRA_DISPATCH_AFTER(Opcode)                                             \
+    if (TestsDebugEventsAfter<Instruction::Opcode> && state->GetDebugEvents()) { \
+        record = activation.Code + pc;                                           \
+        goto slowDispatch;                                                       \
+    }                                                                            \
+    MIVRA_NEXT()
 
 // Only FunctionCall answers EnteredCallee, so only its label tests for it.
 #define MIVRA_LABEL(Label, Opcode, Record)                                 \
@@ -335,7 +363,7 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if constexpr (Instruction::Opcode == Instruction::FunctionCall)        \
         if (pc == EnteredCallee) goto enter;                               \
     if (pc < 0) goto leave;                                                \
-    MIVRA_DISPATCH()
+    MIVRA_DISPATCH_AFTER(Opcode)
 #define MIVRA_HANDLER_LABEL(Name, Record) MIVRA_LABEL(Name##Label, Name, Record)
 #define MIVRA_FAMILY_HANDLER_LABEL(Operation, Type, Record) \
     MIVRA_LABEL(Operation##Type##Label, Operation##Type, Record)
@@ -345,20 +373,19 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();     \
     pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc); \
     if (pc < 0) goto leave;                                                    \
-    MIVRA_DISPATCH()
+    MIVRA_DISPATCH_AFTER(Opcode)
 #define MIVRA_SHAPED_MEMBER_LABELS(Operation, Type, Record) MIVRA_SHAPES_##Record(MIVRA_SHAPED_LABEL, Operation##Type)
 
-// The comparison, then the jump that follows it as a step of its own: with its debug-events test
-// and its time-out check.
-#define MIVRA_FUSED_LABEL(Opcode, ShapeName, Jump)                                            \
-    Opcode##ShapeName##Jump##Label:                                                           \
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                    \
-    pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc);            \
-    if (pc < 0) goto leave;                                                                   \
-    record = code + pc;                                                                       \
-    if (state->GetDebugEvents()) goto slowDispatch;                                           \
+// The comparison, then the jump that follows it, with its time-out check and the debug-events
+// test after it. While debug events are on, the records run one by one through slowDispatch.
+#define MIVRA_FUSED_LABEL(Opcode, ShapeName, Jump)                                              \
+    Opcode##ShapeName##Jump##Label:                                                             \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                      \
+    pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc);              \
+    if (pc < 0) goto leave;                                                                     \
+    record = activation.Code + pc;                                                              \
     pc = RunShaped<Instruction::Jump##RelativeGoTo, Shape::LocalLocal>(activation, record, pc); \
-    if (pc < 0) goto leave;                                                                   \
+    if (pc < 0) goto leave;                                                                     \
     MIVRA_DISPATCH()
 #define MIVRA_FUSED_LABELS(Opcode) MIVRA_FUSED_FORMS(MIVRA_FUSED_LABEL, Opcode)
 
@@ -367,17 +394,15 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                               \
     pc = CopyBytes<Size, Shape::ShapeName>(activation, *reinterpret_cast<const CopyInstruction*>(record), pc); \
     if (pc < 0) goto leave;                                                                              \
-    MIVRA_DISPATCH()
+    MIVRA_NEXT()
 #define MIVRA_SIZED_COPY_LABELS(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_LABEL, Size)
 
-// The counter's step, then the fused comparison and jump that follow it, each a step of its own
-// for the debug events.
+// The counter's step, then the fused comparison and jump that follow it.
 #define MIVRA_STEPPED_LABEL(Step, Opcode, ShapeName, Jump)                            \
     Step##Then##Opcode##ShapeName##Jump##Label:                                       \
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();           \
     pc = RunShaped<Instruction::Step, Shape::LocalLocal>(activation, record, pc);      \
-    record = code + pc;                                                               \
-    if (state->GetDebugEvents()) goto slowDispatch;                                   \
+    record = activation.Code + pc;                                                               \
     goto Opcode##ShapeName##Jump##Label;
 
 // The operation, then the one after it as a step of its own for the debug events.
@@ -386,21 +411,20 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();        \
     pc = Run<Instruction::First, BinaryInstruction>(activation, record, pc);       \
     if (pc < 0) goto leave;                                                        \
-    record = code + pc;                                                            \
+    record = activation.Code + pc;                                                          \
     if (state->GetDebugEvents()) goto slowDispatch;                                \
     pc = Run<Instruction::Second, BinaryInstruction>(activation, record, pc);      \
     if (pc < 0) goto leave;                                                        \
     MIVRA_DISPATCH()
 
 // Starts the frame, the executing one, at its first instruction.
-#define MIVRA_START(frame)                                                \
-    code = activation.Code;                                               \
-    handlers = activation.Handlers;                                       \
-    record = code;                                                        \
-    pc = 0;                                                               \
-    (frame)->ProgramCounter = pc;                                         \
-    if (!state->GetDebugEvents()) goto* handlers[0];                      \
-    SendOpcodeEvent(*(frame), GlobalNames::OpcodePreStep(), pc);          \
+#define MIVRA_START(frame)                                       \
+    record = activation.Code;                                    \
+    pc = 0;                                                      \
+    (frame)->ProgramCounter = pc;                                \
+    if (!state->GetDebugEvents()) goto* activation.Handlers[0];  \
+    activation.Handlers += 1;                                    \
+    SendOpcodeEvent(*(frame), GlobalNames::OpcodePreStep(), pc); \
     goto checkedDispatch;
 
 enter:
@@ -409,12 +433,14 @@ leave:
     if (activation.Frame == activation.Entry) return;
     pc = ReturnToCaller(activation);
     if (pc < 0) goto leave;
-    code = activation.Code;
-    handlers = activation.Handlers;
     MIVRA_DISPATCH()
+// Sends the debug events around the step at record and runs it, while they are on; the handlers
+// follow the flag.
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
+    activation.Handlers = activation.Frame->CalledFunction->Handlers.begin();
     if (state->GetDebugEvents()) {
+        activation.Handlers += 1;
         SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);
         if (state->GetDebugEvents()) SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePreStep(), pc);
     }
@@ -436,19 +462,19 @@ renewScope:
     activation.Frame->ProgramCounter = pc;
     pc = EndScope<false>(activation, *reinterpret_cast<const BareInstruction*>(record), pc);
     if (pc < 0) goto leave;
-    record = code + pc;
+    record = activation.Code + pc;
     if (state->GetDebugEvents()) {
         CloseReleasedScope(activation);
         goto slowDispatch;
     }
     pc += static_cast<int32_t>(sizeof(BareInstruction));
-    MIVRA_DISPATCH()
+    MIVRA_NEXT()
 // The call's CreateInstanceDelegate, then on to the rest of the call unless debug events have come on.
 #define MIVRA_METHOD_CALL_DELEGATE()                                                                  \
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                            \
     pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc); \
     if (pc < 0) goto leave;                                                                           \
-    record = code + pc;                                                                               \
+    record = activation.Code + pc;                                                                               \
     if (state->GetDebugEvents()) goto slowDispatch;
 // A method call's CreateInstanceDelegate, its PrepForFunctionCall and the copy of the delegate's
 // this into the callee, which borrows the delegate's reference: each step after the first is
@@ -461,11 +487,10 @@ methodCallPreparation:
         const int32_t thisCopy = pc + static_cast<int32_t>(sizeof(UnaryInstruction));
         pc = RunShaped<Instruction::PrepForFunctionCall, Shape::LocalLocal>(activation, record, pc);
         if (pc < 0) goto leave;
-        record = code + pc;
-        if (state->GetDebugEvents()) goto slowDispatch;
+        record = activation.Code + pc;
         if (pc == thisCopy) pc = BorrowDelegateThis(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
     }
-    MIVRA_DISPATCH()
+    MIVRA_NEXT()
 // A method call that a native thunk may do in place: the delegate as above, then the rest of the
 // call as one step, or the rest of the method call above when the thunk cannot do it.
 thunkCall:
@@ -479,21 +504,20 @@ thunkCall:
     goto methodCallPreparation;
 // A static call that ThreadExecutableCode saw as its preparation with a constant delegate, the
 // records that write its arguments and its FunctionCall: the callee's frame is pushed and entered
-// in line, and the records between run as steps of their own when debug events come on. The
-// ordinary preparation runs when the call has anything to check or redirect.
+// in line. The records up to the FunctionCall run no code outside the executor; when debug
+// events have come on meanwhile, the FunctionCall runs as a step of its own. The ordinary
+// preparation runs when the call has anything to check or redirect.
 #define MIVRA_STATIC_CALL_PREPARATION()                                                      \
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                  \
     callee = PushStaticCallee(activation, *reinterpret_cast<const UnaryInstruction*>(record)); \
     if (callee == nullptr) goto PrepForFunctionCallConstantLocalLabel;                         \
     pc += reinterpret_cast<const UnaryInstruction*>(record)->ThisCopySkip;                     \
-    record = code + pc;                                                                       \
-    if (state->GetDebugEvents()) goto slowDispatch;
+    record = activation.Code + pc;
 #define MIVRA_STATIC_CALL_LABEL(Opcode, ShapeName)                                  \
     StaticCall##Opcode##ShapeName##Label:                                           \
     MIVRA_STATIC_CALL_PREPARATION()                                                 \
     pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc); \
-    record = code + pc;                                                             \
-    if (state->GetDebugEvents()) goto slowDispatch;                                 \
+    record = activation.Code + pc;                                                             \
     goto staticCallArguments;
     MIVRA_STATIC_CALL_OPERATIONS(MIVRA_STATIC_CALL_LABEL)
 staticCall:
@@ -501,9 +525,9 @@ staticCall:
 staticCallArguments:
     while (Load<int32_t>(record) != static_cast<int32_t>(Instruction::FunctionCall)) {
         pc = CopyStaticArgument(activation, callee, *reinterpret_cast<const CopyInstruction*>(record), pc);
-        record = code + pc;
-        if (state->GetDebugEvents()) goto slowDispatch;
+        record = activation.Code + pc;
     }
+    if (state->GetDebugEvents()) goto slowDispatch;
     EnterStaticCallee(activation, callee, pc);
     MIVRA_START(callee)
 // The same, when the call is followed by a plain copy of its result out of the callee into a
@@ -514,7 +538,7 @@ thunkCallThenCopy:
         called != NotInPlace) {
         pc = called;
         if (pc < 0) goto leave;
-        record = code + pc;
+        record = activation.Code + pc;
         if (state->GetDebugEvents()) goto slowDispatch;
         pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
@@ -535,7 +559,7 @@ borrowingThunkCallThenCopy:
     if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
         called != NotInPlace) {
         pc = called;
-        record = code + pc;
+        record = activation.Code + pc;
         if (state->GetDebugEvents()) goto slowDispatch;
         pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
@@ -558,7 +582,7 @@ borrowingThunkCallStartThenCopy:
     if (Next started = StartThunkCallBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
         started != NotInPlace) {
         pc = started;
-        record = code + pc;
+        record = activation.Code + pc;
         if (state->GetDebugEvents()) goto slowDispatch;
         pc = CopyStaticArgument(activation, NewestFrame(activation), *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
@@ -571,20 +595,21 @@ pushedThunkCall:
     if (pc == EnteredCallee) goto enter;
     if (pc < 0) goto leave;
     MIVRA_DISPATCH()
-// A Return: straight back into the caller, or the general way through leave.
+// A Return: straight back into the caller, which ReturnDirectly does only while debug events are
+// off, or the general way through leave.
 returnDirectly:
     if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();
     pc = ReturnDirectly(activation, pc);
     if (pc < 0) goto leave;
-    code = activation.Code;
-    handlers = activation.Handlers;
-    MIVRA_DISPATCH()
+    MIVRA_NEXT()
 invalid:
     activation.Frame->ProgramCounter = pc;
     RaiseInvalidInstruction(activation);
     goto leave;
 
+#undef MIVRA_NEXT
 #undef MIVRA_DISPATCH
+#undef MIVRA_DISPATCH_AFTER
 #undef MIVRA_LABEL
 #undef MIVRA_HANDLER_LABEL
 #undef MIVRA_FAMILY_HANDLER_LABEL
@@ -610,6 +635,7 @@ invalid:
 
     // Without threaded code there are no labels to give.
     if (labels != nullptr) return;
+    const unsigned char* code;
     // Starts the executing function at its first instruction.
     auto enter = [&] {
         code = activation.Code;
@@ -994,8 +1020,8 @@ FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
 }  // namespace Executor
 
 // Words inside records and beyond the code dispatch on the opcode they hold, as a jump there
-// would before; the end mark is an InvalidInstruction record.
-
+// would before; the end mark is an InvalidInstruction record. The handler of each word is
+// followed by the slow dispatch, which the executor takes instead while debug events are on.
 void ThreadExecutableCode(Function& function) {
 #if MIVRA_THREADED_DISPATCH
     using namespace Executor;
@@ -1004,9 +1030,12 @@ void ThreadExecutableCode(Function& function) {
     uint32_t size = function.ExecutableCode.Size();
     Vorn::Array<const void*>& handlers = function.Handlers;
     handlers.Clear();
-    handlers.Resize(size / sizeof(int32_t) + 1);
-    for (const void*& handler : handlers) handler = table.labels.ByRecordOpcode;
-    *handlers.Back() = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
+    handlers.Resize(2 * (size / sizeof(int32_t) + 1));
+    for (uint32_t i = 0; i < handlers.Size(); i += 2) {
+        *handlers[i] = table.labels.ByRecordOpcode;
+        *handlers[i + 1] = table.labels.SlowDispatch;
+    }
+    *handlers[handlers.Size() - 2] = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
     bool hasConstants = function.ConstantPages.PageCount() != 0;
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
     // The FunctionCalls of thunk calls whose frame the call's start pushes.
@@ -1057,15 +1086,15 @@ void ThreadExecutableCode(Function& function) {
         if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
         if (opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall) && shape == Shape::ConstantLocal)
             if (const void* fused = StaticCallOf(function, i, table)) handler = fused;
-        *handlers[offset / sizeof(int32_t)] = handler;
+        *handlers[offset / sizeof(int32_t) * 2] = handler;
     }
-    for (uint32_t call : pushedThunkCalls) *handlers[call / sizeof(int32_t)] = table.labels.PushedThunkCall;
+    for (uint32_t call : pushedThunkCalls) *handlers[call / sizeof(int32_t) * 2] = table.labels.PushedThunkCall;
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.
     for (uint32_t i = 0; i + 1 < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];
         if (*offsets[i + 1] != offset + sizeof(OperandInstruction)) continue;
-        const void*& handler = *handlers[offset / sizeof(int32_t)];
-        if (const void* stepped = table.SteppedBefore(handler, *handlers[*offsets[i + 1] / sizeof(int32_t)]))
+        const void*& handler = *handlers[offset / sizeof(int32_t) * 2];
+        if (const void* stepped = table.SteppedBefore(handler, *handlers[*offsets[i + 1] / sizeof(int32_t) * 2]))
             handler = stepped;
     }
 #else

@@ -35,7 +35,8 @@ struct Activation {
     CallFrame* Frame;
     unsigned char* FrameBase;
     const unsigned char* Code;
-    // The handler of each 4-byte word of the code (Function::Handlers).
+    // The handler of each 4-byte word of the code, each followed by the slow dispatch
+    // (Function::Handlers).
     const void* const* Handlers;
     // The first page of the function's constant area; null when the function has no constants.
     unsigned char* FirstConstantPage;

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AssembledPrograms.hpp"
@@ -374,6 +376,72 @@ TEST_F(ControlFlowTest, DebugEventsSurroundEveryInstructionWhileTheyAreOn) {
                                                 "OpcodePostStep 76", "OpcodePreStep 76", "ExitFunction 76"}))
         << "switched on by a native, the events start with the instruction that called it";
     state.SetDebugEvents(false);
+}
+
+// The frame offset of the Integer that ends the loops below once it is not 0.
+int32_t loopFlag = 0;
+// The first event it hears inside the loop, past the flag's first write at 0, ends the loop of
+// its frame and switches the events off again.
+void EndLoop(OpcodeEvent* event) {
+    if (event->ProgramCounter == 0) return;
+    RecordEvent(event);
+    const int32_t one = 1;
+    std::memcpy(event->State->GetStackStart() + event->FrameStackOffset + loopFlag, &one, sizeof(one));
+    event->State->SetDebugEvents(false);
+}
+
+TEST_F(ControlFlowTest, DebugEventsSwitchedOnByAnotherThreadReachARunningLoopAtItsJumps) {
+    Function* jumpBack = Script("JumpBack");
+    Function* compareBack = Script("CompareBack");
+    LayOut();
+    int32_t jumps[2][2];
+    for (Function* function : {jumpBack, compareBack}) {
+        Assembler code(function);
+        loopFlag = code.Slot(4);
+        int32_t condition = code.Slot(4);
+        code.Copy(Instruction::CopyInteger, code.Constant(0), Assembler::Local(loopFlag), CopyTarget::InitializeLocal);
+        Assembler::Label loop, done;
+        code.Bind(loop);
+        int32_t* at = jumps[function == compareBack];
+        if (function == jumpBack) {
+            // A forward jump out, then one back.
+            at[0] = code.Here();
+            code.IfTrue(Assembler::Local(loopFlag), done);
+            at[1] = code.Here();
+            code.GoTo(loop);
+        } else {
+            // A comparison run with the jump back on its result.
+            at[0] = code.Here();
+            code.Binary(Instruction::TestEqualityInteger, Assembler::Local(loopFlag), code.Constant(0), condition);
+            at[1] = code.Here();
+            code.IfTrue(Assembler::Local(condition), loop);
+        }
+        code.Bind(done);
+        code.Bare(Instruction::Return);
+    }
+    Finish();
+    ConnectStaticFunction(&state, String("OpcodePreStep"), EndLoop);
+    for (Function* function : {jumpBack, compareBack}) {
+        events.clear();
+        std::thread switcher([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state.SetDebugEvents(true);
+        });
+        ExceptionReport report;
+        {
+            Call call(function, &state);
+            call.Invoke(report);
+        }
+        switcher.join();
+        EXPECT_FALSE(report.HasPendingException());
+        // The loop noticed the switch after one of its jumps, so the first step it announced
+        // is the one after that jump.
+        const int32_t* at = jumps[function == compareBack];
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_TRUE(events[0] == "OpcodePreStep " + std::to_string(at[0]) ||
+                    events[0] == "OpcodePreStep " + std::to_string(at[1]))
+            << events[0];
+    }
 }
 
 TEST_F(ControlFlowTest, AScriptCalleesEventsComeBetweenTheCallAndTheInstructionAfterIt) {
