@@ -338,6 +338,11 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
     record = activation.Code + pc;                                                                    \
     goto* *reinterpret_cast<const void* const*>(reinterpret_cast<const unsigned char*>(activation.Handlers) + \
                                                4 * static_cast<ptrdiff_t>(pc));
+// Moves on to the record at pc within the same dispatch, unless debug events have come on: the
+// record then runs as a step of its own.
+#define MIVRA_ON_TO_RECORD()       \
+    record = activation.Code + pc; \
+    if (state->GetDebugEvents()) goto slowDispatch;
 // The same after a step that may have run code outside the executor, which can switch debug
 // events on, or after a jump, call or return: those are where the executor notices a switch made
 // by another thread.
@@ -398,23 +403,22 @@ void RunInstructions(Activation& activation, HandlerLabels* labels) {
 #define MIVRA_SIZED_COPY_LABELS(Size) MIVRA_SIZED_COPY_SHAPES(MIVRA_SIZED_COPY_LABEL, Size)
 
 // The counter's step, then the fused comparison and jump that follow it.
-#define MIVRA_STEPPED_LABEL(Step, Opcode, ShapeName, Jump)                            \
-    Step##Then##Opcode##ShapeName##Jump##Label:                                       \
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();           \
-    pc = RunShaped<Instruction::Step, Shape::LocalLocal>(activation, record, pc);      \
-    record = activation.Code + pc;                                                               \
+#define MIVRA_STEPPED_LABEL(Step, Opcode, ShapeName, Jump)                        \
+    Step##Then##Opcode##ShapeName##Jump##Label:                                   \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();        \
+    pc = RunShaped<Instruction::Step, Shape::LocalLocal>(activation, record, pc); \
+    record = activation.Code + pc;                                                \
     goto Opcode##ShapeName##Jump##Label;
 
 // The operation, then the one after it as a step of its own for the debug events.
-#define MIVRA_PAIRED_LABEL(First, Second)                                          \
-    First##Then##Second##Label:                                                    \
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();        \
-    pc = Run<Instruction::First, BinaryInstruction>(activation, record, pc);       \
-    if (pc < 0) goto leave;                                                        \
-    record = activation.Code + pc;                                                          \
-    if (state->GetDebugEvents()) goto slowDispatch;                                \
-    pc = Run<Instruction::Second, BinaryInstruction>(activation, record, pc);      \
-    if (pc < 0) goto leave;                                                        \
+#define MIVRA_PAIRED_LABEL(First, Second)                                     \
+    First##Then##Second##Label:                                               \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();    \
+    pc = Run<Instruction::First, BinaryInstruction>(activation, record, pc);  \
+    if (pc < 0) goto leave;                                                   \
+    MIVRA_ON_TO_RECORD()                                                      \
+    pc = Run<Instruction::Second, BinaryInstruction>(activation, record, pc); \
+    if (pc < 0) goto leave;                                                   \
     MIVRA_DISPATCH()
 
 // Starts the frame, the executing one, at its first instruction.
@@ -470,12 +474,11 @@ renewScope:
     pc += static_cast<int32_t>(sizeof(BareInstruction));
     MIVRA_NEXT()
 // The call's CreateInstanceDelegate, then on to the rest of the call unless debug events have come on.
-#define MIVRA_METHOD_CALL_DELEGATE()                                                                  \
-    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                            \
+#define MIVRA_METHOD_CALL_DELEGATE()                                                                    \
+    if (static_cast<uint32_t>(pc) >= MaxCodeSize) __builtin_unreachable();                              \
     pc = Run<Instruction::CreateInstanceDelegate, InstanceDelegateInstruction>(activation, record, pc); \
-    if (pc < 0) goto leave;                                                                           \
-    record = activation.Code + pc;                                                                               \
-    if (state->GetDebugEvents()) goto slowDispatch;
+    if (pc < 0) goto leave;                                                                             \
+    MIVRA_ON_TO_RECORD()
 // A method call's CreateInstanceDelegate, its PrepForFunctionCall and the copy of the delegate's
 // this into the callee, which borrows the delegate's reference: each step after the first is
 // taken as one of its own when debug events have come on, and the copy is skipped with the
@@ -513,11 +516,11 @@ thunkCall:
     if (callee == nullptr) goto PrepForFunctionCallConstantLocalLabel;                         \
     pc += reinterpret_cast<const UnaryInstruction*>(record)->ThisCopySkip;                     \
     record = activation.Code + pc;
-#define MIVRA_STATIC_CALL_LABEL(Opcode, ShapeName)                                  \
-    StaticCall##Opcode##ShapeName##Label:                                           \
-    MIVRA_STATIC_CALL_PREPARATION()                                                 \
+#define MIVRA_STATIC_CALL_LABEL(Opcode, ShapeName)                                 \
+    StaticCall##Opcode##ShapeName##Label:                                          \
+    MIVRA_STATIC_CALL_PREPARATION()                                                \
     pc = RunShaped<Instruction::Opcode, Shape::ShapeName>(activation, record, pc); \
-    record = activation.Code + pc;                                                             \
+    record = activation.Code + pc;                                                 \
     goto staticCallArguments;
     MIVRA_STATIC_CALL_OPERATIONS(MIVRA_STATIC_CALL_LABEL)
 staticCall:
@@ -538,8 +541,7 @@ thunkCallThenCopy:
         called != NotInPlace) {
         pc = called;
         if (pc < 0) goto leave;
-        record = activation.Code + pc;
-        if (state->GetDebugEvents()) goto slowDispatch;
+        MIVRA_ON_TO_RECORD()
         pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
     }
@@ -559,8 +561,7 @@ borrowingThunkCallThenCopy:
     if (Next called = CallThunkBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
         called != NotInPlace) {
         pc = called;
-        record = activation.Code + pc;
-        if (state->GetDebugEvents()) goto slowDispatch;
+        MIVRA_ON_TO_RECORD()
         pc = CopyPlainFromReturn(activation, *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
     }
@@ -582,8 +583,7 @@ borrowingThunkCallStartThenCopy:
     if (Next started = StartThunkCallBorrowingThis(activation, *reinterpret_cast<const InstanceDelegateInstruction*>(record), pc);
         started != NotInPlace) {
         pc = started;
-        record = activation.Code + pc;
-        if (state->GetDebugEvents()) goto slowDispatch;
+        MIVRA_ON_TO_RECORD()
         pc = CopyStaticArgument(activation, NewestFrame(activation), *reinterpret_cast<const CopyInstruction*>(record), pc);
         MIVRA_DISPATCH()
     }
@@ -608,6 +608,7 @@ invalid:
     goto leave;
 
 #undef MIVRA_NEXT
+#undef MIVRA_ON_TO_RECORD
 #undef MIVRA_DISPATCH
 #undef MIVRA_DISPATCH_AFTER
 #undef MIVRA_LABEL
