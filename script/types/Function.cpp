@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <type_traits>
 
+#include "script/types/CodeBuffers.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Variable.hpp"
@@ -65,16 +65,9 @@ void MakeRoomForOne(Vorn::Array<T>& array, uint32_t start) {
 template <typename T>
 void MoveToFittedBlock(Vorn::Array<T>& array, Vorn::Memory::Heap* heap, uint32_t capacity) {
     if (capacity == 0 || (array.Capacity() == capacity && array.GetHeap() == heap)) return;
-    Vorn::Array<T> fitted(heap);
-    fitted.SetCapacity(capacity);
-    if (fitted.Capacity() != capacity) return;
-    if constexpr (std::is_trivially_copyable_v<T>) {
-        fitted.Resize(array.Size());
-        if (array.Size() != 0) std::memcpy(fitted.begin(), array.begin(), array.Size() * sizeof(T));
-    } else {
-        for (T& element : array) fitted.PushBack(std::move(element));
-    }
-    array.Swap(fitted);
+    Vorn::Array<T> working(heap);
+    working.Swap(array);
+    MoveIntoFittedBlock(working, array, heap, capacity);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "script/types/LibraryBuilder.hpp"
 
+#include <utility>
+
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreTypes.hpp"
 #include "script/types/DelegateType.hpp"
@@ -64,6 +66,30 @@ void FileFieldAccessor(Field* field, Function* accessor) {
 unsigned char* ThisObject(const Function& accessor, unsigned char* frame) {
     const auto* thisHandle = reinterpret_cast<const Handle*>(frame + accessor.FunctionType->ThisStackOffset);
     return static_cast<unsigned char*>(thisHandle->Dereference());
+}
+
+// CreateRawFunction with the signature found already, for an owner and a native virtual
+// description that holds together.
+Function* MakeFunction(LibraryBuilder& builder, BoundType* owner, const String& name,
+                       LibraryBuilder::NativeCallback native, DelegateType* signature, uint32_t options,
+                       const NativeVirtualInfo& info) {
+    Library* library = builder.GetLibrary();
+    auto* function = library->Objects.Make<Function>(&library->ObjectHeap);
+    function->Name = name;
+    function->BoundFunction = native;
+    function->Owner = owner;
+    function->NativeVirtual = info;
+    if (info.Index != -1) options |= LibraryBuilder::VirtualOption;
+    if ((options & LibraryBuilder::VirtualOption) != 0) function->IsVirtual = 1;
+    function->FunctionType = signature;
+    if ((options & LibraryBuilder::StaticOption) == 0) {
+        function->This = builder.CreateVariable(function, GlobalNames::This());
+        function->This->ResultType = owner->CopyMode == BoundType::ReferenceType
+                                         ? static_cast<Type*>(owner)
+                                         : static_cast<Type*>(builder.GetIndirectionType(owner));
+    }
+    library->OwnedFunctions.PushBack(function);
+    return function;
 }
 
 }  // namespace
@@ -142,22 +168,7 @@ Function* LibraryBuilder::CreateRawFunction(BoundType* owner, const String& name
                                             const Parameters& parameters, Type* returnType, uint32_t options,
                                             const NativeVirtualInfo& info) {
     if (owner == nullptr || !HoldsTogether(info)) return nullptr;
-    auto* function = GetLibrary()->Objects.Make<Function>(&GetLibrary()->ObjectHeap);
-    function->Name = name;
-    function->BoundFunction = native;
-    function->Owner = owner;
-    function->NativeVirtual = info;
-    if (info.Index != -1) options |= VirtualOption;
-    if ((options & VirtualOption) != 0) function->IsVirtual = 1;
-    function->FunctionType = GetDelegateType(parameters, returnType);
-    if ((options & StaticOption) == 0) {
-        function->This = CreateVariable(function, GlobalNames::This());
-        function->This->ResultType = owner->CopyMode == BoundType::ReferenceType
-                                         ? static_cast<Type*>(owner)
-                                         : static_cast<Type*>(GetIndirectionType(owner));
-    }
-    GetLibrary()->OwnedFunctions.PushBack(function);
-    return function;
+    return MakeFunction(*this, owner, name, native, GetDelegateType(parameters, returnType), options, info);
 }
 
 Function* LibraryBuilder::CreateConstructor(BoundType* owner, NativeCallback native, const Parameters& parameters) {
@@ -297,20 +308,26 @@ Vorn::String* LibraryBuilder::AddStringLiteral(const String& text) {
 
 void LibraryBuilder::GenerateFieldAccessors() {
     Library* library = GetLibrary();
+    // The signatures of the getter and the setter by field type, so that each is found once.
+    Vorn::HashMap<Type*, std::pair<DelegateType*, DelegateType*>> signatures;
     for (uint32_t i = 0; i < library->OwnedProperties.Size(); ++i) {
         auto* field = dynamic_cast<Field*>(*library->OwnedProperties[i]);
-        if (field == nullptr) continue;
+        // A function needs an owner: a field without one gets no accessors.
+        if (field == nullptr || field->Owner == nullptr) continue;
         auto* owner = static_cast<BoundType*>(field->Owner);
         uint32_t options = field->IsStatic != 0 ? StaticOption : 0;
+        auto& [getterSignature, setterSignature] = signatures[field->PropertyType];
         if (field->Get == nullptr) {
-            field->Get = CreateRawFunction(owner, BuildGetterName(field->Name.All()), FieldGetter, Parameters(),
-                                           field->PropertyType, options, NotNativeVirtual);
+            if (getterSignature == nullptr) getterSignature = GetDelegateType(Parameters(), field->PropertyType);
+            field->Get = MakeFunction(*this, owner, BuildGetterName(field->Name.All()), FieldGetter, getterSignature,
+                                      options, NotNativeVirtual);
             FileFieldAccessor(field, field->Get);
         }
         if (field->Set == nullptr) {
-            field->Set = CreateRawFunction(owner, BuildSetterName(field->Name.All()), FieldSetter,
-                                           ValueParameter(field->PropertyType), GetCoreTypes().Void, options,
-                                           NotNativeVirtual);
+            if (setterSignature == nullptr)
+                setterSignature = GetDelegateType(ValueParameter(field->PropertyType), GetCoreTypes().Void);
+            field->Set = MakeFunction(*this, owner, BuildSetterName(field->Name.All()), FieldSetter, setterSignature,
+                                      options, NotNativeVirtual);
             FileFieldAccessor(field, field->Set);
         }
     }

@@ -113,6 +113,12 @@ Operand CodeGenerator::AllocateSlot(Function* function, const Type* type) {
     return AllocateTemporary(function, type->GetCopyableSize(), type->IsNotValueType() ? PointerSlotAlignment : 1);
 }
 
+CodeBuffers& CodeGenerator::NextBuffers(const CheckerContext& context) {
+    const uint32_t depth = context.Functions.Size();
+    while (BuffersByDepth.Size() <= depth) BuffersByDepth.PushBack(new CodeBuffers());
+    return **BuffersByDepth[depth];
+}
+
 void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
 
 bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
@@ -189,24 +195,28 @@ void CodeGenerator::BindSentEvent(SyntaxNode** slot, CheckerContext&) {
 
 void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ClassNode>(slot);
+    CodeBuffers& buffers = NextBuffers(context);
+    BorrowCodeBuffers(*node.PreConstructor, buffers);
     context.Functions.PushBack(node.PreConstructor);
     context.Classes.PushBack(node.Type);
     context.Walker->WalkChildren(this, slot, context);
     context.Classes.PopBack();
     node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
-    node.PreConstructor->FinishCode();
+    FinishCode(*node.PreConstructor, buffers);
     context.Functions.PopBack();
 }
 
 void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<GenericFunctionNode>(slot);
     Function* function = node.DefinedFunction;
+    CodeBuffers& buffers = NextBuffers(context);
+    BorrowCodeBuffers(*function, buffers);
     context.Functions.PushBack(function);
     WalkList(node.Parameters, context);
     WalkList(node.Statements, context);
     if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn)
         function->EmitInstruction<BareInstruction>(Instruction::Return, AtEnd(node.Location));
-    function->FinishCode();
+    FinishCode(*function, buffers);
     context.Functions.PopBack();
 }
 

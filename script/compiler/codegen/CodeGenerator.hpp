@@ -5,6 +5,7 @@
 #include "script/compiler/TokenId.hpp"
 #include "script/compiler/checker/CheckerContext.hpp"
 #include "script/compiler/syntax/SyntaxWalker.hpp"
+#include "script/types/CodeBuffers.hpp"
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
 #include "support/Array.hpp"
@@ -15,7 +16,6 @@ namespace Mivra {
 class NodeLocation;
 class DelegateType;
 class ExpressionNode;
-class Function;
 class LibraryBuilder;
 class LoopScopeNode;
 class MemberAccessNode;
@@ -104,6 +104,8 @@ private:
 
     // The function that receives every instruction emitted now: the innermost of the walk.
     static Function* Current(const CheckerContext& context) { return *context.Functions.Back(); }
+    // The buffers of the function that is emitted next, inside those being emitted now.
+    CodeBuffers& NextBuffers(const CheckerContext& context);
     // Walks the slot with the walker that is running.
     void Walk(SyntaxNode** slot, CheckerContext& context);
     template <typename T>
@@ -222,6 +224,9 @@ private:
     Vorn::Array<CalleeResult> CalleeResults;
     // The loops whose iterations run without a scope of their own.
     Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
+    // The buffers lent to the function emitted at each depth: a class's pre-constructor is
+    // emitted around the functions of the class.
+    Vorn::OwningArray<CodeBuffers> BuffersByDepth;
 };
 
 }  // namespace Mivra

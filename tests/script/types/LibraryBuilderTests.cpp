@@ -216,6 +216,34 @@ TEST_F(LibraryBuilderTest, AScriptClassIsLaidOutAfterItsBaseWithEmbeddedStructsF
     EXPECT_EQ(*derived->DelegateFieldOffsets[0], derived->GetInstanceField(String("Done"))->Offset);
 }
 
+TEST_F(LibraryBuilderTest, FieldsAddedAfterTheAccessorsWereGeneratedGetTheirsWithTheSameSignatures) {
+    Field* speed = builder.AddBoundField(sprite, String("Speed"), real, 4, 0);
+    builder.GenerateFieldAccessors();
+    Function* speedGetter = speed->Get;
+    Field* height = builder.AddBoundField(sprite, String("Height"), real, 8, 0);
+    Field* frames = builder.AddBoundField(sprite, String("Frames"), integer, 12, 0);
+    Field* ownerless = builder.CreateField(nullptr, String("Lost"), real, 0, 0);
+    uint32_t madeBefore = builder.GetLibrary()->OwnedFunctions.Size();
+    LibraryRef reference = builder.CreateLibrary();
+
+    EXPECT_EQ(speed->Get, speedGetter) << "a field keeps the accessors it has";
+    EXPECT_EQ(reference->OwnedFunctions.Size(), madeBefore + 4);
+    EXPECT_EQ(ownerless->Get, nullptr);
+    EXPECT_EQ(ownerless->Set, nullptr);
+    for (Field* field : {height, frames}) {
+        EXPECT_EQ(field->Get->Name, BuildGetterName(field->Name.All()));
+        EXPECT_EQ(field->Get->FunctionType->Return, field->PropertyType);
+        EXPECT_EQ(field->Get->FunctionType->Parameters.Size(), 0u);
+        EXPECT_EQ(field->Set->Name, BuildSetterName(field->Name.All()));
+        EXPECT_EQ(field->Set->FunctionType->Parameters[0]->ParameterType, field->PropertyType);
+    }
+    // One signature gives one delegate type, in whichever pass its accessor was made.
+    EXPECT_EQ(height->Get->FunctionType, speed->Get->FunctionType);
+    EXPECT_EQ(height->Set->FunctionType, speed->Set->FunctionType);
+    EXPECT_NE(frames->Get->FunctionType, speed->Get->FunctionType);
+    EXPECT_EQ(height->Set->RequiredStackSize, speed->Set->RequiredStackSize);
+}
+
 TEST_F(LibraryBuilderTest, AccessorsMadeLaterOrNotAtAllAreLeftOut) {
     Property* later = builder.CreateGetterSetter(sprite, String("Later"), real, AccessorMadeLater, AccessorMadeLater, 0);
     Property* none = builder.CreateGetterSetter(sprite, String("None"), real, nullptr, nullptr, 0);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ExecutorFixture.hpp"
+#include "script/types/CodeBuffers.hpp"
 
 namespace Mivra {
 namespace {
@@ -60,6 +61,78 @@ TEST_F(InstructionFormatTest, RecordsKeepTheirOffsetsAndFieldsAsTheCodeGrows) {
         ASSERT_EQ(unary.Opcode, static_cast<int32_t>(Instruction::NegateInteger));
         ASSERT_EQ(unary.ResultLocal, -static_cast<int32_t>(i));
     }
+}
+
+// Two records per line from the first line to the last.
+void EmitLines(Function* function, int32_t first, int32_t last) {
+    Assembler code(function);
+    for (int32_t line = first; line <= last; ++line) {
+        code.AtLine(line);
+        code.Emit<BinaryInstruction>(Instruction::AddInteger).ResultLocal = line;
+        code.Emit<UnaryInstruction>(Instruction::NegateInteger).ResultLocal = -line;
+    }
+}
+
+// Sixty lines and a Return: more than the first blocks of the code, offsets and location runs.
+constexpr int32_t LineCount = 60;
+
+void EmitReturn(Function* function) { Assembler(function).Bare(Instruction::Return); }
+
+void ExpectSameCode(const Function& function, const Function& reference) {
+    ASSERT_EQ(function.ExecutableCode.Size(), reference.ExecutableCode.Size());
+    EXPECT_EQ(std::memcmp(function.ExecutableCode.begin(), reference.ExecutableCode.begin(),
+                          reference.ExecutableCode.Size()),
+              0);
+    EXPECT_EQ(std::vector<uint32_t>(function.InstructionOffsets.begin(), function.InstructionOffsets.end()),
+              std::vector<uint32_t>(reference.InstructionOffsets.begin(), reference.InstructionOffsets.end()));
+    EXPECT_EQ(function.LocationRuns.Size(), reference.LocationRuns.Size());
+    for (uint32_t offset : reference.InstructionOffsets)
+        EXPECT_EQ(function.GetCodeLocation(static_cast<int32_t>(offset))->PrimaryLine,
+                  reference.GetCodeLocation(static_cast<int32_t>(offset))->PrimaryLine);
+    // A finished function keeps blocks of just its size, the end mark's room included.
+    EXPECT_EQ(function.ExecutableCode.Capacity(), function.CodeSize() + sizeof(int32_t));
+    EXPECT_EQ(function.InstructionOffsets.Capacity(), function.InstructionOffsets.Size());
+    EXPECT_EQ(function.LocationRuns.Capacity(), function.LocationRuns.Size());
+}
+
+TEST_F(InstructionFormatTest, FunctionsEmittedInLentBuffersGetTheSameCodeOffsetsAndLocations) {
+    Function* reference = Script("Reference");
+    Function* outer = Script("Outer");
+    Function* inner = Script("Inner");
+    Function* next = Script("Next");
+    LayOut();
+    EmitLines(reference, 1, LineCount);
+    EmitReturn(reference);
+    reference->FinishCode();
+
+    // The inner function is emitted, in buffers of its own, halfway through the outer one.
+    CodeBuffers outerBuffers;
+    CodeBuffers innerBuffers;
+    BorrowCodeBuffers(*outer, outerBuffers);
+    EmitLines(outer, 1, LineCount / 2);
+    BorrowCodeBuffers(*inner, innerBuffers);
+    EmitLines(inner, 1, LineCount);
+    EmitReturn(inner);
+    FinishCode(*inner, innerBuffers);
+    EmitLines(outer, LineCount / 2 + 1, LineCount);
+    EmitReturn(outer);
+    FinishCode(*outer, outerBuffers);
+    ExpectSameCode(*inner, *reference);
+    ExpectSameCode(*outer, *reference);
+
+    // The buffers come back empty with the room they grew to, in which the next function grows.
+    EXPECT_EQ(innerBuffers.Code.Size(), 0u);
+    EXPECT_EQ(innerBuffers.Offsets.Size(), 0u);
+    EXPECT_EQ(innerBuffers.Runs.Size(), 0u);
+    ASSERT_GE(innerBuffers.Code.Capacity(), reference->CodeSize());
+    const unsigned char* room = innerBuffers.Code.begin();
+    BorrowCodeBuffers(*next, innerBuffers);
+    EmitLines(next, 1, LineCount);
+    EmitReturn(next);
+    EXPECT_EQ(next->CodeAt<unsigned char>(0), room);
+    FinishCode(*next, innerBuffers);
+    ExpectSameCode(*next, *reference);
+    Finish();
 }
 
 TEST_F(InstructionFormatTest, ConstantsAreFoundOnEveryPageOfTheConstantArea) {
