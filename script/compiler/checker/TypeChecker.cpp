@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "script/compiler/checker/ParseEvent.hpp"
+#include "script/compiler/syntax/NodeArena.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/GlobalNames.hpp"
@@ -22,11 +23,22 @@ constexpr uint8_t Done = 2;
 
 }  // namespace
 
-TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
+TypeChecker::TypeChecker(CompilationErrors* errors)
+    : ClassNodeType(TypeId<ClassNode>()), FunctionNodeType(TypeId<GenericFunctionNode>()), Errors(errors) {
     ClassCollector.Register<ClassNode, &TypeChecker::CollectClass>();
     ClassCollector.Register<EnumNode, &TypeChecker::CollectEnum>();
 
-    TemplateCollector.Register<SyntaxNode, &TypeChecker::CollectTemplateInstances>(true);
+    // The node classes that hold syntax types, and those derived from them; the walk passes
+    // through the others.
+    TemplateCollector.Register<ClassNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<EnumNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<SendsEventNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<FunctionNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<VariableNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<TypeCastNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<TypeIdNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<CreationCallNode, &TypeChecker::CollectTemplateInstances>(true);
+    TemplateCollector.Register<TypeMemberAccessNode, &TypeChecker::CollectTemplateInstances>(true);
 
     BaseSetup.Register<ClassNode, &TypeChecker::SetupClassBases>();
     BaseSetup.Register<SendsEventNode, &TypeChecker::SetupSendsEvent>();
@@ -111,8 +123,10 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     RunWalk(AccessChecker);
 }
 
-// Each walk starts with empty class and function stacks.
+// Each walk starts with empty class and function stacks. The nodes a walk adds, implicit casts
+// and copies of template classes, come from the tree's arena like the parsed ones.
 bool TypeChecker::RunWalk(SyntaxWalker& walker) {
+    NodeArena::Scope arena(Root->Arena);
     CheckerContext context;
     SyntaxNode* rootSlot = Root;
     walker.Walk(this, &rootSlot, context);

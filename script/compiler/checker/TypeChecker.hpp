@@ -98,12 +98,17 @@ private:
     struct NamedLocation {
         const BoundType* Owner = nullptr;
         const Function* InFunction = nullptr;
-        // A location of the source before it was named, and one of it named.
+        // A location of the source before it was named, and one of it named. Unnamed keeps the
+        // source alive, so that no other source takes the address of its library name.
         NodeLocation Unnamed;
+        const Vorn::String* UnnamedLibraryName = nullptr;
         NodeLocation Named;
         bool IsSet = false;
     };
     NamedLocation LastNamed;
+    // The node classes whose nodes give their names to the nodes below them.
+    const BoundType* const ClassNodeType;
+    const BoundType* const FunctionNodeType;
     void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);

@@ -300,14 +300,12 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 // slots are gathered on one stack that every level shares.
 void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function,
                                  bool stopAtFunctions) {
-    const BoundType* classNode = TypeId<ClassNode>();
-    const BoundType* functionNode = TypeId<GenericFunctionNode>();
     for (const BoundType* type = node->GetDerivedType(); type != nullptr; type = type->BaseType) {
-        if (type == classNode) {
+        if (type == ClassNodeType) {
             owner = static_cast<ClassNode*>(node)->Type;
             break;
         }
-        if (type == functionNode) {
+        if (type == FunctionNodeType) {
             if (stopAtFunctions) return;
             function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
             break;
@@ -318,7 +316,7 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
     // Locations of one source share its names, so the address of the library name tells the
     // source.
     if (last.IsSet && last.Owner == owner && last.InFunction == function &&
-        &location.LibraryName() == &last.Unnamed.LibraryName()) {
+        &location.LibraryName() == last.UnnamedLibraryName) {
         const int32_t positions[] = {location.StartLine,     location.EndLine,     location.StartCharacter,
                                      location.EndCharacter, location.PrimaryLine, location.PrimaryCharacter};
         location = last.Named;
@@ -330,6 +328,7 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
         location.PrimaryCharacter = positions[5];
     } else {
         last.Unnamed = location;
+        last.UnnamedLibraryName = &last.Unnamed.LibraryName();
         location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
                            function != nullptr ? function->Name : location.FunctionName());
         last.Named = location;

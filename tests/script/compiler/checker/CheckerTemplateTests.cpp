@@ -92,6 +92,31 @@ TEST(CheckerTemplateTest, ParametersStandForTheirArgumentsEverywhereInTheClass) 
     EXPECT_EQ(FieldTypeName(holder, "Maker"), "delegate (t : Real) : Item");
 }
 
+// Each kind of node that holds a written type makes the instances it names.
+TEST(CheckerTemplateTest, EveryNodeThatNamesATypeMakesItsInstances) {
+    const std::string templates =
+        "class Base {}\n"
+        "class Holder[T] : Base { [Static] function Count() : Integer { return 1; } }\n";
+    const char* const uses[] = {
+        "class A : Holder[Integer] {}",
+        "class A { sends Made : Holder[Integer]; }",
+        "class A { var V : Holder[Integer]; }",
+        "class A { function F() : Holder[Integer] { return null; } }",
+        "class A { function F(h : Holder[Integer]) {} }",
+        "class A { function F() { var h : Holder[Integer] = null; } }",
+        "class A { function F(b : Base) { var h = b as Holder[Integer]; } }",
+        "class A { function F() { var t = typeid(Holder[Integer]); } }",
+        "class A { function F() { var h = new Holder[Integer](); } }",
+        "class A { function F() : Integer { return Holder[Integer].Count(); } }",
+    };
+    for (const char* use : uses) {
+        SCOPED_TRACE(use);
+        auto checked = CheckCode(templates + use);
+        EXPECT_TRUE(checked->passed) << checked->FirstError();
+        EXPECT_NE(checked->FindType("Holder[Integer]"), nullptr);
+    }
+}
+
 // What lies below a node that names a new script instance is resolved too.
 TEST(CheckerTemplateTest, InstancesBelowANodeThatMadeAnInstanceAreMadeToo) {
     auto checked = CheckCode(
