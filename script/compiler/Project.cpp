@@ -5,7 +5,6 @@
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/codegen/CodeGenerator.hpp"
-#include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxTree.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -31,16 +30,27 @@ class LineCollector {
 public:
     explicit LineCollector(NodesByOrigin& origins) : origins(origins) {}
 
-    void Collect(SyntaxNode* node, SyntaxNode* parent) {
-        if (node->GetDerivedType() == TypeId<AttributeNode>()) {
-            FixParentPointers(node, parent);
-            return;
+    // Walks the tree from a stack of the slots still to visit rather than by recursion, the
+    // next slot last: a node's children are pushed in reverse and linked to it at once.
+    void Collect(SyntaxNode* root) {
+        BoundType* const attributeType = TypeId<AttributeNode>();
+        root->Parent = nullptr;
+        SyntaxNode* rootSlot = root;
+        Vorn::Array<SyntaxNode**> pending;
+        pending.PushBack(&rootSlot);
+        while (pending.Size() != 0) {
+            SyntaxNode* node = **pending.Back();
+            pending.PopBack();
+            if (node->GetDerivedType() == attributeType) {
+                FixParentPointers(node, node->Parent);
+                continue;
+            }
+            Record(node);
+            const uint32_t firstChild = pending.Size();
+            node->PopulateChildren(pending);
+            std::reverse(pending.begin() + firstChild, pending.end());
+            for (uint32_t i = firstChild; i < pending.Size(); ++i) (**pending[i])->Parent = node;
         }
-        node->Parent = parent;
-        Record(node);
-        SlotFrame<SyntaxNode> children;
-        node->PopulateChildren(children.Slots());
-        for (uint32_t i = 0; i < children.Size(); ++i) Collect(*children[i], node);
     }
 
 private:
@@ -148,7 +158,7 @@ void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
         return;
     }
     NodesByOrigin origins;
-    LineCollector(origins).Collect(root, nullptr);
+    LineCollector(origins).Collect(root);
     for (auto& origin : origins) FillFromBelow(origin.value);
     // A comment describes the outermost node of its line (the first met), or else of the
     // nearest line below it that has a node.

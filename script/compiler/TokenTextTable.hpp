@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/compiler/TokenId.hpp"
 #include "support/Array.hpp"
 #include "support/String.hpp"
 
@@ -9,15 +10,24 @@ namespace Mivra {
 
 // The texts of the tokens that one tokenizer has read, so that tokens spelled alike share one
 // String: a name or number seen before costs a look-up instead of an allocation, and names
-// that the later stages compare are found equal by their node at once.
+// that the later stages compare are found equal by their node at once. Words added up front
+// are answered with their token kind, so that one look-up tells a word from a name.
 class TokenTextTable {
 public:
-    // The String of the bytes [first, first + length).
-    const Vorn::String& Get(const char* first, uint32_t length);
+    // A text and the word it spells; Invalid for a text that spells no added word.
+    struct Text {
+        Vorn::String Spelling;
+        TokenId Word = TokenId::Invalid;
+    };
+
+    // Adds the spelling of a word, whose look-ups then answer the word's kind.
+    void AddWord(const Vorn::String& spelling, TokenId word);
+    // The text of the bytes [first, first + length).
+    const Text& Get(const char* first, uint32_t length);
 
 private:
     struct Entry {
-        Vorn::String Text;
+        Text Value;
         uint32_t Hash = 0;
         // 0 marks a free slot: no stored text is empty.
         uint32_t Length = 0;
@@ -26,6 +36,8 @@ private:
     static uint32_t Hash(const char* first, uint32_t length);
     // The slot that holds the bytes, or the free slot where they belong.
     Entry& Find(const char* first, uint32_t length, uint32_t hash);
+    // The slot of the bytes, taken for them when they are new: its text is then still empty.
+    Entry& Claim(const char* first, uint32_t length);
     void Grow();
 
     // Open addressing with linear probing. The capacity is a power of two and at most half the

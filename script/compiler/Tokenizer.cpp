@@ -1,6 +1,7 @@
 #include "script/compiler/Tokenizer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstring>
 #include <utility>
@@ -23,11 +24,20 @@ constexpr TokenSpellingTree SpellingTree = TokenSpellingTree::Build();
 constexpr unsigned char CR = '\r';
 constexpr unsigned char LF = '\n';
 
-bool IsUpperLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLowerLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(unsigned char c) { return IsUpperLetter(c) || IsLowerLetter(c); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsIdentifierCharacter(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+constexpr bool IsUpperLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLowerLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsLetter(unsigned char c) { return IsUpperLetter(c) || IsLowerLetter(c); }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The characters that names and words are made of, by byte, as one look-up per character.
+constexpr std::array<bool, 256> IdentifierCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = IsLetter(static_cast<unsigned char>(c)) || IsDigit(static_cast<unsigned char>(c)) || c == '_';
+    return table;
+}();
+
+bool IsIdentifierCharacter(unsigned char c) { return IdentifierCharacters[c]; }
 bool IsWhitespace(unsigned char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
 // Whitespace that ends no line.
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -61,6 +71,15 @@ constexpr TokenId StringKinds[2][2] = {
 
 Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors), Spellings(&TokenSpellings::Get(TokenId::Invalid)) {
     EndToken.Id = TokenId::End;
+    // A run of identifier characters from a lower-case letter is a word exactly when its whole
+    // text spells one.
+    for (int32_t row = TokenRowOf(FirstReservedWord); row < TokenIdCount; ++row) {
+        const auto id = static_cast<TokenId>(row - 1);
+        const String& spelling = TokenSpellings::Get(id);
+        const auto* first = reinterpret_cast<const unsigned char*>(spelling.Data());
+        if (IsLowerLetter(first[0]) && std::all_of(first, first + spelling.Size(), IsIdentifierCharacter))
+            Texts.AddWord(spelling, id);
+    }
 }
 
 bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Token>& comments) {
@@ -127,6 +146,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
 bool Tokenizer::ReadToken(Token& token) {
     uint32_t start = Position;
     TokenId id = TokenId::Invalid;
+    // The text of a word or lower-case name, found with its kind.
+    const String* wordText = nullptr;
     for (;;) {
         unsigned char c = ReadCharacter();
         // No spelling starts with whitespace, so it is skipped before any matching; the blanks
@@ -135,6 +156,10 @@ bool Tokenizer::ReadToken(Token& token) {
             ReadPlainCharacters(RunEnd(Position, IsBlank));
             StartAtNextCharacter(start);
             continue;
+        }
+        if (IsLowerLetter(c)) {
+            id = ScanWord(start, wordText);
+            break;
         }
         id = MatchSpelling(c);
         if (id != TokenId::Invalid) break;
@@ -155,9 +180,14 @@ bool Tokenizer::ReadToken(Token& token) {
     uint32_t length = Position - start;
     token.Id = id;
     token.Start = static_cast<int32_t>(start);
-    // A word or operator reads as its spelling.
-    token.Text = id >= FirstReservedWord ? Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)]
-                                         : Texts.Get(TextBytes + start, length);
+    // A word reads as the text found with it, an operator as its spelling, and every other
+    // token as its text, shared with the tokens spelled alike.
+    if (wordText != nullptr)
+        token.Text = *wordText;
+    else if (id >= FirstReservedWord)
+        token.Text = Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)];
+    else
+        token.Text = Texts.Get(TextBytes + start, length).Spelling;
     token.Source = Sources.Copy();
     token.Line = Location.StartLine;
     token.Character = Location.StartCharacter;
@@ -239,20 +269,16 @@ String Tokenizer::ReadToEndOfLine() {
     return String(TextBytes + first, Position - first);
 }
 
+TokenId Tokenizer::ScanWord(uint32_t first, const String*& text) {
+    ReadIdentifierCharacters();
+    const TokenTextTable::Text& word = Texts.Get(TextBytes + first, Position - first);
+    text = &word.Spelling;
+    return word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
+}
+
 TokenId Tokenizer::MatchSpelling(unsigned char c) {
-    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, c);
-
-    // A word is the whole run of identifier characters; only a whole spelling is a keyword.
-    if (IsLowerLetter(c)) {
-        const uint32_t first = Position;
-        ReadIdentifierCharacters();
-        for (uint32_t i = first; i < Position && node != TokenSpellingTree::None; ++i)
-            node = SpellingTree.Child(node, static_cast<unsigned char>(TextBytes[i]));
-        TokenId id = node != TokenSpellingTree::None ? SpellingTree.IdAt(node) : TokenId::Invalid;
-        return id != TokenId::Invalid ? id : TokenId::LowerIdentifier;
-    }
-
     // An operator is the longest spelling that the characters complete.
+    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, c);
     if (node == TokenSpellingTree::None) return TokenId::Invalid;
     TokenId matched = SpellingTree.IdAt(node);
     uint32_t end = Position;
@@ -268,10 +294,11 @@ TokenId Tokenizer::MatchSpelling(unsigned char c) {
     return matched;
 }
 
+// Lower-case letters start words, which ScanWord reads.
 Tokenizer::Scan Tokenizer::ScanIdentifier(unsigned char c, TokenId& id) {
-    if (!IsLetter(c)) return Scan::NotMine;
+    if (!IsUpperLetter(c)) return Scan::NotMine;
     ReadIdentifierCharacters();
-    id = IsUpperLetter(c) ? TokenId::UpperIdentifier : TokenId::LowerIdentifier;
+    id = TokenId::UpperIdentifier;
     return Scan::Accepted;
 }
 

@@ -53,6 +53,9 @@ private:
     void StartAtNextCharacter(uint32_t& start);
     Vorn::String ReadToEndOfLine();
 
+    // A word or lower-case name from its first letter at first, and its text.
+    TokenId ScanWord(uint32_t first, const Vorn::String*& text);
+    // The operator that starts with the character; Invalid when none does.
     TokenId MatchSpelling(unsigned char c);
     Scan ScanIdentifier(unsigned char c, TokenId& id);
     Scan ScanNumber(unsigned char c, TokenId& id);
@@ -84,7 +87,8 @@ private:
     bool RaisedError = false;
     // The spelling of every token kind, by id from Invalid on, as TokenSpellings holds them.
     const Vorn::String* Spellings;
-    // The texts of names, numbers and strings read so far, shared by the tokens spelled alike.
+    // The texts of words, names, numbers and strings read so far, shared by the tokens spelled
+    // alike; the words are added up front.
     TokenTextTable Texts;
 };
 

@@ -37,9 +37,10 @@ bool Parser::NestingGuard::Deepen() {
 void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode) {
     if (tokens.Size() == 0 || (tokens.Size() == 1 && tokens[0]->Id == TokenId::End)) return;
     NodeArena::Scope arena(tree.Root->Arena);
-    Tokens = &tokens;
+    Tokens = tokens.begin();
+    TokenCount = tokens.Size();
     Index = 0;
-    Saved.Clear();
+    ProductionStart = 0;
     Depth = 0;
 
     if (expressionMode) {
@@ -155,7 +156,7 @@ String Parser::ExpectationText(TokenId expected) const {
 // next class or function or the end of the input.
 bool Parser::SkipToEndOfScope() {
     int32_t depth = 1;
-    for (uint32_t at = Index; at < Tokens->Size(); ++at) {
+    for (uint32_t at = Index; at < TokenCount; ++at) {
         TokenId id = TokenAt(at).Id;
         if (id == TokenId::End || id == TokenId::Class || id == TokenId::Function) {
             Index = at;
@@ -172,12 +173,6 @@ bool Parser::SkipToEndOfScope() {
         }
     }
     return false;
-}
-
-void Parser::StampEnd(SyntaxNode& node) const {
-    const Token& last = LastConsumed();
-    node.Location.EndLine = last.EndLine;
-    node.Location.EndCharacter = last.EndCharacter;
 }
 
 void Parser::Attributes() {

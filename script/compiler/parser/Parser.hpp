@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <span>
 #include <utility>
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/parser/TokenSet.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "support/Array.hpp"
 #include "support/String.hpp"
@@ -55,14 +55,12 @@ private:
 
     // Token cursor and matching.
     // Read for every token a production tries, so defined here to be inlined.
-    const Token& TokenAt(uint32_t index) const {
-        return index < Tokens->Size() ? *(*Tokens)[index] : EndOfTokens();
-    }
+    const Token& TokenAt(uint32_t index) const { return index < TokenCount ? Tokens[index] : EndOfTokens(); }
     // Stands for every position past the end of a token array that lacks its End token.
     static const Token& EndOfTokens();
     const Token& Current() const { return TokenAt(Index); }
     // The token that the start of the innermost production stands on.
-    const Token& StartToken() const { return TokenAt(*Saved.Back()); }
+    const Token& StartToken() const { return TokenAt(ProductionStart); }
     // The token before the current one; the first token counts as its own previous token.
     const Token& LastConsumed() const { return TokenAt(Index == 0 ? 0 : Index - 1); }
     bool Accept(std::initializer_list<TokenId> ids) {
@@ -75,7 +73,14 @@ private:
         return true;
     }
     bool AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected);
-    bool AcceptOneOf(std::span<const TokenId> ids, const Token** token) {
+    bool AcceptOneOf(const TokenSet& ids, const Token** token) {
+        const Token& current = Current();
+        if (!ids.Contains(current.Id)) return false;
+        if (token != nullptr) *token = &current;
+        ++Index;
+        return true;
+    }
+    bool AcceptOneOf(std::initializer_list<TokenId> ids, const Token** token) {
         const Token& current = Current();
         for (TokenId id : ids) {
             if (current.Id != id) continue;
@@ -84,9 +89,6 @@ private:
             return true;
         }
         return false;
-    }
-    bool AcceptOneOf(std::initializer_list<TokenId> ids, const Token** token) {
-        return AcceptOneOf(std::span<const TokenId>(ids.begin(), ids.size()), token);
     }
     bool Follows(TokenId id) const { return Current().Id == id; }
 
@@ -154,7 +156,12 @@ private:
     Owned<T> MakeAtStart() {
         return MakeAt<T>(StartToken());
     }
-    void StampEnd(SyntaxNode& node) const;
+    // Ends the node where the last token read ended. Run for every node, so defined here.
+    void StampEnd(SyntaxNode& node) const {
+        const Token& last = LastConsumed();
+        node.Location.EndLine = last.EndLine;
+        node.Location.EndCharacter = last.EndCharacter;
+    }
 
     // Attributes wait in the pending list until a declaration takes them.
     void Attributes();
@@ -241,10 +248,12 @@ private:
 
     // Not owned.
     CompilationErrors* Errors;
-    // Borrowed for one parse.
-    const Vorn::Array<Token>* Tokens = nullptr;
-    // The token indices that the productions being parsed started at, innermost last.
-    Vorn::Array<uint32_t> Saved;
+    // The tokens of the parse, borrowed for it, and their number.
+    const Token* Tokens = nullptr;
+    uint32_t TokenCount = 0;
+    // The token index that the innermost production being parsed started at; each saved
+    // position keeps the one it replaced.
+    uint32_t ProductionStart = 0;
     uint32_t Index = 0;
     // Parsed attributes that no declaration has taken yet; the parser owns them.
     Vorn::Array<AttributeNode*> PendingAttributes;
@@ -257,12 +266,15 @@ private:
 // returns. Saved positions nest like the productions that make them.
 class Parser::SavedPosition {
 public:
-    explicit SavedPosition(Parser& parser) : parser(parser), index(parser.Index) { parser.Saved.PushBack(index); }
+    explicit SavedPosition(Parser& parser)
+        : parser(parser), index(parser.Index), enclosingStart(parser.ProductionStart) {
+        parser.ProductionStart = index;
+    }
     SavedPosition(const SavedPosition&) = delete;
     SavedPosition& operator=(const SavedPosition&) = delete;
     ~SavedPosition() {
         if (!accepted) parser.Index = index;
-        parser.Saved.PopBack();
+        parser.ProductionStart = enclosingStart;
     }
 
     void Accept() { accepted = true; }
@@ -271,6 +283,8 @@ public:
 private:
     Parser& parser;
     uint32_t index;
+    // The start of the production that this one runs within.
+    uint32_t enclosingStart;
     bool accepted = false;
 };
 

@@ -11,7 +11,7 @@ using Vorn::String;
 
 namespace {
 
-constexpr TokenId AssignmentOperators[] = {
+constexpr TokenSet AssignmentOperators = {
     TokenId::Assignment,           TokenId::AssignmentAdd,        TokenId::AssignmentSubtract,
     TokenId::AssignmentMultiply,   TokenId::AssignmentDivide,     TokenId::AssignmentModulo,
     TokenId::AssignmentExponent,   TokenId::AssignmentLeftShift,  TokenId::AssignmentRightShift,
@@ -50,11 +50,11 @@ uint32_t BinaryLevelOf(TokenId id) {
     return index < TokenIdCount ? BinaryLevels[index] : NotBinary;
 }
 
-constexpr TokenId UnaryOperators[] = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
+constexpr TokenSet UnaryOperators = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
                                       TokenId::Decrement,       TokenId::LogicalNot, TokenId::BitwiseNot,
                                       TokenId::PropertyDelegate};
 
-constexpr TokenId LiteralValues[] = {
+constexpr TokenSet LiteralValues = {
     TokenId::LowerIdentifier,
     TokenId::IntegerLiteral,
     TokenId::DoubleIntegerLiteral,
@@ -67,8 +67,8 @@ constexpr TokenId LiteralValues[] = {
     TokenId::False,
 };
 
-constexpr TokenId MemberAccessOperators[] = {TokenId::Access, TokenId::NonVirtualAccess};
-constexpr TokenId InterpolationEnds[] = {TokenId::EndStringInterpolate, TokenId::EndBeginStringInterpolate};
+constexpr TokenSet MemberAccessOperators = {TokenId::Access, TokenId::NonVirtualAccess};
+constexpr TokenSet InterpolationEnds = {TokenId::EndStringInterpolate, TokenId::EndBeginStringInterpolate};
 
 // A made-up node that stands for the object of a creation, located at the initializer element
 // that it was made for.

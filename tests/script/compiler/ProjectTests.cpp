@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "checker/CheckSource.hpp"
 #include "common/ScratchFolder.hpp"
 #include "script/LiveObjectCheck.hpp"
+#include "script/compiler/Tokenizer.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"
 
@@ -43,6 +45,55 @@ TEST(ProjectTest, CommentsDescribeTheOutermostNodeOnTheirLineOrTheNextLineWithOn
     EXPECT_EQ(Text(a->GetInstanceField(String("Y"))->Description), "Below X.\nAnd more.");
     EXPECT_EQ(Text(a->GetInstanceField(String("Z"))->Description), "On an attribute's line.");
     EXPECT_EQ(Text(checked->FindType("E")->Description), "Another file.");
+}
+
+// Each node that holds comments, as "Node: first | second", in walk order; checks on the way
+// that every node links to the node it is a child of.
+void CollectComments(SyntaxNode* node, SyntaxNode* parent, std::vector<std::string>& found) {
+    EXPECT_EQ(node->Parent, parent) << Text(node->ToString());
+    if (node->Comments.Size() != 0) {
+        std::string text = Text(node->ToString()) + ":";
+        for (uint32_t i = 0; i < node->Comments.Size(); ++i) text += (i == 0 ? " " : " | ") + Text(*node->Comments[i]);
+        found.push_back(text);
+    }
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children) CollectComments(*child, node, found);
+}
+
+// A comment goes to the first node of the walk on its line, which is the outermost one even
+// where a child starts at the same character, or inside an expression that spans lines.
+TEST(ProjectTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
+    const std::string code =
+        "class A {\n"
+        "  function F() {\n"
+        "    // The assignment, not its target.\n"
+        "    this.X = 1 + 2;\n"
+        "    var y = this.G(1,\n"
+        "      // The sum that starts the line.\n"
+        "      2 * 3 + 4);\n"
+        "  }\n"
+        "  [Tag(1 +\n"
+        "  // Below an attribute's inside.\n"
+        "  2)] function G(a : Integer, b : Integer) : Integer { return a; }\n"
+        "  var X : Integer; // Beside X.\n"
+        "}\n";
+    CompilationErrors errors;
+    Vorn::Array<Token> tokens;
+    Vorn::Array<Token> comments;
+    Tokenizer tokenizer(&errors);
+    ASSERT_TRUE(tokenizer.Tokenize(CodeEntry{String(code.c_str()), String("Test.mv"), nullptr}, tokens, comments));
+    tokens.PushBack(tokenizer.EndToken);
+    SyntaxTree tree;
+    TreeRecord record{tree.Root, nullptr};
+    Parser(&errors).ParseTokens(tokens, record, false);
+    ASSERT_FALSE(errors.WasError);
+    AssignComments(tree.Root, comments);
+    std::vector<std::string> found;
+    CollectComments(tree.Root, nullptr, found);
+    EXPECT_EQ(found, (std::vector<std::string>{"X:  Beside X.", "=:  The assignment, not its target.",
+                                               "+:  The sum that starts the line.",
+                                               "Function G:  Below an attribute's inside."}));
 }
 
 TEST(ProjectTest, EveryCheckStartsWithoutAnError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ TEST_F(TokenizerTest, EverySpellingReadsAsItsOwnTokenAndWordsOnlyWhole) {
             ASSERT_EQ(tokens.Size(), 3u);
             EXPECT_EQ(tokens[0]->Id, TokenId::LowerIdentifier);
             EXPECT_EQ(tokens[1]->Id, id);
+            EXPECT_EQ(tokens[1]->Text.Data(), TokenSpellings::Get(id).Data());
             EXPECT_EQ(tokens[2]->Id, TokenId::BeginGroup);
         }
     }
@@ -392,6 +394,35 @@ TEST_F(TokenizerTest, TokensSpelledAlikeShareTheirTextString) {
     }
     EXPECT_EQ(tokens[18000]->Text.Data(), tokens[18003]->Text.Data());
     EXPECT_EQ(tokens[18001]->Text, TokenSpellings::Get(TokenId::Access));
+}
+
+// Texts are compared a few bytes at a time: names of every length up to twenty, of either case,
+// that differ in one byte anywhere are told apart, and each one read again shares its String.
+TEST_F(TokenizerTest, NamesOneByteApartStayApartAtEveryLength) {
+    std::vector<std::string> names;
+    for (const char* first : {"N", "n"}) {
+        for (size_t length = 1; length <= 20; ++length) {
+            const std::string name = first + std::string(length - 1, 'a');
+            names.push_back(name);
+            for (size_t at = 1; at < length; ++at) {
+                std::string changed = name;
+                changed[at] = 'b';
+                names.push_back(changed);
+            }
+        }
+    }
+    std::string code;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& name : names) code += name + " ";
+    ASSERT_TRUE(Tokenize(code));
+    ASSERT_EQ(tokens.Size(), 2 * names.size());
+    std::set<const char*> distinct;
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(Text(tokens[i]->Text), names[i]);
+        EXPECT_EQ(tokens[i]->Text.Data(), tokens[i + names.size()]->Text.Data()) << names[i];
+        distinct.insert(tokens[i]->Text.Data());
+    }
+    EXPECT_EQ(distinct.size(), names.size());
 }
 
 TEST_F(TokenizerTest, AfterAnErrorLaterEntriesStopSilentlyAtTheirFirstBadCharacter) {
