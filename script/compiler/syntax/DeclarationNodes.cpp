@@ -1,8 +1,15 @@
 #include "script/compiler/syntax/DeclarationNodes.hpp"
 
 #include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/compiler/syntax/TreeTeardown.hpp"
 
 namespace Mivra {
+
+// The arena is freed right after, so the tree is taken apart without giving memory back to it.
+RootNode::~RootNode() {
+    Arena.StopReuse();
+    DestroyChildrenBeforeArena(*this, Arena);
+}
 
 void RootNode::PopulateChildren(Vorn::Array<SyntaxNode**>& slots) { AppendSlots(slots, Classes, Enums); }
 

@@ -23,7 +23,7 @@ class SendsEventNode;
 // The root of a syntax tree: the classes and enums of a whole project.
 class RootNode : public SyntaxNode {
 public:
-    ~RootNode() override { DestroyChildren(); }
+    ~RootNode() override;
     BoundType* GetDerivedType() const override;
     void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 

@@ -151,6 +151,7 @@ void* NodeArena::Allocate(size_t size) {
 }
 
 void NodeArena::Release(void* memory, size_t size) {
+    if (!reuse) return;
     size = Rounded(size);
     size_t sizeClass = size / Granule;
     if (sizeClass < ReusedSizes) {

@@ -17,6 +17,10 @@ public:
     NodeArena& operator=(const NodeArena&) = delete;
     ~NodeArena();
 
+    // Keeps no more of the memory given back: the arena is about to be freed, and what its
+    // tree's teardown gives back would only be threaded onto lists that no one reads.
+    void StopReuse() { reuse = false; }
+
     // The arena that this thread's nodes come from while a scope is open; null otherwise.
     static NodeArena* Current();
 
@@ -35,6 +39,9 @@ public:
 private:
     friend void* AllocateNodeMemory(size_t size);
     friend void FreeNodeMemory(void* memory, size_t size);
+
+// The arena that the memory, made by AllocateNodeMemory, came from; null for the heap.
+inline NodeArena* ArenaOf(const void* memory) { return static_cast<NodeArena* const*>(memory)[-1]; }
 
     // At a multiple of 8 bytes.
     void* Allocate(size_t size);
@@ -59,6 +66,7 @@ private:
     char* limit = nullptr;
     Block* blocks = nullptr;
     size_t nextBlockSize = 16 * 1024;
+    bool reuse = true;
     FreeEntry* freeLists[ReusedSizes] = {};
 };
 
@@ -67,5 +75,8 @@ private:
 // records where it came from, so that FreeNodeMemory gives it back there.
 void* AllocateNodeMemory(size_t size);
 void FreeNodeMemory(void* memory, size_t size);
+
+// The arena that the memory, made by AllocateNodeMemory, came from; null for the heap.
+inline NodeArena* ArenaOf(const void* memory) { return static_cast<NodeArena* const*>(memory)[-1]; }
 
 }  // namespace Mivra

@@ -3,6 +3,7 @@
 #include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
+#include "script/compiler/syntax/TreeTeardown.hpp"
 #include "script/types/BoundType.hpp"
 
 namespace Mivra {
@@ -23,6 +24,7 @@ void SyntaxNode::PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>&) {}
 void SyntaxNode::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>&) {}
 
 void SyntaxNode::DestroyChildren() {
+    if (ChildrenTakenByTeardown) return;
     {
         SlotFrame<SyntaxNode> slots;
         PopulateChildren(slots.Slots());
@@ -79,10 +81,20 @@ void SyntaxNode::RemapTree(const CloneMap& copies) {
 }
 
 void FixParentPointers(SyntaxNode* node, SyntaxNode* parent) {
-    SlotFrame<SyntaxNode> slots;
-    node->PopulateChildren(slots.Slots());
-    for (uint32_t i = 0; i < slots.Size(); ++i) FixParentPointers(*slots[i], node);
     node->Parent = parent;
+    // The frame holds the slots of the children whose own children are still to link, each
+    // child linked to its parent as its slot is appended; the order of the links is free.
+    SlotFrame<SyntaxNode> pending;
+    Vorn::Array<SyntaxNode**>& slots = pending.Slots();
+    SyntaxNode* linking = node;
+    while (true) {
+        const uint32_t first = slots.Size();
+        linking->PopulateChildren(slots);
+        for (uint32_t i = first; i < slots.Size(); ++i) (**slots[i])->Parent = linking;
+        if (pending.Size() == 0) break;
+        linking = *pending[pending.Size() - 1];
+        slots.PopBack();
+    }
 }
 
 Vorn::String OperatorText(TokenId id) { return id != TokenId::Invalid ? TokenSpellings::Get(id) : Vorn::String(); }

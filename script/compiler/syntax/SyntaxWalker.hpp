@@ -99,7 +99,11 @@ private:
     };
     // The matches of the node class, found on the first node of that class met.
     Matches MatchesOf(BoundType* type) {
-        RecentMatch& recent = recentMatches[(reinterpret_cast<uintptr_t>(type) >> 4) % RecentMatchCount];
+        // The class's address, multiplied by the golden ratio's fraction of 2^64, keeps its
+        // well-mixed top bits: node classes lie at regular strides, which low bits would fold
+        // onto a few entries.
+        const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        RecentMatch& recent = recentMatches[mixed >> (64 - RecentMatchBits)];
         if (recent.Type != type) recent = RecentMatch{type, FindMatches(type)};
         return recent.Found;
     }
@@ -110,12 +114,13 @@ private:
     Vorn::HashMap<BoundType*, Matches> matchesByType;
     Vorn::Array<uint32_t> matchingEntries;
     // The matches of the classes met last, by a few bits of the class's address: a walk meets
-    // few classes, so most nodes find theirs here without hashing.
+    // a few dozen classes, so most nodes find theirs here without hashing.
     struct RecentMatch {
         BoundType* Type = nullptr;
         Matches Found;
     };
-    static constexpr uint32_t RecentMatchCount = 32;
+    static constexpr uint32_t RecentMatchBits = 7;
+    static constexpr uint32_t RecentMatchCount = 1u << RecentMatchBits;
     RecentMatch recentMatches[RecentMatchCount];
 
     template <typename>

@@ -53,5 +53,15 @@ TEST(NodeArenaTest, WithNoScopeOpenMemoryComesFromTheHeapAndEachGoesBackWhereItC
     EXPECT_EQ(AllocateNodeMemory(40), fromArena);
 }
 
+TEST(NodeArenaTest, OnceReuseStopsMemoryGivenBackIsNotHandedOutAgain) {
+    NodeArena arena;
+    NodeArena::Scope scope(arena);
+    void* first = AllocateNodeMemory(40);
+    EXPECT_EQ(ArenaOf(first), &arena);
+    arena.StopReuse();
+    FreeNodeMemory(first, 40);
+    EXPECT_NE(AllocateNodeMemory(40), first);
+}
+
 }  // namespace
 }  // namespace Mivra
