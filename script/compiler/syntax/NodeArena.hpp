@@ -40,9 +40,6 @@ private:
     friend void* AllocateNodeMemory(size_t size);
     friend void FreeNodeMemory(void* memory, size_t size);
 
-// The arena that the memory, made by AllocateNodeMemory, came from; null for the heap.
-inline NodeArena* ArenaOf(const void* memory) { return static_cast<NodeArena* const*>(memory)[-1]; }
-
     // At a multiple of 8 bytes.
     void* Allocate(size_t size);
     void Release(void* memory, size_t size);
