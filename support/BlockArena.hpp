@@ -8,8 +8,10 @@
 namespace Vorn {
 
 // Memory for many small objects that live and go together: bump allocation from blocks that
-// grow from 4 KB to 64 KB, all freed at once when the arena is destroyed. The arena never runs
-// a destructor: its owner destroys what it placed there before that.
+// grow from 4 KB to 64 KB, all freed at once when the arena is destroyed. An arena that has
+// grown to a few megabytes goes on in blocks of whole huge pages, which it fills with one fault
+// per huge page. The arena never runs a destructor: its owner destroys what it placed there
+// before that.
 class BlockArena {
 public:
     BlockArena() = default;
@@ -38,11 +40,15 @@ private:
     // Opens a block that holds at least size bytes at the alignment after its header; false
     // when none can be had.
     bool OpenBlock(size_t size, size_t alignment);
+    // The size of the block to open for size bytes at the alignment.
+    size_t BlockSizeFor(size_t size, size_t alignment) const;
 
     unsigned char* cursor = nullptr;
     unsigned char* limit = nullptr;
     Block* last = nullptr;
     size_t nextBlockSize = 4 * 1024;
+    // The bytes of every block opened so far.
+    size_t heldBytes = 0;
 };
 
 }  // namespace Vorn

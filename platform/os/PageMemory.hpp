@@ -9,8 +9,9 @@ namespace Platform {
 // costs one fault per huge page rather than one per small page.
 constexpr size_t HugePageSize = 2 * 1024 * 1024;
 
-// Zero-filled memory of size bytes straight from the system, at a multiple of HugePageSize and
-// advised to be backed by huge pages; null when the system has none. FreePages gives it back.
+// Zero-filled memory of size bytes straight from the system, at a multiple of HugePageSize,
+// its whole huge pages advised to be backed by huge pages; null when the system has none.
+// FreePages gives it back.
 void* AllocatePages(size_t size);
 void FreePages(void* memory, size_t size);
 

@@ -1030,13 +1030,18 @@ void ThreadExecutableCode(Function& function) {
     const unsigned char* code = function.ExecutableCode.begin();
     uint32_t size = function.ExecutableCode.Size();
     Vorn::Array<const void*>& handlers = function.Handlers;
+    // Each entry is written once, in order, with no zero fill before: the tables are the largest
+    // arrays of a library.
+    const uint32_t words = size / sizeof(int32_t) + 1;
     handlers.Clear();
-    handlers.Resize(2 * (size / sizeof(int32_t) + 1));
-    for (uint32_t i = 0; i < handlers.Size(); i += 2) {
-        *handlers[i] = table.labels.ByRecordOpcode;
-        *handlers[i + 1] = table.labels.SlowDispatch;
+    const void** entry = handlers.OpenGap(handlers.begin(), 2 * words);
+    for (uint32_t word = 0; word + 1 < words; ++word) {
+        *entry++ = table.labels.ByRecordOpcode;
+        *entry++ = table.labels.SlowDispatch;
     }
-    *handlers[handlers.Size() - 2] = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
+    *entry++ = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
+    *entry = table.labels.SlowDispatch;
+    handlers.SetCount(2 * words);
     bool hasConstants = function.ConstantPages.PageCount() != 0;
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
     // The FunctionCalls of thunk calls whose frame the call's start pushes.

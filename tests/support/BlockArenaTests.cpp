@@ -1,3 +1,4 @@
+#include "platform/os/PageMemory.hpp"
 #include "support/Array.hpp"
 #include "support/BlockArena.hpp"
 #include "support/Memory.hpp"
@@ -6,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace Vorn {
@@ -39,6 +41,58 @@ TEST(BlockArenaTest, BlocksAreAlignedApartAndOutgrowTheirBlocks) {
             EXPECT_EQ(blocks[i].first[blocks[i].second - 1], expected);
         }
         EXPECT_GT(global->Counters().bytesInUse, bytesBefore);
+    }
+    EXPECT_EQ(global->Counters().bytesInUse, bytesBefore);
+}
+
+// Fills the arena with pieces of 1000 bytes up to 12 MB, and checks each block that it opens
+// on the heap "Global": small blocks while it holds less than 4 MB, one huge page each after
+// that, starting a huge page. Answers the huge blocks' first bytes.
+std::set<uintptr_t> FillLargeArena(BlockArena& arena) {
+    constexpr size_t Piece = 1000;
+    Memory::Heap* global = Memory::GetGlobalHeap();
+    std::set<uintptr_t> hugeBlocks;
+    size_t held = 0;
+    for (size_t filled = 0; filled < 6 * Platform::HugePageSize; filled += Piece) {
+        const uint32_t before = global->Counters().bytesInUse;
+        auto* piece = static_cast<unsigned char*>(arena.Allocate(Piece, 8));
+        EXPECT_NE(piece, nullptr);
+        std::memset(piece, 1, Piece);
+        const size_t opened = global->Counters().bytesInUse - before;
+        if (opened == 0) continue;
+        if (held < 2 * Platform::HugePageSize) {
+            EXPECT_LE(opened, 64u * 1024);
+        } else {
+            EXPECT_EQ(opened, Platform::HugePageSize);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(piece) & ~(Platform::HugePageSize - 1);
+            EXPECT_LT(reinterpret_cast<uintptr_t>(piece) - start, 64u);
+            hugeBlocks.insert(start);
+        }
+        held += opened;
+    }
+    return hugeBlocks;
+}
+
+TEST(BlockArenaTest, ALargeArenaGoesOnInHugeBlocksThatTheNextArenaReuses) {
+    Memory::Heap* global = Memory::GetGlobalHeap();
+    const uint32_t bytesBefore = global->Counters().bytesInUse;
+    std::set<uintptr_t> firstBlocks;
+    {
+        BlockArena arena;
+        firstBlocks = FillLargeArena(arena);
+        EXPECT_GE(firstBlocks.size(), 4u);
+        // A piece larger than a huge block gets whole huge pages of its own.
+        const uint32_t before = global->Counters().bytesInUse;
+        auto* large = static_cast<unsigned char*>(arena.Allocate(5 * 1024 * 1024, 16));
+        ASSERT_NE(large, nullptr);
+        EXPECT_EQ(global->Counters().bytesInUse - before, 3 * Platform::HugePageSize);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 16, 0u);
+        std::memset(large, 2, 5 * 1024 * 1024);
+    }
+    EXPECT_EQ(global->Counters().bytesInUse, bytesBefore);
+    {
+        BlockArena arena;
+        EXPECT_EQ(FillLargeArena(arena), firstBlocks);
     }
     EXPECT_EQ(global->Counters().bytesInUse, bytesBefore);
 }
