@@ -20,24 +20,28 @@ public:
         nodeSlots.Clear();
         node.PopulateChildren(nodeSlots);
         node.PopulateNonTraversedChildren(nodeSlots);
-        for (SyntaxNode** slot : nodeSlots) {
-            nodes.PushBack(*slot);
-            *slot = nullptr;
+        // Pushed last child first, so that the children are taken apart in the order they were
+        // made, which is the order of their memory.
+        for (uint32_t i = nodeSlots.Size(); i-- > 0;) {
+            nodes.PushBack(**nodeSlots[i]);
+            **nodeSlots[i] = nullptr;
         }
         TakeSyntaxTypes(node);
     }
     void TakeChildren(SyntaxType& type) { TakeSyntaxTypes(type); }
 
+    // The syntax types taken from a node go before the next node, while their memory, made
+    // with the node's, is still in the cache.
     void Run() {
         while (nodes.Size() != 0 || types.Size() != 0) {
-            if (nodes.Size() != 0) {
-                SyntaxNode* node = *nodes.Back();
-                nodes.PopBack();
-                Destroy(node);
-            } else {
+            if (types.Size() != 0) {
                 SyntaxType* type = *types.Back();
                 types.PopBack();
                 Destroy(type);
+            } else {
+                SyntaxNode* node = *nodes.Back();
+                nodes.PopBack();
+                Destroy(node);
             }
         }
     }
@@ -47,9 +51,9 @@ private:
     void TakeSyntaxTypes(Object& object) {
         typeSlots.Clear();
         object.PopulateSyntaxTypes(typeSlots);
-        for (SyntaxType** slot : typeSlots) {
-            types.PushBack(*slot);
-            *slot = nullptr;
+        for (uint32_t i = typeSlots.Size(); i-- > 0;) {
+            types.PushBack(**typeSlots[i]);
+            **typeSlots[i] = nullptr;
         }
     }
 
