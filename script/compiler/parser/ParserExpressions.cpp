@@ -50,9 +50,9 @@ uint32_t BinaryLevelOf(TokenId id) {
     return index < TokenIdCount ? BinaryLevels[index] : NotBinary;
 }
 
-constexpr TokenSet UnaryOperators = {TokenId::Positive,        TokenId::Negative,   TokenId::Increment,
-                                      TokenId::Decrement,       TokenId::LogicalNot, TokenId::BitwiseNot,
-                                      TokenId::PropertyDelegate};
+constexpr TokenSet UnaryOperators = {TokenId::Positive,   TokenId::Negative,   TokenId::Increment,
+                                     TokenId::Decrement,  TokenId::LogicalNot, TokenId::BitwiseNot,
+                                     TokenId::PropertyDelegate};
 
 constexpr TokenSet LiteralValues = {
     TokenId::LowerIdentifier,

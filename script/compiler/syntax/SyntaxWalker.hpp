@@ -113,7 +113,7 @@ private:
     // that each node costs one look-up rather than a test of every entry.
     Vorn::HashMap<BoundType*, Matches> matchesByType;
     Vorn::Array<uint32_t> matchingEntries;
-    // The matches of the classes met last, by a few bits of the class's address: a walk meets
+    // The matches of the classes met last, by a hash of the class's address: a walk meets
     // a few dozen classes, so most nodes find theirs here without hashing.
     struct RecentMatch {
         BoundType* Type = nullptr;
