@@ -39,9 +39,12 @@ bool SameBytes(const char* first, const char* other, uint32_t length) {
 
 }  // namespace
 
+TokenTextTable::TokenTextTable() { slots.Resize(FirstCapacity); }
+
 void TokenTextTable::AddWord(const String& spelling, TokenId word) {
     // The word's own String, so that its tokens share it with the spelling tables.
-    Claim(spelling.Data(), spelling.Size()).Value = Text{spelling, word};
+    const uint32_t hash = Hash(spelling.Data(), spelling.Size());
+    Add(spelling.Size(), hash).Value = Text{spelling, word};
 }
 
 const TokenTextTable::Text& TokenTextTable::Get(const char* first, uint32_t length) {
@@ -49,38 +52,52 @@ const TokenTextTable::Text& TokenTextTable::Get(const char* first, uint32_t leng
         static const Text empty;
         return empty;
     }
-    Entry& slot = Claim(first, length);
-    if (slot.Value.Spelling.Size() == 0) slot.Value.Spelling = String(first, length);
-    return slot.Value;
+    const uint32_t hash = Hash(first, length);
+    const uint32_t mask = slots.Size() - 1;
+    for (uint32_t index = hash & mask;; index = (index + 1) & mask) {
+        Entry& slot = *slots[index];
+        if (slot.Hash == hash && slot.Length == length && SameBytes(first, slot.Value.Spelling.Data(), length))
+            return slot.Value;
+        if (slot.Length == 0) break;
+    }
+    Entry& added = Add(length, hash);
+    added.Value.Spelling = String(first, length);
+    return added.Value;
 }
 
-TokenTextTable::Entry& TokenTextTable::Claim(const char* first, uint32_t length) {
+TokenTextTable::Entry& TokenTextTable::Add(uint32_t length, uint32_t hash) {
     if (2 * (count + 1) > slots.Size()) Grow();
-    uint32_t hash = Hash(first, length);
-    Entry& slot = Find(first, length, hash);
-    if (slot.Length == 0) {
-        slot.Hash = hash;
-        slot.Length = length;
-        ++count;
-    }
+    Entry& slot = FreeSlot(hash);
+    slot.Hash = hash;
+    slot.Length = length;
+    ++count;
     return slot;
 }
 
-// FNV-1a: token texts are short.
+// From the length and the first, middle and last bytes, read eight or four at a time, so that
+// a text costs the same few steps at any length: token texts that differ mostly differ there.
 uint32_t TokenTextTable::Hash(const char* first, uint32_t length) {
-    uint32_t hash = 2166136261u;
-    for (uint32_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(first[i])) * 16777619u;
-    return hash;
+    uint64_t head;
+    uint64_t tail;
+    if (length >= 8) {
+        head = Load8(first) ^ Load8(first + (length - 8) / 2);
+        tail = Load8(first + length - 8);
+    } else if (length >= 4) {
+        head = Load4(first);
+        tail = Load4(first + length - 4);
+    } else {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(first);
+        head = bytes[0] | uint64_t{bytes[length / 2]} << 8 | uint64_t{bytes[length - 1]} << 16;
+        tail = 0;
+    }
+    const uint64_t mixed = head * 0x9E3779B97F4A7C15u ^ (tail + length) * 0xC2B2AE3D27D4EB4Fu;
+    return static_cast<uint32_t>(mixed >> 32);
 }
 
-TokenTextTable::Entry& TokenTextTable::Find(const char* first, uint32_t length, uint32_t hash) {
+TokenTextTable::Entry& TokenTextTable::FreeSlot(uint32_t hash) {
     uint32_t mask = slots.Size() - 1;
-    for (uint32_t index = hash & mask;; index = (index + 1) & mask) {
-        Entry& slot = *slots[index];
-        if (slot.Length == 0) return slot;
-        if (slot.Hash == hash && slot.Length == length && SameBytes(first, slot.Value.Spelling.Data(), length))
-            return slot;
-    }
+    for (uint32_t index = hash & mask;; index = (index + 1) & mask)
+        if (slots[index]->Length == 0) return *slots[index];
 }
 
 void TokenTextTable::Grow() {
@@ -88,10 +105,10 @@ void TokenTextTable::Grow() {
     entries.SetCapacity(count);
     for (Entry& entry : slots)
         if (entry.Length != 0) entries.PushBack(std::move(entry));
-    uint32_t capacity = slots.Size() == 0 ? FirstCapacity : 2 * slots.Size();
+    uint32_t capacity = 2 * slots.Size();
     slots.Clear();
     slots.Resize(capacity);
-    for (Entry& entry : entries) Find(entry.Value.Spelling.Data(), entry.Length, entry.Hash) = std::move(entry);
+    for (Entry& entry : entries) FreeSlot(entry.Hash) = std::move(entry);
 }
 
 }  // namespace Mivra

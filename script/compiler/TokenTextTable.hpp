@@ -20,6 +20,8 @@ public:
         TokenId Word = TokenId::Invalid;
     };
 
+    TokenTextTable();
+
     // Adds the spelling of a word, whose look-ups then answer the word's kind.
     void AddWord(const Vorn::String& spelling, TokenId word);
     // The text of the bytes [first, first + length).
@@ -34,10 +36,10 @@ private:
     };
 
     static uint32_t Hash(const char* first, uint32_t length);
-    // The slot that holds the bytes, or the free slot where they belong.
-    Entry& Find(const char* first, uint32_t length, uint32_t hash);
-    // The slot of the bytes, taken for them when they are new: its text is then still empty.
-    Entry& Claim(const char* first, uint32_t length);
+    // The first free slot from the hash's own on.
+    Entry& FreeSlot(uint32_t hash);
+    // Takes a slot for a text of the length that the table does not hold; its text is still empty.
+    Entry& Add(uint32_t length, uint32_t hash);
     void Grow();
 
     // Open addressing with linear probing. The capacity is a power of two and at most half the

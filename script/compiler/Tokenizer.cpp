@@ -38,10 +38,34 @@ constexpr std::array<bool, 256> IdentifierCharacters = [] {
 }();
 
 bool IsIdentifierCharacter(unsigned char c) { return IdentifierCharacters[c]; }
-bool IsWhitespace(unsigned char c) { return (c >= '\t' && c <= '\r') || c == ' '; }
-// Whitespace that ends no line.
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(unsigned char c) { return c == 0 || c == CR || c == LF; }
+
+// What a character can begin, which picks the way a token is read from it.
+enum class CharacterClass : uint8_t { Blank, LineEnd, LowerLetter, UpperLetter, Digit, Quote, Operator, Other };
+
+constexpr std::array<CharacterClass, 256> CharacterClasses = [] {
+    std::array<CharacterClass, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        CharacterClass kind = CharacterClass::Other;
+        if (c == CR || c == LF)
+            kind = CharacterClass::LineEnd;
+        else if ((c >= '\t' && c <= '\r') || c == ' ')
+            kind = CharacterClass::Blank;
+        else if (IsLowerLetter(c))
+            kind = CharacterClass::LowerLetter;
+        else if (IsUpperLetter(c))
+            kind = CharacterClass::UpperLetter;
+        else if (IsDigit(c))
+            kind = CharacterClass::Digit;
+        else if (c == '"' || c == '`')
+            kind = CharacterClass::Quote;
+        else if (SpellingTree.Child(TokenSpellingTree::Root, c) != TokenSpellingTree::None)
+            kind = CharacterClass::Operator;
+        table[c] = kind;
+    }
+    return table;
+}();
 
 bool IsValidEscape(unsigned char c) {
     return c != 0 && std::strchr("\"0\\`abfnrtv", c) != nullptr;
@@ -59,6 +83,66 @@ char Unescaped(char c) {
     case 'v': return 11;
     default: return c;
     }
+}
+
+// What a scanner read: the kind of the token (Invalid for none), the end of its characters,
+// and one past the last character read, which may lie beyond them.
+struct Scanned {
+    TokenId Id = TokenId::Invalid;
+    uint32_t End = 0;
+    uint32_t ReadEnd = 0;
+};
+
+// The end of the run of identifier characters from the position. The NUL after the text ends
+// every run.
+uint32_t IdentifierEnd(const char* bytes, uint32_t position) {
+    while (IsIdentifierCharacter(static_cast<unsigned char>(bytes[position]))) ++position;
+    return position;
+}
+
+// The operator that starts at first: the longest spelling that the characters complete. The
+// character that completes none is read too.
+Scanned MatchSpelling(const char* bytes, uint32_t first) {
+    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, static_cast<unsigned char>(bytes[first]));
+    Scanned scanned{SpellingTree.IdAt(node), first + 1, first + 1};
+    for (;;) {
+        node = SpellingTree.Child(node, static_cast<unsigned char>(bytes[scanned.ReadEnd++]));
+        if (node == TokenSpellingTree::None) return scanned;
+        if (SpellingTree.IdAt(node) != TokenId::Invalid) {
+            scanned.Id = SpellingTree.IdAt(node);
+            scanned.End = scanned.ReadEnd;
+        }
+    }
+}
+
+Scanned ScanNumber(const char* bytes, uint32_t first) {
+    uint32_t position = first + 1;
+    uint32_t end = position;
+    bool seenPoint = false;
+    bool afterExponent = false;
+    bool isDouble = false;
+    // The end moves only past a digit and past the "d" suffix; whatever was read after it is unread.
+    for (;;) {
+        const auto next = static_cast<unsigned char>(bytes[position++]);
+        const bool exponentSign = (next == '+' || next == '-') && afterExponent;
+        afterExponent = next == 'e';
+        if (IsDigit(next)) {
+            end = position;
+        } else if (next == '.' && !seenPoint) {
+            seenPoint = true;
+        } else if (next != 'e' && !exponentSign) {
+            if (next == 'd') {
+                // The suffix ends the number; one more character is read like after any token.
+                end = position;
+                isDouble = true;
+                ++position;
+            }
+            break;
+        }
+    }
+    const bool isReal = std::memchr(bytes + first, '.', end - first) != nullptr;
+    if (isDouble) return {isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral, end, position};
+    return {isReal ? TokenId::RealLiteral : TokenId::IntegerLiteral, end, position};
 }
 
 // The kind of a string piece by its opening and closing delimiter: [opens with backtick][closes with backtick].
@@ -88,13 +172,12 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Location.CodeUserData = entry.UserData;
     Location.Code = entry.Code;
     Sources.Reset(TokenSource(entry));
-    Line = 1;
-    Character = 1;
+    // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
+    CurrentLine = Line();
+    LineBeforeLastEnd = Line();
     Text = entry.Code;
     TextBytes = Text.Data();
     TextSize = Text.Size();
-    // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
-    LastBreakWasCR = false;
     RaisedError = false;
     // Code runs three to four bytes a token: room for a token every three bytes spares the
     // array a growth, which would copy every token and hold both blocks at once. Room that
@@ -107,17 +190,24 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     }
     Position = 0;
     FurthestPosition = 0;
+    StartPlace = Place{1, 1};
     return ReadTokens(tokens, comments);
 }
 
 bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
-    Token token;
-    while (ReadToken(token)) {
+    // Each token is read in place at the end of the array, and taken back when it is a comment
+    // or lies inside one.
+    for (;;) {
+        Token& token = *tokens.PushBack();
+        if (!ReadToken(token)) {
+            tokens.PopBack();
+            break;
+        }
         switch (token.Id) {
         case TokenId::CommentLine:
             if (CommentDepth == 0) {
                 token.Text = ReadToEndOfLine();
-                comments.PushBack(token);
+                comments.PushBack(std::move(token));
             }
             break;
         case TokenId::CommentStart:
@@ -130,10 +220,10 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
                 RaiseError(ErrorCode::BlockCommentNotFound);
             break;
         default:
-            // Moved in: the next token overwrites every field anyway.
-            if (CommentDepth == 0) tokens.PushBack(std::move(token));
+            if (CommentDepth == 0) continue;
             break;
         }
+        tokens.PopBack();
     }
     if (Errors->WasError || RaisedError) return false;
     if (CommentDepth > 0) {
@@ -144,40 +234,57 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
 }
 
 bool Tokenizer::ReadToken(Token& token) {
-    uint32_t start = Position;
-    TokenId id = TokenId::Invalid;
+    uint32_t start;
+    Scanned scanned;
     // The text of a word or lower-case name, found with its kind.
     const String* wordText = nullptr;
     for (;;) {
-        unsigned char c = ReadCharacter();
-        // No spelling starts with whitespace, so it is skipped before any matching; the blanks
-        // after it are skipped at once.
-        if (IsWhitespace(c)) {
-            ReadPlainCharacters(RunEnd(Position, IsBlank));
-            StartAtNextCharacter(start);
+        start = Position;
+        scanned = Scanned{TokenId::Invalid, start + 1, start + 1};
+        switch (CharacterClasses[ByteAt(start)]) {
+        case CharacterClass::Blank:
+        case CharacterClass::LineEnd:
+            SkipWhitespace();
             continue;
-        }
-        if (IsLowerLetter(c)) {
-            id = ScanWord(start, wordText);
+        case CharacterClass::LowerLetter: {
+            scanned.End = IdentifierEnd(TextBytes, start + 1);
+            scanned.ReadEnd = scanned.End + 1;
+            const TokenTextTable::Text& word = Texts.Get(TextBytes + start, scanned.End - start);
+            wordText = &word.Spelling;
+            scanned.Id = word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
             break;
         }
-        id = MatchSpelling(c);
-        if (id != TokenId::Invalid) break;
-        Scan scan = ScanIdentifier(c, id);
-        if (scan == Scan::NotMine) scan = ScanNumber(c, id);
-        if (scan == Scan::NotMine) scan = ScanString(c, id);
-        if (scan == Scan::Accepted) break;
-        if (scan == Scan::Failed || c == 0 || Errors->WasError) return false;
-        // Inside a block comment any character may stand.
-        if (CommentDepth > 0) {
-            StartAtNextCharacter(start);
-            continue;
+        case CharacterClass::UpperLetter:
+            scanned.End = IdentifierEnd(TextBytes, start + 1);
+            scanned.ReadEnd = scanned.End + 1;
+            scanned.Id = TokenId::UpperIdentifier;
+            break;
+        case CharacterClass::Digit:
+            scanned = ScanNumber(TextBytes, start);
+            break;
+        case CharacterClass::Quote: {
+            // Without interpolation a backtick begins no token.
+            if (ByteAt(start) == '`' && !InterpolationEnabled) break;
+            TokenId id;
+            uint32_t end;
+            if (!ScanString(start, id, end)) return false;
+            scanned = {id, end, end};
+            break;
         }
-        RaiseError(ErrorCode::UnidentifiedSymbol, start < TextSize ? TextBytes[start] : '?');
-        return false;
+        case CharacterClass::Operator:
+            scanned = MatchSpelling(TextBytes, start);
+            break;
+        case CharacterClass::Other:
+            break;
+        }
+        ReadUpTo(scanned.ReadEnd);
+        if (scanned.Id != TokenId::Invalid) break;
+        // Only the first character is passed over; the characters read after it stay read.
+        if (!SkipCharacterInComment()) return false;
     }
 
-    uint32_t length = Position - start;
+    const TokenId id = scanned.Id;
+    Position = scanned.End;
     token.Id = id;
     token.Start = static_cast<int32_t>(start);
     // A word reads as the text found with it, an operator as its spelling, and every other
@@ -187,184 +294,112 @@ bool Tokenizer::ReadToken(Token& token) {
     else if (id >= FirstReservedWord)
         token.Text = Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)];
     else
-        token.Text = Texts.Get(TextBytes + start, length).Spelling;
+        token.Text = Texts.Get(TextBytes + start, Position - start).Spelling;
     token.Source = Sources.Copy();
-    token.Line = Location.StartLine;
-    token.Character = Location.StartCharacter;
-    token.EndLine = Location.EndLine;
-    token.EndCharacter = Location.EndCharacter;
-    Location.StartLine = Location.EndLine;
-    Location.PrimaryLine = Location.EndLine;
-    Location.StartCharacter = Location.EndCharacter;
-    Location.PrimaryCharacter = Location.EndCharacter;
+    const Place last = CurrentLinePlace(FurthestPosition - 1);
+    token.Line = StartPlace.Line;
+    token.Character = StartPlace.Character;
+    token.EndLine = last.Line;
+    token.EndCharacter = last.Character;
+    // The next token starts where this one ends, unless whitespace comes between them.
+    StartPlace = last;
     return true;
 }
 
-unsigned char Tokenizer::ReadCharacter() {
-    if (Position >= TextSize) {
-        ++Position;
-        return 0;
+void Tokenizer::ReadUpTo(uint32_t end) {
+    FurthestPosition = std::max(FurthestPosition, std::min(end, TextSize));
+}
+
+void Tokenizer::SkipWhitespace() {
+    uint32_t position = Position;
+    unsigned char previous = 0;
+    for (;; ++position) {
+        const unsigned char c = ByteAt(position);
+        const CharacterClass kind = CharacterClasses[c];
+        if (kind == CharacterClass::Blank) {
+            previous = c;
+            continue;
+        }
+        if (kind != CharacterClass::LineEnd) break;
+        // An LF right after a CR ends no second line.
+        LineBeforeLastEnd = CurrentLine;
+        if (c == CR || previous != CR) ++CurrentLine.Number;
+        CurrentLine.Start = position + 1;
+        previous = c;
     }
-    unsigned char c = static_cast<unsigned char>(TextBytes[Position]);
+    Position = position;
+    ReadUpTo(position);
+    StartPlace = CurrentLinePlace(FurthestPosition);
+}
+
+bool Tokenizer::SkipCharacterInComment() {
+    const unsigned char c = ByteAt(Position);
+    if (c == 0 || Errors->WasError) return false;
+    // Inside a block comment any character may stand.
+    if (CommentDepth == 0) {
+        RaiseError(ErrorCode::UnidentifiedSymbol, TextBytes[Position]);
+        return false;
+    }
     ++Position;
-    if (FurthestPosition < Position) {
-        AdvanceLocation(c);
-        FurthestPosition = Position;
-    }
-    return c;
+    StartPlace = CurrentLinePlace(FurthestPosition);
+    return true;
 }
 
-void Tokenizer::AdvanceLocation(unsigned char c) {
-    Location.EndCharacter = Character;
-    Location.EndLine = Line;
-    if (c == 0) return;
-    ++Character;
-    if (c == LF || c == CR) {
-        if (c == CR || !LastBreakWasCR) ++Line;
-        Character = 1;
-    }
-    LastBreakWasCR = c == CR;
-}
-
-uint32_t Tokenizer::RunEnd(uint32_t first, bool (*inRun)(unsigned char)) const {
-    uint32_t end = first;
-    while (end < TextSize && inRun(static_cast<unsigned char>(TextBytes[end]))) ++end;
-    return end;
-}
-
-void Tokenizer::ReadPlainCharacters(uint32_t end) {
-    const uint32_t firstUnread = std::max(Position, FurthestPosition);
-    if (end > firstUnread) {
-        // As AdvanceLocation would have counted them one by one: none ends a line or the text.
-        const auto fresh = static_cast<int32_t>(end - firstUnread);
-        Location.EndCharacter = Character + fresh - 1;
-        Location.EndLine = Line;
-        Character += fresh;
-        LastBreakWasCR = false;
-        FurthestPosition = end;
-    }
-    Position = end;
-}
-
-void Tokenizer::ReadIdentifierCharacters() {
-    ReadPlainCharacters(RunEnd(Position, IsIdentifierCharacter));
-    // The character after the run is read, and left for the next token, as one by one.
-    ReadCharacter();
-    StepBack();
-}
-
-void Tokenizer::StartAtNextCharacter(uint32_t& start) {
-    start = Position;
-    Location.StartLine = Line;
-    Location.PrimaryLine = Line;
-    Location.StartCharacter = Character;
-    Location.PrimaryCharacter = Character;
+Tokenizer::Place Tokenizer::LastReadPlace() const {
+    const uint32_t last = FurthestPosition == 0 ? 0 : FurthestPosition - 1;
+    // Only the line end that the whitespace skipped last can lie before the current line.
+    const Line& line = last >= CurrentLine.Start ? CurrentLine : LineBeforeLastEnd;
+    return {line.Number, static_cast<int32_t>(last - line.Start) + 1};
 }
 
 String Tokenizer::ReadToEndOfLine() {
-    uint32_t first = Position;
-    ReadPlainCharacters(RunEnd(Position, [](unsigned char c) { return !IsLineEnd(c); }));
-    ReadCharacter();
-    StepBack();
-    return String(TextBytes + first, Position - first);
-}
-
-TokenId Tokenizer::ScanWord(uint32_t first, const String*& text) {
-    ReadIdentifierCharacters();
-    const TokenTextTable::Text& word = Texts.Get(TextBytes + first, Position - first);
-    text = &word.Spelling;
-    return word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
-}
-
-TokenId Tokenizer::MatchSpelling(unsigned char c) {
-    // An operator is the longest spelling that the characters complete.
-    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, c);
-    if (node == TokenSpellingTree::None) return TokenId::Invalid;
-    TokenId matched = SpellingTree.IdAt(node);
-    uint32_t end = Position;
-    for (;;) {
-        node = SpellingTree.Child(node, ReadCharacter());
-        if (node == TokenSpellingTree::None) break;
-        if (SpellingTree.IdAt(node) != TokenId::Invalid) {
-            matched = SpellingTree.IdAt(node);
-            end = Position;
-        }
-    }
+    const uint32_t first = Position;
+    uint32_t end = first;
+    while (!IsLineEnd(ByteAt(end))) ++end;
+    // The line end is read, and left for the next token.
+    ReadUpTo(end + 1);
     Position = end;
-    return matched;
+    return String(TextBytes + first, end - first);
 }
 
-// Lower-case letters start words, which ScanWord reads.
-Tokenizer::Scan Tokenizer::ScanIdentifier(unsigned char c, TokenId& id) {
-    if (!IsUpperLetter(c)) return Scan::NotMine;
-    ReadIdentifierCharacters();
-    id = TokenId::UpperIdentifier;
-    return Scan::Accepted;
-}
-
-Tokenizer::Scan Tokenizer::ScanNumber(unsigned char c, TokenId& id) {
-    if (!IsDigit(c)) return Scan::NotMine;
-    uint32_t first = Position - 1;
-    uint32_t end = Position;
-    bool seenPoint = false;
-    bool afterExponent = false;
-    bool isDouble = false;
-    // The end moves only past a digit and past the "d" suffix; whatever was read after it is unread.
+bool Tokenizer::ScanString(uint32_t first, TokenId& id, uint32_t& end) {
+    const bool opensWithBacktick = ByteAt(first) == '`';
+    uint32_t position = first + 1;
     for (;;) {
-        unsigned char next = ReadCharacter();
-        bool exponentSign = (next == '+' || next == '-') && afterExponent;
-        afterExponent = next == 'e';
-        if (IsDigit(next)) {
-            end = Position;
-        } else if (next == '.' && !seenPoint) {
-            seenPoint = true;
-        } else if (next != 'e' && !exponentSign) {
-            if (next == 'd') {
-                // The suffix ends the number; one more character is read like after any token.
-                end = Position;
-                isDouble = true;
-                ReadCharacter();
-            }
-            break;
-        }
-    }
-    Position = end;
-    bool isReal = std::memchr(TextBytes + first, '.', end - first) != nullptr;
-    if (isDouble)
-        id = isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral;
-    else
-        id = isReal ? TokenId::RealLiteral : TokenId::IntegerLiteral;
-    return Scan::Accepted;
-}
-
-Tokenizer::Scan Tokenizer::ScanString(unsigned char c, TokenId& id) {
-    bool opensWithBacktick = c == '`';
-    if (c != '"' && !(opensWithBacktick && InterpolationEnabled)) return Scan::NotMine;
-    for (;;) {
-        unsigned char next = ReadCharacter();
+        unsigned char next = ByteAt(position++);
         if (next == '\\') {
-            next = ReadCharacter();
+            next = ByteAt(position++);
             if (IsLineEnd(next)) break;
             // Inside a block comment any escape is let through.
             if (!IsValidEscape(next) && CommentDepth == 0) {
+                ReadUpTo(position);
                 RaiseError(ErrorCode::InvalidEscapeInStringLiteral, next);
-                return Scan::Failed;
+                return false;
             }
             continue;
         }
-        bool closesWithBacktick = next == '`' && InterpolationEnabled;
+        const bool closesWithBacktick = next == '`' && InterpolationEnabled;
         if (next == '"' || closesWithBacktick) {
             id = StringKinds[opensWithBacktick][closesWithBacktick];
-            return Scan::Accepted;
+            end = position;
+            return true;
         }
         if (IsLineEnd(next)) break;
     }
+    ReadUpTo(position);
     RaiseError(ErrorCode::StringLiteralNotComplete);
-    return Scan::Failed;
+    return false;
 }
 
 void Tokenizer::RaiseError(ErrorCode code, ...) {
     RaisedError = true;
+    const Place end = LastReadPlace();
+    Location.StartLine = StartPlace.Line;
+    Location.StartCharacter = StartPlace.Character;
+    Location.PrimaryLine = StartPlace.Line;
+    Location.PrimaryCharacter = StartPlace.Character;
+    Location.EndLine = end.Line;
+    Location.EndCharacter = end.Character;
     va_list arguments;
     va_start(arguments, code);
     Errors->Raise(Location, code, arguments);

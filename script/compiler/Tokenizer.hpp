@@ -35,53 +35,63 @@ public:
     Token EndToken;
 
 private:
-    // What a scanner made of the character that begins a token.
-    enum class Scan { NotMine, Accepted, Failed };
+    // A line of the code text: its number and the position of its first character.
+    struct Line {
+        int32_t Number = 1;
+        uint32_t Start = 0;
+    };
+    // The line and character of a position.
+    struct Place {
+        int32_t Line;
+        int32_t Character;
+    };
 
     bool ReadTokens(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
     bool ReadToken(Token& token);
-    unsigned char ReadCharacter();
-    void StepBack() { --Position; }
-    void AdvanceLocation(unsigned char c);
-    // The end of the run of characters from first that inRun accepts, within the text.
-    uint32_t RunEnd(uint32_t first, bool (*inRun)(unsigned char)) const;
-    // Reads the characters up to end, which must neither end a line nor be NUL, at once.
-    void ReadPlainCharacters(uint32_t end);
-    // Reads the identifier characters from the position on, and the one after them.
-    void ReadIdentifierCharacters();
-    // Moves the start of the next token to the next character.
-    void StartAtNextCharacter(uint32_t& start);
+    unsigned char ByteAt(uint32_t position) const { return static_cast<unsigned char>(TextBytes[position]); }
+    // Counts the characters before end as read; the NUL after the text is not one of them.
+    void ReadUpTo(uint32_t end);
+    // Skips the whitespace from the position on, counting the lines it ends, and starts the
+    // next token after it.
+    void SkipWhitespace();
+    // Skips the character at the position, which starts no token, inside a block comment;
+    // raises the error for it elsewhere. False when reading stops.
+    bool SkipCharacterInComment();
+    // The place of a position on the current line: one that no line end skipped so far lies
+    // past, as every character read by a token is.
+    Place CurrentLinePlace(uint32_t position) const {
+        return {CurrentLine.Number, static_cast<int32_t>(position - CurrentLine.Start) + 1};
+    }
+    // The place of the furthest character read, which may be the line end skipped last.
+    Place LastReadPlace() const;
     Vorn::String ReadToEndOfLine();
 
-    // A word or lower-case name from its first letter at first, and its text.
-    TokenId ScanWord(uint32_t first, const Vorn::String*& text);
-    // The operator that starts with the character; Invalid when none does.
-    TokenId MatchSpelling(unsigned char c);
-    Scan ScanIdentifier(unsigned char c, TokenId& id);
-    Scan ScanNumber(unsigned char c, TokenId& id);
-    Scan ScanString(unsigned char c, TokenId& id);
+    // The kind of the string piece that starts at first and the end of its closing delimiter;
+    // false, with the error raised, for a piece that is not complete or holds a bad escape.
+    bool ScanString(uint32_t first, TokenId& id, uint32_t& end);
     void RaiseError(ErrorCode code, ...);
 
     // Not owned.
     CompilationErrors* Errors;
-    // The code text of the entry being read, and its bytes and length, read once.
+    // The code text of the entry being read, and its bytes and length, read once. The byte
+    // after the text is the NUL that every String ends with.
     Vorn::String Text;
     const char* TextBytes = nullptr;
     uint32_t TextSize = 0;
-    // Set by CR, cleared by every other character, so that an LF right after a CR ends no
-    // second line.
-    bool LastBreakWasCR = false;
-    // The index of the next byte to read; reads past the end still advance it.
+    // The index of the next byte to read.
     uint32_t Position = 0;
-    // The highest position whose character has advanced the line and character counters.
+    // One past the furthest character read: a token ends where the character read after it lies.
     uint32_t FurthestPosition = 0;
-    // Start: start of the token being read; end: the last character read.
+    // Where the next token starts: where the token before it ends, or at the character after
+    // the whitespace before it.
+    Place StartPlace{1, 1};
+    // The line of the characters after the last line end skipped, and the line before it.
+    Line CurrentLine;
+    Line LineBeforeLastEnd;
+    // The entry being read, for the locations of errors.
     CodeLocation Location;
     // The entry being read, shared by its tokens.
     TokenSourceCopies Sources;
-    // The character and line of the next character.
-    int32_t Character = 1;
-    int32_t Line = 1;
     int32_t CommentDepth = 0;
     // Set when the entry being read raised an error.
     bool RaisedError = false;
