@@ -90,7 +90,10 @@ uint32_t TokenTextTable::Hash(const char* first, uint32_t length) {
         head = bytes[0] | uint64_t{bytes[length / 2]} << 8 | uint64_t{bytes[length - 1]} << 16;
         tail = 0;
     }
-    const uint64_t mixed = head * 0x9E3779B97F4A7C15u ^ (tail + length) * 0xC2B2AE3D27D4EB4Fu;
+    // A product carries a difference only to higher bits, so the high half is folded down
+    // before the second one: texts that differ only in their last byte still spread.
+    uint64_t mixed = head * 0x9E3779B97F4A7C15u ^ (tail + length);
+    mixed = (mixed ^ mixed >> 31) * 0xC2B2AE3D27D4EB4Fu;
     return static_cast<uint32_t>(mixed >> 32);
 }
 

@@ -85,6 +85,11 @@ char Unescaped(char c) {
     }
 }
 
+// The comment delimiters close the token list, so one comparison tells them from every other kind.
+static_assert(TokenId::CommentStart > TokenId::CommentLine && TokenId::CommentEnd > TokenId::CommentStart &&
+              TokenRowOf(TokenId::CommentEnd) == TokenIdCount - 1);
+constexpr bool IsCommentDelimiter(TokenId id) { return id >= TokenId::CommentLine; }
+
 // What a scanner read: the kind of the token (Invalid for none), the end of its characters,
 // and one past the last character read, which may lie beyond them.
 struct Scanned {
@@ -195,52 +200,11 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
 }
 
 bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
-    // Each token is read in place at the end of the array, and taken back when it is a comment
-    // or lies inside one.
     for (;;) {
-        Token& token = *tokens.PushBack();
-        if (!ReadToken(token)) {
-            tokens.PopBack();
-            break;
-        }
-        switch (token.Id) {
-        case TokenId::CommentLine:
-            if (CommentDepth == 0) {
-                token.Text = ReadToEndOfLine();
-                comments.PushBack(std::move(token));
-            }
-            break;
-        case TokenId::CommentStart:
-            ++CommentDepth;
-            break;
-        case TokenId::CommentEnd:
-            if (CommentDepth > 0)
-                --CommentDepth;
-            else
-                RaiseError(ErrorCode::BlockCommentNotFound);
-            break;
-        default:
-            if (CommentDepth == 0) continue;
-            break;
-        }
-        tokens.PopBack();
-    }
-    if (Errors->WasError || RaisedError) return false;
-    if (CommentDepth > 0) {
-        RaiseError(ErrorCode::BlockCommentNotComplete);
-        return false;
-    }
-    return true;
-}
-
-bool Tokenizer::ReadToken(Token& token) {
-    uint32_t start;
-    Scanned scanned;
-    // The text of a word or lower-case name, found with its kind.
-    const String* wordText = nullptr;
-    for (;;) {
-        start = Position;
-        scanned = Scanned{TokenId::Invalid, start + 1, start + 1};
+        const uint32_t start = Position;
+        Scanned scanned{TokenId::Invalid, start + 1, start + 1};
+        // The text of a word or lower-case name, found with its kind.
+        const String* wordText = nullptr;
         switch (CharacterClasses[ByteAt(start)]) {
         case CharacterClass::Blank:
         case CharacterClass::LineEnd:
@@ -267,7 +231,7 @@ bool Tokenizer::ReadToken(Token& token) {
             if (ByteAt(start) == '`' && !InterpolationEnabled) break;
             TokenId id;
             uint32_t end;
-            if (!ScanString(start, id, end)) return false;
+            if (!ScanString(start, id, end)) return Finish();
             scanned = {id, end, end};
             break;
         }
@@ -278,31 +242,77 @@ bool Tokenizer::ReadToken(Token& token) {
             break;
         }
         ReadUpTo(scanned.ReadEnd);
-        if (scanned.Id != TokenId::Invalid) break;
-        // Only the first character is passed over; the characters read after it stay read.
-        if (!SkipCharacterInComment()) return false;
-    }
+        if (scanned.Id == TokenId::Invalid) {
+            // Only the first character is passed over; the characters read after it stay read.
+            if (!SkipCharacterInComment()) return Finish();
+            continue;
+        }
 
-    const TokenId id = scanned.Id;
-    Position = scanned.End;
-    token.Id = id;
-    token.Start = static_cast<int32_t>(start);
-    // A word reads as the text found with it, an operator as its spelling, and every other
-    // token as its text, shared with the tokens spelled alike.
-    if (wordText != nullptr)
-        token.Text = *wordText;
-    else if (id >= FirstReservedWord)
-        token.Text = Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)];
-    else
-        token.Text = Texts.Get(TextBytes + start, Position - start).Spelling;
-    token.Source = Sources.Copy();
-    const Place last = CurrentLinePlace(FurthestPosition - 1);
-    token.Line = StartPlace.Line;
-    token.Character = StartPlace.Character;
-    token.EndLine = last.Line;
-    token.EndCharacter = last.Character;
-    // The next token starts where this one ends, unless whitespace comes between them.
-    StartPlace = last;
+        const TokenId id = scanned.Id;
+        Position = scanned.End;
+        const Place first = StartPlace;
+        const Place last = CurrentLinePlace(FurthestPosition - 1);
+        // The next token starts where this one ends, unless whitespace comes between them.
+        StartPlace = last;
+        if (IsCommentDelimiter(id) || CommentDepth > 0) {
+            ReadComment(id, start, first, last, comments);
+            continue;
+        }
+        Token& token = *tokens.PushBack();
+        token.Id = id;
+        token.Start = static_cast<int32_t>(start);
+        // A word reads as the text found with it, an operator as its spelling, and every other
+        // token as its text, shared with the tokens spelled alike.
+        if (wordText != nullptr)
+            token.Text = *wordText;
+        else if (id >= FirstReservedWord)
+            token.Text = Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)];
+        else
+            token.Text = Texts.Get(TextBytes + start, Position - start).Spelling;
+        token.Source = Sources.Copy();
+        token.Line = first.Line;
+        token.Character = first.Character;
+        token.EndLine = last.Line;
+        token.EndCharacter = last.Character;
+    }
+}
+
+void Tokenizer::ReadComment(TokenId id, uint32_t start, Place first, Place last, Array<Token>& comments) {
+    switch (id) {
+    case TokenId::CommentLine:
+        if (CommentDepth == 0) {
+            Token& comment = *comments.PushBack();
+            comment.Id = id;
+            comment.Start = static_cast<int32_t>(start);
+            comment.Text = ReadToEndOfLine();
+            comment.Source = Sources.Copy();
+            comment.Line = first.Line;
+            comment.Character = first.Character;
+            comment.EndLine = last.Line;
+            comment.EndCharacter = last.Character;
+        }
+        break;
+    case TokenId::CommentStart:
+        ++CommentDepth;
+        break;
+    case TokenId::CommentEnd:
+        if (CommentDepth > 0)
+            --CommentDepth;
+        else
+            RaiseError(ErrorCode::BlockCommentNotFound);
+        break;
+    default:
+        // Any other token inside a block comment is dropped.
+        break;
+    }
+}
+
+bool Tokenizer::Finish() {
+    if (Errors->WasError || RaisedError) return false;
+    if (CommentDepth > 0) {
+        RaiseError(ErrorCode::BlockCommentNotComplete);
+        return false;
+    }
     return true;
 }
 
@@ -312,20 +322,18 @@ void Tokenizer::ReadUpTo(uint32_t end) {
 
 void Tokenizer::SkipWhitespace() {
     uint32_t position = Position;
-    unsigned char previous = 0;
     for (;; ++position) {
         const unsigned char c = ByteAt(position);
+        // Spaces are most of it, and are passed with one comparison.
+        if (c == ' ') continue;
         const CharacterClass kind = CharacterClasses[c];
-        if (kind == CharacterClass::Blank) {
-            previous = c;
-            continue;
-        }
+        if (kind == CharacterClass::Blank) continue;
         if (kind != CharacterClass::LineEnd) break;
-        // An LF right after a CR ends no second line.
+        // An LF right after a CR ends no second line. Such a CR was skipped in this same run,
+        // since no token ends with a CR.
         LineBeforeLastEnd = CurrentLine;
-        if (c == CR || previous != CR) ++CurrentLine.Number;
+        if (c == CR || position == 0 || ByteAt(position - 1) != CR) ++CurrentLine.Number;
         CurrentLine.Start = position + 1;
-        previous = c;
     }
     Position = position;
     ReadUpTo(position);

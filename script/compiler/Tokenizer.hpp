@@ -46,8 +46,12 @@ private:
         int32_t Character;
     };
 
+    // Reads tokens up to the end of the text or an error; the result of Tokenize.
     bool ReadTokens(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
-    bool ReadToken(Token& token);
+    // Handles a comment delimiter, or a token inside a block comment, read from start.
+    void ReadComment(TokenId id, uint32_t start, Place first, Place last, Vorn::Array<Token>& comments);
+    // Raises the error for a block comment left open; the result of Tokenize.
+    bool Finish();
     unsigned char ByteAt(uint32_t position) const { return static_cast<unsigned char>(TextBytes[position]); }
     // Counts the characters before end as read; the NUL after the text is not one of them.
     void ReadUpTo(uint32_t end);
