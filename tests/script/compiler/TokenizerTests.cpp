@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ErrorRecorder.hpp"
+#include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/KeywordTables.hpp"
+#include "support/EventHandler.hpp"
 
 namespace Mivra {
 namespace {
@@ -229,6 +231,85 @@ TEST_F(TokenizerTest, RunsReadAtOnceKeepEveryTokenSpan) {
             EXPECT_EQ(location.EndCharacter, c.spans[i].endCharacter) << i;
             EXPECT_EQ(location.EndLine, location.StartLine) << i;
         }
+    }
+}
+
+// A token's place is worked out from the position of its line's first character, and a line
+// end is counted when the whitespace is skipped; a token that reads a line end ahead ends on
+// the line that the line end closes, and so does an error whose last character read is one.
+TEST_F(TokenizerTest, PlacesAfterMixedLineEndsTabsAndOtherBlanks) {
+    struct Place {
+        int32_t line;
+        int32_t character;
+        int32_t endLine;
+        int32_t endCharacter;
+    };
+    struct PlaceCase {
+        const char* title;
+        std::string code;
+        std::vector<Place> places;
+    };
+    const PlaceCase cases[] = {
+        {"CR LF, tab, CR, LF then CR", "a\r\n\tb\rc\n\r d", {{1, 1, 1, 2}, {2, 2, 2, 3}, {3, 1, 3, 2}, {5, 2, 5, 2}}},
+        {"vertical tab, form feed and tabs", "\v\fx\t\t= 1", {{1, 3, 1, 4}, {1, 6, 1, 7}, {1, 8, 1, 8}}},
+        {"number reading up to a CR LF", "1.\r\nx", {{1, 1, 1, 3}, {1, 3, 1, 3}, {2, 1, 2, 1}}},
+        {"LF CR LF", "a\n\r\nb", {{1, 1, 1, 2}, {3, 1, 3, 1}}},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        tokens.Clear();
+        EXPECT_TRUE(Tokenize(c.code));
+        ASSERT_EQ(tokens.Size(), c.places.size());
+        for (uint32_t i = 0; i < tokens.Size(); ++i) {
+            const Token& token = *tokens[i];
+            EXPECT_EQ(token.Line, c.places[i].line) << i;
+            EXPECT_EQ(token.Character, c.places[i].character) << i;
+            EXPECT_EQ(token.EndLine, c.places[i].endLine) << i;
+            EXPECT_EQ(token.EndCharacter, c.places[i].endCharacter) << i;
+        }
+    }
+}
+
+// Keeps the whole location of every error raised.
+struct ErrorLocations : EventHandler {
+    explicit ErrorLocations(CompilationErrors& errors) {
+        ConnectMemberFunction(&errors, Vorn::String("CompilationError"), &ErrorLocations::OnError, this);
+    }
+    void OnError(ErrorEvent* event) { locations.push_back(*event->Location); }
+    std::vector<CodeLocation> locations;
+};
+
+TEST_F(TokenizerTest, ErrorsEndAtTheLastCharacterReadEvenALineEnd) {
+    struct ErrorCase {
+        const char* title;
+        std::string code;
+        int32_t line;
+        int32_t character;
+        int32_t endLine;
+        int32_t endCharacter;
+    };
+    const ErrorCase cases[] = {
+        {"comment open after an LF", "/* a\n", 2, 1, 1, 5},
+        {"comment open after a CR LF", "/* a\r\n", 2, 1, 2, 1},
+        {"comment open after LF LF", "/* a\n\n", 3, 1, 2, 1},
+        {"string cut by a CR", "x\n\"ab\r\n", 2, 1, 2, 4},
+        {"string at the end of the text", "x\r\"ab", 2, 1, 2, 3},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        CompilationErrors caseErrors;
+        ErrorLocations raised(caseErrors);
+        Tokenizer caseTokenizer(&caseErrors);
+        Array<Token> caseTokens;
+        EXPECT_FALSE(caseTokenizer.Tokenize(Entry(c.code), caseTokens, comments));
+        ASSERT_EQ(raised.locations.size(), 1u);
+        const CodeLocation& location = raised.locations[0];
+        EXPECT_EQ(location.StartLine, c.line);
+        EXPECT_EQ(location.StartCharacter, c.character);
+        EXPECT_EQ(location.PrimaryLine, c.line);
+        EXPECT_EQ(location.PrimaryCharacter, c.character);
+        EXPECT_EQ(location.EndLine, c.endLine);
+        EXPECT_EQ(location.EndCharacter, c.endCharacter);
     }
 }
 
