@@ -23,8 +23,7 @@ constexpr uint8_t Done = 2;
 
 }  // namespace
 
-TypeChecker::TypeChecker(CompilationErrors* errors)
-    : ClassNodeType(TypeId<ClassNode>()), FunctionNodeType(TypeId<GenericFunctionNode>()), Errors(errors) {
+TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     ClassCollector.Register<ClassNode, &TypeChecker::CollectClass>();
     ClassCollector.Register<EnumNode, &TypeChecker::CollectEnum>();
 

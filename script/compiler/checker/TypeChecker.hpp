@@ -93,8 +93,6 @@ private:
     // checked, while its nodes are at hand. The last node named is remembered: one read from
     // the same source in the same class and function takes its named source without comparing
     // names.
-    // The slots of the children of the nodes being named, outermost first.
-    Vorn::Array<SyntaxNode**> StampSlots;
     struct NamedLocation {
         const BoundType* Owner = nullptr;
         const Function* InFunction = nullptr;
@@ -106,9 +104,6 @@ private:
         bool IsSet = false;
     };
     NamedLocation LastNamed;
-    // The node classes whose nodes give their names to the nodes below them.
-    const BoundType* const ClassNodeType;
-    const BoundType* const FunctionNodeType;
     void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);

@@ -6,6 +6,7 @@
 #include "script/compiler/checker/EnumText.hpp"
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/library/events/Events.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -296,20 +297,15 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
     node->Type = function->FunctionType;
 }
 
-// Messages and stack traces name the library, class and function of a node. The children's
-// slots are gathered on one stack that every level shares.
+// Messages and stack traces name the library, class and function of a node.
 void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function,
                                  bool stopAtFunctions) {
-    for (const BoundType* type = node->GetDerivedType(); type != nullptr; type = type->BaseType) {
-        if (type == ClassNodeType) {
-            owner = static_cast<ClassNode*>(node)->Type;
-            break;
-        }
-        if (type == FunctionNodeType) {
-            if (stopAtFunctions) return;
-            function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
-            break;
-        }
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if (nodeClass.IsA<ClassNode>()) {
+        owner = static_cast<ClassNode*>(node)->Type;
+    } else if (nodeClass.IsA<GenericFunctionNode>()) {
+        if (stopAtFunctions) return;
+        function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
     }
     NodeLocation& location = node->Location;
     NamedLocation& last = LastNamed;
@@ -336,12 +332,8 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
         last.InFunction = function;
         last.IsSet = true;
     }
-    uint32_t first = StampSlots.Size();
-    node->PopulateChildren(StampSlots);
-    uint32_t end = StampSlots.Size();
-    for (uint32_t i = first; i < end; ++i)
-        if (SyntaxNode* child = **StampSlots[i]) StampLocations(child, owner, function, stopAtFunctions);
-    StampSlots.Resize(first);
+    auto stampChild = [&](SyntaxNode* child) { StampLocations(child, owner, function, stopAtFunctions); };
+    ForEachChild(*node, nodeClass, stampChild);
 }
 
 void TypeChecker::CheckDuplicateTypeName(const String& name, const NodeLocation& location) {

@@ -25,7 +25,7 @@ class RootNode : public SyntaxNode {
 public:
     ~RootNode() override;
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // What the parser makes for the tree comes from here; declared first, so that it is freed
     // after everything else the root holds.
@@ -35,6 +35,8 @@ public:
     // Every class and enum in source order; references into the two lists.
     NodeList<SyntaxNode> TypesInOrder;
 
+    using ChildFields = SlotFields<&RootNode::Classes, &RootNode::Enums>;
+
 protected:
     SyntaxNode* Copy() const override;
     void RemapReferences(const CloneMap& copies) override;
@@ -43,14 +45,16 @@ protected:
 // "[Name]" or "[Name(arguments)]" before a declaration.
 class AttributeNode : public SyntaxNode {
 public:
-    ~AttributeNode() override { DestroyChildren(); }
+    ~AttributeNode() override { DestroyChildren<AttributeNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The attribute's name.
     Vorn::String TypeName;
     // The argument call, or null.
     Child<FunctionCallNode> TypeInstantiation;
+
+    using ChildFields = SlotFields<&AttributeNode::TypeInstantiation>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -59,13 +63,11 @@ protected:
 // "class" or "struct" with its members.
 class ClassNode : public SyntaxNode {
 public:
-    ~ClassNode() override { DestroyChildren(); }
+    ~ClassNode() override { DestroyChildren<ClassNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "Class " and the name.
     Vorn::String ToString() const override;
-    // The attributes, events sent, member variables, constructors, destructor and functions.
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     Vorn::String Name;
     // 1 for "class" (a reference type), 0 for "struct" (a value type).
@@ -87,6 +89,11 @@ public:
     Function* PreConstructor = nullptr;
     NodeList<AttributeNode> Attributes;
 
+    // The attributes, events sent, member variables, constructors, destructor and functions.
+    using ChildFields = SlotFields<&ClassNode::Attributes, &ClassNode::SendsEvents, &ClassNode::Variables,
+                                   &ClassNode::Constructors, &ClassNode::Destructor, &ClassNode::Functions>;
+    using SyntaxTypeFields = SlotFields<&ClassNode::Inheritance>;
+
 protected:
     SyntaxNode* Copy() const override;
     void RemapReferences(const CloneMap& copies) override;
@@ -95,12 +102,11 @@ protected:
 // "enum" or "flags" with its values.
 class EnumNode : public SyntaxNode {
 public:
-    ~EnumNode() override { DestroyChildren(); }
+    ~EnumNode() override { DestroyChildren<EnumNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The name.
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     Vorn::String Name;
     // Written "flags" rather than "enum".
@@ -112,6 +118,9 @@ public:
     NodeList<EnumValueNode> Values;
     NodeList<AttributeNode> Attributes;
 
+    using ChildFields = SlotFields<&EnumNode::Values, &EnumNode::Attributes>;
+    using SyntaxTypeFields = SlotFields<&EnumNode::Inheritance>;
+
 protected:
     SyntaxNode* Copy() const override;
 };
@@ -120,6 +129,7 @@ protected:
 class EnumValueNode : public SyntaxNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "Name = value".
     Vorn::String ToString() const override;
 
@@ -138,15 +148,17 @@ protected:
 // "sends": an event that the class sends, with its event type.
 class SendsEventNode : public SyntaxNode {
 public:
-    ~SendsEventNode() override { DestroyChildren(); }
+    ~SendsEventNode() override { DestroyChildren<SendsEventNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<SyntaxType> EventType;
     // The event's name.
     Vorn::String Name;
     // The static property on the Events type that names the event.
     Property* EventProperty = nullptr;
+
+    using SyntaxTypeFields = SlotFields<&SendsEventNode::EventType>;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -41,16 +41,18 @@ public:
 // A binary operator such as "+" or "=", and the operator table's row for its operand types.
 class BinaryOperatorNode : public ExpressionNode {
 public:
-    ~BinaryOperatorNode() override { DestroyChildren(); }
+    ~BinaryOperatorNode() override { DestroyChildren<BinaryOperatorNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The operator's text.
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
     Child<ExpressionNode> LeftOperand;
     Child<ExpressionNode> RightOperand;
     Mivra::OperatorInfo OperatorInfo;
     TokenId Operator = TokenId::Invalid;
+
+    using ChildFields = SlotFields<&BinaryOperatorNode::LeftOperand, &BinaryOperatorNode::RightOperand>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -59,15 +61,17 @@ protected:
 // A prefix operator such as "-" or "++", and the operator table's row for its operand type.
 class UnaryOperatorNode : public ExpressionNode {
 public:
-    ~UnaryOperatorNode() override { DestroyChildren(); }
+    ~UnaryOperatorNode() override { DestroyChildren<UnaryOperatorNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The operator's text.
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
     Child<ExpressionNode> Operand;
     UnaryOperatorInfo OperatorInfo;
     TokenId Operator = TokenId::Invalid;
+
+    using ChildFields = SlotFields<&UnaryOperatorNode::Operand>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -77,6 +81,7 @@ protected:
 class PropertyDelegateOperatorNode : public UnaryOperatorNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The property that the operand names.
     Property* AccessedProperty = nullptr;
@@ -89,17 +94,19 @@ protected:
 // cast, which has no written type.
 class TypeCastNode : public ExpressionNode {
 public:
-    ~TypeCastNode() override { DestroyChildren(); }
+    ~TypeCastNode() override { DestroyChildren<TypeCastNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "Cast to " and the written type, or "Implicit cast".
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     CastOperatorInfo OperatorInfo;
     Child<ExpressionNode> Operand;
     // The type written after "as"; null for an implicit cast.
     Child<SyntaxType> Type;
+
+    using ChildFields = SlotFields<&TypeCastNode::Operand>;
+    using SyntaxTypeFields = SlotFields<&TypeCastNode::Type>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -108,15 +115,17 @@ protected:
 // "typeid" of a written type or of an expression.
 class TypeIdNode : public ExpressionNode {
 public:
-    ~TypeIdNode() override { DestroyChildren(); }
+    ~TypeIdNode() override { DestroyChildren<TypeIdNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<SyntaxType> CompileTimeSyntaxType;
     Child<ExpressionNode> Value;
     // The written type, resolved.
     Mivra::Type* CompileTimeType = GetCoreTypes().ErrorType;
+
+    using ChildFields = SlotFields<&TypeIdNode::Value>;
+    using SyntaxTypeFields = SlotFields<&TypeIdNode::CompileTimeSyntaxType>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -131,9 +140,9 @@ public:
     static constexpr int32_t New = 2;
     static constexpr int32_t Local = 3;
 
-    ~CreationCallNode() override { DestroyChildren(); }
+    ~CreationCallNode() override { DestroyChildren<CreationCallNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     int32_t Mode = NoKeyword;
     Child<SyntaxType> CreatedSyntaxType;
@@ -143,6 +152,8 @@ public:
     // The frame offset of the slot that holds the new object's handle; set by the code generator.
     int32_t HandleSlot = 0;
 
+    using SyntaxTypeFields = SlotFields<&CreationCallNode::CreatedSyntaxType>;
+
 protected:
     SyntaxNode* Copy() const override;
 };
@@ -151,6 +162,7 @@ protected:
 class InitializerNode : public ExpressionNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The id of its keyword: Base for "base", LowerIdentifier for the name "this".
     TokenId InitializerType = TokenId::Invalid;
@@ -165,6 +177,7 @@ protected:
 class UnnamedOperandNode : public ExpressionNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The node whose value it stands for: the creation call.
     ExpressionNode* Target = nullptr;
@@ -177,11 +190,13 @@ protected:
 // An interpolated string: string pieces and the expressions between them, alternating.
 class StringInterpolantNode : public ExpressionNode {
 public:
-    ~StringInterpolantNode() override { DestroyChildren(); }
+    ~StringInterpolantNode() override { DestroyChildren<StringInterpolantNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     NodeList<ExpressionNode> Elements;
+
+    using ChildFields = SlotFields<&StringInterpolantNode::Elements>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -194,6 +209,7 @@ public:
     explicit ValueNode(const TokenCopy& value) : Value(value) {}
 
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The token's text.
     Vorn::String ToString() const override;
 
@@ -210,6 +226,7 @@ public:
     using ValueNode::ValueNode;
 
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "[Local Variable]" and the name.
     Vorn::String ToString() const override;
 

@@ -4,16 +4,9 @@
 
 namespace Mivra {
 
-void GenericFunctionNode::PopulateChildren(Vorn::Array<SyntaxNode**>& slots) {
-    ScopeNode::PopulateChildren(slots);
-    AppendSlots(slots, Parameters, Attributes);
-}
-
 Vorn::String FunctionNode::ToString() const {
     return Vorn::String::Concatenate(Vorn::StringRange("Function "), Name.All());
 }
-
-void FunctionNode::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) { ReturnType.AppendTo(slots); }
 
 void ConstructorNode::RemapReferences(const CloneMap& copies) {
     Remap(BaseInitializer, copies);

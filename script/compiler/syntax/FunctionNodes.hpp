@@ -14,9 +14,7 @@ class InitializerNode;
 // What functions, constructors and destructors share: a body, parameters and attributes.
 class GenericFunctionNode : public ScopeNode {
 public:
-    ~GenericFunctionNode() override { DestroyChildren(); }
-    // The statements, the parameters, the attributes.
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    ~GenericFunctionNode() override { DestroyChildren<GenericFunctionNode>(); }
 
     // The signature, made by the type checker.
     DelegateType* Type = nullptr;
@@ -24,6 +22,10 @@ public:
     Function* DefinedFunction = nullptr;
     NodeList<ParameterNode> Parameters;
     NodeList<AttributeNode> Attributes;
+
+    // The statements, the parameters, the attributes.
+    using ChildFields = JoinSlotFields<ScopeNode::ChildFields,
+                                       SlotFields<&GenericFunctionNode::Parameters, &GenericFunctionNode::Attributes>>;
 
 protected:
     // Only the classes derived from it are created.
@@ -33,17 +35,19 @@ protected:
 // "function", and the accessors of a property.
 class FunctionNode : public GenericFunctionNode {
 public:
-    ~FunctionNode() override { DestroyChildren(); }
+    ~FunctionNode() override { DestroyChildren<FunctionNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "Function " and the name.
     Vorn::String ToString() const override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     Vorn::String Name;
     // Null for a function that returns nothing.
     Child<SyntaxType> ReturnType;
     bool IsStatic = false;
     int32_t VirtualMode = VirtualModes::None;
+
+    using SyntaxTypeFields = SlotFields<&FunctionNode::ReturnType>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -54,6 +58,7 @@ protected:
 class ConstructorNode : public GenericFunctionNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     InitializerNode* BaseInitializer = nullptr;
     InitializerNode* ThisInitializer = nullptr;
@@ -67,6 +72,7 @@ protected:
 class DestructorNode : public GenericFunctionNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
 protected:
     SyntaxNode* Copy() const override;

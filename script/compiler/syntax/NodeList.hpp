@@ -53,6 +53,13 @@ public:
     void AppendTo(Vorn::Array<Root**>& slots) {
         if (node != nullptr) slots.PushBack(&node);
     }
+    // The most slots WriteSlots writes.
+    static constexpr uint32_t MostSlots() { return 1; }
+    // Writes the slot to out when it holds something; answers the position after it.
+    Root*** WriteSlots(Root*** out) {
+        *out = &node;
+        return out + (node != nullptr ? 1 : 0);
+    }
 
 private:
     Root* node = nullptr;
@@ -103,12 +110,22 @@ public:
         // Room for every entry at once, so that a long list grows the stack once.
         uint32_t room = slots.Capacity() - slots.Size();
         if (room < count) slots.SetCapacity(std::max(slots.Size() + count, slots.Capacity() * 2));
+        slots.SetCount(static_cast<uint32_t>(WriteSlots(slots.end()) - slots.begin()));
+    }
+    // The most slots WriteSlots writes.
+    uint32_t MostSlots() const { return count; }
+    // Writes the slot of every entry that holds something to out, in index order; answers the
+    // position after the last.
+    Root*** WriteSlots(Root*** out) {
         for (uint32_t page = 0, first = 0; first < count; first += PageEntries(page), ++page) {
             Root** entries = page == 0 ? firstPage : laterPages[page - 1];
             uint32_t used = std::min(PageEntries(page), count - first);
-            for (uint32_t i = 0; i < used; ++i)
-                if (entries[i] != nullptr) slots.PushBack(entries + i);
+            for (uint32_t i = 0; i < used; ++i) {
+                *out = entries + i;
+                out += entries[i] != nullptr ? 1 : 0;
+            }
         }
+        return out;
     }
 
     class Iterator {
@@ -184,11 +201,5 @@ private:
     uint32_t count = 0;
     uint32_t laterPageCount = 0;
 };
-
-// Appends the slots of the given children and child lists, in argument order.
-template <typename Root, typename... Parts>
-void AppendSlots(Vorn::Array<Root**>& slots, Parts&... parts) {
-    (parts.AppendTo(slots), ...);
-}
 
 }  // namespace Mivra

@@ -12,27 +12,30 @@ class Field;
 // initializer list.
 class PostExpressionNode : public ExpressionNode {
 public:
-    ~PostExpressionNode() override { DestroyChildren(); }
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    ~PostExpressionNode() override { DestroyChildren<PostExpressionNode>(); }
 
     // The expression before the call, index or member access.
     Child<ExpressionNode> LeftOperand;
+
+    using ChildFields = SlotFields<&PostExpressionNode::LeftOperand>;
 };
 
 // A call: the callee is the left operand. Its arguments are either all named or all positional.
 class FunctionCallNode : public PostExpressionNode {
 public:
-    ~FunctionCallNode() override { DestroyChildren(); }
+    ~FunctionCallNode() override { DestroyChildren<FunctionCallNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "(...)".
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
     // The names of named arguments, in written order.
     Vorn::Array<Vorn::String> ArgumentNames;
     NodeList<ExpressionNode> Arguments;
     // The arguments are written as name, ":", value.
     bool IsNamed = false;
+
+    using ChildFields = JoinSlotFields<PostExpressionNode::ChildFields, SlotFields<&FunctionCallNode::Arguments>>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -41,13 +44,15 @@ protected:
 // Indices in brackets after an expression.
 class IndexerCallNode : public PostExpressionNode {
 public:
-    ~IndexerCallNode() override { DestroyChildren(); }
+    ~IndexerCallNode() override { DestroyChildren<IndexerCallNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // "[...]".
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
 
     NodeList<ExpressionNode> Arguments;
+
+    using ChildFields = JoinSlotFields<PostExpressionNode::ChildFields, SlotFields<&IndexerCallNode::Arguments>>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -65,6 +70,7 @@ public:
     static constexpr int32_t DynamicMember = 4;
 
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The operator's text and the name.
     Vorn::String ToString() const override;
 
@@ -87,15 +93,17 @@ protected:
 // left operand.
 class TypeMemberAccessNode : public MemberAccessNode {
 public:
-    ~TypeMemberAccessNode() override { DestroyChildren(); }
+    ~TypeMemberAccessNode() override { DestroyChildren<TypeMemberAccessNode>(); }
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
     // The type's text, the operator's text and the name.
     Vorn::String ToString() const override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     // The type before ".".
     Child<SyntaxType> ReferencedSyntaxType;
     Type* ReferencedType = GetCoreTypes().ErrorType;
+
+    using SyntaxTypeFields = SlotFields<&TypeMemberAccessNode::ReferencedSyntaxType>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -109,14 +117,19 @@ class CreationMemberInitializerNode;
 // stands for the new object.
 class CreationInitializerNode : public PostExpressionNode {
 public:
-    ~CreationInitializerNode() override { DestroyChildren(); }
+    ~CreationInitializerNode() override { DestroyChildren<CreationInitializerNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     NodeList<CreationAddInitializerNode> AddInitializers;
     NodeList<CreationMemberInitializerNode> MemberInitializers;
     // The assignments and "Add" calls built from the two lists.
     NodeList<ExpressionNode> InitializerStatements;
+
+    using ChildFields = JoinSlotFields<PostExpressionNode::ChildFields,
+                                       SlotFields<&CreationInitializerNode::AddInitializers,
+                                                  &CreationInitializerNode::MemberInitializers,
+                                                  &CreationInitializerNode::InitializerStatements>>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -125,13 +138,15 @@ protected:
 // "Name = value" in an initializer list.
 class CreationMemberInitializerNode : public SyntaxNode {
 public:
-    ~CreationMemberInitializerNode() override { DestroyChildren(); }
+    ~CreationMemberInitializerNode() override { DestroyChildren<CreationMemberInitializerNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The member's name.
     TokenCopy MemberName;
     Child<ExpressionNode> Value;
+
+    using ChildFields = SlotFields<&CreationMemberInitializerNode::Value>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -140,11 +155,13 @@ protected:
 // The values of one "Add" call in an initializer list: a single value or a bracketed group.
 class CreationAddInitializerNode : public SyntaxNode {
 public:
-    ~CreationAddInitializerNode() override { DestroyChildren(); }
+    ~CreationAddInitializerNode() override { DestroyChildren<CreationAddInitializerNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     NodeList<ExpressionNode> Arguments;
+
+    using ChildFields = SlotFields<&CreationAddInitializerNode::Arguments>;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -14,15 +14,17 @@ struct Variable;
 // "scope" or "timeout".
 class ScopeNode : public StatementNode {
 public:
-    ~ScopeNode() override { DestroyChildren(); }
+    ~ScopeNode() override { DestroyChildren<ScopeNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     NodeList<StatementNode> Statements;
     // Every path through the statements ends in "return" or "throw".
     bool AllPathsReturn = false;
     // A "debug return" took part.
     bool HasDebugReturn = false;
+
+    using ChildFields = SlotFields<&ScopeNode::Statements>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -32,6 +34,7 @@ protected:
 class TimeoutNode : public ScopeNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // At least 1.
     int32_t Seconds = 1;
@@ -43,14 +46,16 @@ protected:
 // One part of an "if": the "if" part, an "else if" part, or a final "else" without a condition.
 class IfNode : public ScopeNode {
 public:
-    ~IfNode() override { DestroyChildren(); }
+    ~IfNode() override { DestroyChildren<IfNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The "if" part rather than an "else" part.
     bool IsFirstPart = false;
     // Null for a final "else".
     Child<ExpressionNode> Condition;
+
+    using ChildFields = JoinSlotFields<ScopeNode::ChildFields, SlotFields<&IfNode::Condition>>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -72,16 +77,18 @@ protected:
 // A loop with a condition.
 class ConditionalLoopNode : public LoopScopeNode {
 public:
-    ~ConditionalLoopNode() override { DestroyChildren(); }
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    ~ConditionalLoopNode() override { DestroyChildren<ConditionalLoopNode>(); }
 
     Child<ExpressionNode> Condition;
+
+    using ChildFields = JoinSlotFields<LoopScopeNode::ChildFields, SlotFields<&ConditionalLoopNode::Condition>>;
 };
 
 // "while".
 class WhileNode : public ConditionalLoopNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -91,6 +98,7 @@ protected:
 class DoWhileNode : public ConditionalLoopNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -99,11 +107,9 @@ protected:
 // "for", and the loop that "foreach" is rewritten into.
 class ForNode : public ConditionalLoopNode {
 public:
-    ~ForNode() override { DestroyChildren(); }
+    ~ForNode() override { DestroyChildren<ForNode>(); }
     BoundType* GetDerivedType() const override;
-    // The statements, the condition, the variable, the range variable, the initialization
-    // and the iterator.
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The variable declared in the first part of a "for", or null.
     Child<LocalVariableNode> ValueVariable;
@@ -114,6 +120,12 @@ public:
     // The third part.
     Child<ExpressionNode> Iterator;
 
+    // The statements, the condition, the variable, the range variable, the initialization and
+    // the iterator.
+    using ChildFields = JoinSlotFields<ConditionalLoopNode::ChildFields,
+                                       SlotFields<&ForNode::ValueVariable, &ForNode::RangeVariable,
+                                                  &ForNode::Initialization, &ForNode::Iterator>>;
+
 protected:
     SyntaxNode* Copy() const override;
 };
@@ -122,12 +134,14 @@ protected:
 // the range as they were written, which walkers do not visit.
 class ForEachNode : public ForNode {
 public:
-    ~ForEachNode() override { DestroyChildren(); }
+    ~ForEachNode() override { DestroyChildren<ForEachNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<LocalVariableNode> NonTraversedVariable;
     Child<ExpressionNode> NonTraversedRange;
+
+    using NonTraversedFields = SlotFields<&ForEachNode::NonTraversedVariable, &ForEachNode::NonTraversedRange>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -137,6 +151,7 @@ protected:
 class LoopNode : public LoopScopeNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -16,12 +16,14 @@ class StatementNode : public SyntaxNode {};
 // while it is being debugged.
 class ReturnNode : public StatementNode {
 public:
-    ~ReturnNode() override { DestroyChildren(); }
+    ~ReturnNode() override { DestroyChildren<ReturnNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<ExpressionNode> ReturnValue;
     bool IsDebugReturn = false;
+
+    using ChildFields = SlotFields<&ReturnNode::ReturnValue>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -30,11 +32,13 @@ protected:
 // "delete" of an object.
 class DeleteNode : public StatementNode {
 public:
-    ~DeleteNode() override { DestroyChildren(); }
+    ~DeleteNode() override { DestroyChildren<DeleteNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<ExpressionNode> DeletedObject;
+
+    using ChildFields = SlotFields<&DeleteNode::DeletedObject>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -43,11 +47,13 @@ protected:
 // "throw" of an exception.
 class ThrowNode : public StatementNode {
 public:
-    ~ThrowNode() override { DestroyChildren(); }
+    ~ThrowNode() override { DestroyChildren<ThrowNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     Child<ExpressionNode> Exception;
+
+    using ChildFields = SlotFields<&ThrowNode::Exception>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -58,6 +64,7 @@ protected:
 class BreakNode : public StatementNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // How many loops to leave.
     int32_t ScopeCount = 1;
@@ -72,6 +79,7 @@ protected:
 class ContinueNode : public StatementNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     int32_t JumpOffset = -1;
 
@@ -83,6 +91,7 @@ protected:
 class DebugBreakNode : public StatementNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -91,11 +100,13 @@ protected:
 // An "if" statement: its "if" part and the "else if" and "else" parts that follow it.
 class IfRootNode : public StatementNode {
 public:
-    ~IfRootNode() override { DestroyChildren(); }
+    ~IfRootNode() override { DestroyChildren<IfRootNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     NodeList<IfNode> IfParts;
+
+    using ChildFields = SlotFields<&IfRootNode::IfParts>;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -22,11 +22,12 @@ StaticLibrary& SyntaxOwner() { return Syntax::GetInstance(); }
 MIVRA_SYNTAX_CLASS_LIST(MIVRA_DEFINE_SYNTAX_NATIVE_TYPE)
 #undef MIVRA_DEFINE_SYNTAX_NATIVE_TYPE
 
-// The identity and the copy step of every class that is created.
+// The identity, the syntax class of nodes and the copy step of every class that is created.
 #define MIVRA_SYNTAX_MEMBERS_Abstract(name)
 #define MIVRA_SYNTAX_MEMBERS_SizeOnly(name)
-#define MIVRA_SYNTAX_MEMBERS_Node(name)                                \
-    BoundType* name::GetDerivedType() const { return TypeId<name>(); } \
+#define MIVRA_SYNTAX_MEMBERS_Node(name)                                              \
+    BoundType* name::GetDerivedType() const { return TypeId<name>(); }               \
+    const SyntaxClass& name::GetSyntaxClass() const { return SyntaxClassOf<name>; } \
     SyntaxNode* name::Copy() const { return new name(*this); }
 #define MIVRA_SYNTAX_MEMBERS_Type(name)                                \
     BoundType* name::GetDerivedType() const { return TypeId<name>(); } \

@@ -17,18 +17,12 @@ SyntaxNode* SyntaxNode::Clone() const {
     return copy;
 }
 
-void SyntaxNode::PopulateChildren(Vorn::Array<SyntaxNode**>&) {}
-
-void SyntaxNode::PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>&) {}
-
-void SyntaxNode::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>&) {}
-
-void SyntaxNode::DestroyChildren() {
+void SyntaxNode::DestroyChildren(const SyntaxClass& slotsOf) {
     if (ChildrenTakenByTeardown) return;
     {
         SlotFrame<SyntaxNode> slots;
-        PopulateChildren(slots.Slots());
-        PopulateNonTraversedChildren(slots.Slots());
+        slotsOf.AppendChildren(*this, slots.Slots());
+        slotsOf.AppendNonTraversedChildren(*this, slots.Slots());
         for (uint32_t i = 0; i < slots.Size(); ++i) {
             SyntaxNode** slot = slots[i];
             delete *slot;
@@ -36,7 +30,7 @@ void SyntaxNode::DestroyChildren() {
         }
     }
     SlotFrame<SyntaxType> typeSlots;
-    PopulateSyntaxTypes(typeSlots.Slots());
+    slotsOf.AppendSyntaxTypes(*this, typeSlots.Slots());
     for (uint32_t i = 0; i < typeSlots.Size(); ++i) {
         SyntaxType** slot = typeSlots[i];
         delete *slot;

@@ -7,6 +7,7 @@
 #include "script/compiler/syntax/NodeComments.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
+#include "script/compiler/syntax/SyntaxClass.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/IMivraObject.hpp"
@@ -21,8 +22,10 @@ using CloneMap = Vorn::HashMap<const SyntaxNode*, SyntaxNode*>;
 // operations report: walkers visit them, Clone copies them deeply and destruction deletes
 // them. Every other pointer of a node is a reference that copies share.
 //
-// The identity (GetDerivedType) and the copy constructor step (Copy) of every class that the
-// compiler creates are defined from the class table of the Syntax library.
+// The identity (GetDerivedType), the syntax class (GetSyntaxClass) and the copy constructor step
+// (Copy) of every class that the compiler creates are defined from the class table of the Syntax
+// library. A class that holds children or syntax types names the fields that hold them as
+// ChildFields, NonTraversedFields and SyntaxTypeFields.
 class SyntaxNode : public IMivraObject {
 public:
     SyntaxNode() = default;
@@ -45,17 +48,22 @@ public:
     // references to anything else are shared.
     SyntaxNode* Clone() const;
 
+    // The node's class, as the passes over a tree dispatch on it.
+    virtual const SyntaxClass& GetSyntaxClass() const = 0;
+
     // Slot operations. Each appends the addresses of the node's non-null fields of its kind, in
     // walk order: the children that walkers visit; the children that walkers must not visit
     // but copying and destruction reach; the syntax types.
-    virtual void PopulateChildren(Vorn::Array<SyntaxNode**>& slots);
-    virtual void PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>& slots);
-    virtual void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots);
+    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) { GetSyntaxClass().AppendChildren(*this, slots); }
+    void PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>& slots) {
+        GetSyntaxClass().AppendNonTraversedChildren(*this, slots);
+    }
+    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) { GetSyntaxClass().AppendSyntaxTypes(*this, slots); }
 
-    // Deletes every child and syntax type that the slot operations report and nulls their
-    // slots. Each class that reports slots of its own runs it in its destructor, so the most
-    // derived class deletes everything and its bases find nothing left.
-    void DestroyChildren();
+    // A node holds no children and no syntax types unless its class names the fields that do.
+    using ChildFields = SlotFields<>;
+    using NonTraversedFields = SlotFields<>;
+    using SyntaxTypeFields = SlotFields<>;
 
     // The node whose child this node is; null for the root, and in a new node or a copy until
     // the parent links are set.
@@ -65,6 +73,14 @@ public:
     NodeComments Comments;
 
 protected:
+    // Deletes every child and syntax type in the fields that Node names and nulls their slots.
+    // Each class that names fields runs it for itself in its destructor, so the most derived
+    // class deletes everything and its bases find nothing left.
+    template <typename Node>
+    void DestroyChildren() {
+        DestroyChildren(SyntaxClassOf<Node>);
+    }
+
     // A new node of this node's class, copy-constructed from it: it still shares the children.
     virtual SyntaxNode* Copy() const = 0;
     // Points the node's references to copied nodes at their copies.
@@ -86,6 +102,7 @@ protected:
     }
 
 private:
+    void DestroyChildren(const SyntaxClass& slotsOf);
     SyntaxNode* CopyTree(CloneMap& copies) const;
     void RemapTree(const CloneMap& copies);
 };

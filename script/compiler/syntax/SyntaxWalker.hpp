@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
+#include "script/compiler/syntax/SyntaxClass.hpp"
 #include "script/types/TypeId.hpp"
 #include "support/Array.hpp"
-#include "support/HashMap.hpp"
 
 namespace Mivra {
 
 class BoundType;
-class CompilationErrors;
 class SyntaxNode;
 class SyntaxWalker;
 
@@ -81,47 +81,44 @@ public:
     }
 
     // Aborted, or the error sink records an error.
-    bool IsAborted() const;
+    bool IsAborted() const { return Aborted || WasError(); }
 
     bool Aborted = false;
     // When set, the walk stops as soon as the sink records an error.
     CompilationErrors* Errors = nullptr;
 
 private:
+    // The entries that match nodes of one class: matchingCallbacks[First, First + Count).
+    struct Matches {
+        static constexpr uint32_t NotFound = UINT32_MAX;
+
+        uint32_t First = 0;
+        uint32_t Count = NotFound;
+    };
+
+    // Walks the children of the node, of the class given, in walk order, stopping at the first
+    // error.
+    void WalkChildrenOf(void* user, SyntaxNode& node, const SyntaxClass& nodeClass, WalkerContext& context);
+    struct ChildWalk;
+    template <typename Node, auto... Fields>
+    void WalkFields(void* user, Node& node, WalkerContext& context, SlotFields<Fields...>);
+    bool WasError() const { return Errors != nullptr && Errors->WasError; }
+    // The matches of the node's class, found on the first node of that class met.
+    Matches MatchesOf(const SyntaxNode& node, const SyntaxClass& nodeClass) {
+        const Matches& matches = matchesByClass[nodeClass.Index];
+        return matches.Count != Matches::NotFound ? matches : FindMatches(node, nodeClass);
+    }
+    Matches FindMatches(const SyntaxNode& node, const SyntaxClass& nodeClass);
+
     Vorn::Array<WalkerEntry> Entries;
     // The slots of the children of the nodes being walked, kept between walks so that a walk
     // allocates nothing once the stack has grown to the tree's depth.
     Vorn::Array<SyntaxNode**> slotStack;
-    // The entries that match nodes of one class: matchingEntries[First, First + Count).
-    struct Matches {
-        uint32_t First = 0;
-        uint32_t Count = 0;
-    };
-    // The matches of the node class, found on the first node of that class met.
-    Matches MatchesOf(BoundType* type) {
-        // The class's address, multiplied by the golden ratio's fraction of 2^64, keeps its
-        // well-mixed top bits: node classes lie at regular strides, which low bits would fold
-        // onto a few entries.
-        const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-        RecentMatch& recent = recentMatches[mixed >> (64 - RecentMatchBits)];
-        if (recent.Type != type) recent = RecentMatch{type, FindMatches(type)};
-        return recent.Found;
-    }
-    Matches FindMatches(BoundType* type);
-
-    // By node class, filled as classes are met and emptied when an entry is registered, so
-    // that each node costs one look-up rather than a test of every entry.
-    Vorn::HashMap<BoundType*, Matches> matchesByType;
-    Vorn::Array<uint32_t> matchingEntries;
-    // The matches of the classes met last, by a hash of the class's address: a walk meets
-    // a few dozen classes, so most nodes find theirs here without hashing.
-    struct RecentMatch {
-        BoundType* Type = nullptr;
-        Matches Found;
-    };
-    static constexpr uint32_t RecentMatchBits = 7;
-    static constexpr uint32_t RecentMatchCount = 1u << RecentMatchBits;
-    RecentMatch recentMatches[RecentMatchCount];
+    // By the index of the node class, filled as classes are met and emptied when an entry is
+    // registered, so that each node costs one look-up rather than a test of every entry.
+    Matches matchesByClass[SyntaxClassCount];
+    // The callbacks of the matching entries of each class met, in the order of the entries.
+    Vorn::Array<WalkerCallback> matchingCallbacks;
 
     template <typename>
     struct HandlerSignature;

@@ -1,7 +1,7 @@
 #include "script/compiler/syntax/TreeTeardown.hpp"
 
 #include "script/compiler/syntax/NodeArena.hpp"
-#include "script/compiler/syntax/SyntaxNode.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
 
 namespace Mivra {
@@ -16,19 +16,12 @@ public:
     explicit Teardown(NodeArena& arena) : arena(arena) {}
 
     // Moves the children and syntax types onto the work lists and nulls their slots.
-    void TakeChildren(SyntaxNode& node) {
-        nodeSlots.Clear();
-        node.PopulateChildren(nodeSlots);
-        node.PopulateNonTraversedChildren(nodeSlots);
-        // Pushed last child first, so that the children are taken apart in the order they were
-        // made, which is the order of their memory.
-        for (uint32_t i = nodeSlots.Size(); i-- > 0;) {
-            nodes.PushBack(**nodeSlots[i]);
-            **nodeSlots[i] = nullptr;
-        }
-        TakeSyntaxTypes(node);
+    void TakeChildren(SyntaxNode& node) { RunForSyntaxClass<NodeSlots>(node, node.GetSyntaxClass(), this); }
+    void TakeChildren(SyntaxType& type) {
+        typeSlots.Clear();
+        type.PopulateSyntaxTypes(typeSlots);
+        TakeSyntaxTypes();
     }
-    void TakeChildren(SyntaxType& type) { TakeSyntaxTypes(type); }
 
     // The syntax types taken from a node go before the next node, while their memory, made
     // with the node's, is still in the cache.
@@ -47,10 +40,31 @@ public:
     }
 
 private:
-    template <typename Object>
-    void TakeSyntaxTypes(Object& object) {
+    struct NodeSlots {
+        template <typename Node>
+        static void Run(Node& node, Teardown* teardown) {
+            teardown->TakeFields(node);
+        }
+    };
+
+    template <typename Node>
+    void TakeFields(Node& node) {
+        nodeSlots.Clear();
+        AppendFieldSlots(node, nodeSlots,
+                         JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
+        // Pushed last child first, so that the children are taken apart in the order they were
+        // made, which is the order of their memory.
+        for (uint32_t i = nodeSlots.Size(); i-- > 0;) {
+            nodes.PushBack(**nodeSlots[i]);
+            **nodeSlots[i] = nullptr;
+        }
         typeSlots.Clear();
-        object.PopulateSyntaxTypes(typeSlots);
+        AppendFieldSlots(node, typeSlots, typename Node::SyntaxTypeFields{});
+        TakeSyntaxTypes();
+    }
+
+    // Moves the syntax types in typeSlots onto their work list and nulls their slots.
+    void TakeSyntaxTypes() {
         for (uint32_t i = typeSlots.Size(); i-- > 0;) {
             types.PushBack(**typeSlots[i]);
             **typeSlots[i] = nullptr;

@@ -25,32 +25,35 @@ struct VirtualModes {
 // A declared variable: a local, a parameter or a member.
 class VariableNode : public StatementNode {
 public:
-    ~VariableNode() override { DestroyChildren(); }
+    ~VariableNode() override { DestroyChildren<VariableNode>(); }
     // The name.
     Vorn::String ToString() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
-    void PopulateSyntaxTypes(Vorn::Array<SyntaxType**>& slots) override;
 
     Vorn::String Name;
     Child<ExpressionNode> InitialValue;
     bool IsStatic = false;
     // The written type, or null when it is to be inferred.
     Child<SyntaxType> ResultSyntaxType;
+
+    using ChildFields = SlotFields<&VariableNode::InitialValue>;
+    using SyntaxTypeFields = SlotFields<&VariableNode::ResultSyntaxType>;
 };
 
 // "var" inside a body.
 class LocalVariableNode : public VariableNode {
 public:
-    ~LocalVariableNode() override { DestroyChildren(); }
+    ~LocalVariableNode() override { DestroyChildren<LocalVariableNode>(); }
     BoundType* GetDerivedType() const override;
-    // The attributes, which walkers do not visit.
-    void PopulateNonTraversedChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The variable that the type checker defines for it.
     Variable* CreatedVariable = nullptr;
     // The attributes written before the declaration. The node owns them, but walkers do not
     // visit them.
     NodeList<AttributeNode> Attributes;
+
+    // The attributes, which walkers do not visit.
+    using NonTraversedFields = SlotFields<&LocalVariableNode::Attributes>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -60,6 +63,7 @@ protected:
 class ParameterNode : public LocalVariableNode {
 public:
     BoundType* GetDerivedType() const override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The position among the parameters, from 0.
     int32_t ParameterIndex = 0;
@@ -71,9 +75,9 @@ protected:
 // "var" in a class: a field, or a property with "get" and "set" accessors.
 class MemberVariableNode : public VariableNode {
 public:
-    ~MemberVariableNode() override { DestroyChildren(); }
+    ~MemberVariableNode() override { DestroyChildren<MemberVariableNode>(); }
     BoundType* GetDerivedType() const override;
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override;
+    const SyntaxClass& GetSyntaxClass() const override;
 
     // The field of a plain member, or the property of one with accessors, that the type
     // checker makes.
@@ -89,6 +93,10 @@ public:
     bool IsGetterSetter = false;
     NodeList<AttributeNode> Attributes;
     int32_t VirtualMode = VirtualModes::None;
+
+    using ChildFields = JoinSlotFields<VariableNode::ChildFields, SlotFields<&MemberVariableNode::Attributes,
+                                                                             &MemberVariableNode::Get,
+                                                                             &MemberVariableNode::Set>>;
 
 protected:
     SyntaxNode* Copy() const override;

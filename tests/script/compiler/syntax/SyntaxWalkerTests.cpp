@@ -113,6 +113,79 @@ TEST_F(SyntaxWalkerTest, VisitsEveryChildListInWalkOrderAndSkipsWhatWalkersMustN
     delete root;
 }
 
+// The nodes below node in the order of its slot operations, node first.
+void AppendInSlotOrder(SyntaxNode* node, std::vector<SyntaxNode*>& nodes) {
+    nodes.push_back(node);
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children) AppendInSlotOrder(*child, nodes);
+}
+
+// The walker lists each class's children by itself; it visits what the slot operations report,
+// in their order, for every class with every slot filled and with its first child detached.
+TEST_F(SyntaxWalkerTest, EveryNodeClassIsWalkedInTheOrderOfItsSlots) {
+    std::vector<SyntaxNode*> visited;
+    walker.Register<SyntaxNode>(
+        [](void* user, SyntaxNode** slot, WalkerContext& context) {
+            static_cast<std::vector<SyntaxNode*>*>(user)->push_back(*slot);
+            context.Flags = WalkerContext::WalkChildren;
+        },
+        true);
+    for (const NodeSample& sample : NodeSamples()) {
+        SCOPED_TRACE(sample.text);
+        SyntaxNode* root = sample.make();
+        for (bool detached : {false, true}) {
+            if (detached) {
+                Vorn::Array<SyntaxNode**> children;
+                root->PopulateChildren(children);
+                if (children.Size() == 0) continue;
+                delete **children[0];
+                **children[0] = nullptr;
+            }
+            std::vector<SyntaxNode*> expected;
+            AppendInSlotOrder(root, expected);
+            visited.clear();
+            TestContext context;
+            walker.Walk(&visited, &root, context);
+            EXPECT_EQ(visited, expected) << (detached ? "first child detached" : "every slot filled");
+        }
+        delete root;
+    }
+}
+
+// The children to walk are those the node holds when the walk reaches them: a slot that a
+// handler fills, or a list entry that it appends, during the walk of a sibling is not walked.
+TEST_F(SyntaxWalkerTest, ChildrenAddedWhileTheSiblingsAreWalkedAreNotWalked) {
+    walker.Register<SyntaxNode, &Recorder::Visit>(true);
+    // A node with single children only, and one with a list and a single child.
+    auto* sum = Binary(GetTokens().plus, Reference("a"), nullptr);
+    auto* ifPart = new IfNode();
+    ifPart->Statements.PushBack(Reference("a"));
+    struct Case {
+        SyntaxNode* node;
+        Texts seen;
+    };
+    walker.Register<LocalVariableReferenceNode>([](void*, SyntaxNode** slot, WalkerContext& context) {
+        SyntaxNode* parent = (*slot)->Parent;
+        if (auto* binary = dynamic_cast<BinaryOperatorNode*>(parent); binary && !binary->RightOperand)
+            binary->RightOperand = Reference("b");
+        if (auto* scope = dynamic_cast<IfNode*>(parent); scope && !scope->Condition) {
+            scope->Condition = Reference("b");
+            scope->Statements.PushBack(Reference("c"));
+        }
+        context.Flags = WalkerContext::WalkChildren;
+    });
+    for (const Case& test : {Case{sum, {"+", "[Local Variable]a"}}, Case{ifPart, {"IfNode", "[Local Variable]a"}}}) {
+        FixParentPointers(test.node, nullptr);
+        recorder.seen.clear();
+        SyntaxNode* root = test.node;
+        TestContext context;
+        walker.Walk(&recorder, &root, context);
+        EXPECT_EQ(recorder.seen, test.seen);
+        delete test.node;
+    }
+}
+
 TEST_F(SyntaxWalkerTest, MatchedHandlersDecideWhetherTheChildrenAreWalked) {
     constexpr uint32_t Children = WalkerContext::WalkChildren;
     constexpr uint32_t Skip = WalkerContext::SkipRemainingEntries;

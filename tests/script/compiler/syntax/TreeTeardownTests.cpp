@@ -9,18 +9,6 @@ namespace {
 
 using namespace SyntaxSamples;
 
-// A node that holds any one node as its child.
-class Holder : public SyntaxNode {
-public:
-    BoundType* GetDerivedType() const override { return nullptr; }
-    void PopulateChildren(Vorn::Array<SyntaxNode**>& slots) override { Held.AppendTo(slots); }
-
-    Child<SyntaxNode> Held;
-
-protected:
-    SyntaxNode* Copy() const override { return nullptr; }
-};
-
 class TreeTeardownTest : public testing::Test {
 protected:
     LiveObjectCheck live;
@@ -32,15 +20,18 @@ TEST_F(TreeTeardownTest, EveryNodeClassGivesBackWhatItHoldsOutsideTheArena) {
     for (const NodeSample& sample : NodeSamples()) {
         SCOPED_TRACE(sample.text);
         NodeArena arena;
-        Holder holder;
+        // The teardown reaches a child through its slot alone, so the slot may hold a node of
+        // any class.
+        ReturnNode holder;
+        SyntaxNode*& held = *holder.ReturnValue.Slot();
         {
             NodeArena::Scope scope(arena);
-            holder.Held = sample.make();
-            holder.Held->Comments.PushBack(Vorn::String("// kept outside the arena"));
+            held = sample.make();
+            held->Comments.PushBack(Vorn::String("// kept outside the arena"));
         }
         arena.StopReuse();
         DestroyChildrenBeforeArena(holder, arena);
-        EXPECT_EQ(holder.Held, nullptr);
+        EXPECT_EQ(held, nullptr);
     }
 }
 
