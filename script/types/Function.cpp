@@ -51,8 +51,11 @@ const NodeLocation* Function::GetNodeLocation(int32_t programCounter) const {
 
 namespace {
 
-// Room for the InvalidInstruction word that follows the code.
-constexpr uint32_t EndMarkSize = sizeof(int32_t);
+// Most functions are short: the first block of their code, of their offsets and of their
+// location runs holds them.
+constexpr uint32_t CodeStart = 256;
+constexpr uint32_t RecordsStart = 16;
+constexpr uint32_t RunsStart = RecordsStart / 4;
 
 // Doubles a full array, from a start that holds a small function's records in one block: the
 // arrays grow one element per record, which the array's own growth would move many times.
@@ -72,29 +75,15 @@ void MoveToFittedBlock(Vorn::Array<T>& array, Vorn::Memory::Heap* heap, uint32_t
 
 }  // namespace
 
-void Function::AddInstruction(uint32_t offset, const NodeLocation& location) {
-    constexpr uint32_t recordsStart = 16;
-    if (LocationRuns.Size() == 0 || !LocationRuns.Back()->Location.SamePlace(location)) {
-        MakeRoomForOne(LocationRuns, recordsStart / 4);
-        LocationRuns.PushBack({InstructionOffsets.Size(), location});
-    }
-    MakeRoomForOne(InstructionOffsets, recordsStart);
-    InstructionOffsets.PushBack(offset);
+void Function::StartLocationRun(const NodeLocation& location) {
+    MakeRoomForOne(LocationRuns, RunsStart);
+    LocationRuns.PushBack({InstructionOffsets.Size(), location});
 }
 
-void* Function::ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
-    assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
-           size == GetInstructionSize(opcode) && "the record kind of the opcode");
-    // Most functions are short: their code fits the first block.
-    constexpr uint32_t codeStart = 256;
-    const uint32_t offset = CodeSize();
-    const uint32_t needed = offset + size + EndMarkSize;
-    if (needed > ExecutableCode.Capacity())
-        ExecutableCode.SetCapacity(std::max({needed, codeStart, ExecutableCode.Capacity() * 2}));
-    AddInstruction(offset, location);
-    // Zero-filled, padding included.
-    ExecutableCode.Resize(offset + size);
-    return ExecutableCode.begin() + offset;
+void Function::GrowInstructionOffsets() { MakeRoomForOne(InstructionOffsets, RecordsStart); }
+
+void Function::GrowCode(uint32_t needed) {
+    ExecutableCode.SetCapacity(std::max({needed, CodeStart, ExecutableCode.Capacity() * 2}));
 }
 
 void Function::FinishCode() {

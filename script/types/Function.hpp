@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -114,7 +116,11 @@ public:
     // executor takes instead while debug events are on. Made on the heap of the finished code.
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
-    void AddInstruction(uint32_t offset, const NodeLocation& location);
+    void AddInstruction(uint32_t offset, const NodeLocation& location) {
+        if (LocationRuns.Size() == 0 || !ContinuesLastRun(location)) StartLocationRun(location);
+        if (InstructionOffsets.Size() == InstructionOffsets.Capacity()) GrowInstructionOffsets();
+        InstructionOffsets.PushBack(offset);
+    }
 
     // The offset of every emitted record, in emission order.
     Vorn::Array<uint32_t> InstructionOffsets;
@@ -128,9 +134,33 @@ public:
     Vorn::Array<LocationRun> LocationRuns;
 
 private:
+    // Room for the InvalidInstruction word that follows the code.
+    static constexpr uint32_t EndMarkSize = sizeof(int32_t);
+
     // Zero-filled room for a record of size bytes at the end of the code, which grows by
     // doubling. The record's offset is CodeSize() before the call.
-    void* ReserveInstruction(Instruction opcode, uint32_t size, const NodeLocation& location);
+    void* ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
+        assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
+               size == GetInstructionSize(opcode) && "the record kind of the opcode");
+        const uint32_t offset = CodeSize();
+        if (offset + size + EndMarkSize > ExecutableCode.Capacity()) GrowCode(offset + size + EndMarkSize);
+        AddInstruction(offset, location);
+        unsigned char* room = ExecutableCode.end();
+        // Zero-filled, padding included.
+        std::memset(room, 0, size);
+        ExecutableCode.SetCount(offset + size);
+        return room;
+    }
+    // Whether the location is that of the last run: SamePlace, which the same bytes answer
+    // without comparing the names of the source.
+    bool ContinuesLastRun(const NodeLocation& location) const {
+        const NodeLocation& last = LocationRuns.Back()->Location;
+        return std::memcmp(&last, &location, sizeof(NodeLocation)) == 0 || last.SamePlace(location);
+    }
+    // The slow steps of emitting: a new location run, and more room for the offsets and code.
+    void StartLocationRun(const NodeLocation& location);
+    void GrowInstructionOffsets();
+    void GrowCode(uint32_t needed);
 };
 
 }  // namespace Mivra

@@ -310,7 +310,10 @@ void LibraryBuilder::GenerateFieldAccessors() {
     Library* library = GetLibrary();
     // The signatures of the getter and the setter by field type, so that each is found once.
     Vorn::HashMap<Type*, std::pair<DelegateType*, DelegateType*>> signatures;
-    for (uint32_t i = 0; i < library->OwnedProperties.Size(); ++i) {
+    // The properties before those filed since the last call have their accessors already.
+    uint32_t first = PropertiesWithAccessors;
+    PropertiesWithAccessors = library->OwnedProperties.Size();
+    for (uint32_t i = first; i < library->OwnedProperties.Size(); ++i) {
         auto* field = dynamic_cast<Field*>(*library->OwnedProperties[i]);
         // A function needs an owner: a field without one gets no accessors.
         if (field == nullptr || field->Owner == nullptr) continue;

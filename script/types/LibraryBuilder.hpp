@@ -115,7 +115,8 @@ public:
     // String in the library's list, valid until the next literal is filed.
     Vorn::String* AddStringLiteral(const Vorn::String& text);
 
-    // Gives every field of the library the getter and setter it lacks.
+    // Gives every field of the library the getter and setter it lacks; a later call looks only
+    // at the properties filed since.
     void GenerateFieldAccessors();
     // Lays out the frame of every delegate type and function: the return value, the parameters
     // in order, then this, each taking a multiple of 4 bytes; values that hold pointers start at
@@ -135,6 +136,8 @@ public:
     uint8_t SizesComputed = 0;
 
 private:
+    // The properties that GenerateFieldAccessors has looked at.
+    uint32_t PropertiesWithAccessors = 0;
     // Stands for the signature asked of GetDelegateType while the held types are searched, so
     // that a type is made only for a new signature.
     DelegateType SignatureProbe;

@@ -734,10 +734,24 @@ Shape ShapeOf(const unsigned char* record, RecordKind kind, bool hasConstants) {
     return Shape::General;
 }
 
+// What the choice of a record's handler looks at beyond its shape, by opcode, as bits.
+enum ChoiceTrait : uint8_t {
+    // A comparison that may run with the conditional jump after it.
+    FusesJump = 1,
+    // The first operation of a pair that runs as one (MIVRA_PAIRED_VECTOR_OPERATIONS).
+    StartsPair = 2,
+    // A counter's step that may run with the fused comparison after it.
+    StepsCounter = 4,
+    // An opcode whose handler depends on the records around it in its own way.
+    ChosenByOpcode = 8,
+};
+
 // The labels of the executor, with the handlers by shape indexed by opcode, shape and jump.
 struct HandlerTable {
     static constexpr size_t ShapeCount = static_cast<size_t>(Shape::ReturnToLocal) + 1;
     static constexpr size_t JumpCount = static_cast<size_t>(FusedJump::IfTrue) + 1;
+    // The fixed copies move whole 4-byte words, up to this many bytes.
+    static constexpr int32_t LargestSizedCopy = 32;
 
     HandlerTable() {
         Activation none{};
@@ -746,7 +760,17 @@ struct HandlerTable {
             const ShapedLabel& shaped = labels.Shaped[i];
             Shaped[static_cast<size_t>(shaped.Opcode)][static_cast<size_t>(shaped.RecordShape)]
                   [static_cast<size_t>(shaped.Jump)] = shaped.Label;
+            if (shaped.Jump != FusedJump::None) Traits[static_cast<size_t>(shaped.Opcode)] |= FusesJump;
         }
+        for (size_t i = 0; i < labels.SizedCopyCount; ++i) {
+            const SizedCopyLabel& copy = labels.SizedCopies[i];
+            SizedCopies[copy.Size / 4][static_cast<size_t>(copy.RecordShape)] = copy.Label;
+        }
+        for (size_t i = 0; i < labels.PairedCount; ++i) Traits[static_cast<size_t>(labels.Paired[i].First)] |= StartsPair;
+        for (size_t i = 0; i < labels.SteppedCount; ++i) Traits[static_cast<size_t>(labels.Stepped[i].Step)] |= StepsCounter;
+        for (Instruction opcode : {Instruction::CreateInstanceDelegate, Instruction::EndScope, Instruction::Return,
+                                   Instruction::PrepForFunctionCall})
+            Traits[static_cast<size_t>(opcode)] |= ChosenByOpcode;
     }
 
     // The label that runs the step whose handler is given, then the fused comparison of the handler
@@ -762,10 +786,8 @@ struct HandlerTable {
 
     // The fixed copy of the bytes in the shape; null for a byte count without one.
     const void* SizedCopy(int32_t size, Shape shape) const {
-        for (size_t i = 0; i < labels.SizedCopyCount; ++i)
-            if (labels.SizedCopies[i].Size == size && labels.SizedCopies[i].RecordShape == shape)
-                return labels.SizedCopies[i].Label;
-        return nullptr;
+        if (size <= 0 || size > LargestSizedCopy || size % 4 != 0) return nullptr;
+        return SizedCopies[size / 4][static_cast<size_t>(shape)];
     }
 
     // The label of a static call whose first argument the record writes; null for a record of
@@ -779,8 +801,8 @@ struct HandlerTable {
         return nullptr;
     }
 
-    // The label of the operation of the record at first that runs with the record at second after
-    // it; null for any other pair.
+    // The label of the operation of the record at first, which StartsPair, that runs with the
+    // record at second after it; null for any other pair.
     const void* PairedWith(const unsigned char* first, const unsigned char* second) const {
         for (size_t i = 0; i < labels.PairedCount; ++i)
             if (static_cast<int32_t>(labels.Paired[i].First) == Load<int32_t>(first) &&
@@ -791,6 +813,10 @@ struct HandlerTable {
 
     HandlerLabels labels;
     const void* Shaped[InstructionCount][ShapeCount][JumpCount] = {};
+    // The fixed copies by byte count over 4 and shape.
+    const void* SizedCopies[LargestSizedCopy / 4 + 1][ShapeCount] = {};
+    // The ChoiceTrait bits of each opcode.
+    uint8_t Traits[InstructionCount] = {};
 };
 
 // Whether the records at offset start a method call whose this the callee can borrow from the
@@ -1000,12 +1026,6 @@ bool IsPlainCopyFromReturn(const unsigned char* record) {
            copy.Destination.Kind == OperandKind::Local;
 }
 
-// Whether the record of the index is followed at once, at the offset next, by a record of the opcode.
-bool IsFollowedBy(const Vorn::Array<uint32_t>& offsets, uint32_t index, uint32_t next, const unsigned char* code,
-                  Instruction opcode) {
-    return index + 1 < offsets.Size() && *offsets[index + 1] == next && Load<int32_t>(code + next) == static_cast<int32_t>(opcode);
-}
-
 // The jump that the record at next makes on the Boolean that the comparison writes to result;
 // FusedJump::None when the record there is not such a jump.
 FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
@@ -1014,6 +1034,50 @@ FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
     if (jump.Opcode == static_cast<int32_t>(Instruction::IfFalseRelativeGoTo)) return FusedJump::IfFalse;
     if (jump.Opcode == static_cast<int32_t>(Instruction::IfTrueRelativeGoTo)) return FusedJump::IfTrue;
     return FusedJump::None;
+}
+
+// The handler of the record of the index, of an opcode that is ChosenByOpcode, in the shape, whose
+// handler so far is given; followed tells whether another record follows it at once. The
+// FunctionCalls of thunk calls whose frame the call's start pushes go to pushedThunkCalls.
+const void* ChooseByOpcode(const Function& function, uint32_t index, Shape shape, bool followed,
+                           const HandlerTable& table, const void* handler, Vorn::Array<uint32_t>& pushedThunkCalls) {
+    const unsigned char* code = function.ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* record = code + *offsets[index];
+    switch (static_cast<Instruction>(Load<int32_t>(record))) {
+    case Instruction::CreateInstanceDelegate: {
+        if (!StartsMethodCall(code, offsets, index)) return handler;
+        handler = table.labels.MethodCall;
+        const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(record);
+        if (create.CalledFunction != nullptr && create.CalledFunction->Thunk != nullptr) {
+            bool borrows = BorrowsThis(create);
+            if (uint32_t call = CallLeavingLocalAlone(function, index, borrows ? create.This.Offset : INT32_MIN / 2)) {
+                pushedThunkCalls.PushBack(call);
+                if (borrows)
+                    handler = CopiesPlainArgument(function, index + 3) ? table.labels.BorrowingThunkCallStartThenCopy
+                                                                       : table.labels.BorrowingThunkCallStart;
+            }
+        }
+        if (IsThunkCall(function, index)) {
+            const unsigned char* after = RecordAfterThunkCall(function, index);
+            bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
+            if (BorrowsThis(create))
+                return thenCopy ? table.labels.BorrowingThunkCallThenCopy : table.labels.BorrowingThunkCall;
+            return thenCopy ? table.labels.ThunkCallThenCopy : table.labels.ThunkCall;
+        }
+        return handler;
+    }
+    case Instruction::EndScope: {
+        bool renews = followed && Load<int32_t>(code + *offsets[index + 1]) == static_cast<int32_t>(Instruction::BeginScope);
+        return renews ? table.labels.RenewScope : handler;
+    }
+    case Instruction::Return: return table.labels.Return;
+    case Instruction::PrepForFunctionCall: {
+        const void* fused = shape == Shape::ConstantLocal ? StaticCallOf(function, index, table) : nullptr;
+        return fused != nullptr ? fused : handler;
+    }
+    default: return handler;
+    }
 }
 #endif
 
@@ -1046,60 +1110,43 @@ void ThreadExecutableCode(Function& function) {
     const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
     // The FunctionCalls of thunk calls whose frame the call's start pushes.
     Vorn::Array<uint32_t> pushedThunkCalls;
+    // The counter steps followed at once by another record.
+    Vorn::Array<uint32_t> steps;
     for (uint32_t i = 0; i < offsets.Size(); ++i) {
         uint32_t offset = *offsets[i];
-        int32_t opcode = Load<int32_t>(code + offset);
-        if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) continue;
         const unsigned char* record = code + offset;
-        const void* handler = table.labels.ByOpcode[opcode];
+        int32_t opcode = Load<int32_t>(record);
+        if (static_cast<uint32_t>(opcode) >= static_cast<uint32_t>(InstructionCount)) continue;
         RecordKind kind = RecordKinds[opcode];
         Shape shape = ShapeOf(record, kind, hasConstants);
         const auto& shaped = table.Shaped[opcode][static_cast<size_t>(shape)];
-        if (shaped[0] != nullptr) handler = shaped[0];
-        else if (kind == RecordKind::Copy)
-            if (const void* copy = table.SizedCopy(CopiedBytes(record), shape)) handler = copy;
-        uint32_t next = offset + InstructionSizes[opcode];
-        if (kind == RecordKind::WithTwoOperands && i + 1 < offsets.Size() && *offsets[i + 1] == next) {
-            FusedJump jump = JumpOnResult(code + next, reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal);
-            if (const void* fused = shaped[static_cast<size_t>(jump)]; jump != FusedJump::None && fused != nullptr)
-                handler = fused;
+        const void* handler = shaped[0];
+        if (handler == nullptr) {
+            handler = table.labels.ByOpcode[opcode];
+            if (kind == RecordKind::Copy)
+                if (const void* copy = table.SizedCopy(CopiedBytes(record), shape)) handler = copy;
         }
-        if (opcode == static_cast<int32_t>(Instruction::CreateInstanceDelegate) && StartsMethodCall(code, offsets, i)) {
-            handler = table.labels.MethodCall;
-            const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(record);
-            if (create.CalledFunction != nullptr && create.CalledFunction->Thunk != nullptr) {
-                bool borrows = BorrowsThis(create);
-                if (uint32_t call = CallLeavingLocalAlone(function, i, borrows ? create.This.Offset : INT32_MIN / 2)) {
-                    pushedThunkCalls.PushBack(call);
-                    if (borrows)
-                        handler = CopiesPlainArgument(function, i + 3) ? table.labels.BorrowingThunkCallStartThenCopy
-                                                                       : table.labels.BorrowingThunkCallStart;
-                }
+        if (uint8_t traits = table.Traits[opcode]; traits != 0) {
+            uint32_t next = offset + InstructionSizes[opcode];
+            bool followed = i + 1 < offsets.Size() && *offsets[i + 1] == next;
+            if ((traits & FusesJump) != 0 && kind == RecordKind::WithTwoOperands && followed) {
+                FusedJump jump = JumpOnResult(code + next, reinterpret_cast<const BinaryInstruction*>(record)->ResultLocal);
+                if (const void* fused = shaped[static_cast<size_t>(jump)]; jump != FusedJump::None && fused != nullptr)
+                    handler = fused;
             }
-            if (IsThunkCall(function, i)) {
-                const unsigned char* after = RecordAfterThunkCall(function, i);
-                bool thenCopy = after != nullptr && IsPlainCopyFromReturn(after);
-                if (BorrowsThis(*reinterpret_cast<const InstanceDelegateInstruction*>(record)))
-                    handler = thenCopy ? table.labels.BorrowingThunkCallThenCopy : table.labels.BorrowingThunkCall;
-                else
-                    handler = thenCopy ? table.labels.ThunkCallThenCopy : table.labels.ThunkCall;
-            }
+            if ((traits & StartsPair) != 0 && followed)
+                if (const void* paired = table.PairedWith(record, code + next)) handler = paired;
+            if ((traits & ChosenByOpcode) != 0)
+                handler = ChooseByOpcode(function, i, shape, followed, table, handler, pushedThunkCalls);
+            if ((traits & StepsCounter) != 0 && i + 1 < offsets.Size() && *offsets[i + 1] == offset + sizeof(OperandInstruction))
+                steps.PushBack(i);
         }
-        if (i + 1 < offsets.Size() && *offsets[i + 1] == next)
-            if (const void* paired = table.PairedWith(record, code + next)) handler = paired;
-        if (opcode == static_cast<int32_t>(Instruction::EndScope) && IsFollowedBy(offsets, i, next, code, Instruction::BeginScope))
-            handler = table.labels.RenewScope;
-        if (opcode == static_cast<int32_t>(Instruction::Return)) handler = table.labels.Return;
-        if (opcode == static_cast<int32_t>(Instruction::PrepForFunctionCall) && shape == Shape::ConstantLocal)
-            if (const void* fused = StaticCallOf(function, i, table)) handler = fused;
         *handlers[offset / sizeof(int32_t) * 2] = handler;
     }
     for (uint32_t call : pushedThunkCalls) *handlers[call / sizeof(int32_t) * 2] = table.labels.PushedThunkCall;
     // A counter's step before a fused comparison runs with it, now that the comparison's handler is known.
-    for (uint32_t i = 0; i + 1 < offsets.Size(); ++i) {
-        uint32_t offset = *offsets[i];
-        if (*offsets[i + 1] != offset + sizeof(OperandInstruction)) continue;
-        const void*& handler = *handlers[offset / sizeof(int32_t) * 2];
+    for (uint32_t i : steps) {
+        const void*& handler = *handlers[*offsets[i] / sizeof(int32_t) * 2];
         if (const void* stepped = table.SteppedBefore(handler, *handlers[*offsets[i + 1] / sizeof(int32_t) * 2]))
             handler = stepped;
     }

@@ -3,13 +3,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/Token.hpp"
 #include "script/compiler/Tokenizer.hpp"
+#include "script/compiler/codegen/RealLiteral.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -59,9 +59,6 @@ Operand BooleanConstant(Function* function, bool value) {
     return ConstantAt(offset);
 }
 
-// The text's value as the C runtime's atof reads it; the program keeps the "C" numeric locale.
-double RealLiteralValue(const Vorn::String& text) { return std::strtod(text.Data(), nullptr); }
-
 // Rounded to single precision; values beyond its range become infinities.
 float ToSingle(double value) {
     if (value > FLT_MAX) return HUGE_VALF;
@@ -85,9 +82,9 @@ Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBui
     case TokenId::DoubleIntegerLiteral:
         return PlainConstant(function, DoubleIntegerLiteralValue(literal.Text));
     case TokenId::RealLiteral:
-        return PlainConstant(function, ToSingle(RealLiteralValue(literal.Text)));
+        return PlainConstant(function, ToSingle(RealLiteralValue(literal.Text.Data())));
     case TokenId::DoubleRealLiteral:
-        return PlainConstant(function, RealLiteralValue(literal.Text));
+        return PlainConstant(function, RealLiteralValue(literal.Text.Data()));
     case TokenId::StringLiteral:
         return StringConstant(function, literal, builder);
     case TokenId::True:

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "script/compiler/codegen/RealLiteral.hpp"
+
+// Real literal texts read to the very bits that strtod gives, across the short decimals that are
+// read without it and the texts that go to it.
+
+namespace Mivra {
+namespace {
+
+uint64_t Bits(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+void ExpectAsStrtod(const std::string& text) {
+    EXPECT_EQ(Bits(RealLiteralValue(text.c_str())), Bits(std::strtod(text.c_str(), nullptr))) << text;
+}
+
+TEST(RealLiteralTest, ReadsEveryFormAsStrtodDoes) {
+    const char* texts[] = {
+        // Short decimals, with and without the suffix, leading and trailing zeros.
+        "0", "0.0", "1.5", "1.5d", "0.1", "0.3", "2.675", "007.250", "1.", "1.d", "123456.789",
+        // At and beyond the integers that a double holds exactly, and the exact powers of ten.
+        "9007199254740992", "9007199254740993", "9007199254740993.0", "900719925474099.3",
+        "0.1234567890123456789012", "0.12345678901234567890123", "1.0000000000000000000000",
+        "0.0000000000000000000001", "0.00000000000000000000001",
+        // Halfway cases and values that round differently as single and double precision.
+        "0.30000000000000004", "3.4028235677973366e38", "1.00000005960464477539062",
+        // Exponents, huge and tiny values, and texts that stop early.
+        "1e5", "3e-2", "1.5e+300", "2.5e-320", "1e400", "1.5.2", "1e+", "12x",
+    };
+    for (const char* text : texts) ExpectAsStrtod(text);
+}
+
+TEST(RealLiteralTest, ReadsRandomShortDecimalsAsStrtodDoes) {
+    std::mt19937_64 random(45);
+    for (int i = 0; i < 20000; ++i) {
+        std::string whole = std::to_string(random() % 100000000);
+        std::string fraction = std::to_string(random());
+        fraction.resize(random() % (fraction.size() + 1));
+        ExpectAsStrtod(whole + "." + fraction);
+        ExpectAsStrtod(whole + "." + fraction + "d");
+    }
+}
+
+}  // namespace
+}  // namespace Mivra
