@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/PageMemory.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/codegen/CodeGenerator.hpp"
@@ -143,9 +144,18 @@ bool Project::Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressio
     return !Errors->WasError;
 }
 
-// An error in one entry still lets the entries after it be read.
+// An error in one entry still lets the entries after it be read. The array gets room for the
+// tokens of every entry, and the End token, at once, reckoned as the tokenizer reckons one
+// entry's, so that a project of many entries does not regrow it and copy its tokens.
 bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments) {
     Errors->WasError = false;
+    uint32_t codeSize = 0;
+    for (const CodeEntry& entry : Entries) codeSize += entry.Code.Size();
+    const uint32_t expectedTokens = codeSize / 3 + 1;
+    if (tokens.Capacity() < expectedTokens) {
+        tokens.SetCapacity(expectedTokens);
+        Platform::AdviseHugePages(tokens.begin(), size_t{tokens.Capacity()} * sizeof(Token));
+    }
     Tokenizer tokenizer(Errors);
     for (const CodeEntry& entry : Entries) tokenizer.Tokenize(entry, tokens, comments);
     tokens.PushBack(tokenizer.EndToken);

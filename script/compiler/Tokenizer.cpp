@@ -184,10 +184,10 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     TextBytes = Text.Data();
     TextSize = Text.Size();
     RaisedError = false;
-    // Code runs three to four bytes a token: room for a token every three bytes spares the
-    // array a growth, which would copy every token and hold both blocks at once. Room that
-    // stays unused is never touched.
-    uint32_t expectedTokens = TextSize / 3;
+    // Code runs three to four bytes a token: room for a token every three bytes after the tokens
+    // held spares the array a growth, which would copy every token and hold both blocks at once.
+    // Room that stays unused is never touched.
+    uint32_t expectedTokens = tokens.Size() + TextSize / 3;
     if (tokens.Capacity() < expectedTokens) {
         tokens.SetCapacity(expectedTokens);
         // A large code text fills its tokens' block with one fault per huge page.

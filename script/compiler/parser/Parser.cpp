@@ -25,12 +25,10 @@ String WithFirstCharacter(const String& text, char (*change)(char)) {
 
 }  // namespace
 
-bool Parser::NestingGuard::Deepen() {
-    ++levels;
-    if (++parser.Depth <= MaxNestingDepth) return true;
+bool Parser::RaiseNestingError() {
     static const String message = String::Format(
         "Expressions, statements and types are nested more than %d levels deep.", static_cast<int>(MaxNestingDepth));
-    parser.ErrorAt(ErrorCode::CustomError, message);
+    ErrorAt(ErrorCode::CustomError, message);
     return false;
 }
 

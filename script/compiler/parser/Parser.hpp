@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -91,6 +92,12 @@ private:
         return false;
     }
     bool Follows(TokenId id) const { return Current().Id == id; }
+    // Puts the position back where a failing production started, for productions that keep no
+    // saved position; the production's result.
+    std::nullptr_t RewindTo(uint32_t start) {
+        Index = start;
+        return nullptr;
+    }
 
     // Expectations and errors. Every message the parser raises takes texts only.
     template <typename... Texts>
@@ -139,6 +146,8 @@ private:
         return Expect(TokenId::EndScope, code, texts...) || (Errors->TolerantMode && SkipToEndOfScope());
     }
     bool SkipToEndOfScope();
+    // The error of nesting past the limit; false.
+    bool RaiseNestingError();
 
     // Node locations.
     template <typename T>
@@ -221,8 +230,11 @@ private:
     Owned<TimeoutNode> Timeout();
 
     // Expressions.
+    // Whether reading an expression where the token stands might do anything but fail quietly.
+    bool ExpressionMayStart(TokenId first) const;
+    // The same for a type read as a value.
+    bool TypeMayStart(TokenId first) const;
     Owned<ExpressionNode> Expression();
-    Owned<ExpressionNode> RightAssociativeLevel();
     // Binary operators of the level and tighter ones.
     Owned<ExpressionNode> BinaryLevel(uint32_t lowestLevel);
     Owned<ExpressionNode> Unary();
@@ -297,8 +309,12 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
     ~NestingGuard() { parser.Depth -= levels; }
 
-    // Adds a level; past the limit raises the nesting error and answers false.
-    bool Deepen();
+    // Adds a level; past the limit raises the nesting error and answers false. Run for every
+    // operand, so defined here.
+    bool Deepen() {
+        ++levels;
+        return ++parser.Depth <= MaxNestingDepth || parser.RaiseNestingError();
+    }
     // Gives back that many of the levels added.
     void GiveBack(int32_t count) {
         levels -= count;

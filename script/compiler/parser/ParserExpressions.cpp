@@ -67,6 +67,9 @@ constexpr TokenSet LiteralValues = {
     TokenId::False,
 };
 
+// The tokens that a creation starts with: its keyword or the created type's name.
+constexpr TokenSet CreationStarts = {TokenId::New, TokenId::Local, TokenId::UpperIdentifier};
+
 constexpr TokenSet MemberAccessOperators = {TokenId::Access, TokenId::NonVirtualAccess};
 constexpr TokenSet InterpolationEnds = {TokenId::EndStringInterpolate, TokenId::EndBeginStringInterpolate};
 
@@ -79,28 +82,40 @@ UnnamedOperandNode* ObjectOf(CreationCallNode& creation, const NodeLocation& loc
     return object;
 }
 
+// The tokens that a type starts with.
+constexpr TokenSet TypeStarts = {TokenId::Any, TokenId::Delegate, TokenId::Ref, TokenId::UpperIdentifier};
+
+// The tokens that an expression starts with: a unary operator or the start of a value form.
+constexpr TokenSet ExpressionStarts =
+    UnaryOperators | LiteralValues | CreationStarts | TypeStarts |
+    TokenSet{TokenId::BeginStringInterpolate, TokenId::Typeid, TokenId::BeginGroup};
+
 }  // namespace
 
+// An expression starts with its own tokens, but its own level of nesting and that of the type
+// that its value may be raise the nesting error near the limit whatever token follows.
+bool Parser::ExpressionMayStart(TokenId first) const {
+    return ExpressionStarts.Contains(first) || Depth + 2 > MaxNestingDepth;
+}
+
+// A type starts with its own tokens, but the level of nesting that reading one adds raises the
+// nesting error at the limit whatever token follows.
+bool Parser::TypeMayStart(TokenId first) const { return TypeStarts.Contains(first) || Depth + 1 > MaxNestingDepth; }
+
+// The assignments bind the loosest: the right operand is a whole expression, so a chain of them
+// groups from the right. The productions of the operator levels put the position back where
+// they fail, and none of them locates a node at the token where it started.
 Owned<ExpressionNode> Parser::Expression() {
     NestingGuard nesting(*this);
     if (!nesting.Deepen()) return nullptr;
-    return RightAssociativeLevel();
-}
-
-// The assignments: the right operand is a whole expression, so a chain groups from the right.
-Owned<ExpressionNode> Parser::RightAssociativeLevel() {
-    SavedPosition position(*this);
+    const uint32_t start = Index;
     Owned<ExpressionNode> left = BinaryLevel(0);
-    if (!left) return nullptr;
     const Token* operatorToken = nullptr;
-    if (AcceptOneOf(AssignmentOperators, &operatorToken)) {
-        Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
-                                                         TokenNames::Get(operatorToken->Id), operatorToken->Text);
-        if (!right) return nullptr;
-        left = MakeBinary(std::move(left), *operatorToken, std::move(right));
-    }
-    position.Accept();
-    return left;
+    if (!left || !AcceptOneOf(AssignmentOperators, &operatorToken)) return left;
+    Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
+                                                     TokenNames::Get(operatorToken->Id), operatorToken->Text);
+    if (!right) return RewindTo(start);
+    return MakeBinary(std::move(left), *operatorToken, std::move(right));
 }
 
 // Precedence climbing: the operand is read once, then each operator that binds at least as
@@ -109,7 +124,7 @@ Owned<ExpressionNode> Parser::RightAssociativeLevel() {
 // operator deepens the nesting while later operators of its level extend its chain, and the
 // chain's levels are given back once an operator of a looser level follows.
 Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
-    SavedPosition position(*this);
+    const uint32_t start = Index;
     Owned<ExpressionNode> left = Unary();
     if (!left) return nullptr;
     NestingGuard nesting(*this);
@@ -126,16 +141,15 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
             chainLength = 0;
         }
         ++chainLength;
-        if (!nesting.Deepen()) return nullptr;
+        if (!nesting.Deepen()) return RewindTo(start);
         Owned<ExpressionNode> right = BinaryLevel(level + 1);
         if (!right) {
             ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken.Id),
                     operatorToken.Text);
-            return nullptr;
+            return RewindTo(start);
         }
         left = MakeBinary(std::move(left), operatorToken, std::move(right));
     }
-    position.Accept();
     return left;
 }
 
@@ -155,70 +169,76 @@ Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const T
 // One prefix operator; its operand is a cast-level expression, so prefix operators nest only
 // through parentheses.
 Owned<ExpressionNode> Parser::Unary() {
-    SavedPosition position(*this);
-    const Token* operatorToken = nullptr;
-    if (!AcceptOneOf(UnaryOperators, &operatorToken)) {
-        Owned<ExpressionNode> value = Cast();
-        if (value) position.Accept();
-        return value;
-    }
+    const uint32_t start = Index;
+    const Token& operatorToken = Current();
+    if (!UnaryOperators.Contains(operatorToken.Id)) return Cast();
+    ++Index;
     Owned<ExpressionNode> operand = Cast();
     if (!operand) {
-        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken->Id), operatorToken->Text);
-        return nullptr;
+        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text);
+        return RewindTo(start);
     }
     Owned<UnaryOperatorNode> node;
-    if (operatorToken->Id == TokenId::PropertyDelegate)
-        node = MakeAt<PropertyDelegateOperatorNode>(*operatorToken);
+    if (operatorToken.Id == TokenId::PropertyDelegate)
+        node = MakeAt<PropertyDelegateOperatorNode>(operatorToken);
     else
-        node = MakeAt<UnaryOperatorNode>(*operatorToken);
-    node->Operator = operatorToken->Id;
+        node = MakeAt<UnaryOperatorNode>(operatorToken);
+    node->Operator = operatorToken.Id;
     node->Operand = operand.release();
     StampEnd(*node);
-    position.Accept();
     return node;
 }
 
 // Each cast is located at the whole expression's first token, pointing at the type after "as".
 Owned<ExpressionNode> Parser::Cast() {
-    SavedPosition position(*this);
+    const uint32_t start = Index;
     Owned<ExpressionNode> value = PostExpression();
-    if (!value) return nullptr;
+    if (!value || !Follows(TokenId::As)) return value;
     NestingGuard nesting(*this);
     while (Accept({TokenId::As})) {
-        if (!nesting.Deepen()) return nullptr;
-        Owned<TypeCastNode> cast = MakeAtStart<TypeCastNode>();
+        if (!nesting.Deepen()) return RewindTo(start);
+        Owned<TypeCastNode> cast = MakeAt<TypeCastNode>(TokenAt(start));
         cast->Location.PrimaryLine = Current().Line;
         cast->Location.PrimaryCharacter = Current().Character;
         cast->Type = TypeSyntax().release();
         if (cast->Type == nullptr) {
             ErrorAt(ErrorCode::CastTypeNotFound);
-            return nullptr;
+            return RewindTo(start);
         }
         cast->Operand = value.release();
         StampEnd(*cast);
         value = std::move(cast);
     }
-    position.Accept();
     return value;
 }
 
 Owned<ExpressionNode> Parser::PostExpression() {
-    SavedPosition position(*this);
+    const uint32_t start = Index;
     Owned<ExpressionNode> value = Value();
     if (!value) return nullptr;
     NestingGuard nesting(*this);
     for (;;) {
-        Owned<PostExpressionNode> post = Indexer();
-        if (!post) post = FunctionCall();
-        if (!post) post = MemberAccess();
-        if (!post) break;
-        if (!nesting.Deepen()) return nullptr;
+        // Each form starts with its own token, so the one that follows is the only one to try.
+        Owned<PostExpressionNode> post;
+        switch (Current().Id) {
+        case TokenId::BeginIndex:
+            post = Indexer();
+            break;
+        case TokenId::BeginFunctionCall:
+            post = FunctionCall();
+            break;
+        case TokenId::Access:
+        case TokenId::NonVirtualAccess:
+            post = MemberAccess();
+            break;
+        default:
+            return value;
+        }
+        if (!post) return value;
+        if (!nesting.Deepen()) return RewindTo(start);
         post->LeftOperand = value.release();
         value = std::move(post);
     }
-    position.Accept();
-    return value;
 }
 
 // Arguments are either all named ("name: value") or all positional.
@@ -292,29 +312,27 @@ Owned<MemberAccessNode> Parser::MemberAccess() {
 // An upper-case name is never a value on its own: a type is read by the creation, static
 // member access and "typeid" forms.
 Owned<ExpressionNode> Parser::Value() {
-    SavedPosition position(*this);
-    const Token* token = nullptr;
-    if (AcceptOneOf(LiteralValues, &token)) {
-        Owned<ValueNode> value;
-        if (token->Id == TokenId::LowerIdentifier)
-            value.reset(new LocalVariableReferenceNode(*token));
-        else
-            value.reset(new ValueNode(*token));
-        value->Location = NodeLocation(StartToken());
-        StampEnd(*value);
-        position.Accept();
+    const Token& first = Current();
+    if (LiteralValues.Contains(first.Id)) {
+        ++Index;
+        Owned<ValueNode> value(first.Id == TokenId::LowerIdentifier ? new LocalVariableReferenceNode(first)
+                                                                    : new ValueNode(first));
+        value->Location = NodeLocation(first);
         return value;
     }
-    Owned<ExpressionNode> value = StringInterpolant();
-    if (!value) value = Creation();
-    if (!value) value = TypeMemberAccess();
-    if (!value) value = TypeId();
+    // The other forms are tried in turn, each only where its first token stands.
+    const uint32_t start = Index;
+    Owned<ExpressionNode> value;
+    if (first.Id == TokenId::BeginStringInterpolate) value = StringInterpolant();
+    if (!value && CreationStarts.Contains(first.Id)) value = Creation();
+    if (!value && TypeMayStart(first.Id)) value = TypeMemberAccess();
+    if (!value && first.Id == TokenId::Typeid) value = TypeId();
     if (!value && Accept({TokenId::BeginGroup})) {
         // The grouped expression itself is the value: there is no grouping node.
         value = Expression();
-        if (value && !Expect(TokenId::EndGroup, ErrorCode::GroupingOperatorNotComplete)) value.reset();
+        if (value && Expect(TokenId::EndGroup, ErrorCode::GroupingOperatorNotComplete)) return value;
+        return RewindTo(start);
     }
-    if (value) position.Accept();
     return value;
 }
 

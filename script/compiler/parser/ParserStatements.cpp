@@ -28,32 +28,61 @@ void Parser::Statements(ScopeNode& scope) {
     RejectPendingAttributes();
 }
 
+// The statements are tried in turn, each only where its first token stands; attributes may
+// stand before a local variable.
 Owned<StatementNode> Parser::FreeStatement() {
-    if (Owned<StatementNode> statement = LocalVariable(true)) return statement;
-    if (Owned<StatementNode> statement = Return()) return statement;
-    if (Owned<StatementNode> statement = Delete()) return statement;
-    if (Owned<StatementNode> statement = Break()) return statement;
-    if (Owned<StatementNode> statement = DebugBreak()) return statement;
-    if (Owned<StatementNode> statement = Continue()) return statement;
-    if (Owned<StatementNode> statement = Throw()) return statement;
+    TokenId first = Current().Id;
+    if (first == TokenId::BeginIndex || first == TokenId::Variable) {
+        if (Owned<StatementNode> statement = LocalVariable(true)) return statement;
+        first = Current().Id;
+    }
+    if (first == TokenId::Debug || first == TokenId::Return) {
+        if (Owned<StatementNode> statement = Return()) return statement;
+    }
+    if (first == TokenId::Delete) {
+        if (Owned<StatementNode> statement = Delete()) return statement;
+    }
+    if (first == TokenId::Break) {
+        if (Owned<StatementNode> statement = Break()) return statement;
+    }
+    if (first == TokenId::Debug) {
+        if (Owned<StatementNode> statement = DebugBreak()) return statement;
+    }
+    if (first == TokenId::Continue) {
+        if (Owned<StatementNode> statement = Continue()) return statement;
+    }
+    if (first == TokenId::Throw) {
+        if (Owned<StatementNode> statement = Throw()) return statement;
+    }
+    if (!ExpressionMayStart(first)) return nullptr;
     Owned<ExpressionNode> expression = Expression();
     if (expression) expression->IsUsedAsStatement = true;
     return expression;
 }
 
+// Each statement starts with its own keyword.
 Owned<StatementNode> Parser::ScopedStatement() {
-    if (Owned<StatementNode> statement = If()) return statement;
-    if (Owned<StatementNode> statement = For()) return statement;
-    if (Owned<StatementNode> statement = ForEach()) return statement;
-    if (Owned<StatementNode> statement = While()) return statement;
-    if (Owned<StatementNode> statement = DoWhile()) return statement;
-    if (Owned<StatementNode> statement =
-            BracedStatement<LoopNode>(TokenId::Loop, ErrorCode::LoopBodyNotFound, ErrorCode::LoopBodyNotComplete))
-        return statement;
-    if (Owned<StatementNode> statement =
-            BracedStatement<ScopeNode>(TokenId::Scope, ErrorCode::ScopeBodyNotFound, ErrorCode::ScopeBodyNotComplete))
-        return statement;
-    return Timeout();
+    switch (Current().Id) {
+    case TokenId::If:
+        return If();
+    case TokenId::For:
+        return For();
+    case TokenId::ForEach:
+        return ForEach();
+    case TokenId::While:
+        return While();
+    case TokenId::Do:
+        return DoWhile();
+    case TokenId::Loop:
+        return BracedStatement<LoopNode>(TokenId::Loop, ErrorCode::LoopBodyNotFound, ErrorCode::LoopBodyNotComplete);
+    case TokenId::Scope:
+        return BracedStatement<ScopeNode>(TokenId::Scope, ErrorCode::ScopeBodyNotFound,
+                                          ErrorCode::ScopeBodyNotComplete);
+    case TokenId::Timeout:
+        return Timeout();
+    default:
+        return nullptr;
+    }
 }
 
 // The variable of a "foreach" needs no initial value: the loop gives it one.

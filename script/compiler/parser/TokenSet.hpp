@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 
 #include "script/compiler/TokenId.hpp"
@@ -16,6 +17,13 @@ public:
     }
 
     constexpr bool Contains(TokenId id) const { return members[TokenRowOf(id)]; }
+
+    // The kinds of either set.
+    constexpr TokenSet operator|(const TokenSet& other) const {
+        TokenSet both = *this;
+        for (size_t row = 0; row < members.size(); ++row) both.members[row] = members[row] || other.members[row];
+        return both;
+    }
 
 private:
     std::array<bool, TokenIdCount> members{};

@@ -6,25 +6,11 @@
 #include "support/CriticalSection.hpp"
 #include "support/Memory.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define MIVRA_POISON(memory, size) ASAN_POISON_MEMORY_REGION(memory, size)
-#define MIVRA_UNPOISON(memory, size) ASAN_UNPOISON_MEMORY_REGION(memory, size)
-#else
-#define MIVRA_POISON(memory, size) ((void)(memory), (void)(size))
-#define MIVRA_UNPOISON(memory, size) ((void)(memory), (void)(size))
-#endif
-
 namespace Mivra {
 namespace {
 
-thread_local NodeArena* currentArena = nullptr;
-
-constexpr size_t Granule = 8;
 // Blocks grow to one huge page, which a large tree then takes one at a time.
 constexpr size_t LargestBlock = Platform::HugePageSize;
-
-size_t Rounded(size_t size) { return (size + Granule - 1) & ~(Granule - 1); }
 
 Vorn::Memory::Heap* Heap() { return Vorn::Memory::GetGlobalHeap(); }
 
@@ -79,10 +65,12 @@ private:
 
 }  // namespace
 
+thread_local constinit NodeArena* NodeArena::current = nullptr;
+
 NodeArena::~NodeArena() {
     while (blocks != nullptr) {
         Block* next = blocks->Next;
-        MIVRA_UNPOISON(blocks, blocks->Size);
+        Unpoison(blocks, blocks->Size);
         FreeBlock(blocks);
         blocks = next;
     }
@@ -118,35 +106,30 @@ void NodeArena::FreeBlock(Block* block) {
     Platform::FreePages(block, size);
 }
 
-NodeArena* NodeArena::Current() { return currentArena; }
+NodeArena::Scope::Scope(NodeArena& arena) : previous(current) { current = &arena; }
 
-NodeArena::Scope::Scope(NodeArena& arena) : previous(currentArena) { currentArena = &arena; }
+NodeArena::Scope::~Scope() { current = previous; }
 
-NodeArena::Scope::~Scope() { currentArena = previous; }
+void* NodeArena::Reuse(size_t sizeClass) {
+    FreeEntry* entry = freeLists[sizeClass];
+    Unpoison(entry, sizeClass * Granule);
+    freeLists[sizeClass] = entry->Next;
+    return entry;
+}
 
-void* NodeArena::Allocate(size_t size) {
-    size = Rounded(size);
-    size_t sizeClass = size / Granule;
-    if (sizeClass < ReusedSizes && freeLists[sizeClass] != nullptr) {
-        FreeEntry* entry = freeLists[sizeClass];
-        MIVRA_UNPOISON(entry, size);
-        freeLists[sizeClass] = entry->Next;
-        return entry;
-    }
-    if (static_cast<size_t>(limit - cursor) < size) {
-        // Blocks grow with the tree, so that a large parse takes few of them.
-        size_t blockSize = std::max(nextBlockSize, size + sizeof(Block));
-        nextBlockSize = std::min(nextBlockSize * 2, LargestBlock);
-        Block* block = AllocateBlock(blockSize);
-        block->Next = blocks;
-        blocks = block;
-        cursor = reinterpret_cast<char*>(block) + Rounded(sizeof(Block));
-        limit = reinterpret_cast<char*>(block) + block->Size;
-        MIVRA_POISON(cursor, limit - cursor);
-    }
+void* NodeArena::AllocateFromNewBlock(size_t size) {
+    // Blocks grow with the tree, so that a large parse takes few of them.
+    size_t blockSize = std::max(nextBlockSize, size + sizeof(Block));
+    nextBlockSize = std::min(nextBlockSize * 2, LargestBlock);
+    Block* block = AllocateBlock(blockSize);
+    block->Next = blocks;
+    blocks = block;
+    cursor = reinterpret_cast<char*>(block) + Rounded(sizeof(Block));
+    limit = reinterpret_cast<char*>(block) + block->Size;
+    Poison(cursor, limit - cursor);
     void* memory = cursor;
     cursor += size;
-    MIVRA_UNPOISON(memory, size);
+    Unpoison(memory, size);
     return memory;
 }
 
@@ -158,24 +141,22 @@ void NodeArena::Release(void* memory, size_t size) {
         auto* entry = static_cast<FreeEntry*>(memory);
         entry->Next = freeLists[sizeClass];
         freeLists[sizeClass] = entry;
-        MIVRA_POISON(entry, size);
+        Poison(entry, size);
         return;
     }
-    MIVRA_POISON(memory, size);
+    Poison(memory, size);
 }
 
-void* AllocateNodeMemory(size_t size) {
-    NodeArena* arena = currentArena;
-    size_t total = size + Granule;
-    auto* memory = static_cast<NodeArena**>(arena != nullptr ? arena->Allocate(total) : Heap()->Allocate(total));
-    *memory = arena;
+void* AllocateHeapNodeMemory(size_t size) {
+    auto* memory = static_cast<NodeArena**>(Heap()->Allocate(size + NodeArena::Granule));
+    *memory = nullptr;
     return memory + 1;
 }
 
 void FreeNodeMemory(void* memory, size_t size) {
     if (memory == nullptr) return;
     NodeArena** header = static_cast<NodeArena**>(memory) - 1;
-    size_t total = size + Granule;
+    size_t total = size + NodeArena::Granule;
     if (*header != nullptr)
         (*header)->Release(header, total);
     else

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Mivra {
 
 // Memory for the nodes, syntax types and list pages that one parse makes: bump allocation from
@@ -22,7 +26,7 @@ public:
     void StopReuse() { reuse = false; }
 
     // The arena that this thread's nodes come from while a scope is open; null otherwise.
-    static NodeArena* Current();
+    static NodeArena* Current() { return current; }
 
     // Makes the arena the current one of this thread until the scope ends.
     class Scope {
@@ -38,11 +42,49 @@ public:
 
 private:
     friend void* AllocateNodeMemory(size_t size);
+    friend void* AllocateHeapNodeMemory(size_t size);
     friend void FreeNodeMemory(void* memory, size_t size);
 
-    // At a multiple of 8 bytes.
-    void* Allocate(size_t size);
+    static constexpr size_t Granule = 8;
+    static constexpr size_t Rounded(size_t size) { return (size + Granule - 1) & ~(Granule - 1); }
+
+    // At a multiple of 8 bytes: memory given back of that size, or else the next bytes of the
+    // current block. Run for every node, so defined here to be inlined.
+    void* Allocate(size_t size) {
+        size = Rounded(size);
+        const size_t sizeClass = size / Granule;
+        if (sizeClass < ReusedSizes && freeLists[sizeClass] != nullptr) return Reuse(sizeClass);
+        if (static_cast<size_t>(limit - cursor) < size) return AllocateFromNewBlock(size);
+        void* memory = cursor;
+        cursor += size;
+        Unpoison(memory, size);
+        return memory;
+    }
+    // Memory of the size class from its list.
+    void* Reuse(size_t sizeClass);
+    // Memory at the start of a new block.
+    void* AllocateFromNewBlock(size_t size);
     void Release(void* memory, size_t size);
+
+    // Arena memory not handed out is marked unusable for the address sanitizer.
+    static void Poison(void* memory, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_POISON_MEMORY_REGION(memory, size);
+#else
+        (void)memory;
+        (void)size;
+#endif
+    }
+    static void Unpoison(void* memory, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#else
+        (void)memory;
+        (void)size;
+#endif
+    }
+
+    static thread_local constinit NodeArena* current;
 
     struct Block {
         Block* Next;
@@ -67,10 +109,19 @@ private:
     FreeEntry* freeLists[ReusedSizes] = {};
 };
 
+// Node memory from the heap "Global", recorded as such.
+void* AllocateHeapNodeMemory(size_t size);
+
 // Memory for a syntax node, a syntax type or a page of a node list: from the current arena
 // when one is open, from the heap "Global" otherwise. Either way a word before the memory
 // records where it came from, so that FreeNodeMemory gives it back there.
-void* AllocateNodeMemory(size_t size);
+inline void* AllocateNodeMemory(size_t size) {
+    NodeArena* arena = NodeArena::current;
+    if (arena == nullptr) return AllocateHeapNodeMemory(size);
+    auto* memory = static_cast<NodeArena**>(arena->Allocate(size + NodeArena::Granule));
+    *memory = arena;
+    return memory + 1;
+}
 void FreeNodeMemory(void* memory, size_t size);
 
 // The arena that the memory, made by AllocateNodeMemory, came from; null for the heap.

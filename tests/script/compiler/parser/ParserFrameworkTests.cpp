@@ -114,6 +114,30 @@ TEST(ParserFrameworkTest, DeepNestingEndsInAnError) {
     EXPECT_EQ(tolerant->ErrorNames()[0], "CustomError");
 }
 
+// Statements are only tried where their first token stands, but near the limit every attempt
+// at an expression deepens the nesting first: the error stands where that attempt was made,
+// whatever statement follows, even one that no expression could start.
+TEST(ParserFrameworkTest, TheNestingErrorStandsWhereTheFirstAttemptPassedTheLimit) {
+    const std::string prefix = "class A { function F() {";
+    const struct {
+        int blocks;
+        std::string statement;
+        // Of the error's character past the statement's first one.
+        int offset;
+    } cases[] = {
+        {254, "a;", 2},  {254, "break;", 6}, {254, "var x = 1;", 10}, {254, "if (b) { }", 0},
+        {254, ";", 0},   {254, "}", 0},      {253, "if (b) { }", 9},
+    };
+    for (const auto& c : cases) {
+        auto parsed = Parse(prefix + Repeat("if (a) {", c.blocks) + c.statement + Repeat("}", c.blocks) + "} }");
+        ASSERT_FALSE(parsed->recorder.errors.empty()) << c.statement;
+        const auto& error = parsed->recorder.errors[0];
+        EXPECT_EQ(error.code, ErrorCode::CustomError) << c.statement;
+        const int statementStart = static_cast<int>(prefix.size()) + 8 * c.blocks + 1;
+        EXPECT_EQ(error.character, statementStart + c.offset) << c.blocks << " " << c.statement;
+    }
+}
+
 TEST(ParserFrameworkTest, NestingWithinTheLimitParses) {
     EXPECT_EQ(ExpressionText(Repeat("(", 200) + "a" + Repeat(")", 200)), "[Local Variable]a");
     EXPECT_TRUE(ExpressionText("typeid(" + Repeat("Array[", 100) + "Integer" + Repeat("]", 100) + ")")
