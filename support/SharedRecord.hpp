@@ -26,6 +26,10 @@ public:
         return *this;
     }
 
+    // Lets go of the record without changing its count: the caller takes over this pointer's
+    // reference and gives it back itself.
+    Record* Release() { return std::exchange(record, nullptr); }
+
     Record* operator->() const { return record; }
     Record& operator*() const { return *record; }
     explicit operator bool() const { return record != nullptr; }

@@ -64,6 +64,24 @@ void TokenSourceCopies::GiveBackUnused() {
     countedAhead = 0;
 }
 
+void TokenSourceRenaming::Reset(const TokenSource& from, const TokenSource& to) {
+    GiveBackRenamed();
+    original = from;
+    named.Reset(to);
+    isSet = true;
+}
+
+void TokenSourceRenaming::Clear() {
+    Reset(TokenSource(), TokenSource());
+    isSet = false;
+}
+
+void TokenSourceRenaming::GiveBackRenamed() {
+    // The original's own reference keeps the count above zero.
+    if (renamed != 0) original.shared->References -= renamed;
+    renamed = 0;
+}
+
 CodeLocation Token::Location() const {
     CodeLocation location;
     Source.Fill(location);

@@ -26,6 +26,8 @@ public:
     const Vorn::String& Origin() const {
         return shared && shared->HasEntry ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
     }
+    // Whether the two share their entry and names: the same record, or both none.
+    bool IsSame(const TokenSource& other) const { return shared.operator->() == other.shared.operator->(); }
     // The names around the code; empty while none were given.
     const Vorn::String& LibraryName() const;
     const Vorn::String& ClassName() const;
@@ -60,6 +62,7 @@ private:
     Vorn::SharedRecord<Shared> shared;
 
     friend class TokenSourceCopies;
+    friend class TokenSourceRenaming;
 };
 
 // Hands out copies of one source to the many tokens read from it. Their references are counted
@@ -93,6 +96,42 @@ private:
     TokenSource source;
     // References counted on the source's record for copies not yet handed out.
     uint32_t countedAhead = 0;
+};
+
+// Puts one named source in place of one other source in many locations, as the type checker
+// names the nodes of a function, which mostly come from one code entry. Renaming changes no
+// count: the named source's references are counted ahead in batches, and those the locations
+// held on the other source are given back together when the pair is replaced or this goes.
+class TokenSourceRenaming {
+public:
+    TokenSourceRenaming() = default;
+    TokenSourceRenaming(const TokenSourceRenaming&) = delete;
+    TokenSourceRenaming& operator=(const TokenSourceRenaming&) = delete;
+    ~TokenSourceRenaming() { GiveBackRenamed(); }
+
+    // From now on renames the source from, which may be the empty source, to the source to.
+    void Reset(const TokenSource& from, const TokenSource& to);
+    // Renames nothing until the next Reset.
+    void Clear();
+    // Whether the source is the one this renames.
+    bool Renames(const TokenSource& source) const {
+        return isSet && source.shared.operator->() == original.shared.operator->();
+    }
+    // Puts a copy of the named source in place of the source, which this must rename.
+    void Rename(TokenSource& source) {
+        if (source.shared.Release() != nullptr) ++renamed;
+        source = named.Copy();
+    }
+
+private:
+    void GiveBackRenamed();
+
+    // The source renamed; held so that the references given back late never free it.
+    TokenSource original;
+    TokenSourceCopies named;
+    // References of the renamed locations on the original source, not yet given back.
+    uint32_t renamed = 0;
+    bool isSet = false;
 };
 
 // One token of a code text. Tokens are many, so a token keeps its place as a few numbers and

@@ -5,6 +5,7 @@
 #include "script/compiler/checker/ParseEvent.hpp"
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/GlobalNames.hpp"
 #include "script/types/Library.hpp"
@@ -107,6 +108,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Builder = &builder;
     Project = project;
     CompiledModule = &module;
+    OverloadedMethodsType = Core::GetInstance().OverloadedMethodsType;
     CollectExternalTypes();
     SearchList.PushBack(builder.GetLibrary());
     for (const LibraryRef& library : module) SearchList.PushBack(library.Get());

@@ -90,20 +90,12 @@ private:
     // Gives the node and every node below it the library, and the class and function they lie
     // in: the node's own when it is one, else owner and function, when not null. Before the
     // bodies are checked the walk stops at functions: each function is named when its body is
-    // checked, while its nodes are at hand. The last node named is remembered: one read from
-    // the same source in the same class and function takes its named source without comparing
-    // names.
-    struct NamedLocation {
-        const BoundType* Owner = nullptr;
-        const Function* InFunction = nullptr;
-        // A location of the source before it was named, and one of it named. Unnamed keeps the
-        // source alive, so that no other source takes the address of its library name.
-        NodeLocation Unnamed;
-        const Vorn::String* UnnamedLibraryName = nullptr;
-        NodeLocation Named;
-        bool IsSet = false;
-    };
-    NamedLocation LastNamed;
+    // checked, while its nodes are at hand. The nodes of one class and function that come from
+    // the source of the last node named take its named source without comparing names.
+    // The class and function of the last node named, and the source its nodes take.
+    const BoundType* NamedOwner = nullptr;
+    const Function* NamedFunction = nullptr;
+    TokenSourceRenaming SourceNaming;
     void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
@@ -202,6 +194,9 @@ private:
     // The library being built, then the module's libraries in order: where extension members
     // are looked for.
     Vorn::Array<Library*> SearchList;
+    // The Core type of a member access that names several overloads, which the last walk looks
+    // for in every expression.
+    const Type* OverloadedMethodsType = nullptr;
     // Every type of the module's libraries by name.
     Vorn::HashMap<Vorn::String, BoundType*> ExternalTypes;
     // The script classes that declare template parameters, by name; the first of a name keeps it.

@@ -308,30 +308,14 @@ void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const
         function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
     }
     NodeLocation& location = node->Location;
-    NamedLocation& last = LastNamed;
-    // Locations of one source share its names, so the address of the library name tells the
-    // source.
-    if (last.IsSet && last.Owner == owner && last.InFunction == function &&
-        &location.LibraryName() == last.UnnamedLibraryName) {
-        const int32_t positions[] = {location.StartLine,     location.EndLine,     location.StartCharacter,
-                                     location.EndCharacter, location.PrimaryLine, location.PrimaryCharacter};
-        location = last.Named;
-        location.StartLine = positions[0];
-        location.EndLine = positions[1];
-        location.StartCharacter = positions[2];
-        location.EndCharacter = positions[3];
-        location.PrimaryLine = positions[4];
-        location.PrimaryCharacter = positions[5];
-    } else {
-        last.Unnamed = location;
-        last.UnnamedLibraryName = &last.Unnamed.LibraryName();
-        location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
-                           function != nullptr ? function->Name : location.FunctionName());
-        last.Named = location;
-        last.Owner = owner;
-        last.InFunction = function;
-        last.IsSet = true;
+    if (owner != NamedOwner || function != NamedFunction) {
+        SourceNaming.Clear();
+        NamedOwner = owner;
+        NamedFunction = function;
     }
+    if (!location.Rename(SourceNaming))
+        location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
+                           function != nullptr ? function->Name : location.FunctionName(), SourceNaming);
     auto stampChild = [&](SyntaxNode* child) { StampLocations(child, owner, function, stopAtFunctions); };
     ForEachChild(*node, nodeClass, stampChild);
 }

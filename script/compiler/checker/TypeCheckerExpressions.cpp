@@ -410,7 +410,7 @@ void TypeChecker::CheckExpressionAccess(SyntaxNode** slot, CheckerContext& conte
     context.Walker->WalkChildren(this, slot, context);
     if (Errors->WasError) return;
     auto* node = static_cast<ExpressionNode*>(*slot);
-    if (node->ResultType == Core::GetInstance().OverloadedMethodsType) {
+    if (node->ResultType == OverloadedMethodsType) {
         auto* access = NodeCast<MemberAccessNode>(node);
         String name = access != nullptr ? access->Name : node->ToString();
         String message =

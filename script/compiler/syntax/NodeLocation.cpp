@@ -31,4 +31,11 @@ void NodeLocation::NameScope(const String& library, const String& className, con
     Source = Source.Named(library, className, function);
 }
 
+void NodeLocation::NameScope(const String& library, const String& className, const String& function,
+                             TokenSourceRenaming& renaming) {
+    TokenSource unnamed = Source;
+    NameScope(library, className, function);
+    renaming.Reset(unnamed, Source);
+}
+
 }  // namespace Mivra

@@ -32,11 +32,19 @@ public:
     // Names the code around the node; nodes of one entry named alike one after another share
     // the names.
     void NameScope(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function);
-    // Whether the two share their entry and names, compared by the record that holds them.
-    bool SameSource(const NodeLocation& other) const {
-        return &Origin() == &other.Origin() && &LibraryName() == &other.LibraryName() &&
-               &ClassName() == &other.ClassName() && &FunctionName() == &other.FunctionName();
+    // Names the code around the node, and has the renaming give the node's source before the
+    // naming to other nodes, named alike, from now on.
+    void NameScope(const Vorn::String& library, const Vorn::String& className, const Vorn::String& function,
+                   TokenSourceRenaming& renaming);
+    // Takes the renaming's named source when the renaming renames this location's source;
+    // false, with nothing changed, when it does not.
+    bool Rename(TokenSourceRenaming& renaming) {
+        if (!renaming.Renames(Source)) return false;
+        renaming.Rename(Source);
+        return true;
     }
+    // Whether the two share their entry and names, compared by the record that holds them.
+    bool SameSource(const NodeLocation& other) const { return Source.IsSame(other.Source); }
     // Whether the two give the same full location: the same positions from the same source.
     bool SamePlace(const NodeLocation& other) const {
         return StartLine == other.StartLine && EndLine == other.EndLine && StartCharacter == other.StartCharacter &&

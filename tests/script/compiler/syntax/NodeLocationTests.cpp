@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "script/compiler/syntax/NodeLocation.hpp"
 
 namespace Mivra {
@@ -73,6 +75,81 @@ TEST(NodeLocationTest, NodesNamedAlikeShareTheirNamesAndRenamingOneLeavesTheOthe
     EXPECT_EQ(made.Origin(), CodeLocation::UnknownOrigin());
     EXPECT_EQ(CodeLocation(made).Origin, CodeLocation().Origin);
     EXPECT_EQ(CodeLocation(made).FunctionName, String("Update"));
+}
+
+// Renaming swaps sources without counting each swap: every location must end with the named
+// source of its own, keep its positions, and outlive the renaming, the original source and each
+// other without a record freed early or kept for ever (the sanitizers see both).
+TEST(NodeLocationTest, RenamingGivesTheNamedSourceOnlyToLocationsOfTheSourceRenamed) {
+    const CodeEntry entry{String("class A {}"), String("Game.mv"), nullptr};
+    const CodeEntry other{String("class B {}"), String("Other.mv"), nullptr};
+    Token token = TokenOf(entry);
+    std::vector<NodeLocation> locations;
+    {
+        TokenSourceRenaming renaming;
+        NodeLocation first(token);
+        EXPECT_FALSE(first.Rename(renaming));
+        first.NameScope(String("Game"), String("A"), String("Update"), renaming);
+
+        // More than one batch of counted copies.
+        for (int32_t line = 1; line <= 2500; ++line) {
+            token.Line = line;
+            NodeLocation location(token);
+            EXPECT_TRUE(location.Rename(renaming));
+            locations.push_back(location);
+        }
+        NodeLocation foreign(TokenOf(other));
+        EXPECT_FALSE(foreign.Rename(renaming));
+        EXPECT_EQ(CodeLocation(foreign).FunctionName, String());
+        NodeLocation unnamed;
+        EXPECT_FALSE(unnamed.Rename(renaming));
+
+        // Code from no entry is renamed like any source.
+        unnamed.NameScope(String("Game"), String("A"), String("Draw"), renaming);
+        NodeLocation made;
+        EXPECT_TRUE(made.Rename(renaming));
+        locations.push_back(made);
+
+        renaming.Clear();
+        NodeLocation cleared;
+        EXPECT_FALSE(cleared.Rename(renaming));
+        EXPECT_FALSE(NodeLocation(token).Rename(renaming));
+        locations.push_back(first);
+    }
+    token = Token();
+
+    for (uint32_t i = 0; i < 2500; ++i) {
+        const CodeLocation full = locations[i];
+        EXPECT_EQ(full.StartLine, static_cast<int32_t>(i) + 1);
+        EXPECT_EQ(full.EndCharacter, 7);
+        EXPECT_EQ(full.Origin, entry.Origin);
+        EXPECT_EQ(full.FunctionName, String("Update"));
+        EXPECT_TRUE(locations[i].SameSource(locations.back()));
+    }
+    const CodeLocation made = locations[2500];
+    EXPECT_EQ(made.Origin, CodeLocation().Origin);
+    EXPECT_EQ(made.FunctionName, String("Draw"));
+    EXPECT_FALSE(locations[2500].SameSource(locations[0]));
+}
+
+// Two locations share their source when they hold one record, or when neither holds any.
+TEST(NodeLocationTest, SameSourceComparesTheRecordsOfEntryAndNames) {
+    const CodeEntry entry{String("class A {}"), String("Game.mv"), nullptr};
+    const Token token = TokenOf(entry);
+    NodeLocation named(token);
+    named.NameScope(String("Game"), String("A"), String("Update"));
+    NodeLocation namedAlike(token);
+    namedAlike.NameScope(String("Game"), String("A"), String("Update"));
+    NodeLocation made;
+    made.NameScope(String("Game"), String("A"), String("Update"));
+
+    EXPECT_TRUE(NodeLocation().SameSource(NodeLocation()));
+    EXPECT_TRUE(NodeLocation(token).SameSource(NodeLocation(token)));
+    EXPECT_TRUE(named.SameSource(namedAlike));
+    EXPECT_FALSE(named.SameSource(NodeLocation(token)));
+    EXPECT_FALSE(made.SameSource(NodeLocation()));
+    EXPECT_FALSE(made.SameSource(named));
+    EXPECT_FALSE(NodeLocation(token).SameSource(NodeLocation(TokenOf(entry))));
 }
 
 }  // namespace
