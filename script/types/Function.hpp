@@ -117,7 +117,7 @@ public:
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
     void AddInstruction(uint32_t offset, const NodeLocation& location) {
-        if (LocationRuns.Size() == 0 || !ContinuesLastRun(location)) StartLocationRun(location);
+        if (LocationRuns.Size() == 0 || !LocationRuns.Back()->Location.SamePlace(location)) StartLocationRun(location);
         if (InstructionOffsets.Size() == InstructionOffsets.Capacity()) GrowInstructionOffsets();
         InstructionOffsets.PushBack(offset);
     }
@@ -150,12 +150,6 @@ private:
         std::memset(room, 0, size);
         ExecutableCode.SetCount(offset + size);
         return room;
-    }
-    // Whether the location is that of the last run: SamePlace, which the same bytes answer
-    // without comparing the names of the source.
-    bool ContinuesLastRun(const NodeLocation& location) const {
-        const NodeLocation& last = LocationRuns.Back()->Location;
-        return std::memcmp(&last, &location, sizeof(NodeLocation)) == 0 || last.SamePlace(location);
     }
     // The slow steps of emitting: a new location run, and more room for the offsets and code.
     void StartLocationRun(const NodeLocation& location);
