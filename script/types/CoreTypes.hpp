@@ -14,6 +14,11 @@ struct CoreTypes {
     Type* ErrorType = nullptr;
 };
 
-CoreTypes& GetCoreTypes();
+// Read by the constructor of every expression node, so defined here to be inlined: the types
+// are constant-initialized and need no guard.
+inline CoreTypes& GetCoreTypes() {
+    static constinit CoreTypes types;
+    return types;
+}
 
 }  // namespace Mivra

@@ -173,13 +173,13 @@ bool Parser::SkipToEndOfScope() {
     return false;
 }
 
+// Tried before every declaration, which mostly has no attributes: the "[" is looked for first.
 void Parser::Attributes() {
-    for (;;) {
+    while (Follows(TokenId::BeginIndex)) {
         SavedPosition position(*this);
+        ++Index;
         const Token* name = nullptr;
-        if (!Accept({TokenId::BeginIndex}) ||
-            !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound))
-            return;
+        if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound)) return;
         Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
         attribute->TypeName = name->Text;
         attribute->TypeInstantiation = FunctionCall().release();

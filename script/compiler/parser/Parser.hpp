@@ -152,7 +152,8 @@ private:
     // Node locations.
     template <typename T>
     Owned<T> MakeAt(NodeLocation location) {
-        Owned<T> node(new T());
+        // Every field of a node has its own initial value, so the memory is not cleared first.
+        Owned<T> node(new T);
         // Moved in: a location made for the node hands over its count of the shared source.
         node->Location = std::move(location);
         return node;
@@ -237,13 +238,15 @@ private:
     Owned<ExpressionNode> Expression();
     // Binary operators of the level and tighter ones.
     Owned<ExpressionNode> BinaryLevel(uint32_t lowestLevel);
-    Owned<ExpressionNode> Unary();
-    Owned<ExpressionNode> Cast();
-    Owned<ExpressionNode> PostExpression();
+    // The levels below the binary operators, each read only by the level above it in one file,
+    // are inlined there, so that an operand is read in one call rather than one per level.
+    [[gnu::always_inline]] inline Owned<ExpressionNode> Unary();
+    [[gnu::always_inline]] inline Owned<ExpressionNode> Cast();
+    [[gnu::always_inline]] inline Owned<ExpressionNode> PostExpression();
     Owned<FunctionCallNode> FunctionCall();
     Owned<IndexerCallNode> Indexer();
     Owned<MemberAccessNode> MemberAccess();
-    Owned<ExpressionNode> Value();
+    [[gnu::always_inline]] inline Owned<ExpressionNode> Value();
     Owned<StringInterpolantNode> StringInterpolant();
     Owned<ValueNode> MakeStringPiece(const Token& token);
     Owned<ExpressionNode> Creation();

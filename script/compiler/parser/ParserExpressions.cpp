@@ -112,9 +112,13 @@ Owned<ExpressionNode> Parser::Expression() {
     Owned<ExpressionNode> left = BinaryLevel(0);
     const Token* operatorToken = nullptr;
     if (!left || !AcceptOneOf(AssignmentOperators, &operatorToken)) return left;
-    Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
-                                                     TokenNames::Get(operatorToken->Id), operatorToken->Text);
-    if (!right) return RewindTo(start);
+    // The operator's name is looked up only for the error.
+    Owned<ExpressionNode> right = Expression();
+    if (!right) {
+        ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id),
+                operatorToken->Text);
+        return RewindTo(start);
+    }
     return MakeBinary(std::move(left), *operatorToken, std::move(right));
 }
 
@@ -171,9 +175,10 @@ Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const T
 Owned<ExpressionNode> Parser::Unary() {
     const uint32_t start = Index;
     const Token& operatorToken = Current();
-    if (!UnaryOperators.Contains(operatorToken.Id)) return Cast();
-    ++Index;
+    const bool prefixed = UnaryOperators.Contains(operatorToken.Id);
+    if (prefixed) ++Index;
     Owned<ExpressionNode> operand = Cast();
+    if (!prefixed) return operand;
     if (!operand) {
         ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text);
         return RewindTo(start);
@@ -295,17 +300,16 @@ Owned<IndexerCallNode> Parser::Indexer() {
 
 // "." or "~>" and an upper-case member name; "->" is no member access.
 Owned<MemberAccessNode> Parser::MemberAccess() {
-    SavedPosition position(*this);
-    const Token* operatorToken = nullptr;
+    const uint32_t start = Index;
+    const Token& operatorToken = Current();
+    if (!MemberAccessOperators.Contains(operatorToken.Id)) return nullptr;
+    ++Index;
     const Token* name = nullptr;
-    if (!AcceptOneOf(MemberAccessOperators, &operatorToken) ||
-        !ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound))
-        return nullptr;
-    Owned<MemberAccessNode> access = MakeAtStart<MemberAccessNode>();
-    access->Operator = operatorToken->Id;
+    if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound)) return RewindTo(start);
+    Owned<MemberAccessNode> access = MakeAt<MemberAccessNode>(operatorToken);
+    access->Operator = operatorToken.Id;
     access->Name = name->Text;
     StampEnd(*access);
-    position.Accept();
     return access;
 }
 

@@ -207,6 +207,8 @@ class ValueNode : public ExpressionNode {
 public:
     ValueNode() = default;
     explicit ValueNode(const TokenCopy& value) : Value(value) {}
+    // Copies the token's kind and text straight into the node, as the parser makes one per value.
+    explicit ValueNode(const Token& token) : Value(token) {}
 
     BoundType* GetDerivedType() const override;
     const SyntaxClass& GetSyntaxClass() const override;

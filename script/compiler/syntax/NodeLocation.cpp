@@ -4,15 +4,6 @@ namespace Mivra {
 
 using Vorn::String;
 
-NodeLocation::NodeLocation(const Token& token)
-    : StartLine(token.Line),
-      EndLine(token.EndLine),
-      StartCharacter(token.Character),
-      EndCharacter(token.EndCharacter),
-      PrimaryLine(token.Line),
-      PrimaryCharacter(token.Character),
-      Source(token.Source) {}
-
 NodeLocation::operator CodeLocation() const {
     CodeLocation location;
     Source.Fill(location);

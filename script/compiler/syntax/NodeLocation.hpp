@@ -16,8 +16,15 @@ namespace Mivra {
 class NodeLocation {
 public:
     NodeLocation() = default;
-    // Starts, ends and points where the token does.
-    explicit NodeLocation(const Token& token);
+    // Starts, ends and points where the token does. Made for every node, so defined here.
+    explicit NodeLocation(const Token& token)
+        : StartLine(token.Line),
+          EndLine(token.EndLine),
+          StartCharacter(token.Character),
+          EndCharacter(token.EndCharacter),
+          PrimaryLine(token.Line),
+          PrimaryCharacter(token.Character),
+          Source(token.Source) {}
 
     // The full location.
     operator CodeLocation() const;
