@@ -52,7 +52,8 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     MemberSetup.Register<MemberVariableNode, &TypeChecker::SetupPropertyAccessors>();
     MemberSetup.Register<ParameterNode, &TypeChecker::DefineLocalVariable>();
 
-    BodyChecker.Register<ClassNode, &TypeChecker::EnterClass>();
+    BodyChecker.Register<ClassNode, &TypeChecker::CheckClass>();
+    BodyChecker.Register<EnumNode, &TypeChecker::CheckEnum>();
     BodyChecker.Register<ConstructorNode, &TypeChecker::CheckFunction>();
     BodyChecker.Register<DestructorNode, &TypeChecker::CheckFunction>();
     BodyChecker.Register<FunctionNode, &TypeChecker::CheckFunction>();
@@ -92,10 +93,8 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     BodyChecker.Register<AttributeNode, &TypeChecker::SkipAttribute>();
     BodyChecker.Register<IndexerCallNode, &TypeChecker::CheckIndexer>();
 
-    AccessChecker.Register<ExpressionNode, &TypeChecker::CheckExpressionAccess>(true);
-
     // The template walk always runs to the end.
-    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker, &AccessChecker})
+    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker})
         walker->Errors = errors;
 }
 
@@ -121,7 +120,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     StampLocations(Root, nullptr, nullptr, true);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
-    RunWalk(AccessChecker);
+    ReportAccessErrors();
 }
 
 // Each walk starts with empty class and function stacks. The nodes a walk adds, implicit casts

@@ -24,7 +24,7 @@ struct Variable;
 struct MemberLookup;
 
 // The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
-// the other, turn its declarations into the types and members of the library being built,
+// the other (the last one done class by class as the sixth finishes each), turn its declarations into the types and members of the library being built,
 // resolve every written type, give every expression its type and access modes, choose the
 // function of every call and insert the implicit casts that calls, initial values, returns,
 // conditions and operators need. The walks:
@@ -152,7 +152,7 @@ private:
     bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
     void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
-    // Expressions (walks 6 and 7).
+    // Expressions (walk 6).
     void CheckValue(SyntaxNode** slot, CheckerContext& context);
     void CheckStringInterpolant(SyntaxNode** slot, CheckerContext& context);
     void CheckInitializer(SyntaxNode** slot, CheckerContext& context);
@@ -171,7 +171,19 @@ private:
     void ResolveMember(MemberAccessNode* node, const MemberLookup& lookup);
     Property* FindExtensionGetterSetter(const MemberLookup& lookup, const Vorn::String& name) const;
     const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
-    void CheckExpressionAccess(SyntaxNode** slot, CheckerContext& context);
+
+    // Access (walk 7). It needs only what walk 6 left in a class or enum, which nothing after
+    // changes, so each is looked at as soon as walk 6 has been through it, while its nodes are
+    // at hand. What it finds is reported once walk 6 is over, as the walk of its own would.
+    struct AccessError {
+        const ExpressionNode* Node;
+        ErrorCode Code;
+    };
+    Vorn::Array<AccessError> AccessErrors;
+    void CheckClass(SyntaxNode** slot, CheckerContext& context);
+    void CheckEnum(SyntaxNode** slot, CheckerContext& context);
+    void CollectAccessErrors(SyntaxNode* node);
+    void ReportAccessErrors();
 
     // Calls (walk 6).
     void CheckFunctionCall(SyntaxNode** slot, CheckerContext& context);
@@ -224,7 +236,6 @@ private:
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
     SyntaxWalker BodyChecker;
-    SyntaxWalker AccessChecker;
 };
 
 // The native of the enum-value and event-name getters that the checker makes; the code
