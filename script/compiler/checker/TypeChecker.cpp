@@ -28,18 +28,6 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     ClassCollector.Register<ClassNode, &TypeChecker::CollectClass>();
     ClassCollector.Register<EnumNode, &TypeChecker::CollectEnum>();
 
-    // The node classes that hold syntax types, and those derived from them; the walk passes
-    // through the others.
-    TemplateCollector.Register<ClassNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<EnumNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<SendsEventNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<FunctionNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<VariableNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeCastNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeIdNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<CreationCallNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeMemberAccessNode, &TypeChecker::CollectTemplateInstances>(true);
-
     BaseSetup.Register<ClassNode, &TypeChecker::SetupClassBases>();
     BaseSetup.Register<SendsEventNode, &TypeChecker::SetupSendsEvent>();
     BaseSetup.Register<EnumNode, &TypeChecker::CheckEnumBase>();
@@ -93,7 +81,6 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     BodyChecker.Register<AttributeNode, &TypeChecker::SkipAttribute>();
     BodyChecker.Register<IndexerCallNode, &TypeChecker::CheckIndexer>();
 
-    // The template walk always runs to the end.
     for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker})
         walker->Errors = errors;
 }
@@ -112,7 +99,9 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     SearchList.PushBack(builder.GetLibrary());
     for (const LibraryRef& library : module) SearchList.PushBack(library.Get());
 
-    if (!RunWalk(ClassCollector) || !RunWalk(TemplateCollector) || !RunWalk(BaseSetup)) return;
+    if (!RunWalk(ClassCollector)) return;
+    CollectAllTemplateInstances();
+    if (Errors->WasError || !RunWalk(BaseSetup)) return;
     AnnounceTypes();
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);

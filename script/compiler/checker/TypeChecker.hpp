@@ -23,21 +23,22 @@ struct Attribute;
 struct Variable;
 struct MemberLookup;
 
-// The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
-// the other (the last one done class by class as the sixth finishes each), turn its declarations into the types and members of the library being built,
+// The semantic stage of the compiler. Seven passes over the syntax tree of a project, one after
+// the other, turn its declarations into the types and members of the library being built,
 // resolve every written type, give every expression its type and access modes, choose the
 // function of every call and insert the implicit casts that calls, initial values, returns,
-// conditions and operators need. The walks:
+// conditions and operators need. The passes:
 //   1. classes and enums become types; template classes are taken out of the tree;
 //   2. every template instance written anywhere is made, script templates by cloning;
 //   3. base types, sent events and member variables;
 //   4. functions, constructors, destructors, property accessors and their parameters;
 //   5. every node's location learns its library, class and function names;
 //   6. function bodies: statements and expressions;
-//   7. every expression is used only in the ways it allows.
+//   7. every expression is used only in the ways it allows: done class by class as pass 6
+//      finishes each, and reported when pass 6 is over.
 // Between them the types are announced as "TypeParsed", value types that contain themselves are
 // refused, and fields get their accessors. Each stage stops at the first error unless the sink is
-// tolerant.
+// tolerant; pass 2 always runs to its end.
 class TypeChecker {
 public:
     // Script template instances whose members name further instances nest at most this deep:
@@ -72,7 +73,7 @@ private:
     bool IsBuiltHere(const Type* type) const;
     void RaiseError(const SyntaxNode* node, ErrorCode code, ...);
 
-    // Declarations (walks 1, 3, 4 and 5).
+    // Declarations (passes 1, 3, 4 and 5).
     void CollectClass(SyntaxNode** slot, CheckerContext& context);
     void CollectEnum(SyntaxNode** slot, CheckerContext& context);
     void CreateClassType(ClassNode* node);
@@ -101,12 +102,12 @@ private:
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
-    // Template instances (walk 2).
-    void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
-    bool ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                  const NodeLocation& location);
+    // Template instances (pass 2), node by node from the root, each before its children.
+    void CollectAllTemplateInstances();
+    void CollectTemplateInstances(SyntaxNode* node);
+    bool ResolveTemplateInstances(uint32_t first, const NodeLocation& location);
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
-                                   CheckerContext& context, const NodeLocation& location);
+                                   const NodeLocation& location);
     bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const NodeLocation& location);
     bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
     bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
@@ -131,7 +132,7 @@ private:
     void ForgetLocals(const ScopeNode* scope);
     Variable* FindVisibleLocal(const Vorn::String& name) const;
 
-    // Statements (walk 6).
+    // Statements (pass 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
     void CheckStatements(ScopeNode* scope, CheckerContext& context);
     void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
@@ -152,7 +153,7 @@ private:
     bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
     void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
-    // Expressions (walk 6).
+    // Expressions (pass 6).
     void CheckValue(SyntaxNode** slot, CheckerContext& context);
     void CheckStringInterpolant(SyntaxNode** slot, CheckerContext& context);
     void CheckInitializer(SyntaxNode** slot, CheckerContext& context);
@@ -172,9 +173,9 @@ private:
     Property* FindExtensionGetterSetter(const MemberLookup& lookup, const Vorn::String& name) const;
     const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
 
-    // Access (walk 7). It needs only what walk 6 left in a class or enum, which nothing after
-    // changes, so each is looked at as soon as walk 6 has been through it, while its nodes are
-    // at hand. What it finds is reported once walk 6 is over, as the walk of its own would.
+    // Access (pass 7). It needs only what pass 6 left in a class or enum, which nothing after
+    // changes, so each is looked at as soon as pass 6 has been through it, while its nodes are
+    // at hand. What it finds is reported once pass 6 is over, as a walk of its own would.
     struct AccessError {
         const ExpressionNode* Node;
         ErrorCode Code;
@@ -185,7 +186,7 @@ private:
     void CollectAccessErrors(SyntaxNode* node);
     void ReportAccessErrors();
 
-    // Calls (walk 6).
+    // Calls (pass 6).
     void CheckFunctionCall(SyntaxNode** slot, CheckerContext& context);
     void CheckCreationArguments(FunctionCallNode* call, CreationCallNode* creation);
     void CheckBaseInitializerCall(FunctionCallNode* call, InitializerNode* initializer, CheckerContext& context);
@@ -226,13 +227,15 @@ private:
     Vorn::Array<VisibleLocal> VisibleLocals;
     // The visible locals by name; names never repeat, as a local may not hide another.
     Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
+    // The slots of the syntax types being looked at for template instances: those of a node,
+    // and above them those of the types they hold, dropped when they have been looked at.
+    Vorn::Array<SyntaxType**> TypeSlots;
     // How many script template instances are being made inside each other.
     int32_t TemplateDepth = 0;
     // Set once an instance nested too deep: nothing more is instantiated.
     bool TemplateDepthExceeded = false;
 
     SyntaxWalker ClassCollector;
-    SyntaxWalker TemplateCollector;
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
     SyntaxWalker BodyChecker;

@@ -95,7 +95,7 @@ Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
     return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
 }
 
-// Parameters (walk 4) and locals (walk 6). A name may not repeat one of the enclosing scopes,
+// Parameters (pass 4) and locals (pass 6). A name may not repeat one of the enclosing scopes,
 // the function's parameters and "this" among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);
