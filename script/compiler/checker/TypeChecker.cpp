@@ -106,7 +106,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
-    StampLocations(Root, nullptr, nullptr, true);
+    NameDeclarationLocations(Root, nullptr);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
     ReportAccessErrors();
@@ -182,7 +182,7 @@ bool TypeChecker::IsBuiltHere(const Type* type) const {
 void TypeChecker::RaiseError(const SyntaxNode* node, ErrorCode code, ...) {
     va_list arguments;
     va_start(arguments, code);
-    Errors->Raise(node->Location, code, arguments);
+    Errors->Raise(Locate(node->Location), code, arguments);
     va_end(arguments);
 }
 

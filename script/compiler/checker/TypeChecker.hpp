@@ -88,16 +88,23 @@ private:
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
-    // Gives the node and every node below it the library, and the class and function they lie
-    // in: the node's own when it is one, else owner and function, when not null. Before the
-    // bodies are checked the walk stops at functions: each function is named when its body is
-    // checked, while its nodes are at hand. The nodes of one class and function that come from
-    // the source of the last node named take its named source without comparing names.
+    // Gives the location the library, and the class and function its node lies in, when not
+    // null. The nodes of one class and function that come from the source of the last node named
+    // take its named source without comparing names.
     // The class and function of the last node named, and the source its nodes take.
     const BoundType* NamedOwner = nullptr;
     const Function* NamedFunction = nullptr;
     TokenSourceRenaming SourceNaming;
-    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
+    void NameLocation(NodeLocation& location, const BoundType* owner, const Function* function);
+    // Names the node and every node below it but function nodes and what lies below them, which
+    // are named once their class has been checked, while its nodes are at hand.
+    void NameDeclarationLocations(SyntaxNode* node, const BoundType* owner);
+    // The full location, named as it will be: in the body being checked, whose nodes are not
+    // named yet, with the names the body's nodes will take. Errors raised in bodies point there.
+    CodeLocation Locate(const NodeLocation& location) const;
+    // The class and the function whose body is being checked; null outside bodies.
+    const BoundType* CheckedOwner = nullptr;
+    const GenericFunctionNode* CheckedBody = nullptr;
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
@@ -134,6 +141,7 @@ private:
 
     // Statements (pass 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
+    void CheckBody(GenericFunctionNode* node, CheckerContext& context);
     void CheckStatements(ScopeNode* scope, CheckerContext& context);
     void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
     bool WalkInitialValue(VariableNode* node, CheckerContext& context);
@@ -175,7 +183,8 @@ private:
 
     // Access (pass 7). It needs only what pass 6 left in a class or enum, which nothing after
     // changes, so each is looked at as soon as pass 6 has been through it, while its nodes are
-    // at hand. What it finds is reported once pass 6 is over, as a walk of its own would.
+    // at hand, together with naming the locations of its function nodes (pass 5). What it finds
+    // is reported once pass 6 is over, as a walk of its own would.
     struct AccessError {
         const ExpressionNode* Node;
         ErrorCode Code;
@@ -183,7 +192,9 @@ private:
     Vorn::Array<AccessError> AccessErrors;
     void CheckClass(SyntaxNode** slot, CheckerContext& context);
     void CheckEnum(SyntaxNode** slot, CheckerContext& context);
-    void CollectAccessErrors(SyntaxNode* node);
+    // The function is the one the node lies in; null outside functions.
+    void FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function);
+    void CollectAccessError(const ExpressionNode* node);
     void ReportAccessErrors();
 
     // Calls (pass 6).

@@ -44,8 +44,13 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
+    CheckedBody = node;
+    CheckBody(node, context);
+    CheckedBody = nullptr;
+}
+
+void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) {
     Function* function = node->DefinedFunction;
-    StampLocations(node, context.Classes.Size() != 0 ? *context.Classes.Back() : nullptr, nullptr, false);
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
