@@ -95,7 +95,13 @@ private:
     const BoundType* NamedOwner = nullptr;
     const Function* NamedFunction = nullptr;
     TokenSourceRenaming SourceNaming;
-    void NameLocation(NodeLocation& location, const BoundType* owner, const Function* function);
+    void NameLocation(NodeLocation& location, const BoundType* owner, const Function* function) {
+        if (owner != NamedOwner || function != NamedFunction || !location.Rename(SourceNaming))
+            NameFirstOfRun(location, owner, function);
+    }
+    // Names a location that does not come from the source of the last node named, or that lies
+    // in another class or function, and has the nodes that follow take its named source.
+    void NameFirstOfRun(NodeLocation& location, const BoundType* owner, const Function* function);
     // Names the node and every node below it but function nodes and what lies below them, which
     // are named once their class has been checked, while its nodes are at hand.
     void NameDeclarationLocations(SyntaxNode* node, const BoundType* owner);

@@ -298,15 +298,14 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 }
 
 // Messages and stack traces name the library, class and function of a node.
-void TypeChecker::NameLocation(NodeLocation& location, const BoundType* owner, const Function* function) {
+void TypeChecker::NameFirstOfRun(NodeLocation& location, const BoundType* owner, const Function* function) {
     if (owner != NamedOwner || function != NamedFunction) {
         SourceNaming.Clear();
         NamedOwner = owner;
         NamedFunction = function;
     }
-    if (!location.Rename(SourceNaming))
-        location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
-                           function != nullptr ? function->Name : location.FunctionName(), SourceNaming);
+    location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
+                       function != nullptr ? function->Name : location.FunctionName(), SourceNaming);
 }
 
 void TypeChecker::NameDeclarationLocations(SyntaxNode* node, const BoundType* owner) {

@@ -314,7 +314,8 @@ TEST(CheckerErrorTest, AccessErrorsFollowEveryBodyError) {
 
     std::unique_ptr<CheckedSource> tolerated = CheckCode(code, NativesModule(), true);
     std::vector<std::pair<ErrorCode, int32_t>> found;
-    for (const ErrorRecorder::Recorded& error : tolerated->recorder.errors) found.emplace_back(error.code, error.character);
+    for (const ErrorRecorder::Recorded& error : tolerated->recorder.errors)
+        found.emplace_back(error.code, error.character);
     const std::vector<std::pair<ErrorCode, int32_t>> expected = {{ErrorCode::VariableTypeMismatch, 83},
                                                                  {ErrorCode::ReadingFromAWriteOnlyValue, 48},
                                                                  {ErrorCode::WritingToAReadOnlyValue, 190}};
