@@ -34,8 +34,9 @@ struct MemberLookup;
 //   4. functions, constructors, destructors, property accessors and their parameters;
 //   5. every node's location learns its library, class and function names;
 //   6. function bodies: statements and expressions;
-//   7. every expression is used only in the ways it allows: done class by class as pass 6
-//      finishes each, and reported when pass 6 is over.
+//   7. every expression is used only in the ways it allows, reported when pass 6 is over.
+// Passes 5 (for the nodes of functions) and 7 go through each class as soon as pass 6 is done
+// with it, in one recursion.
 // Between them the types are announced as "TypeParsed", value types that contain themselves are
 // refused, and fields get their accessors. Each stage stops at the first error unless the sink is
 // tolerant; pass 2 always runs to its end.
