@@ -28,18 +28,6 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     ClassCollector.Register<ClassNode, &TypeChecker::CollectClass>();
     ClassCollector.Register<EnumNode, &TypeChecker::CollectEnum>();
 
-    // The node classes that hold syntax types, and those derived from them; the walk passes
-    // through the others.
-    TemplateCollector.Register<ClassNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<EnumNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<SendsEventNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<FunctionNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<VariableNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeCastNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeIdNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<CreationCallNode, &TypeChecker::CollectTemplateInstances>(true);
-    TemplateCollector.Register<TypeMemberAccessNode, &TypeChecker::CollectTemplateInstances>(true);
-
     BaseSetup.Register<ClassNode, &TypeChecker::SetupClassBases>();
     BaseSetup.Register<SendsEventNode, &TypeChecker::SetupSendsEvent>();
     BaseSetup.Register<EnumNode, &TypeChecker::CheckEnumBase>();
@@ -52,7 +40,8 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     MemberSetup.Register<MemberVariableNode, &TypeChecker::SetupPropertyAccessors>();
     MemberSetup.Register<ParameterNode, &TypeChecker::DefineLocalVariable>();
 
-    BodyChecker.Register<ClassNode, &TypeChecker::EnterClass>();
+    BodyChecker.Register<ClassNode, &TypeChecker::CheckClass>();
+    BodyChecker.Register<EnumNode, &TypeChecker::CheckEnum>();
     BodyChecker.Register<ConstructorNode, &TypeChecker::CheckFunction>();
     BodyChecker.Register<DestructorNode, &TypeChecker::CheckFunction>();
     BodyChecker.Register<FunctionNode, &TypeChecker::CheckFunction>();
@@ -92,10 +81,7 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     BodyChecker.Register<AttributeNode, &TypeChecker::SkipAttribute>();
     BodyChecker.Register<IndexerCallNode, &TypeChecker::CheckIndexer>();
 
-    AccessChecker.Register<ExpressionNode, &TypeChecker::CheckExpressionAccess>(true);
-
-    // The template walk always runs to the end.
-    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker, &AccessChecker})
+    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker})
         walker->Errors = errors;
 }
 
@@ -113,15 +99,17 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     SearchList.PushBack(builder.GetLibrary());
     for (const LibraryRef& library : module) SearchList.PushBack(library.Get());
 
-    if (!RunWalk(ClassCollector) || !RunWalk(TemplateCollector) || !RunWalk(BaseSetup)) return;
+    if (!RunWalk(ClassCollector)) return;
+    CollectAllTemplateInstances();
+    if (Errors->WasError || !RunWalk(BaseSetup)) return;
     AnnounceTypes();
     Vorn::HashMap<BoundType*, uint8_t> visited;
     for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
-    StampLocations(Root, nullptr, nullptr, true);
+    NameDeclarationLocations(Root, nullptr);
     builder.GenerateFieldAccessors();
     if (!RunWalk(BodyChecker)) return;
-    RunWalk(AccessChecker);
+    ReportAccessErrors();
 }
 
 // Each walk starts with empty class and function stacks. The nodes a walk adds, implicit casts
@@ -194,7 +182,7 @@ bool TypeChecker::IsBuiltHere(const Type* type) const {
 void TypeChecker::RaiseError(const SyntaxNode* node, ErrorCode code, ...) {
     va_list arguments;
     va_start(arguments, code);
-    Errors->Raise(node->Location, code, arguments);
+    Errors->Raise(Locate(node->Location), code, arguments);
     va_end(arguments);
 }
 

@@ -23,21 +23,23 @@ struct Attribute;
 struct Variable;
 struct MemberLookup;
 
-// The semantic stage of the compiler. Seven walks over the syntax tree of a project, one after
+// The semantic stage of the compiler. Seven passes over the syntax tree of a project, one after
 // the other, turn its declarations into the types and members of the library being built,
 // resolve every written type, give every expression its type and access modes, choose the
 // function of every call and insert the implicit casts that calls, initial values, returns,
-// conditions and operators need. The walks:
+// conditions and operators need. The passes:
 //   1. classes and enums become types; template classes are taken out of the tree;
 //   2. every template instance written anywhere is made, script templates by cloning;
 //   3. base types, sent events and member variables;
 //   4. functions, constructors, destructors, property accessors and their parameters;
 //   5. every node's location learns its library, class and function names;
 //   6. function bodies: statements and expressions;
-//   7. every expression is used only in the ways it allows.
+//   7. every expression is used only in the ways it allows, reported when pass 6 is over.
+// Passes 5 (for the nodes of functions) and 7 go through each class as soon as pass 6 is done
+// with it, in one recursion.
 // Between them the types are announced as "TypeParsed", value types that contain themselves are
 // refused, and fields get their accessors. Each stage stops at the first error unless the sink is
-// tolerant.
+// tolerant; pass 2 always runs to its end.
 class TypeChecker {
 public:
     // Script template instances whose members name further instances nest at most this deep:
@@ -72,7 +74,7 @@ private:
     bool IsBuiltHere(const Type* type) const;
     void RaiseError(const SyntaxNode* node, ErrorCode code, ...);
 
-    // Declarations (walks 1, 3, 4 and 5).
+    // Declarations (passes 1, 3, 4 and 5).
     void CollectClass(SyntaxNode** slot, CheckerContext& context);
     void CollectEnum(SyntaxNode** slot, CheckerContext& context);
     void CreateClassType(ClassNode* node);
@@ -87,26 +89,39 @@ private:
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
-    // Gives the node and every node below it the library, and the class and function they lie
-    // in: the node's own when it is one, else owner and function, when not null. Before the
-    // bodies are checked the walk stops at functions: each function is named when its body is
-    // checked, while its nodes are at hand. The nodes of one class and function that come from
-    // the source of the last node named take its named source without comparing names.
+    // Gives the location the library, and the class and function its node lies in, when not
+    // null. The nodes of one class and function that come from the source of the last node named
+    // take its named source without comparing names.
     // The class and function of the last node named, and the source its nodes take.
     const BoundType* NamedOwner = nullptr;
     const Function* NamedFunction = nullptr;
     TokenSourceRenaming SourceNaming;
-    void StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function, bool stopAtFunctions);
+    void NameLocation(NodeLocation& location, const BoundType* owner, const Function* function) {
+        if (owner != NamedOwner || function != NamedFunction || !location.Rename(SourceNaming))
+            NameFirstOfRun(location, owner, function);
+    }
+    // Names a location that does not come from the source of the last node named, or that lies
+    // in another class or function, and has the nodes that follow take its named source.
+    void NameFirstOfRun(NodeLocation& location, const BoundType* owner, const Function* function);
+    // Names the node and every node below it but function nodes and what lies below them, which
+    // are named once their class has been checked, while its nodes are at hand.
+    void NameDeclarationLocations(SyntaxNode* node, const BoundType* owner);
+    // The full location, named as it will be: in the body being checked, whose nodes are not
+    // named yet, with the names the body's nodes will take. Errors raised in bodies point there.
+    CodeLocation Locate(const NodeLocation& location) const;
+    // The class and the function whose body is being checked; null outside bodies.
+    const BoundType* CheckedOwner = nullptr;
+    const GenericFunctionNode* CheckedBody = nullptr;
     void CheckDuplicateTypeName(const Vorn::String& name, const NodeLocation& location);
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
-    // Template instances (walk 2).
-    void CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context);
-    bool ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                  const NodeLocation& location);
+    // Template instances (pass 2), node by node from the root, each before its children.
+    void CollectAllTemplateInstances();
+    void CollectTemplateInstances(SyntaxNode* node);
+    bool ResolveTemplateInstances(uint32_t first, const NodeLocation& location);
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
-                                   CheckerContext& context, const NodeLocation& location);
+                                   const NodeLocation& location);
     bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const NodeLocation& location);
     bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
     bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
@@ -131,8 +146,9 @@ private:
     void ForgetLocals(const ScopeNode* scope);
     Variable* FindVisibleLocal(const Vorn::String& name) const;
 
-    // Statements (walk 6).
+    // Statements (pass 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
+    void CheckBody(GenericFunctionNode* node, CheckerContext& context);
     void CheckStatements(ScopeNode* scope, CheckerContext& context);
     void DefineLocalVariable(SyntaxNode** slot, CheckerContext& context);
     bool WalkInitialValue(VariableNode* node, CheckerContext& context);
@@ -152,7 +168,7 @@ private:
     bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
     void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
-    // Expressions (walks 6 and 7).
+    // Expressions (pass 6).
     void CheckValue(SyntaxNode** slot, CheckerContext& context);
     void CheckStringInterpolant(SyntaxNode** slot, CheckerContext& context);
     void CheckInitializer(SyntaxNode** slot, CheckerContext& context);
@@ -171,9 +187,24 @@ private:
     void ResolveMember(MemberAccessNode* node, const MemberLookup& lookup);
     Property* FindExtensionGetterSetter(const MemberLookup& lookup, const Vorn::String& name) const;
     const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
-    void CheckExpressionAccess(SyntaxNode** slot, CheckerContext& context);
 
-    // Calls (walk 6).
+    // Access (pass 7). It needs only what pass 6 left in a class or enum, which nothing after
+    // changes, so each is looked at as soon as pass 6 has been through it, while its nodes are
+    // at hand, together with naming the locations of its function nodes (pass 5). What it finds
+    // is reported once pass 6 is over, as a walk of its own would.
+    struct AccessError {
+        const ExpressionNode* Node;
+        ErrorCode Code;
+    };
+    Vorn::Array<AccessError> AccessErrors;
+    void CheckClass(SyntaxNode** slot, CheckerContext& context);
+    void CheckEnum(SyntaxNode** slot, CheckerContext& context);
+    // The function is the one the node lies in; null outside functions.
+    void FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function);
+    void CollectAccessError(const ExpressionNode* node);
+    void ReportAccessErrors();
+
+    // Calls (pass 6).
     void CheckFunctionCall(SyntaxNode** slot, CheckerContext& context);
     void CheckCreationArguments(FunctionCallNode* call, CreationCallNode* creation);
     void CheckBaseInitializerCall(FunctionCallNode* call, InitializerNode* initializer, CheckerContext& context);
@@ -214,17 +245,18 @@ private:
     Vorn::Array<VisibleLocal> VisibleLocals;
     // The visible locals by name; names never repeat, as a local may not hide another.
     Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
+    // The slots of the syntax types being looked at for template instances: those of a node,
+    // and above them those of the types they hold, dropped when they have been looked at.
+    Vorn::Array<SyntaxType**> TypeSlots;
     // How many script template instances are being made inside each other.
     int32_t TemplateDepth = 0;
     // Set once an instance nested too deep: nothing more is instantiated.
     bool TemplateDepthExceeded = false;
 
     SyntaxWalker ClassCollector;
-    SyntaxWalker TemplateCollector;
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
     SyntaxWalker BodyChecker;
-    SyntaxWalker AccessChecker;
 };
 
 // The native of the enum-value and event-name getters that the checker makes; the code

@@ -219,7 +219,8 @@ void TypeChecker::ReportUnresolvedOverloads(const NodeLocation& location, const 
     }
     String argumentsText = arguments.ToString();
     String choicesText = choices.ToString();
-    Errors->Raise(location, ErrorCode::UnableToResolveFunction, name.Data(), argumentsText.Data(), choicesText.Data());
+    Errors->Raise(Locate(location), ErrorCode::UnableToResolveFunction, name.Data(), argumentsText.Data(),
+                  choicesText.Data());
 }
 
 void TypeChecker::ReportUnmatchedDelegate(const NodeLocation& location, const DelegateType* type,
@@ -233,7 +234,8 @@ void TypeChecker::ReportUnmatchedDelegate(const NodeLocation& location, const De
     type->AppendSignature(choices);
     String argumentsText = arguments.ToString();
     String choicesText = choices.ToString();
-    Errors->Raise(location, ErrorCode::UnableToResolveFunction, "delegate", argumentsText.Data(), choicesText.Data());
+    Errors->Raise(Locate(location), ErrorCode::UnableToResolveFunction, "delegate", argumentsText.Data(),
+                  choicesText.Data());
 }
 
 }  // namespace Mivra

@@ -298,26 +298,32 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 }
 
 // Messages and stack traces name the library, class and function of a node.
-void TypeChecker::StampLocations(SyntaxNode* node, const BoundType* owner, const Function* function,
-                                 bool stopAtFunctions) {
-    const SyntaxClass& nodeClass = node->GetSyntaxClass();
-    if (nodeClass.IsA<ClassNode>()) {
-        owner = static_cast<ClassNode*>(node)->Type;
-    } else if (nodeClass.IsA<GenericFunctionNode>()) {
-        if (stopAtFunctions) return;
-        function = static_cast<GenericFunctionNode*>(node)->DefinedFunction;
-    }
-    NodeLocation& location = node->Location;
+void TypeChecker::NameFirstOfRun(NodeLocation& location, const BoundType* owner, const Function* function) {
     if (owner != NamedOwner || function != NamedFunction) {
         SourceNaming.Clear();
         NamedOwner = owner;
         NamedFunction = function;
     }
-    if (!location.Rename(SourceNaming))
-        location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
-                           function != nullptr ? function->Name : location.FunctionName(), SourceNaming);
-    auto stampChild = [&](SyntaxNode* child) { StampLocations(child, owner, function, stopAtFunctions); };
-    ForEachChild(*node, nodeClass, stampChild);
+    location.NameScope(Builder->GetLibrary()->Name, owner != nullptr ? owner->Name : location.ClassName(),
+                       function != nullptr ? function->Name : location.FunctionName(), SourceNaming);
+}
+
+void TypeChecker::NameDeclarationLocations(SyntaxNode* node, const BoundType* owner) {
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if (nodeClass.IsA<GenericFunctionNode>()) return;
+    if (nodeClass.IsA<ClassNode>()) owner = static_cast<ClassNode*>(node)->Type;
+    NameLocation(node->Location, owner, nullptr);
+    auto nameChild = [this, owner](SyntaxNode* child) { NameDeclarationLocations(child, owner); };
+    ForEachChild(*node, nodeClass, nameChild);
+}
+
+CodeLocation TypeChecker::Locate(const NodeLocation& location) const {
+    CodeLocation full = location;
+    if (CheckedBody == nullptr) return full;
+    full.LibraryName = Builder->GetLibrary()->Name;
+    if (CheckedOwner != nullptr) full.ClassName = CheckedOwner->Name;
+    if (CheckedBody->DefinedFunction != nullptr) full.FunctionName = CheckedBody->DefinedFunction->Name;
+    return full;
 }
 
 void TypeChecker::CheckDuplicateTypeName(const String& name, const NodeLocation& location) {

@@ -404,24 +404,4 @@ const Vorn::Array<Function*>* TypeChecker::FindExtensionFunctions(const MemberLo
     return nullptr;
 }
 
-// Every expression, after its children: used only in the ways it allows. A function of several
-// overloads is a value only once a call chose one of them.
-void TypeChecker::CheckExpressionAccess(SyntaxNode** slot, CheckerContext& context) {
-    context.Walker->WalkChildren(this, slot, context);
-    if (Errors->WasError) return;
-    auto* node = static_cast<ExpressionNode*>(*slot);
-    if (node->ResultType == OverloadedMethodsType) {
-        auto* access = NodeCast<MemberAccessNode>(node);
-        String name = access != nullptr ? access->Name : node->ToString();
-        String message =
-            String::Format("The function '%s' has several overloads, and only a call can choose one.", name.Data());
-        RaiseError(node, ErrorCode::InternalError, message.Data());
-        return;
-    }
-    if ((node->IoUsage & ExpressionNode::Read) != 0 && (node->Io & ExpressionNode::Read) == 0)
-        RaiseError(node, ErrorCode::ReadingFromAWriteOnlyValue);
-    else if ((node->IoUsage & ExpressionNode::Write) != 0 && (node->Io & ExpressionNode::Write) == 0)
-        RaiseError(node, ErrorCode::WritingToAReadOnlyValue);
-}
-
 }  // namespace Mivra

@@ -19,7 +19,7 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& locat
             if (referenced->CopyMode != BoundType::ReferenceType) return Builder->GetIndirectionType(referenced);
         }
         Vorn::String text = reference->ReferencedType->ToString();
-        Errors->Raise(location, ErrorCode::ReferencesOnlyToNamedValueTypes, text.Data());
+        Errors->Raise(Locate(location), ErrorCode::ReferencesOnlyToNamedValueTypes, text.Data());
         return Core::GetInstance().ErrorType;
     }
     if (auto* named = NodeCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
@@ -32,7 +32,7 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& locat
         return Builder->GetDelegateType(parameters, returnType);
     }
     Vorn::String text = type->ToString();
-    Errors->Raise(location, ErrorCode::ReferenceToUndefinedType, text.Data());
+    Errors->Raise(Locate(location), ErrorCode::ReferenceToUndefinedType, text.Data());
     return Core::GetInstance().ErrorType;
 }
 
@@ -41,7 +41,7 @@ BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const NodeLocati
     if (BoundType* own = Builder->TypesByName.FindValue(type->TypeName, nullptr)) return own;
     if (BoundType* external = ExternalTypes.FindValue(type->TypeName, nullptr)) return external;
     Vorn::String text = type->ToString();
-    Errors->Raise(location, ErrorCode::ReferenceToUndefinedType, text.Data());
+    Errors->Raise(Locate(location), ErrorCode::ReferenceToUndefinedType, text.Data());
     return Core::GetInstance().ErrorType;
 }
 

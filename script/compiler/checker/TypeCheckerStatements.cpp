@@ -44,8 +44,13 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
+    CheckedBody = node;
+    CheckBody(node, context);
+    CheckedBody = nullptr;
+}
+
+void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) {
     Function* function = node->DefinedFunction;
-    StampLocations(node, context.Classes.Size() != 0 ? *context.Classes.Back() : nullptr, nullptr, false);
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
@@ -95,7 +100,7 @@ Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
     return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
 }
 
-// Parameters (walk 4) and locals (walk 6). A name may not repeat one of the enclosing scopes,
+// Parameters (pass 4) and locals (pass 6). A name may not repeat one of the enclosing scopes,
 // the function's parameters and "this" among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);

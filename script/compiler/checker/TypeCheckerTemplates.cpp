@@ -1,7 +1,11 @@
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/syntax/NodeArena.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -27,6 +31,22 @@ bool IsTemplateInstance(const BoundSyntaxType* type) {
     return type->TemplateArguments.Size() != 0 || std::memchr(name.Data(), '[', name.Size()) != nullptr;
 }
 
+// Bit i is set when the created node class of index i holds syntax types.
+template <typename Node>
+constexpr uint64_t SyntaxTypesBit =
+    std::is_same_v<typename Node::SyntaxTypeFields, SlotFields<>> ? 0 : uint64_t{1} << SyntaxClassTraits<Node>::Index;
+#define MIVRA_SYNTAX_TYPES_Abstract(name) 0
+#define MIVRA_SYNTAX_TYPES_SizeOnly(name) 0
+#define MIVRA_SYNTAX_TYPES_Type(name) 0
+#define MIVRA_SYNTAX_TYPES_Node(name) SyntaxTypesBit<name>
+#define MIVRA_SYNTAX_TYPES(name, base, role) | MIVRA_SYNTAX_TYPES_##role(name)
+constexpr uint64_t ClassesWithSyntaxTypes = 0 MIVRA_SYNTAX_CLASS_LIST(MIVRA_SYNTAX_TYPES);
+#undef MIVRA_SYNTAX_TYPES
+#undef MIVRA_SYNTAX_TYPES_Node
+#undef MIVRA_SYNTAX_TYPES_Type
+#undef MIVRA_SYNTAX_TYPES_SizeOnly
+#undef MIVRA_SYNTAX_TYPES_Abstract
+
 // ArrayRange[T] is no template of its own: the Array template makes it together with Array[T].
 const String& TemplateMaking(const String& typeName) {
     static const String arrayRange("ArrayRange");
@@ -36,24 +56,40 @@ const String& TemplateMaking(const String& typeName) {
 
 }  // namespace
 
-// The flag is set last: walking a new instance's class in between clears it.
-void TypeChecker::CollectTemplateInstances(SyntaxNode** slot, CheckerContext& context) {
-    Vorn::Array<SyntaxType**> types;
-    (*slot)->PopulateSyntaxTypes(types);
-    if (types.Size() != 0) ResolveTemplateInstances(types, context, (*slot)->Location);
-    context.Flags |= WalkerContext::WalkChildren;
+// The classes that instances add to the root are gone through as they are made.
+void TypeChecker::CollectAllTemplateInstances() {
+    NodeArena::Scope arena(Root->Arena);
+    const uint32_t classCount = Root->Classes.Size();
+    for (uint32_t i = 0; i < classCount; ++i)
+        if (ClassNode* node = Root->Classes[i]) CollectTemplateInstances(node);
+    for (EnumNode* node : Root->Enums)
+        if (node != nullptr) CollectTemplateInstances(node);
 }
 
-// Makes every template instance that the syntax types name, arguments before their templates,
-// and rewrites each instance into a plain name, the instance's name. False when an error ended
-// the work: the slots after it are left as they are.
-bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slots, CheckerContext& context,
-                                           const NodeLocation& location) {
+void TypeChecker::CollectTemplateInstances(SyntaxNode* node) {
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if ((ClassesWithSyntaxTypes >> nodeClass.Index & 1) != 0) {
+        const uint32_t first = TypeSlots.Size();
+        nodeClass.AppendSyntaxTypes(*node, TypeSlots);
+        if (TypeSlots.Size() != first) ResolveTemplateInstances(first, node->Location);
+        TypeSlots.SetCount(first);
+    }
+    auto collect = [this](SyntaxNode* child) { CollectTemplateInstances(child); };
+    ForEachChild(*node, nodeClass, collect);
+}
+
+// Makes every template instance that the syntax types in TypeSlots from first on name,
+// arguments before their templates, and rewrites each instance into a plain name, the
+// instance's name. False when an error ended the work: the slots after it are left as they are.
+bool TypeChecker::ResolveTemplateInstances(uint32_t first, const NodeLocation& location) {
     if (TemplateDepthExceeded) return false;
-    for (SyntaxType** slot : slots) {
-        Vorn::Array<SyntaxType**> arguments;
-        (*slot)->PopulateSyntaxTypes(arguments);
-        if (arguments.Size() != 0 && !ResolveTemplateInstances(arguments, context, location)) return false;
+    const uint32_t end = TypeSlots.Size();
+    for (uint32_t i = first; i < end; ++i) {
+        SyntaxType** slot = *TypeSlots[i];
+        (*slot)->PopulateSyntaxTypes(TypeSlots);
+        const bool argumentsMade = TypeSlots.Size() == end || ResolveTemplateInstances(end, location);
+        TypeSlots.SetCount(end);
+        if (!argumentsMade) return false;
         auto* instance = NodeCast<BoundSyntaxType>(*slot);
         if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
 
@@ -62,9 +98,8 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
             Builder->TypesByName.FindPair(name) != nullptr || ExternalTypes.FindValue(name, nullptr) != nullptr;
         if (!exists) {
             ClassNode* templateClass = TemplateClasses.FindValue(instance->TypeName, nullptr);
-            bool made = templateClass != nullptr
-                            ? InstantiateScriptTemplate(templateClass, instance, name, context, location)
-                            : InstantiateNativeTemplate(instance, name, location);
+            bool made = templateClass != nullptr ? InstantiateScriptTemplate(templateClass, instance, name, location)
+                                                 : InstantiateNativeTemplate(instance, name, location);
             if (!made) return false;
         }
         instance->DestroyChildren();
@@ -77,7 +112,7 @@ bool TypeChecker::ResolveTemplateInstances(const Vorn::Array<SyntaxType**>& slot
 // A copy of the template class, with the arguments in place of its parameters, becomes an
 // ordinary class of the tree named after the instance, and this walk goes through it at once.
 bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const String& name,
-                                            CheckerContext& context, const NodeLocation& location) {
+                                            const NodeLocation& location) {
     if (templateClass->TemplateArguments.Size() != instance->TemplateArguments.Size()) {
         RaiseError(templateClass, ErrorCode::InvalidNumberOfTemplateArguments,
                    static_cast<int>(templateClass->TemplateArguments.Size()),
@@ -99,7 +134,7 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
     copy->Parent = Root;
     Root->Classes.PushBack(copy);
     ++TemplateDepth;
-    context.Walker->Walk(this, Root->Classes.Slot(Root->Classes.Size() - 1), context);
+    CollectTemplateInstances(copy);
     --TemplateDepth;
     return !TemplateDepthExceeded;
 }

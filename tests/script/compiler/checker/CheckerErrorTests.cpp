@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CheckSource.hpp"
 #include "script/types/BoundType.hpp"
@@ -296,6 +298,28 @@ TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
               "another type of the same name from the library 'First'. Currently this is always an error, but in "
               "the future it will not be an error until someone tries to reference that type in their code.\n");
     EXPECT_EQ(checked->FindType("A"), nullptr);
+}
+
+// Misused expressions are found class by class, but reported only after every body was checked:
+// a later class's body error comes first, and a tolerant sink gets them all in source order.
+TEST(CheckerErrorTest, AccessErrorsFollowEveryBodyError) {
+    const std::string code =
+        "class A { function F() { var a = 1; var b = (a = 2); } } "
+        "class B { function G() { var c : Integer = \"x\"; } } "
+        "enum E { X } "
+        "class C { var D : Integer { get { return 1; } } function H() { this.D = 3; } }";
+    std::unique_ptr<CheckedSource> checked = CheckCode(code);
+    ASSERT_EQ(checked->recorder.errors.size(), 1u);
+    EXPECT_EQ(checked->recorder.errors[0].code, ErrorCode::VariableTypeMismatch);
+
+    std::unique_ptr<CheckedSource> tolerated = CheckCode(code, NativesModule(), true);
+    std::vector<std::pair<ErrorCode, int32_t>> found;
+    for (const ErrorRecorder::Recorded& error : tolerated->recorder.errors)
+        found.emplace_back(error.code, error.character);
+    const std::vector<std::pair<ErrorCode, int32_t>> expected = {{ErrorCode::VariableTypeMismatch, 83},
+                                                                 {ErrorCode::ReadingFromAWriteOnlyValue, 48},
+                                                                 {ErrorCode::WritingToAReadOnlyValue, 190}};
+    EXPECT_EQ(found, expected);
 }
 
 TEST(CheckerErrorTest, TwoFilesWithOneClassNameSeeTheOtherFile) {

@@ -1,0 +1,58 @@
+#include "script/compiler/checker/NodeCast.hpp"
+#include "script/compiler/checker/TypeChecker.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
+
+namespace Mivra {
+
+using Vorn::String;
+
+void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
+    auto* node = static_cast<ClassNode*>(*slot);
+    CheckedOwner = node->Type;
+    EnterClass(slot, context);
+    CheckedOwner = nullptr;
+    FinishCheckedNodes(node, node->Type, nullptr);
+}
+
+// An enum has no code; only the arguments of its attributes are expressions.
+void TypeChecker::CheckEnum(SyntaxNode** slot, CheckerContext&) { FinishCheckedNodes(*slot, nullptr, nullptr); }
+
+// The nodes of functions are named first, before their children; the access of an expression
+// is looked at after its children.
+void TypeChecker::FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function) {
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if (nodeClass.IsA<GenericFunctionNode>()) function = static_cast<const GenericFunctionNode*>(node);
+    if (function != nullptr) NameLocation(node->Location, owner, function->DefinedFunction);
+    auto finish = [this, owner, function](SyntaxNode* child) { FinishCheckedNodes(child, owner, function); };
+    ForEachChild(*node, nodeClass, finish);
+    if (nodeClass.IsA<ExpressionNode>()) CollectAccessError(static_cast<const ExpressionNode*>(node));
+}
+
+// An expression is used only in the ways it allows. A function of several overloads is a value
+// only once a call chose one of them.
+void TypeChecker::CollectAccessError(const ExpressionNode* node) {
+    if (node->ResultType == OverloadedMethodsType)
+        AccessErrors.PushBack({node, ErrorCode::InternalError});
+    else if ((node->IoUsage & ExpressionNode::Read) != 0 && (node->Io & ExpressionNode::Read) == 0)
+        AccessErrors.PushBack({node, ErrorCode::ReadingFromAWriteOnlyValue});
+    else if ((node->IoUsage & ExpressionNode::Write) != 0 && (node->Io & ExpressionNode::Write) == 0)
+        AccessErrors.PushBack({node, ErrorCode::WritingToAReadOnlyValue});
+}
+
+// In tree order; a sink that is not tolerant takes only the first.
+void TypeChecker::ReportAccessErrors() {
+    for (const AccessError& error : AccessErrors) {
+        if (Errors->WasError) return;
+        if (error.Code != ErrorCode::InternalError) {
+            RaiseError(error.Node, error.Code);
+            continue;
+        }
+        const auto* access = NodeCast<MemberAccessNode>(error.Node);
+        String name = access != nullptr ? access->Name : error.Node->ToString();
+        String message =
+            String::Format("The function '%s' has several overloads, and only a call can choose one.", name.Data());
+        RaiseError(error.Node, ErrorCode::InternalError, message.Data());
+    }
+}
+
+}  // namespace Mivra
