@@ -113,7 +113,7 @@ Owned<ExpressionNode> Parser::Expression() {
     const Token* operatorToken = nullptr;
     if (!left || !AcceptOneOf(AssignmentOperators, &operatorToken)) return left;
     Owned<ExpressionNode> right = RequiredExpression(ErrorCode::BinaryOperatorRightOperandNotFound,
-                                                     TokenNames::Get(operatorToken->Id), operatorToken->Text);
+                                                     TokenNames::Get(operatorToken->Id), operatorToken->Text());
     if (!right) return RewindTo(start);
     return MakeBinary(std::move(left), *operatorToken, std::move(right));
 }
@@ -145,7 +145,7 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
         Owned<ExpressionNode> right = BinaryLevel(level + 1);
         if (!right) {
             ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken.Id),
-                    operatorToken.Text);
+                    operatorToken.Text());
             return RewindTo(start);
         }
         left = MakeBinary(std::move(left), operatorToken, std::move(right));
@@ -175,7 +175,7 @@ Owned<ExpressionNode> Parser::Unary() {
     ++Index;
     Owned<ExpressionNode> operand = Cast();
     if (!operand) {
-        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text);
+        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text());
         return RewindTo(start);
     }
     Owned<UnaryOperatorNode> node;
@@ -249,9 +249,9 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
         for (;;) {
-            call->ArgumentNames.PushBack(name->Text);
+            call->ArgumentNames.PushBack(name->Text());
             if (!call->Arguments.PushBack(
-                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text).release()))
+                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text()).release()))
                 return nullptr;
             call->IsNamed = true;
             if (!Accept({TokenId::ArgumentSeparator})) break;
@@ -303,7 +303,7 @@ Owned<MemberAccessNode> Parser::MemberAccess() {
         return nullptr;
     Owned<MemberAccessNode> access = MakeAtStart<MemberAccessNode>();
     access->Operator = operatorToken->Id;
-    access->Name = name->Text;
+    access->Name = name->Text();
     StampEnd(*access);
     position.Accept();
     return access;
@@ -416,13 +416,13 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
             MakeAt<CreationMemberInitializerNode>(Current()).release());
         member->MemberName = *name;
         member->Value =
-            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
+            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text(), name->Text())
                 .release();
         if (member->Value == nullptr) return false;
         StampEnd(*member);
         const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
-        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
+        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text(), location);
         assignment->Operator = TokenId::Assignment;
         assignment->RightOperand = Clone(member->Value.Get());
         initializer.InitializerStatements.PushBack(assignment.release());
@@ -471,7 +471,7 @@ Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
     Owned<TypeMemberAccessNode> access = MakeAtStart<TypeMemberAccessNode>();
     access->ReferencedSyntaxType = type.release();
     access->Operator = operatorToken->Id;
-    access->Name = name->Text;
+    access->Name = name->Text();
     StampEnd(*access);
     position.Accept();
     return access;

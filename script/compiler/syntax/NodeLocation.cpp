@@ -6,12 +6,12 @@ using Vorn::String;
 
 NodeLocation::NodeLocation(const Token& token)
     : StartLine(token.Line),
-      EndLine(token.EndLine),
+      EndLine(token.EndLine()),
       StartCharacter(token.Character),
       EndCharacter(token.EndCharacter),
       PrimaryLine(token.Line),
       PrimaryCharacter(token.Character),
-      Source(token.Source) {}
+      Source(token.Source()) {}
 
 NodeLocation::operator CodeLocation() const {
     CodeLocation location;
