@@ -13,8 +13,8 @@
 
 namespace Mivra {
 
-// The code entry that tokens were read from, shared by every token of it and counted, so that
-// tokens may outlive both the tokenizer and the entry; a syntax node's source also names the
+// The code entry that tokens were read from, counted and shared by the nodes made from them, so
+// that nodes may outlive the tokens and the entry; a syntax node's source also names the
 // library, class and function around the node. The empty source stands for no entry.
 class TokenSource {
 public:
@@ -67,9 +67,9 @@ private:
     friend class TokenSourceRenaming;
 };
 
-// Hands out copies of one source to the many tokens read from it. Their references are counted
-// ahead in batches, one atomic change of the count for many copies; those not handed out are
-// given back when the source is replaced or this goes.
+// Hands out copies of one source to many locations. Their references are counted ahead in
+// batches, one atomic change of the count for many copies; those not handed out are given back
+// when the source is replaced or this goes.
 class TokenSourceCopies {
 public:
     TokenSourceCopies() = default;
