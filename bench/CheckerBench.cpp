@@ -53,7 +53,7 @@ struct Program {
         : source(CheckedProgram(size)),
           entry{Vorn::String(source.data(), static_cast<uint32_t>(source.size())), Vorn::String("Generated.mv"),
                 nullptr} {
-        Mivra::Tokenizer tokenizer(&errors);
+        Mivra::Tokenizer tokenizer(&errors, store);
         Vorn::Array<Mivra::Token> comments;
         tokenizer.Tokenize(entry, tokens, comments);
         tokens.PushBack(tokenizer.EndToken);
@@ -70,6 +70,7 @@ struct Program {
     std::string source;
     Mivra::CodeEntry entry;
     Mivra::CompilationErrors errors;
+    Mivra::TokenStore store;
     Vorn::Array<Mivra::Token> tokens;
     // Holds the Core library, which the language set-up must have built first.
     Mivra::Module module;

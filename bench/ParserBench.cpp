@@ -47,9 +47,9 @@ struct Program {
           entry{Vorn::String(source.data(), static_cast<uint32_t>(source.size())), Vorn::String("Generated.mv"),
                 nullptr} {}
 
-    // Tokenizes the whole source, the End token last.
-    void Tokenize(Mivra::CompilationErrors& errors, Vorn::Array<Mivra::Token>& tokens) const {
-        Mivra::Tokenizer tokenizer(&errors);
+    // Tokenizes the whole source, the End token last, into the store.
+    void Tokenize(Mivra::CompilationErrors& errors, Vorn::Array<Mivra::Token>& tokens, Mivra::TokenStore& store) const {
+        Mivra::Tokenizer tokenizer(&errors, store);
         Vorn::Array<Mivra::Token> comments;
         tokenizer.Tokenize(entry, tokens, comments);
         tokens.PushBack(tokenizer.EndToken);
@@ -64,8 +64,9 @@ void BM_TokenizeProgram(benchmark::State& state) {
     const Program program(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Mivra::CompilationErrors errors;
+        Mivra::TokenStore store;
         Vorn::Array<Mivra::Token> tokens;
-        program.Tokenize(errors, tokens);
+        program.Tokenize(errors, tokens, store);
         benchmark::DoNotOptimize(tokens.Size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.source.size()));
@@ -75,7 +76,8 @@ BENCHMARK(BM_TokenizeProgram)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 uint32_t GlobalBytesInUse() { return Vorn::Memory::GetGlobalHeap()->Counters().bytesInUse; }
 
 // Tokenizing and parsing into a tree, which is then freed. The counters give the bytes that the
-// token array and the tree hold on the heap "Global" per byte of source (texts not included).
+// token array with its store and the tree hold on the heap "Global" per byte of source (the
+// bytes of texts not included).
 void BM_TokenizeAndParseProgram(benchmark::State& state) {
     const Program program(static_cast<size_t>(state.range(0)));
     double tokenBytes = 0;
@@ -83,8 +85,9 @@ void BM_TokenizeAndParseProgram(benchmark::State& state) {
     for (auto _ : state) {
         uint32_t before = GlobalBytesInUse();
         Mivra::CompilationErrors errors;
+        Mivra::TokenStore store;
         Vorn::Array<Mivra::Token> tokens;
-        program.Tokenize(errors, tokens);
+        program.Tokenize(errors, tokens, store);
         uint32_t tokenized = GlobalBytesInUse();
         Mivra::SyntaxTree tree;
         Mivra::TreeRecord record{tree.Root, nullptr};
@@ -105,8 +108,9 @@ BENCHMARK(BM_TokenizeAndParseProgram)->Arg(256 << 10)->Arg(4 << 20)->Unit(benchm
 void BM_ParseProgram(benchmark::State& state) {
     const Program program(static_cast<size_t>(state.range(0)));
     Mivra::CompilationErrors errors;
+    Mivra::TokenStore store;
     Vorn::Array<Mivra::Token> tokens;
-    program.Tokenize(errors, tokens);
+    program.Tokenize(errors, tokens, store);
     for (auto _ : state) {
         Mivra::SyntaxTree tree;
         Mivra::TreeRecord record{tree.Root, nullptr};

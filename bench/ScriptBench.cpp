@@ -142,7 +142,8 @@ void BM_TokenizeGeneratedProgram(benchmark::State& run) {
                     nullptr};
     for (auto _ : run) {
         CompilationErrors errors;
-        Tokenizer tokenizer(&errors);
+        TokenStore store;
+        Tokenizer tokenizer(&errors, store);
         Vorn::Array<Token> tokens;
         Vorn::Array<Token> comments;
         tokenizer.Tokenize(entry, tokens, comments);

@@ -37,7 +37,8 @@ void BM_TokenizeGeneratedSource(benchmark::State& state) {
                                  Vorn::String("Generated.mv"), nullptr};
     for (auto _ : state) {
         Mivra::CompilationErrors errors;
-        Mivra::Tokenizer tokenizer(&errors);
+        Mivra::TokenStore store;
+        Mivra::Tokenizer tokenizer(&errors, store);
         Vorn::Array<Mivra::Token> tokens;
         Vorn::Array<Mivra::Token> comments;
         bool ok = tokenizer.Tokenize(entry, tokens, comments);

@@ -134,20 +134,22 @@ bool Project::Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token
 }
 
 bool Project::Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressionMode) {
+    TokenTexts = std::make_unique<TokenStore>();
     Vorn::Array<Token> comments;
-    if (!Tokenize(tokens, comments)) return false;
+    if (!Tokenize(tokens, comments, *TokenTexts)) return false;
     Parser parser(Errors);
     parser.ParseTokens(tokens, tree, expressionMode);
     // The tree keeps copies of what it reads of the tokens, which are freed before checking.
     Vorn::Array<Token>().Swap(tokens);
     AssignComments(tree.Root, comments);
+    TokenTexts.reset();
     return !Errors->WasError;
 }
 
 // An error in one entry still lets the entries after it be read. The array gets room for the
 // tokens of every entry, and the End token, at once, reckoned as the tokenizer reckons one
 // entry's, so that a project of many entries does not regrow it and copy its tokens.
-bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments) {
+bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments, TokenStore& store) {
     Errors->WasError = false;
     uint32_t codeSize = 0;
     for (const CodeEntry& entry : Entries) codeSize += entry.Code.Size();
@@ -156,7 +158,7 @@ bool Project::Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments)
         tokens.SetCapacity(expectedTokens);
         Platform::AdviseHugePages(tokens.begin(), size_t{tokens.Capacity()} * sizeof(Token));
     }
-    Tokenizer tokenizer(Errors);
+    Tokenizer tokenizer(Errors, store);
     for (const CodeEntry& entry : Entries) tokenizer.Tokenize(entry, tokens, comments);
     tokens.PushBack(tokenizer.EndToken);
     return !Errors->WasError;
@@ -177,7 +179,7 @@ void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
         if (origin == nullptr) continue;
         const NodesByLine& lines = origin->value;
         const auto line = static_cast<uint32_t>(comment.Line < 1 ? 1 : comment.Line);
-        if (line < lines.Size()) (*lines[line])->Comments.PushBack(comment.Text);
+        if (line < lines.Size()) (*lines[line])->Comments.PushBack(comment.Text());
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/TokenStore.hpp"
 #include "script/compiler/parser/Parser.hpp"
 #include "support/Array.hpp"
 #include "support/EventHandler.hpp"
@@ -40,7 +43,8 @@ public:
     // the tree, attaches comments to the nodes they precede and runs the type checker, which
     // makes the script's types and members through the builder. Every compilation starts
     // without an error; each stage runs only when the ones before raised none. The tokens are
-    // freed once parsed: the nodes keep copies of what they read. True when no stage raised an error.
+    // freed once parsed: the nodes keep copies of what they read. Tokens that a failed tokenizing
+    // leaves stay valid until the next check or the project goes. True when no stage raised an error.
     bool Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,
                bool expressionMode);
 
@@ -50,11 +54,14 @@ private:
     // Check, then code generation into the builder's functions; false when Check failed.
     bool CheckAndGenerate(LibraryBuilder& builder, const Module& module, bool expressionMode);
     bool Parse(TreeRecord& tree, Vorn::Array<Token>& tokens, bool expressionMode);
-    bool Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
+    bool Tokenize(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments, TokenStore& store);
 
     // Not owned.
     CompilationErrors* Errors;
     Vorn::Array<CodeEntry> Entries;
+    // The texts and entries of the tokens being parsed, and of those that a failed tokenizing
+    // leaves, until the next check.
+    std::unique_ptr<TokenStore> TokenTexts;
 };
 
 // Gives each line comment to the outermost node that starts on the comment's line or, when

@@ -84,14 +84,21 @@ void TokenSourceRenaming::GiveBackRenamed() {
 
 CodeLocation Token::Location() const {
     CodeLocation location;
-    Source.Fill(location);
+    Source().Fill(location);
     location.StartLine = Line;
     location.PrimaryLine = Line;
     location.StartCharacter = Character;
     location.PrimaryCharacter = Character;
-    location.EndLine = EndLine;
+    location.EndLine = EndLine();
     location.EndCharacter = EndCharacter;
     return location;
+}
+
+const Vorn::String& Token::EmptyText() { return Empty(); }
+
+const TokenSource& Token::NoSource() {
+    static const TokenSource none;
+    return none;
 }
 
 }  // namespace Mivra

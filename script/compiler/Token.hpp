@@ -2,17 +2,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/TokenId.hpp"
+#include "support/Array.hpp"
 #include "support/SharedRecord.hpp"
 #include "support/String.hpp"
 
 namespace Mivra {
 
-// The code entry that tokens were read from, shared by every token of it and counted, so that
-// tokens may outlive both the tokenizer and the entry; a syntax node's source also names the
+// The code entry that tokens were read from, counted and shared by the nodes made from them, so
+// that nodes may outlive the tokens and the entry; a syntax node's source also names the
 // library, class and function around the node. The empty source stands for no entry.
 class TokenSource {
 public:
@@ -65,9 +67,9 @@ private:
     friend class TokenSourceRenaming;
 };
 
-// Hands out copies of one source to the many tokens read from it. Their references are counted
-// ahead in batches, one atomic change of the count for many copies; those not handed out are
-// given back when the source is replaced or this goes.
+// Hands out copies of one source to many locations. Their references are counted ahead in
+// batches, one atomic change of the count for many copies; those not handed out are given back
+// when the source is replaced or this goes.
 class TokenSourceCopies {
 public:
     TokenSourceCopies() = default;
@@ -134,33 +136,58 @@ private:
     bool isSet = false;
 };
 
-// One token of a code text. Tokens are many, so a token keeps its place as a few numbers and
-// its entry as one shared source; Location() builds the full location from them.
+// The code entry that tokens were read from, kept once for all its tokens with the texts that
+// they read. A TokenStore holds it; its tokens point at it without counting.
+struct TokenEntry {
+    TokenSource Source;
+    // The texts of the tokens, by their TextIndex.
+    const Vorn::Array<Vorn::String>* Texts = nullptr;
+};
+
+// One token of a code text. Tokens are many and are read once, so a token holds no counted
+// reference: its text and its entry stay in the TokenStore that it was read into, which
+// outlives it. Location() builds the full location from its few numbers.
 struct Token {
     // The location of the token, which points at its first character.
     CodeLocation Location() const;
     // Number of bytes the token covers in the code text: those of its text, but for a line
     // comment, whose text is the rest of its line, those of its "//".
-    int32_t Length() const { return Id == TokenId::CommentLine ? 2 : static_cast<int32_t>(Text.Size()); }
-
+    int32_t Length() const { return Id == TokenId::CommentLine ? 2 : static_cast<int32_t>(Text().Size()); }
     // The characters as they stand in the code text; for a line comment, the rest of its line.
-    Vorn::String Text;
-    TokenSource Source;
+    // Empty for a token from no entry.
+    const Vorn::String& Text() const { return Entry != nullptr ? *(*Entry->Texts)[TextIndex] : EmptyText(); }
+    // The entry the token was read from; the empty source for none.
+    const TokenSource& Source() const { return Entry != nullptr ? Entry->Source : NoSource(); }
+    // A token never spans lines: the character read after it lies on its own line, since only
+    // the whitespace between tokens moves to the next line.
+    int32_t EndLine() const { return Line; }
+
+    // Not owned; none for a token made by hand, such as the End token.
+    const TokenEntry* Entry = nullptr;
+    uint32_t TextIndex = 0;
     // Byte offset of the first character in the code text of its code entry.
     int32_t Start = 0;
-    // Line and character of the first character, and of the last character read with it.
+    // Line and character of the first character, and character of the last character read
+    // with it.
     int32_t Line = 1;
     int32_t Character = 1;
-    int32_t EndLine = 1;
     int32_t EndCharacter = 1;
     TokenId Id = TokenId::Invalid;
+
+private:
+    static const Vorn::String& EmptyText();
+    static const TokenSource& NoSource();
 };
+
+// The token array of a large code text is its biggest block: it is freed with no work per
+// token, and a token fills half a cache line.
+static_assert(std::is_trivially_destructible_v<Token> && sizeof(Token) <= 32);
 
 // What a syntax node keeps of a token: its kind and text. The node's own location holds where
 // it stood, so the tokens may be freed once they are parsed.
 struct TokenCopy {
     TokenCopy() = default;
-    TokenCopy(const Token& token) : Text(token.Text), Id(token.Id) {}
+    TokenCopy(const Token& token) : Text(token.Text()), Id(token.Id) {}
 
     Vorn::String Text;
     TokenId Id = TokenId::Invalid;

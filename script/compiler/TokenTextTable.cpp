@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "script/compiler/TokenStore.hpp"
+
 namespace Mivra {
 
 using Vorn::String;
@@ -39,29 +41,29 @@ bool SameBytes(const char* first, const char* other, uint32_t length) {
 
 }  // namespace
 
-TokenTextTable::TokenTextTable() { slots.Resize(FirstCapacity); }
+TokenTextTable::TokenTextTable(TokenStore& store) : store(store) { slots.Resize(FirstCapacity); }
 
-void TokenTextTable::AddWord(const String& spelling, TokenId word) {
+void TokenTextTable::AddWord(TokenId word) {
     // The word's own String, so that its tokens share it with the spelling tables.
-    const uint32_t hash = Hash(spelling.Data(), spelling.Size());
-    Add(spelling.Size(), hash).Value = Text{spelling, word};
+    const uint32_t index = TokenStore::SpellingIndex(word);
+    const String& spelling = store.TextAt(index);
+    Entry& added = Add(spelling.Size(), Hash(spelling.Data(), spelling.Size()));
+    added.Value = Text{index, word};
+    added.Bytes = spelling.Data();
 }
 
-const TokenTextTable::Text& TokenTextTable::Get(const char* first, uint32_t length) {
-    if (length == 0) {
-        static const Text empty;
-        return empty;
-    }
+TokenTextTable::Text TokenTextTable::Get(const char* first, uint32_t length) {
+    if (length == 0) return Text{TokenStore::EmptyIndex, TokenId::Invalid};
     const uint32_t hash = Hash(first, length);
     const uint32_t mask = slots.Size() - 1;
     for (uint32_t index = hash & mask;; index = (index + 1) & mask) {
-        Entry& slot = *slots[index];
-        if (slot.Hash == hash && slot.Length == length && SameBytes(first, slot.Value.Spelling.Data(), length))
-            return slot.Value;
+        const Entry& slot = *slots[index];
+        if (slot.Hash == hash && slot.Length == length && SameBytes(first, slot.Bytes, length)) return slot.Value;
         if (slot.Length == 0) break;
     }
     Entry& added = Add(length, hash);
-    added.Value.Spelling = String(first, length);
+    added.Value.Index = store.AddText(String(first, length));
+    added.Bytes = store.TextAt(added.Value.Index).Data();
     return added.Value;
 }
 

@@ -4,28 +4,31 @@
 
 #include "script/compiler/TokenId.hpp"
 #include "support/Array.hpp"
-#include "support/String.hpp"
 
 namespace Mivra {
 
-// The texts of the tokens that one tokenizer has read, so that tokens spelled alike share one
-// String: a name or number seen before costs a look-up instead of an allocation, and names
-// that the later stages compare are found equal by their node at once. Words added up front
-// are answered with their token kind, so that one look-up tells a word from a name.
+class TokenStore;
+
+// Finds the texts that one tokenizer has read in its token store, so that tokens spelled alike
+// share one String: a name or number seen before costs a look-up instead of an allocation, and
+// names that the later stages compare are found equal by their node at once. Words added up
+// front are answered with their token kind, so that one look-up tells a word from a name.
 class TokenTextTable {
 public:
-    // A text and the word it spells; Invalid for a text that spells no added word.
+    // The index of a text in the store and the word it spells; Invalid for a text that spells
+    // no added word.
     struct Text {
-        Vorn::String Spelling;
+        uint32_t Index = 0;
         TokenId Word = TokenId::Invalid;
     };
 
-    TokenTextTable();
+    // New texts go to the store, which outlives the table.
+    explicit TokenTextTable(TokenStore& store);
 
-    // Adds the spelling of a word, whose look-ups then answer the word's kind.
-    void AddWord(const Vorn::String& spelling, TokenId word);
+    // Adds the spelling of a word, kept by the store, whose look-ups then answer the word's kind.
+    void AddWord(TokenId word);
     // The text of the bytes [first, first + length).
-    const Text& Get(const char* first, uint32_t length);
+    Text Get(const char* first, uint32_t length);
 
 private:
     struct Entry {
@@ -33,6 +36,8 @@ private:
         uint32_t Hash = 0;
         // 0 marks a free slot: no stored text is empty.
         uint32_t Length = 0;
+        // The bytes of the text, held by the store.
+        const char* Bytes = nullptr;
     };
 
     static uint32_t Hash(const char* first, uint32_t length);
@@ -46,6 +51,8 @@ private:
     // slots are taken.
     Vorn::Array<Entry> slots;
     uint32_t count = 0;
+    // Not owned.
+    TokenStore& store;
 };
 
 }  // namespace Mivra

@@ -158,7 +158,7 @@ constexpr TokenId StringKinds[2][2] = {
 
 }  // namespace
 
-Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors), Spellings(&TokenSpellings::Get(TokenId::Invalid)) {
+Tokenizer::Tokenizer(CompilationErrors* errors, TokenStore& store) : Errors(errors), Store(store), Texts(store) {
     EndToken.Id = TokenId::End;
     // A run of identifier characters from a lower-case letter is a word exactly when its whole
     // text spells one.
@@ -167,7 +167,7 @@ Tokenizer::Tokenizer(CompilationErrors* errors) : Errors(errors), Spellings(&Tok
         const String& spelling = TokenSpellings::Get(id);
         const auto* first = reinterpret_cast<const unsigned char*>(spelling.Data());
         if (IsLowerLetter(first[0]) && std::all_of(first, first + spelling.Size(), IsIdentifierCharacter))
-            Texts.AddWord(spelling, id);
+            Texts.AddWord(id);
     }
 }
 
@@ -176,7 +176,7 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Location.Origin = entry.Origin;
     Location.CodeUserData = entry.UserData;
     Location.Code = entry.Code;
-    Sources.Reset(TokenSource(entry));
+    Entry = Store.AddEntry(entry);
     // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
     CurrentLine = Line();
     LineBeforeLastEnd = Line();
@@ -203,8 +203,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
     for (;;) {
         const uint32_t start = Position;
         Scanned scanned{TokenId::Invalid, start + 1, start + 1};
-        // The text of a word or lower-case name, found with its kind.
-        const String* wordText = nullptr;
+        // The index of the text of a lower-case name, found with its kind.
+        uint32_t textIndex = 0;
         switch (CharacterClasses[ByteAt(start)]) {
         case CharacterClass::Blank:
         case CharacterClass::LineEnd:
@@ -213,8 +213,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
         case CharacterClass::LowerLetter: {
             scanned.End = IdentifierEnd(TextBytes, start + 1);
             scanned.ReadEnd = scanned.End + 1;
-            const TokenTextTable::Text& word = Texts.Get(TextBytes + start, scanned.End - start);
-            wordText = &word.Spelling;
+            const TokenTextTable::Text word = Texts.Get(TextBytes + start, scanned.End - start);
+            textIndex = word.Index;
             scanned.Id = word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
             break;
         }
@@ -258,39 +258,30 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
             ReadComment(id, start, first, last, comments);
             continue;
         }
-        Token& token = *tokens.PushBack();
-        token.Id = id;
-        token.Start = static_cast<int32_t>(start);
         // A word reads as the text found with it, an operator as its spelling, and every other
         // token as its text, shared with the tokens spelled alike.
-        if (wordText != nullptr)
-            token.Text = *wordText;
-        else if (id >= FirstReservedWord)
-            token.Text = Spellings[static_cast<int32_t>(id) - static_cast<int32_t>(TokenId::Invalid)];
-        else
-            token.Text = Texts.Get(TextBytes + start, Position - start).Spelling;
-        token.Source = Sources.Copy();
-        token.Line = first.Line;
-        token.Character = first.Character;
-        token.EndLine = last.Line;
-        token.EndCharacter = last.Character;
+        if (id >= FirstReservedWord)
+            textIndex = TokenStore::SpellingIndex(id);
+        else if (id != TokenId::LowerIdentifier)
+            textIndex = Texts.Get(TextBytes + start, Position - start).Index;
+        Fill(*tokens.PushBack(), id, start, textIndex, first, last);
     }
+}
+
+void Tokenizer::Fill(Token& token, TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const {
+    token.Entry = Entry;
+    token.TextIndex = textIndex;
+    token.Start = static_cast<int32_t>(start);
+    token.Line = first.Line;
+    token.Character = first.Character;
+    token.EndCharacter = last.Character;
+    token.Id = id;
 }
 
 void Tokenizer::ReadComment(TokenId id, uint32_t start, Place first, Place last, Array<Token>& comments) {
     switch (id) {
     case TokenId::CommentLine:
-        if (CommentDepth == 0) {
-            Token& comment = *comments.PushBack();
-            comment.Id = id;
-            comment.Start = static_cast<int32_t>(start);
-            comment.Text = ReadToEndOfLine();
-            comment.Source = Sources.Copy();
-            comment.Line = first.Line;
-            comment.Character = first.Character;
-            comment.EndLine = last.Line;
-            comment.EndCharacter = last.Character;
-        }
+        if (CommentDepth == 0) Fill(*comments.PushBack(), id, start, ReadToEndOfLine(), first, last);
         break;
     case TokenId::CommentStart:
         ++CommentDepth;
@@ -360,14 +351,14 @@ Tokenizer::Place Tokenizer::LastReadPlace() const {
     return {line.Number, static_cast<int32_t>(last - line.Start) + 1};
 }
 
-String Tokenizer::ReadToEndOfLine() {
+uint32_t Tokenizer::ReadToEndOfLine() {
     const uint32_t first = Position;
     uint32_t end = first;
     while (!IsLineEnd(ByteAt(end))) ++end;
     // The line end is read, and left for the next token.
     ReadUpTo(end + 1);
     Position = end;
-    return String(TextBytes + first, end - first);
+    return Store.AddText(String(TextBytes + first, end - first));
 }
 
 bool Tokenizer::ScanString(uint32_t first, TokenId& id, uint32_t& end) {

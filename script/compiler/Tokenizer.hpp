@@ -6,6 +6,7 @@
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/ErrorCode.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/TokenStore.hpp"
 #include "script/compiler/TokenTextTable.hpp"
 #include "support/Array.hpp"
 #include "support/String.hpp"
@@ -18,10 +19,10 @@ class CompilationErrors;
 // Turns the code text of code entries into tokens, each with its location. Whitespace is
 // skipped, block comments (which nest) are removed, line comments go to a separate array and
 // lexical errors go to the error sink. The bytes of the text are never decoded; a NUL byte ends
-// the text.
+// the text. The tokens' texts and entries go to a token store, which the tokens must not outlive.
 class Tokenizer {
 public:
-    explicit Tokenizer(CompilationErrors* errors);
+    Tokenizer(CompilationErrors* errors, TokenStore& store);
 
     // Appends the tokens of the entry to tokens and its line comments to comments. True when
     // the sink records no error, this entry raised none, and no block comment is left open.
@@ -48,6 +49,8 @@ private:
 
     // Reads tokens up to the end of the text or an error; the result of Tokenize.
     bool ReadTokens(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
+    // Fills a token read from start, whose first and last characters lie at the places.
+    void Fill(Token& token, TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const;
     // Handles a comment delimiter, or a token inside a block comment, read from start.
     void ReadComment(TokenId id, uint32_t start, Place first, Place last, Vorn::Array<Token>& comments);
     // Raises the error for a block comment left open; the result of Tokenize.
@@ -68,7 +71,8 @@ private:
     }
     // The place of the furthest character read, which may be the line end skipped last.
     Place LastReadPlace() const;
-    Vorn::String ReadToEndOfLine();
+    // The index of the text from the position to the end of its line, which is read.
+    uint32_t ReadToEndOfLine();
 
     // The kind of the string piece that starts at first and the end of its closing delimiter;
     // false, with the error raised, for a piece that is not complete or holds a bad escape.
@@ -94,13 +98,13 @@ private:
     Line LineBeforeLastEnd;
     // The entry being read, for the locations of errors.
     CodeLocation Location;
-    // The entry being read, shared by its tokens.
-    TokenSourceCopies Sources;
+    // Not owned: where the tokens' texts and entries are kept.
+    TokenStore& Store;
+    // The entry being read, kept in the store for its tokens.
+    const TokenEntry* Entry = nullptr;
     int32_t CommentDepth = 0;
     // Set when the entry being read raised an error.
     bool RaisedError = false;
-    // The spelling of every token kind, by id from Invalid on, as TokenSpellings holds them.
-    const Vorn::String* Spellings;
     // The texts of words, names, numbers and strings read so far, shared by the tokens spelled
     // alike; the words are added up front.
     TokenTextTable Texts;

@@ -68,7 +68,8 @@ void SetParameterNames(ParameterList& parameters, const char* first, const char*
     if (first == last) return;
     // A sink without listeners: no error of the scan reaches anybody.
     CompilationErrors errors;
-    Tokenizer tokenizer(&errors);
+    TokenStore store;
+    Tokenizer tokenizer(&errors, store);
     CodeEntry entry{String(first, static_cast<uint32_t>(last - first)), String(), nullptr};
     Vorn::Array<Token> tokens;
     Vorn::Array<Token> comments;
@@ -76,7 +77,7 @@ void SetParameterNames(ParameterList& parameters, const char* first, const char*
     uint32_t index = 0;
     for (const Token& token : tokens) {
         if (token.Id != TokenId::LowerIdentifier || index == parameters.Size()) continue;
-        parameters[index]->Name = token.Text;
+        parameters[index]->Name = token.Text();
         ++index;
     }
 }

@@ -64,7 +64,7 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
         if (PendingAttributes.Size() != 0)
             Errors->Raise((*PendingAttributes.Back())->Location, ErrorCode::AttributesNotAttached);
     } else {
-        Errors->Raise(current.Location(), ErrorCode::ParsingNotComplete, current.Text.Data(),
+        Errors->Raise(current.Location(), ErrorCode::ParsingNotComplete, current.Text().Data(),
                       TokenNames::Get(current.Id).Data());
     }
     DestroyPendingAttributes();
@@ -138,14 +138,14 @@ String Parser::ExpectationText(TokenId expected) const {
                               TokenSpellings::Get(expected).Data());
     }
     if (IsWord(found.Id))
-        return String::Format(" Note: '%s' is a keyword and cannot be used as a name.", found.Text.Data());
+        return String::Format(" Note: '%s' is a keyword and cannot be used as a name.", found.Text().Data());
     if (expected == TokenId::UpperIdentifier && found.Id == TokenId::LowerIdentifier) {
         return String::Format(" Upper-camel case names are required here (use '%s' instead of '%s').",
-                              WithFirstCharacter(found.Text, ToUpperAscii).Data(), found.Text.Data());
+                              WithFirstCharacter(found.Text(), ToUpperAscii).Data(), found.Text().Data());
     }
     if (expected == TokenId::LowerIdentifier && found.Id == TokenId::UpperIdentifier) {
         return String::Format(" Lower-camel case names are required here (use '%s' instead of '%s').",
-                              WithFirstCharacter(found.Text, ToLowerAscii).Data(), found.Text.Data());
+                              WithFirstCharacter(found.Text(), ToLowerAscii).Data(), found.Text().Data());
     }
     return String();
 }
@@ -181,9 +181,9 @@ void Parser::Attributes() {
         const Token* name = nullptr;
         if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound)) return;
         Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
-        attribute->TypeName = name->Text;
+        attribute->TypeName = name->Text();
         attribute->TypeInstantiation = FunctionCall().release();
-        if (Errors->WasError || !Expect(TokenId::EndIndex, ErrorCode::AttributeNotComplete, name->Text)) return;
+        if (Errors->WasError || !Expect(TokenId::EndIndex, ErrorCode::AttributeNotComplete, name->Text())) return;
         StampEnd(*attribute);
         PendingAttributes.PushBack(attribute.release());
         position.Accept();

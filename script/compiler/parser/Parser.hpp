@@ -169,7 +169,7 @@ private:
     // Ends the node where the last token read ended. Run for every node, so defined here.
     void StampEnd(SyntaxNode& node) const {
         const Token& last = LastConsumed();
-        node.Location.EndLine = last.EndLine;
+        node.Location.EndLine = last.EndLine();
         node.Location.EndCharacter = last.EndCharacter;
     }
 

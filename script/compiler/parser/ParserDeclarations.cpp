@@ -41,13 +41,13 @@ Owned<ClassNode> Parser::Class() {
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::ClassNameNotFound)) return nullptr;
-    node->Name = name->Text;
+    node->Name = name->Text();
 
     if (Accept({TokenId::BeginTemplate})) {
         do {
             const Token* parameter = nullptr;
             if (!ExpectToken(TokenId::UpperIdentifier, &parameter, ErrorCode::TemplateArgumentNotFound)) return nullptr;
-            node->TemplateArguments.PushBack(parameter->Text);
+            node->TemplateArguments.PushBack(parameter->Text());
         } while (Accept({TokenId::ArgumentSeparator}));
         if (!Expect(TokenId::EndTemplate, ErrorCode::TemplateTypeArgumentsNotComplete)) return nullptr;
     }
@@ -118,7 +118,7 @@ Owned<EnumNode> Parser::Enum() {
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::EnumNameNotFound)) return nullptr;
-    node->Name = name->Text;
+    node->Name = name->Text();
     if (Accept({TokenId::Inheritance})) node->Inheritance = TypeSyntax().release();
     if (Errors->WasError || !Expect(TokenId::BeginScope, ErrorCode::EnumBodyNotFound, node->Name)) return nullptr;
 
@@ -140,12 +140,12 @@ Owned<EnumValueNode> Parser::EnumValue() {
     const Token* name = nullptr;
     if (!AcceptOneOf({TokenId::UpperIdentifier}, &name)) return nullptr;
     Owned<EnumValueNode> node = MakeAtStart<EnumValueNode>();
-    node->Name = name->Text;
+    node->Name = name->Text();
     if (Accept({TokenId::Assignment})) {
         const Token* value = nullptr;
         if (!ExpectToken(TokenId::IntegerLiteral, &value, ErrorCode::EnumValueRequiresIntegerLiteral, node->Name))
             return nullptr;
-        node->Value = value->Text;
+        node->Value = value->Text();
     }
     StampEnd(*node);
     position.Accept();
@@ -162,7 +162,7 @@ Owned<MemberVariableNode> Parser::MemberVariable() {
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::VariableNameNotFound)) return nullptr;
-    node->Name = name->Text;
+    node->Name = name->Text();
     CheckPropertyAttributes(*node);
     if (Errors->WasError || !OptionalType(node->ResultSyntaxType, ErrorCode::VariableTypeNotFound, node->Name))
         return nullptr;
@@ -230,7 +230,7 @@ Owned<FunctionNode> Parser::Function() {
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::FunctionNameNotFound)) return nullptr;
-    node->Name = name->Text;
+    node->Name = name->Text();
     CheckFunctionAttributes(*node);
     if (Errors->WasError || !ParameterList(*node, node->Name)) return nullptr;
     OptionalType(node->ReturnType, ErrorCode::FunctionReturnTypeNotFound, node->Name);
@@ -280,7 +280,7 @@ bool Parser::InitializerList(ConstructorNode& constructor) {
     }
     static const String thisName("this");
     if (Follows(TokenId::ArgumentSeparator) && TokenAt(Index + 1).Id == TokenId::LowerIdentifier &&
-        TokenAt(Index + 1).Text == thisName) {
+        TokenAt(Index + 1).Text() == thisName) {
         Accept({TokenId::ArgumentSeparator});
         constructor.ThisInitializer = Initializer(constructor);
         if (constructor.ThisInitializer == nullptr) return false;
@@ -330,15 +330,15 @@ Owned<ParameterNode> Parser::Parameter() {
     SavedPosition position(*this);
     const Token* name = nullptr;
     if (!AcceptOneOf({TokenId::LowerIdentifier}, &name) ||
-        !Expect(TokenId::TypeSpecifier, ErrorCode::ParameterTypeSpecifierNotFound, name->Text))
+        !Expect(TokenId::TypeSpecifier, ErrorCode::ParameterTypeSpecifierNotFound, name->Text()))
         return nullptr;
     Owned<ParameterNode> node = MakeAtStart<ParameterNode>();
     node->ResultSyntaxType = TypeSyntax().release();
     if (node->ResultSyntaxType == nullptr) {
-        ErrorAt(ErrorCode::ParameterTypeNotFound, name->Text);
+        ErrorAt(ErrorCode::ParameterTypeNotFound, name->Text());
         return nullptr;
     }
-    node->Name = name->Text;
+    node->Name = name->Text();
     StampEnd(*node);
     position.Accept();
     return node;
@@ -358,7 +358,7 @@ Owned<SendsEventNode> Parser::Sends() {
     Owned<SendsEventNode> node = MakeAtStart<SendsEventNode>();
     const Token* nameToken = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &nameToken, ErrorCode::SendsEventStatementNameNotFound)) return nullptr;
-    node->Name = nameToken->Text;
+    node->Name = nameToken->Text();
     const String& name = node->Name;
     if (!OptionalType(node->EventType, ErrorCode::SendsEventStatementTypeNotFound, name)) return nullptr;
     if (node->EventType == nullptr) {

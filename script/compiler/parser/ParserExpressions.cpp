@@ -116,7 +116,7 @@ Owned<ExpressionNode> Parser::Expression() {
     Owned<ExpressionNode> right = Expression();
     if (!right) {
         ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken->Id),
-                operatorToken->Text);
+                operatorToken->Text());
         return RewindTo(start);
     }
     return MakeBinary(std::move(left), *operatorToken, std::move(right));
@@ -149,7 +149,7 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
         Owned<ExpressionNode> right = BinaryLevel(level + 1);
         if (!right) {
             ErrorAt(ErrorCode::BinaryOperatorRightOperandNotFound, TokenNames::Get(operatorToken.Id),
-                    operatorToken.Text);
+                    operatorToken.Text());
             return RewindTo(start);
         }
         left = MakeBinary(std::move(left), operatorToken, std::move(right));
@@ -180,7 +180,7 @@ Owned<ExpressionNode> Parser::Unary() {
     Owned<ExpressionNode> operand = Cast();
     if (!prefixed) return operand;
     if (!operand) {
-        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text);
+        ErrorAt(ErrorCode::UnaryOperatorOperandNotFound, TokenNames::Get(operatorToken.Id), operatorToken.Text());
         return RewindTo(start);
     }
     Owned<UnaryOperatorNode> node;
@@ -254,9 +254,9 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::LowerIdentifier, &name}, {TokenId::NameSpecifier, nullptr}})) {
         for (;;) {
-            call->ArgumentNames.PushBack(name->Text);
+            call->ArgumentNames.PushBack(name->Text());
             if (!call->Arguments.PushBack(
-                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text).release()))
+                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text()).release()))
                 return nullptr;
             call->IsNamed = true;
             if (!Accept({TokenId::ArgumentSeparator})) break;
@@ -308,7 +308,7 @@ Owned<MemberAccessNode> Parser::MemberAccess() {
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::MemberAccessNameNotFound)) return RewindTo(start);
     Owned<MemberAccessNode> access = MakeAt<MemberAccessNode>(operatorToken);
     access->Operator = operatorToken.Id;
-    access->Name = name->Text;
+    access->Name = name->Text();
     StampEnd(*access);
     return access;
 }
@@ -420,13 +420,13 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
             MakeAt<CreationMemberInitializerNode>(Current()).release());
         member->MemberName = *name;
         member->Value =
-            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text, name->Text)
+            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text(), name->Text())
                 .release();
         if (member->Value == nullptr) return false;
         StampEnd(*member);
         const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
-        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text, location);
+        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text(), location);
         assignment->Operator = TokenId::Assignment;
         assignment->RightOperand = Clone(member->Value.Get());
         initializer.InitializerStatements.PushBack(assignment.release());
@@ -475,7 +475,7 @@ Owned<TypeMemberAccessNode> Parser::TypeMemberAccess() {
     Owned<TypeMemberAccessNode> access = MakeAtStart<TypeMemberAccessNode>();
     access->ReferencedSyntaxType = type.release();
     access->Operator = operatorToken->Id;
-    access->Name = name->Text;
+    access->Name = name->Text();
     StampEnd(*access);
     position.Accept();
     return access;

@@ -97,7 +97,7 @@ Owned<LocalVariableNode> Parser::LocalVariable(bool initializerRequired) {
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::LowerIdentifier, &name, ErrorCode::VariableNameNotFound)) return nullptr;
-    node->Name = name->Text;
+    node->Name = name->Text();
     if (!OptionalType(node->ResultSyntaxType, ErrorCode::VariableTypeNotFound, node->Name)) return nullptr;
     if (initializerRequired) {
         if (!Expect(TokenId::Assignment, ErrorCode::VariableMustBeInitialized, node->Name)) return nullptr;
@@ -139,7 +139,7 @@ Owned<BreakNode> Parser::Break() {
     Owned<BreakNode> node = MakeAtStart<BreakNode>();
     const Token* count = nullptr;
     if (AcceptOneOf({TokenId::IntegerLiteral}, &count)) {
-        node->ScopeCount = IntegerLiteralValue(count->Text);
+        node->ScopeCount = IntegerLiteralValue(count->Text());
         if (node->ScopeCount == 0) {
             ErrorAt(ErrorCode::BreakCountMustBeGreaterThanZero);
             return nullptr;
@@ -283,7 +283,7 @@ Owned<ForEachNode> Parser::ForEach() {
     rangeVariable->InitialValue = MakeMemberAccess(range.release(), String("All"), location);
     node->RangeVariable = rangeVariable.release();
 
-    Token rangeToken;
+    TokenCopy rangeToken;
     rangeToken.Text = rangeName;
     rangeToken.Id = TokenId::LowerIdentifier;
     Owned<LocalVariableReferenceNode> reference(new LocalVariableReferenceNode(rangeToken));
@@ -362,7 +362,7 @@ Owned<TimeoutNode> Parser::Timeout() {
     if (!Expect(TokenId::EndGroup, ErrorCode::TimeoutSecondsNotComplete) ||
         !Expect(TokenId::BeginScope, ErrorCode::TimeoutBodyNotFound))
         return nullptr;
-    int32_t seconds = IntegerLiteralValue(literal->Text);
+    int32_t seconds = IntegerLiteralValue(literal->Text());
     if (seconds < 1) {
         ErrorAt(ErrorCode::TimeoutSecondsMustBeNonZeroPositive);
         return nullptr;

@@ -33,7 +33,7 @@ Owned<BoundSyntaxType> Parser::NamedType() {
     SavedPosition position(*this);
     const Token* name = nullptr;
     if (!AcceptOneOf({TokenId::UpperIdentifier}, &name)) return nullptr;
-    Owned<BoundSyntaxType> type(new BoundSyntaxType(name->Text));
+    Owned<BoundSyntaxType> type(new BoundSyntaxType(name->Text()));
     if (Accept({TokenId::BeginTemplate})) {
         do {
             Owned<SyntaxType> argument = TypeSyntax();
@@ -57,14 +57,14 @@ bool Parser::DelegateSignature(DelegateSyntaxType& delegate) {
     do {
         const Token* name = nullptr;
         if (!AcceptOneOf({TokenId::LowerIdentifier}, &name)) continue;
-        if (!Expect(TokenId::TypeSpecifier, ErrorCode::ParameterTypeSpecifierNotFound, name->Text)) return false;
+        if (!Expect(TokenId::TypeSpecifier, ErrorCode::ParameterTypeSpecifierNotFound, name->Text())) return false;
         Owned<SyntaxType> type = TypeSyntax();
         if (!type) {
-            ErrorAt(ErrorCode::ParameterTypeNotFound, name->Text);
+            ErrorAt(ErrorCode::ParameterTypeNotFound, name->Text());
             return false;
         }
         DelegateSyntaxParameter* parameter = delegate.Parameters.PushBack();
-        parameter->Name = name->Text;
+        parameter->Name = name->Text();
         parameter->Type = type.release();
     } while (Accept({TokenId::ArgumentSeparator}));
     return Expect(TokenId::EndFunctionParameters, ErrorCode::FunctionArgumentListNotComplete, keyword) &&

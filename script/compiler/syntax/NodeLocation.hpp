@@ -19,12 +19,12 @@ public:
     // Starts, ends and points where the token does. Made for every node, so defined here.
     explicit NodeLocation(const Token& token)
         : StartLine(token.Line),
-          EndLine(token.EndLine),
+          EndLine(token.EndLine()),
           StartCharacter(token.Character),
           EndCharacter(token.EndCharacter),
           PrimaryLine(token.Line),
           PrimaryCharacter(token.Character),
-          Source(token.Source) {}
+          Source(token.Source()) {}
 
     // The full location.
     operator CodeLocation() const;

@@ -17,16 +17,16 @@ public:
         switch (token.Id) {
             case TokenId::IntegerLiteral: {
                 auto* node = new JsonValue(JsonKind::Integer);
-                for (const char* digit = token.Text.Data(); *digit >= '0' && *digit <= '9'; ++digit)
+                for (const char* digit = token.Text().Data(); *digit >= '0' && *digit <= '9'; ++digit)
                     node->Integer = node->Integer * 10 + static_cast<uint64_t>(*digit - '0');
                 return Place(node);
             }
             case TokenId::RealLiteral: {
                 auto* node = new JsonValue(JsonKind::Real);
-                std::from_chars(token.Text.Data(), token.Text.Data() + token.Text.Size(), node->Real);
+                std::from_chars(token.Text().Data(), token.Text().Data() + token.Text().Size(), node->Real);
                 return Place(node);
             }
-            case TokenId::StringLiteral: return TakeString(UnescapeLiteral(token.Text.All()));
+            case TokenId::StringLiteral: return TakeString(UnescapeLiteral(token.Text().All()));
             case TokenId::True:
             case TokenId::False: {
                 auto* node = new JsonValue(JsonKind::Boolean);
@@ -98,7 +98,8 @@ private:
 std::unique_ptr<JsonValue> JsonReader::Read(CompilationErrors* errors, const Vorn::String& text,
                                             const Vorn::String& origin, void* userData) {
     if (text.Size() > MaximumTextSize) return nullptr;
-    Tokenizer tokenizer(errors);
+    TokenStore store;
+    Tokenizer tokenizer(errors, store);
     tokenizer.InterpolationEnabled = false;
     Vorn::Array<Token> tokens;
     Vorn::Array<Token> comments;

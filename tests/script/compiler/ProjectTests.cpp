@@ -79,9 +79,10 @@ TEST(ProjectTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
         "  var X : Integer; // Beside X.\n"
         "}\n";
     CompilationErrors errors;
+    TokenStore store;
     Vorn::Array<Token> tokens;
     Vorn::Array<Token> comments;
-    Tokenizer tokenizer(&errors);
+    Tokenizer tokenizer(&errors, store);
     ASSERT_TRUE(tokenizer.Tokenize(CodeEntry{String(code.c_str()), String("Test.mv"), nullptr}, tokens, comments));
     tokens.PushBack(tokenizer.EndToken);
     SyntaxTree tree;

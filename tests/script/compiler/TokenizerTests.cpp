@@ -9,6 +9,7 @@
 #include "ErrorRecorder.hpp"
 #include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/syntax/NodeLocation.hpp"
 #include "support/EventHandler.hpp"
 
 namespace Mivra {
@@ -40,7 +41,7 @@ bool operator==(const Expected& a, const Expected& b) {
 std::vector<Expected> Read(const Array<Token>& tokens) {
     std::vector<Expected> read;
     for (const Token& token : tokens)
-        read.push_back({token.Id, Text(token.Text), token.Location().PrimaryLine, token.Location().PrimaryCharacter});
+        read.push_back({token.Id, Text(token.Text()), token.Location().PrimaryLine, token.Location().PrimaryCharacter});
     return read;
 }
 
@@ -54,7 +55,8 @@ protected:
 
     CompilationErrors errors;
     ErrorRecorder recorder{errors};
-    Tokenizer tokenizer{&errors};
+    TokenStore store;
+    Tokenizer tokenizer{&errors, store};
     Array<Token> tokens;
     Array<Token> comments;
 };
@@ -140,7 +142,7 @@ TEST_F(TokenizerTest, EverySpellingReadsAsItsOwnTokenAndWordsOnlyWhole) {
             ASSERT_EQ(tokens.Size(), 3u);
             EXPECT_EQ(tokens[0]->Id, TokenId::LowerIdentifier);
             EXPECT_EQ(tokens[1]->Id, id);
-            EXPECT_EQ(tokens[1]->Text.Data(), TokenSpellings::Get(id).Data());
+            EXPECT_EQ(tokens[1]->Text().Data(), TokenSpellings::Get(id).Data());
             EXPECT_EQ(tokens[2]->Id, TokenId::BeginGroup);
         }
     }
@@ -264,7 +266,7 @@ TEST_F(TokenizerTest, PlacesAfterMixedLineEndsTabsAndOtherBlanks) {
             const Token& token = *tokens[i];
             EXPECT_EQ(token.Line, c.places[i].line) << i;
             EXPECT_EQ(token.Character, c.places[i].character) << i;
-            EXPECT_EQ(token.EndLine, c.places[i].endLine) << i;
+            EXPECT_EQ(token.EndLine(), c.places[i].endLine) << i;
             EXPECT_EQ(token.EndCharacter, c.places[i].endCharacter) << i;
         }
     }
@@ -299,7 +301,8 @@ TEST_F(TokenizerTest, ErrorsEndAtTheLastCharacterReadEvenALineEnd) {
         SCOPED_TRACE(c.title);
         CompilationErrors caseErrors;
         ErrorLocations raised(caseErrors);
-        Tokenizer caseTokenizer(&caseErrors);
+        TokenStore caseStore;
+        Tokenizer caseTokenizer(&caseErrors, caseStore);
         Array<Token> caseTokens;
         EXPECT_FALSE(caseTokenizer.Tokenize(Entry(c.code), caseTokens, comments));
         ASSERT_EQ(raised.locations.size(), 1u);
@@ -379,7 +382,8 @@ TEST_F(TokenizerTest, LexicalErrorsWithTheirTextAndLocation) {
         SCOPED_TRACE(c.title);
         CompilationErrors caseErrors;
         ErrorRecorder caseRecorder(caseErrors);
-        Tokenizer caseTokenizer(&caseErrors);
+        TokenStore caseStore;
+        Tokenizer caseTokenizer(&caseErrors, caseStore);
         Array<Token> caseTokens;
         Array<Token> caseComments;
         EXPECT_FALSE(caseTokenizer.Tokenize(Entry(c.code), caseTokens, caseComments));
@@ -397,34 +401,40 @@ TEST_F(TokenizerTest, TokensBeforeAnErrorStayAndAStrayCommentEndLetsReadingGoOn)
     EXPECT_EQ(tokens.Size(), 2u);
 
     CompilationErrors otherErrors;
-    Tokenizer other(&otherErrors);
+    Tokenizer other(&otherErrors, store);
     Array<Token> otherTokens;
     EXPECT_FALSE(other.Tokenize(Entry("*/ x"), otherTokens, comments));
     ASSERT_EQ(otherTokens.Size(), 1u);
-    EXPECT_EQ(Text(otherTokens[0]->Text), "x");
+    EXPECT_EQ(Text(otherTokens[0]->Text()), "x");
 }
 
-// The tokens share their entry's source, counted in batches while they are read: tokens of two
-// entries, more than one batch of them, keep their origins after the tokenizer is gone, and the
-// sources go with the last token (the leak checker sees any count left over).
-TEST_F(TokenizerTest, TokensKeepTheirSourceAfterTheTokenizerGoes) {
-    Array<Token> kept;
+// The tokens point into the store, which outlives the tokenizer: tokens of many entries keep
+// their own origin, and their texts, once the tokenizer and its table of texts are gone, and
+// the store gives its sources and texts back when it goes (the leak checker sees any left).
+TEST_F(TokenizerTest, TokensKeepTheirSourceAndTextAfterTheTokenizerGoes) {
+    TokenStore kept;
+    Array<Token> keptTokens;
     {
         CompilationErrors ownErrors;
-        Tokenizer own(&ownErrors);
-        std::string many;
-        for (int i = 0; i < 1500; ++i) many += "a ";
-        EXPECT_TRUE(own.Tokenize(Entry(many, "Many.mv"), kept, comments));
-        EXPECT_TRUE(own.Tokenize(Entry("b", "Other.mv"), kept, comments));
+        Tokenizer own(&ownErrors, kept);
+        for (int i = 0; i < 40; ++i) {
+            const std::string origin = "Entry" + std::to_string(i) + ".mv";
+            EXPECT_TRUE(own.Tokenize(Entry("a" + std::to_string(i) + " +", origin.c_str()), keptTokens, comments));
+        }
     }
-    ASSERT_EQ(kept.Size(), 1501u);
-    EXPECT_EQ(Text(kept[0]->Location().Origin), "Many.mv");
-    EXPECT_EQ(Text(kept[1499]->Location().Origin), "Many.mv");
-    EXPECT_EQ(kept[1499]->Location().StartCharacter, 2999);
-    EXPECT_EQ(Text(kept[1500]->Location().Origin), "Other.mv");
-    Array<Token> copies(kept);
-    kept.Clear();
-    EXPECT_EQ(Text(copies[1000]->Location().Origin), "Many.mv");
+    ASSERT_EQ(keptTokens.Size(), 80u);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const Token& name = *keptTokens[2 * i];
+        const Token& plus = *keptTokens[2 * i + 1];
+        EXPECT_EQ(Text(name.Location().Origin), "Entry" + std::to_string(i) + ".mv");
+        EXPECT_EQ(Text(name.Text()), "a" + std::to_string(i));
+        EXPECT_EQ(plus.Location().StartCharacter, static_cast<int32_t>(std::to_string(i).size()) + 3);
+        EXPECT_TRUE(NodeLocation(plus).SameSource(NodeLocation(name)));
+        if (i > 0) {
+            EXPECT_FALSE(NodeLocation(name).SameSource(NodeLocation(*keptTokens[0])));
+        }
+    }
 }
 
 TEST_F(TokenizerTest, NulByteEndsTheEntrySilently) {
@@ -452,7 +462,7 @@ TEST_F(TokenizerTest, EntriesAppendToTheSameArraysWithTheirOwnOriginAndLines) {
 
     const Token& end = *tokens[2];
     EXPECT_EQ(end.Id, TokenId::End);
-    EXPECT_EQ(end.Text.Size(), 0u);
+    EXPECT_EQ(end.Text().Size(), 0u);
     EXPECT_EQ(end.Location().Origin, CodeLocation::UnknownOrigin());
     EXPECT_EQ(end.Start, 0);
     EXPECT_EQ(end.Length(), 0);
@@ -470,11 +480,11 @@ TEST_F(TokenizerTest, TokensSpelledAlikeShareTheirTextString) {
         int number = static_cast<int>(i / 3);
         const char* forms[] = {"n", "", "\"s"};
         std::string expected = forms[i % 3] + std::to_string(number) + (i % 3 == 2 ? "\"" : "");
-        EXPECT_EQ(Text(tokens[i]->Text), expected);
-        EXPECT_EQ(tokens[i]->Text.Data(), tokens[i + 9000]->Text.Data()) << expected;
+        EXPECT_EQ(Text(tokens[i]->Text()), expected);
+        EXPECT_EQ(tokens[i]->Text().Data(), tokens[i + 9000]->Text().Data()) << expected;
     }
-    EXPECT_EQ(tokens[18000]->Text.Data(), tokens[18003]->Text.Data());
-    EXPECT_EQ(tokens[18001]->Text, TokenSpellings::Get(TokenId::Access));
+    EXPECT_EQ(tokens[18000]->Text().Data(), tokens[18003]->Text().Data());
+    EXPECT_EQ(tokens[18001]->Text(), TokenSpellings::Get(TokenId::Access));
 }
 
 // Texts are compared a few bytes at a time: names of every length up to twenty, of either case,
@@ -499,9 +509,9 @@ TEST_F(TokenizerTest, NamesOneByteApartStayApartAtEveryLength) {
     ASSERT_EQ(tokens.Size(), 2 * names.size());
     std::set<const char*> distinct;
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(Text(tokens[i]->Text), names[i]);
-        EXPECT_EQ(tokens[i]->Text.Data(), tokens[i + names.size()]->Text.Data()) << names[i];
-        distinct.insert(tokens[i]->Text.Data());
+        EXPECT_EQ(Text(tokens[i]->Text()), names[i]);
+        EXPECT_EQ(tokens[i]->Text().Data(), tokens[i + names.size()]->Text().Data()) << names[i];
+        distinct.insert(tokens[i]->Text().Data());
     }
     EXPECT_EQ(distinct.size(), names.size());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "script/compiler/TokenStore.hpp"
 #include "script/vm/EventLocationCache.hpp"
 
 namespace Mivra {
@@ -8,11 +9,11 @@ namespace {
 using Vorn::String;
 
 NodeLocation At(const CodeEntry& entry, int32_t line, int32_t character, const char* function) {
+    static TokenStore store;
     Token token;
-    token.Source = TokenSource(entry);
+    token.Entry = store.AddEntry(entry);
     token.Line = line;
     token.Character = character;
-    token.EndLine = line;
     token.EndCharacter = character + 4;
     NodeLocation location(token);
     location.NameScope(String("Game"), String("A"), String(function));

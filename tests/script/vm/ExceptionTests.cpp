@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "NativeLibrary.hpp"
+#include "script/compiler/TokenStore.hpp"
 #include "script/library/Exception.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/Library.hpp"
@@ -58,9 +59,10 @@ protected:
     }
 
     static NodeLocation MakeLocation() {
+        TokenStore store;
         Token token;
-        token.Source = TokenSource(CodeEntry{String(), String("Game.mv"), nullptr});
-        token.Line = token.EndLine = 12;
+        token.Entry = store.AddEntry(CodeEntry{String(), String("Game.mv"), nullptr});
+        token.Line = 12;
         token.Character = token.EndCharacter = 5;
         NodeLocation made(token);
         made.NameScope(String(), String(), String("Update"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -200,8 +199,8 @@ public:
     ClassNode* programNode;
 
 private:
-    const Token& MakeToken(TokenId id, const char* text) {
-        Token& token = tokens.emplace_back();
+    static TokenCopy MakeToken(TokenId id, const char* text) {
+        TokenCopy token;
         token.Id = id;
         token.Text = Vorn::String(text);
         return token;
@@ -219,8 +218,6 @@ private:
         default: return Core::GetNullType();
         }
     }
-
-    std::deque<Token> tokens;
 };
 
 }  // namespace Mivra

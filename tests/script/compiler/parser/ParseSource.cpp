@@ -19,7 +19,7 @@ std::unique_ptr<ParsedSource> ParseEntries(const std::vector<std::string>& codes
     auto parsed = std::make_unique<ParsedSource>();
     parsed->errors.TolerantMode = options.tolerant;
     parsed->errors.ReportOnlyFirstError = options.reportOnlyFirstError;
-    Tokenizer tokenizer(&parsed->errors);
+    Tokenizer tokenizer(&parsed->errors, parsed->store);
     Vorn::Array<Token> comments;
     for (size_t i = 0; i < codes.size(); ++i) {
         std::string origin = codes.size() == 1 ? "Test.mv" : "Test" + std::to_string(i + 1) + ".mv";

@@ -6,16 +6,19 @@
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
+#include "script/compiler/TokenStore.hpp"
 #include "script/compiler/parser/Parser.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/compiler/ErrorRecorder.hpp"
 
 namespace Mivra {
 
-// One parse of script source: the tokens the tree points into, the tree, and every error raised.
+// One parse of script source: the tokens the tree points into with the store that holds their
+// texts and entries, the tree, and every error raised.
 struct ParsedSource {
     CompilationErrors errors;
     ErrorRecorder recorder{errors};
+    TokenStore store;
     Vorn::Array<Token> tokens;
     SyntaxTree tree;
     TreeRecord record{tree.Root, nullptr};

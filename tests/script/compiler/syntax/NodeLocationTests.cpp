@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "script/compiler/TokenStore.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
 
 namespace Mivra {
@@ -9,12 +10,13 @@ namespace {
 
 using Vorn::String;
 
+// A token of the entry, which gets a source record of its own.
 Token TokenOf(const CodeEntry& entry) {
+    static TokenStore store;
     Token token;
-    token.Source = TokenSource(entry);
+    token.Entry = store.AddEntry(entry);
     token.Line = 2;
     token.Character = 3;
-    token.EndLine = 4;
     token.EndCharacter = 7;
     return token;
 }
@@ -23,6 +25,7 @@ TEST(NodeLocationTest, BecomesTheFullLocationOfItsTokensEntryWithTheNamesGiven) 
     int marker = 0;
     const CodeEntry entry{String("class A {}"), String("Game.mv"), &marker};
     NodeLocation location(TokenOf(entry));
+    location.EndLine = 4;
     location.PrimaryCharacter = 5;
     location.NameScope(String("Game"), String("A"), String("Update"));
 

@@ -21,8 +21,8 @@ const Tokens& GetTokens() {
     return tokens;
 }
 
-Token MakeToken(TokenId id, const char* text) {
-    Token token;
+TokenCopy MakeToken(TokenId id, const char* text) {
+    TokenCopy token;
     token.Id = id;
     token.Text = Vorn::String(text);
     return token;
@@ -42,7 +42,7 @@ BoundSyntaxType* Template(const char* name, std::initializer_list<SyntaxType*> a
     return type;
 }
 
-BinaryOperatorNode* Binary(const Token& operatorToken, ExpressionNode* left, ExpressionNode* right) {
+BinaryOperatorNode* Binary(const TokenCopy& operatorToken, ExpressionNode* left, ExpressionNode* right) {
     auto* node = new BinaryOperatorNode();
     node->Operator = operatorToken.Id;
     node->LeftOperand = left;

@@ -9,32 +9,32 @@
 
 namespace Mivra::SyntaxSamples {
 
-// Tokens that sample nodes refer to. They live for the whole test program, as a parser's token
-// array outlives its tree.
+// The kinds and texts that sample nodes take, as a parser takes them from its tokens. They live
+// for the whole test program.
 struct Tokens {
-    Token plus;
-    Token minus;
-    Token at;
-    Token access;
-    Token nonVirtualAccess;
-    Token assignment;
-    Token staticAttribute;
-    Token diedEvent;
-    Token templateParameter;
-    Token baseKeyword;
-    Token parameterA;
-    Token parameterB;
-    Token enumLiteral;
+    TokenCopy plus;
+    TokenCopy minus;
+    TokenCopy at;
+    TokenCopy access;
+    TokenCopy nonVirtualAccess;
+    TokenCopy assignment;
+    TokenCopy staticAttribute;
+    TokenCopy diedEvent;
+    TokenCopy templateParameter;
+    TokenCopy baseKeyword;
+    TokenCopy parameterA;
+    TokenCopy parameterB;
+    TokenCopy enumLiteral;
 };
 const Tokens& GetTokens();
 
-Token MakeToken(TokenId id, const char* text);
+TokenCopy MakeToken(TokenId id, const char* text);
 // An integer literal.
 ValueNode* Literal(const char* text);
 LocalVariableReferenceNode* Reference(const char* name);
 BoundSyntaxType* Named(const char* name);
 BoundSyntaxType* Template(const char* name, std::initializer_list<SyntaxType*> arguments);
-BinaryOperatorNode* Binary(const Token& operatorToken, ExpressionNode* left, ExpressionNode* right);
+BinaryOperatorNode* Binary(const TokenCopy& operatorToken, ExpressionNode* left, ExpressionNode* right);
 MemberAccessNode* Access(ExpressionNode* object, const char* name);
 FunctionCallNode* Call(ExpressionNode* callee, std::initializer_list<ExpressionNode*> arguments);
 AttributeNode* Attribute();
