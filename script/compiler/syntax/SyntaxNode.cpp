@@ -19,7 +19,6 @@ SyntaxNode* SyntaxNode::Clone() const {
 }
 
 void SyntaxNode::DestroyChildren(const SyntaxClass& slotsOf) {
-    if (ChildrenTakenByTeardown) return;
     {
         SlotFrame<SyntaxNode> slots;
         slotsOf.AppendChildren(*this, slots.Slots());
