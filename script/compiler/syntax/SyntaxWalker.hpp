@@ -90,7 +90,7 @@ private:
     static const ChildWalk ChildWalks[SyntaxClassCount];
 
     // Dispatches the node in the slot, which holds one, to its handlers or else to its
-    // children; the walk is not aborted.
+    // children; called only while the walk is not aborted.
     void Visit(void* user, SyntaxNode** slot, WalkerContext& context);
     // Runs the handlers of a class of several; answers whether the children of the node then in
     // the slot are to be walked, which is when it is there and every handler that ran asked.
