@@ -64,10 +64,4 @@ private:
     std::unique_ptr<TokenStore> TokenTexts;
 };
 
-// Gives each line comment to the outermost node that starts on the comment's line or, when
-// none does, on the nearest following line of the same origin that has a node; attribute nodes
-// and what lies below them take no comments, and comments after an origin's last node are
-// dropped. Links the parents of the whole tree on the way, as FixParentPointers does.
-void AssignComments(RootNode* root, const Vorn::Array<Token>& comments);
-
 }  // namespace Mivra

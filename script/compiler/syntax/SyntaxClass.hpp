@@ -40,6 +40,13 @@ template <>
 inline constexpr uint64_t SyntaxLineage<void> = 0;
 static_assert(SyntaxClassCount <= 64, "a lineage has one bit per class");
 
+// The lineage of every class, by index.
+constexpr uint64_t SyntaxLineages[SyntaxClassCount] = {
+#define MIVRA_SYNTAX_CLASS_LINEAGE(name, base, role) SyntaxLineage<name>,
+    MIVRA_SYNTAX_CLASS_LIST(MIVRA_SYNTAX_CLASS_LINEAGE)
+#undef MIVRA_SYNTAX_CLASS_LINEAGE
+};
+
 // The fields of a node class that hold slots of one kind, as pointers to Child and NodeList
 // members, in walk order. A class names its own as ChildFields, NonTraversedFields and
 // SyntaxTypeFields, starting with those of its base; a class that adds none inherits its base's.

@@ -1,6 +1,7 @@
 #include "script/compiler/syntax/SyntaxNode.hpp"
 
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
 #include "script/compiler/syntax/TreeTeardown.hpp"
@@ -18,7 +19,6 @@ SyntaxNode* SyntaxNode::Clone() const {
 }
 
 void SyntaxNode::DestroyChildren(const SyntaxClass& slotsOf) {
-    if (ChildrenTakenByTeardown) return;
     {
         SlotFrame<SyntaxNode> slots;
         slotsOf.AppendChildren(*this, slots.Slots());
@@ -74,21 +74,26 @@ void SyntaxNode::RemapTree(const CloneMap& copies) {
     for (uint32_t i = 0; i < slots.Size(); ++i) (*slots[i])->RemapTree(copies);
 }
 
+namespace {
+
+// Links the children of a node of the class to it, and theirs below them.
+struct ParentLinking {
+    template <typename Node>
+    static void Run(Node& node) {
+        auto link = [&node](SyntaxNode* child) {
+            child->Parent = &node;
+            RunForSyntaxClass<ParentLinking>(*child, child->GetSyntaxClass());
+        };
+        VisitFieldChildren(node, link, typename Node::ChildFields{});
+    }
+};
+
+}  // namespace
+
+// By recursion: the parser bounds how deeply a tree nests.
 void FixParentPointers(SyntaxNode* node, SyntaxNode* parent) {
     node->Parent = parent;
-    // The frame holds the slots of the children whose own children are still to link, each
-    // child linked to its parent as its slot is appended; the order of the links is free.
-    SlotFrame<SyntaxNode> pending;
-    Vorn::Array<SyntaxNode**>& slots = pending.Slots();
-    SyntaxNode* linking = node;
-    while (true) {
-        const uint32_t first = slots.Size();
-        linking->PopulateChildren(slots);
-        for (uint32_t i = first; i < slots.Size(); ++i) (**slots[i])->Parent = linking;
-        if (pending.Size() == 0) break;
-        linking = *pending[pending.Size() - 1];
-        slots.PopBack();
-    }
+    RunForSyntaxClass<ParentLinking>(*node, node->GetSyntaxClass());
 }
 
 Vorn::String OperatorText(TokenId id) { return id != TokenId::Invalid ? TokenSpellings::Get(id) : Vorn::String(); }

@@ -8,6 +8,7 @@
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
 #include "script/compiler/syntax/SyntaxClass.hpp"
+#include "script/compiler/syntax/TreeTeardown.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/IMivraObject.hpp"
@@ -75,10 +76,11 @@ public:
 protected:
     // Deletes every child and syntax type in the fields that Node names and nulls their slots.
     // Each class that names fields runs it for itself in its destructor, so the most derived
-    // class deletes everything and its bases find nothing left.
+    // class deletes everything and its bases find nothing left. A teardown that has taken the
+    // children already leaves it nothing to do.
     template <typename Node>
     void DestroyChildren() {
-        DestroyChildren(SyntaxClassOf<Node>);
+        if (!ChildrenTakenByTeardown) DestroyChildren(SyntaxClassOf<Node>);
     }
 
     // A new node of this node's class, copy-constructed from it: it still shares the children.

@@ -5,12 +5,10 @@
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/compiler/syntax/SyntaxClass.hpp"
-#include "script/types/TypeId.hpp"
 #include "support/Array.hpp"
 
 namespace Mivra {
 
-class BoundType;
 class SyntaxNode;
 class SyntaxWalker;
 
@@ -36,26 +34,20 @@ struct WalkerContext {
 // another node there, or null to detach it) and the walk's context.
 using WalkerCallback = void (*)(void* user, SyntaxNode** slot, WalkerContext& context);
 
-struct WalkerEntry {
-    WalkerCallback Callback = nullptr;
-    // The Syntax library's type of the node class the entry handles.
-    BoundType* NodeType = nullptr;
-    // Also handle nodes of classes derived from NodeType.
-    bool MatchDerived = false;
-};
-
 // Dispatches each node of a tree to the handlers registered for its class and then, unless the
 // handlers say otherwise, walks its children. A node that no entry matches has its children
 // walked; a matched node has them walked only when every matching handler that ran asked for
 // it. Once aborted, or once the error sink records an error, the walker walks nothing more.
 class SyntaxWalker {
 public:
-    // Entries are tried in the order they were added.
-    void Register(BoundType* nodeType, bool matchDerived, WalkerCallback callback);
+    // Handlers are tried in the order they were registered. An entry for the class of the given
+    // index handles the nodes of that class and, when matchDerived is set, of every class
+    // derived from it.
+    void Register(uint32_t nodeClass, bool matchDerived, WalkerCallback callback);
 
     template <typename Node>
     void Register(WalkerCallback callback, bool matchDerived = false) {
-        Register(TypeId<Node>(), matchDerived, callback);
+        Register(SyntaxClassTraits<Node>::Index, matchDerived, callback);
     }
 
     // Registers a member function of the walker's owner, which the walk's user object then is:
@@ -64,10 +56,12 @@ public:
     template <typename Node, auto Handler>
     void Register(bool matchDerived = false) {
         using Signature = HandlerSignature<decltype(Handler)>;
-        Register(TypeId<Node>(), matchDerived, [](void* user, SyntaxNode** slot, WalkerContext& context) {
-            auto* owner = static_cast<typename Signature::Owner*>(user);
-            (owner->*Handler)(slot, static_cast<typename Signature::Context&>(context));
-        });
+        Register<Node>(
+            [](void* user, SyntaxNode** slot, WalkerContext& context) {
+                auto* owner = static_cast<typename Signature::Owner*>(user);
+                (owner->*Handler)(slot, static_cast<typename Signature::Context&>(context));
+            },
+            matchDerived);
     }
 
     // Dispatches the node in the slot; an empty slot is skipped.
@@ -88,37 +82,32 @@ public:
     CompilationErrors* Errors = nullptr;
 
 private:
-    // The entries that match nodes of one class: matchingCallbacks[First, First + Count).
-    struct Matches {
-        static constexpr uint32_t NotFound = UINT32_MAX;
+    // Walks the children of a node of one class: an entry of the table by class index.
+    using ChildWalk = void (*)(SyntaxWalker& walker, void* user, SyntaxNode& node, WalkerContext& context);
+    template <typename Node>
+    static void WalkChildrenOf(SyntaxWalker& walker, void* user, SyntaxNode& node, WalkerContext& context);
+    // The children walk of each class, null for the classes whose nodes have no children.
+    static const ChildWalk ChildWalks[SyntaxClassCount];
 
-        uint32_t First = 0;
-        uint32_t Count = NotFound;
-    };
-
-    // Walks the children of the node, of the class given, in walk order, stopping at the first
-    // error.
-    void WalkChildrenOf(void* user, SyntaxNode& node, const SyntaxClass& nodeClass, WalkerContext& context);
-    struct ChildWalk;
+    // Dispatches the node in the slot, which holds one, to its handlers or else to its
+    // children; called only while the walk is not aborted.
+    void Visit(void* user, SyntaxNode** slot, WalkerContext& context);
+    // Runs the handlers of a class of several; answers whether the children of the node then in
+    // the slot are to be walked, which is when it is there and every handler that ran asked.
+    bool RunHandlers(const Vorn::Array<WalkerCallback>& callbacks, void* user, SyntaxNode** slot,
+                     WalkerContext& context);
+    // Runs one handler and answers the flags it set; an abort or an error marks the walk aborted.
+    uint32_t RunHandler(WalkerCallback callback, void* user, SyntaxNode** slot, WalkerContext& context);
     template <typename Node, auto... Fields>
     void WalkFields(void* user, Node& node, WalkerContext& context, SlotFields<Fields...>);
     bool WasError() const { return Errors != nullptr && Errors->WasError; }
-    // The matches of the node's class, found on the first node of that class met.
-    Matches MatchesOf(const SyntaxNode& node, const SyntaxClass& nodeClass) {
-        const Matches& matches = matchesByClass[nodeClass.Index];
-        return matches.Count != Matches::NotFound ? matches : FindMatches(node, nodeClass);
-    }
-    Matches FindMatches(const SyntaxNode& node, const SyntaxClass& nodeClass);
 
-    Vorn::Array<WalkerEntry> Entries;
+    // By the index of the node class, the callbacks of the entries that match its nodes, in
+    // the order the entries were registered: each node costs one look-up.
+    Vorn::Array<WalkerCallback> callbacksByClass[SyntaxClassCount];
     // The slots of the children of the nodes being walked, kept between walks so that a walk
     // allocates nothing once the stack has grown to the tree's depth.
     Vorn::Array<SyntaxNode**> slotStack;
-    // By the index of the node class, filled as classes are met and emptied when an entry is
-    // registered, so that each node costs one look-up rather than a test of every entry.
-    Matches matchesByClass[SyntaxClassCount];
-    // The callbacks of the matching entries of each class met, in the order of the entries.
-    Vorn::Array<WalkerCallback> matchingCallbacks;
 
     template <typename>
     struct HandlerSignature;

@@ -6,6 +6,7 @@
 #include "checker/CheckSource.hpp"
 #include "common/ScratchFolder.hpp"
 #include "script/LiveObjectCheck.hpp"
+#include "script/compiler/CommentAssignment.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"

@@ -261,6 +261,34 @@ TEST_F(SyntaxWalkerTest, AHandlerCanDetachItsNodeOrReplaceAChild) {
     delete scope;
 }
 
+// A class's handlers run on the node they were chosen for even once one of them has put
+// another node in the slot; the children walked are those of the node left there. Covered
+// for a class of one handler and a class of two.
+TEST_F(SyntaxWalkerTest, TheChildrenWalkedAreThoseOfTheNodeTheHandlersLeaveInTheSlot) {
+    for (bool secondHandler : {false, true}) {
+        SyntaxWalker replacing;
+        // Puts "return 5" in place of the sum.
+        replacing.Register<BinaryOperatorNode>([](void*, SyntaxNode** slot, WalkerContext& context) {
+            auto* result = new ReturnNode();
+            result->ReturnValue = Literal("5");
+            delete *slot;
+            *slot = result;
+            context.Flags = WalkerContext::WalkChildren;
+        });
+        if (secondHandler) replacing.Register<BinaryOperatorNode, &Recorder::First>();
+        replacing.Register<ReturnNode, &Recorder::Visit>();
+        replacing.Register<ValueNode, &Recorder::Visit>();
+        recorder.seen.clear();
+        ScopeNode* scope = MakeScope();
+        SyntaxNode* root = scope;
+        TestContext context;
+        replacing.Walk(&recorder, &root, context);
+        const Texts seen = secondHandler ? Texts{"first", "5", "ReturnNode", "2"} : Texts{"5", "ReturnNode", "2"};
+        EXPECT_EQ(recorder.seen, seen) << (secondHandler ? "two handlers" : "one handler");
+        delete scope;
+    }
+}
+
 TEST_F(SyntaxWalkerTest, NothingMoreIsDispatchedOnceAnErrorIsRecorded) {
     CompilationErrors errors;
     recorder.errors = &errors;
@@ -270,6 +298,20 @@ TEST_F(SyntaxWalkerTest, NothingMoreIsDispatchedOnceAnErrorIsRecorded) {
     TestContext context;
     EXPECT_EQ(WalkScope(context), (Texts{"ScopeNode", "+"}));
     EXPECT_TRUE(walker.IsAborted());
+
+    // The same where the failing handler is the only one of its class.
+    errors.WasError = false;
+    SyntaxWalker failing;
+    failing.Errors = &errors;
+    failing.Register<BinaryOperatorNode, &Recorder::Fail>();
+    failing.Register<ValueNode, &Recorder::Visit>();
+    recorder.seen.clear();
+    ScopeNode* scope = MakeScope();
+    SyntaxNode* root = scope;
+    failing.Walk(&recorder, &root, context);
+    EXPECT_EQ(recorder.seen, Texts{});
+    EXPECT_TRUE(failing.Aborted);
+    delete scope;
 }
 
 TEST_F(SyntaxWalkerTest, AnAbortedWalkerWalksNothingMore) {
