@@ -39,8 +39,11 @@ void PagedArena::FitLastPage() {
     const uint32_t pageStart = (buffer.pages.Size() - 1) * PageSize;
     for (const BlockRecord& record : records)
         if (record.offset >= pageStart && record.destroy != nullptr && record.copy == nullptr) return;
-    // At least one byte, so that the page is never a null pointer.
-    auto* fitted = static_cast<unsigned char*>(std::malloc(last.used == 0 ? 1 : last.used));
+    // At least one byte, so that the page is never a null pointer. The page table's heap gives a
+    // block aligned for any constant, and no other allocator is asked: a library's functions fit
+    // their pages into the library's own memory.
+    const uint32_t fittedBytes = last.used == 0 ? 1 : last.used;
+    auto* fitted = static_cast<unsigned char*>(buffer.pages.GetHeap()->Allocate(fittedBytes));
     if (fitted == nullptr) return;
     std::memcpy(fitted, last.page, last.used);
     for (const BlockRecord& record : records) {
@@ -52,6 +55,7 @@ void PagedArena::FitLastPage() {
     std::free(last.page);
     last.page = fitted;
     last.used = PageSize;
+    last.heapBytes = fittedBytes;
 }
 
 void PagedArena::Clear() {

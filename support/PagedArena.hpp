@@ -24,7 +24,8 @@ public:
     };
 
     PagedArena() = default;
-    // The record and page tables are kept on the heap; the pages still come from malloc.
+    // The record and page tables are kept on the heap, and so are the pages that FitLastPage
+    // fits; the pages that blocks are allocated from come from malloc.
     explicit PagedArena(Memory::Heap* heap) : records(heap), buffer(heap) {}
     PagedArena(const PagedArena&) = delete;
     PagedArena& operator=(const PagedArena&) = delete;

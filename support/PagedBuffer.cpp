@@ -11,7 +11,7 @@ PagedBuffer<PageSize>::~PagedBuffer() {
 
 template <uint32_t PageSize>
 typename PagedBuffer<PageSize>::PageEntry* PagedBuffer<PageSize>::NewPage() {
-    return pages.PushBack(PageEntry{static_cast<unsigned char*>(std::malloc(PageSize)), 0});
+    return pages.PushBack(PageEntry{static_cast<unsigned char*>(std::malloc(PageSize)), 0, 0});
 }
 
 template <uint32_t PageSize>
@@ -33,7 +33,12 @@ void* PagedBuffer<PageSize>::Allocate(uint32_t size, uint32_t* offset, uint32_t 
 
 template <uint32_t PageSize>
 void PagedBuffer<PageSize>::FreePages() {
-    for (PageEntry& entry : pages) std::free(entry.page);
+    for (PageEntry& entry : pages) {
+        if (entry.heapBytes != 0)
+            pages.GetHeap()->Deallocate(entry.page, entry.heapBytes);
+        else
+            std::free(entry.page);
+    }
     pages.Clear();
 }
 

@@ -11,14 +11,17 @@ class PagedArena;
 // Hands out small blocks carved from fixed-size pages that never move, so a block is known
 // by its byte offset (page index * PageSize + position in the page) as well as by its
 // address, both valid until the pages are freed. Pages come from malloc and are not counted
-// on any heap; the page table is an Array counted on its heap. Built for page sizes 256
-// (bytecode), 512 (the arena's) and 1024.
+// on any heap, except the fitted pages that the owning PagedArena takes from the page table's
+// heap; the page table is an Array counted on its heap. Built for page sizes 256 (bytecode),
+// 512 (the arena's) and 1024.
 template <uint32_t PageSize>
 class PagedBuffer {
 public:
     struct PageEntry {
         unsigned char* page;
         uint32_t used;
+        // The size of a page that came from the page table's heap; 0 for a page from malloc.
+        uint32_t heapBytes;
     };
 
     PagedBuffer() = default;

@@ -40,8 +40,9 @@ void MoveIntoFittedBlock(Vorn::Array<T>& working, Vorn::Array<T>& fitted, Vorn::
         return;
     }
     if constexpr (std::is_trivially_copyable_v<T>) {
-        block.Resize(working.Size());
+        // Copied over the fresh block's bytes as they are, with no zero fill first.
         if (working.Size() != 0) std::memcpy(block.begin(), working.begin(), working.Size() * sizeof(T));
+        block.SetCount(working.Size());
     } else {
         for (T& element : working) block.PushBack(std::move(element));
     }

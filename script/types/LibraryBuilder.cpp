@@ -310,6 +310,9 @@ void LibraryBuilder::GenerateFieldAccessors() {
     Library* library = GetLibrary();
     // The signatures of the getter and the setter by field type, so that each is found once.
     Vorn::HashMap<Type*, std::pair<DelegateType*, DelegateType*>> signatures;
+    // The names of the getter and the setter by field name, made once: the fields of many types
+    // share their names, and their accessors then share the names' text.
+    Vorn::HashMap<String, std::pair<String, String>> accessorNames;
     // The properties before those filed since the last call have their accessors already.
     uint32_t first = PropertiesWithAccessors;
     PropertiesWithAccessors = library->OwnedProperties.Size();
@@ -320,17 +323,18 @@ void LibraryBuilder::GenerateFieldAccessors() {
         auto* owner = static_cast<BoundType*>(field->Owner);
         uint32_t options = field->IsStatic != 0 ? StaticOption : 0;
         auto& [getterSignature, setterSignature] = signatures[field->PropertyType];
+        auto& [getterName, setterName] = accessorNames[field->Name];
         if (field->Get == nullptr) {
             if (getterSignature == nullptr) getterSignature = GetDelegateType(Parameters(), field->PropertyType);
-            field->Get = MakeFunction(*this, owner, BuildGetterName(field->Name.All()), FieldGetter, getterSignature,
-                                      options, NotNativeVirtual);
+            if (getterName.Size() == 0) getterName = BuildGetterName(field->Name.All());
+            field->Get = MakeFunction(*this, owner, getterName, FieldGetter, getterSignature, options, NotNativeVirtual);
             FileFieldAccessor(field, field->Get);
         }
         if (field->Set == nullptr) {
             if (setterSignature == nullptr)
                 setterSignature = GetDelegateType(ValueParameter(field->PropertyType), GetCoreTypes().Void);
-            field->Set = MakeFunction(*this, owner, BuildSetterName(field->Name.All()), FieldSetter, setterSignature,
-                                      options, NotNativeVirtual);
+            if (setterName.Size() == 0) setterName = BuildSetterName(field->Name.All());
+            field->Set = MakeFunction(*this, owner, setterName, FieldSetter, setterSignature, options, NotNativeVirtual);
             FileFieldAccessor(field, field->Set);
         }
     }

@@ -1,4 +1,5 @@
 #include "support/PagedArena.hpp"
+#include "support/Memory.hpp"
 #include "support/PagedBuffer.hpp"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,23 @@ TEST(PagedArenaTest, APageWithABlockThatCannotBeCopiedStaysWhereItIs) {
         EXPECT_EQ(offset, 4u) << "the page that was not fitted takes blocks still";
     }
     EXPECT_EQ(destroyedBlocks, std::vector<int>{9});
+}
+
+TEST(PagedArenaTest, AFittedPageIsCountedOnTheArenasHeapUntilTheArenaIsCleared) {
+    const char name[] = "Pages";
+    Memory::Heap heap(name, name + sizeof name - 1, nullptr);
+    {
+        PagedArena arena(&heap);
+        *static_cast<int*>(arena.Allocate(sizeof(int))) = 7;
+        arena.Allocate(8);
+        const uint32_t tables = heap.Counters().bytesInUse;
+        arena.FitLastPage();
+        EXPECT_EQ(heap.Counters().bytesInUse, tables + 12) << "the page takes just its blocks' bytes";
+        EXPECT_EQ(*reinterpret_cast<int*>(arena.At(0)), 7);
+        arena.Clear();
+        EXPECT_EQ(heap.Counters().bytesInUse, tables);
+    }
+    EXPECT_EQ(heap.Counters().liveAllocations, 0u);
 }
 
 TEST(PagedBufferTest, BlocksFillPagesAndNeverCrossThem) {

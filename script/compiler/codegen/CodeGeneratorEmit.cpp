@@ -19,6 +19,10 @@ namespace {
 // The copy instruction of the type's values; InvalidInstruction for a type that has none.
 Instruction CopyInstructionOf(const Type* type) {
     const Core& core = Core::GetInstance();
+    // The core types themselves, as most copies name them, without comparing identities.
+    if (type == core.IntegerType) return Instruction::CopyInteger;
+    if (type == core.RealType) return Instruction::CopyReal;
+    if (type == core.BooleanType) return Instruction::CopyBoolean;
     if (IsSame(type, core.IntegerType)) return Instruction::CopyInteger;
     if (IsSame(type, core.RealType)) return Instruction::CopyReal;
     if (IsSame(type, core.BooleanType)) return Instruction::CopyBoolean;

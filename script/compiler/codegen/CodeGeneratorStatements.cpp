@@ -1,5 +1,6 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "script/compiler/checker/NodeCast.hpp"
@@ -87,10 +88,12 @@ bool IsInstanceFunction(const Function* function) { return function != nullptr &
 // time for every instance function used as a value or called, accessors and the constructors of
 // new objects included. The answer errs on the side of yes.
 bool RegistersValues(SyntaxNode* node) {
-    if (NodeCast<CreationCallNode>(node) != nullptr || NodeCast<StringInterpolantNode>(node) != nullptr)
-        return true;
-    if (auto* call = NodeCast<FunctionCallNode>(node)) return call->ResultType->IsNotValueType();
-    if (auto* access = NodeCast<MemberAccessNode>(node)) {
+    // The class's lineage answers every class test of the node at once.
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if (nodeClass.IsA<CreationCallNode>() || nodeClass.IsA<StringInterpolantNode>()) return true;
+    if (nodeClass.IsA<FunctionCallNode>()) return static_cast<FunctionCallNode*>(node)->ResultType->IsNotValueType();
+    if (nodeClass.IsA<MemberAccessNode>()) {
+        auto* access = static_cast<MemberAccessNode*>(node);
         if (access->MemberType == MemberAccessNode::FunctionMembers && access->AccessedFunction != nullptr)
             return IsInstanceFunction(access->AccessedFunction);
         if (access->MemberType == MemberAccessNode::GetterSetterMember)
@@ -98,24 +101,31 @@ bool RegistersValues(SyntaxNode* node) {
                    IsInstanceFunction(access->AccessedProperty->Set);
         if (access->MemberType != MemberAccessNode::FieldMember) return true;
     }
-    if (auto* cast = NodeCast<TypeCastNode>(node); cast != nullptr && CodeGenerator::ConvertsLiteralToAny(*cast))
+    if (nodeClass.IsA<TypeCastNode>() && CodeGenerator::ConvertsLiteralToAny(*static_cast<TypeCastNode*>(node)))
         return false;
-    if (auto* variable = NodeCast<LocalVariableNode>(node);
-        variable != nullptr && variable->CreatedVariable->ResultType->IsNotValueType())
+    if (nodeClass.IsA<LocalVariableNode>() &&
+        static_cast<LocalVariableNode*>(node)->CreatedVariable->ResultType->IsNotValueType())
         return true;
-    auto* expression = NodeCast<ExpressionNode>(node);
-    return expression != nullptr && NodeCast<ValueNode>(node) == nullptr &&
-           expression->ResultType->IsNotValueType();
+    return nodeClass.IsA<ExpressionNode>() && !nodeClass.IsA<ValueNode>() &&
+           static_cast<ExpressionNode*>(node)->ResultType->IsNotValueType();
 }
 
-// Whether code made for the node or below it may register values in the innermost scope.
-bool MayRegisterValues(SyntaxNode* node) {
-    if (RegistersValues(node)) return true;
-    Vorn::Array<SyntaxNode**> children;
-    node->PopulateChildren(children);
-    for (SyntaxNode** child : children)
-        if (MayRegisterValues(*child)) return true;
-    return false;
+// Whether code made for the node or below it may register values in the innermost scope. The
+// nodes are looked at in walk order, the nodes still to come waiting in pending with the next one
+// last; pending is empty before and after.
+bool MayRegisterValues(SyntaxNode* node, Vorn::Array<SyntaxNode**>& pending) {
+    for (;;) {
+        if (RegistersValues(node)) {
+            pending.Clear();
+            return true;
+        }
+        const uint32_t waiting = pending.Size();
+        node->PopulateChildren(pending);
+        std::reverse(pending.begin() + waiting, pending.end());
+        if (pending.Size() == 0) return false;
+        node = **pending.Back();
+        pending.PopBack();
+    }
 }
 
 }  // namespace
@@ -148,7 +158,7 @@ void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* functi
 // An iteration that keeps only plain values needs no scope: its two scope instructions per
 // iteration would open and close an empty record.
 bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
-    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop))) return true;
+    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop), PendingNodes)) return true;
     ScopelessLoops.InsertNoOverwrite(&loop, {});
     return false;
 }
