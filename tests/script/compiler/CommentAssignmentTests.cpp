@@ -12,23 +12,8 @@
 namespace Mivra {
 namespace {
 
-using SyntaxSamples::Text;
+using SyntaxSamples::CollectComments;
 using Texts = std::vector<std::string>;
-
-// Each node that holds comments, as "Node: first | second", in walk order; checks on the way
-// that every node links to the node it is a child of, attributes and what lies below them
-// included.
-void CollectComments(SyntaxNode* node, SyntaxNode* parent, Texts& found) {
-    EXPECT_EQ(node->Parent, parent) << Text(node->ToString());
-    if (node->Comments.Size() != 0) {
-        std::string text = Text(node->ToString()) + ":";
-        for (uint32_t i = 0; i < node->Comments.Size(); ++i) text += (i == 0 ? "" : " |") + Text(*node->Comments[i]);
-        found.push_back(text);
-    }
-    Vorn::Array<SyntaxNode**> children;
-    node->PopulateChildren(children);
-    for (SyntaxNode** child : children) CollectComments(*child, node, found);
-}
 
 // The entries are read as "A.mv", "B.mv" ... into one tree.
 Texts AssignAndCollect(const std::vector<std::string>& entries) {
@@ -62,25 +47,25 @@ TEST(CommentAssignmentTest, EachCommentGoesToTheFirstNodeOnItsLineOrTheNearestLi
     const Case cases[] = {
         {"above the first node, with a blank line between",
          {"//One\n\n//Two\nclass A {}\n"},
-         {"Class A:One |Two"}},
+         {"Class A: One | Two"}},
         {"between nodes, and none after the last line",
          {"class A {\n  var X : Integer;\n  //Y\n  var Y : Integer;\n}\n//Dropped\n"},
-         {"Y:Y"}},
+         {"Y: Y"}},
         {"on a line of several nodes: the outermost",
          {"class A {\n  function F() : Integer { return 1 + 2 * 3; } //F\n}\n"},
-         {"Function F:F"}},
+         {"Function F: F"}},
         {"inside an expression that spans lines: the first node of the next line",
          {"class A {\n  function F() : Integer {\n    return 1 +\n      //Product\n      2 * 3;\n  }\n}\n"},
-         {"*:Product"}},
+         {"*: Product"}},
         {"below an attribute's inside: the node the attribute is on",
          {"class A {\n  [Tag(1,\n  //G\n  2)] function G() {}\n}\n"},
-         {"Function G:G"}},
+         {"Function G: G"}},
         {"in several origins: each within its own",
          {"//A1\nclass A {}\n//A2\n", "\n\n//B1\nclass B {\n  //B2\n  var X : Integer;\n}\n"},
-         {"Class A:A1", "Class B:B1", "X:B2"}},
+         {"Class A: A1", "Class B: B1", "X: B2"}},
         {"an origin whose comments come after all its nodes gives none",
          {"class A {}\n//After A\n", "//B\nclass B {}\n"},
-         {"Class B:B"}},
+         {"Class B: B"}},
     };
     for (const Case& test : cases) EXPECT_EQ(AssignAndCollect(test.entries), test.found) << test.name;
 }

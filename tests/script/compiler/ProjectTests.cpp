@@ -6,6 +6,7 @@
 #include "checker/CheckSource.hpp"
 #include "common/ScratchFolder.hpp"
 #include "script/LiveObjectCheck.hpp"
+#include "syntax/SyntaxSamples.hpp"
 #include "script/compiler/CommentAssignment.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/types/BoundType.hpp"
@@ -48,20 +49,6 @@ TEST(ProjectTest, CommentsDescribeTheOutermostNodeOnTheirLineOrTheNextLineWithOn
     EXPECT_EQ(Text(checked->FindType("E")->Description), "Another file.");
 }
 
-// Each node that holds comments, as "Node: first | second", in walk order; checks on the way
-// that every node links to the node it is a child of.
-void CollectComments(SyntaxNode* node, SyntaxNode* parent, std::vector<std::string>& found) {
-    EXPECT_EQ(node->Parent, parent) << Text(node->ToString());
-    if (node->Comments.Size() != 0) {
-        std::string text = Text(node->ToString()) + ":";
-        for (uint32_t i = 0; i < node->Comments.Size(); ++i) text += (i == 0 ? " " : " | ") + Text(*node->Comments[i]);
-        found.push_back(text);
-    }
-    Vorn::Array<SyntaxNode**> children;
-    node->PopulateChildren(children);
-    for (SyntaxNode** child : children) CollectComments(*child, node, found);
-}
-
 // A comment goes to the first node of the walk on its line, which is the outermost one even
 // where a child starts at the same character, or inside an expression that spans lines.
 TEST(ProjectTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
@@ -92,7 +79,7 @@ TEST(ProjectTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
     ASSERT_FALSE(errors.WasError);
     AssignComments(tree.Root, comments);
     std::vector<std::string> found;
-    CollectComments(tree.Root, nullptr, found);
+    SyntaxSamples::CollectComments(tree.Root, nullptr, found);
     EXPECT_EQ(found, (std::vector<std::string>{"X:  Beside X.", "=:  The assignment, not its target.",
                                                "+:  The sum that starts the line.",
                                                "Function G:  Below an attribute's inside."}));

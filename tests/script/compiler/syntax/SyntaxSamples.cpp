@@ -1,5 +1,7 @@
 #include "SyntaxSamples.hpp"
 
+#include <gtest/gtest.h>
+
 namespace Mivra::SyntaxSamples {
 
 const Tokens& GetTokens() {
@@ -488,6 +490,18 @@ std::string Dump(SyntaxNode* node) {
         text += " ]";
     }
     return text;
+}
+
+void CollectComments(SyntaxNode* node, SyntaxNode* parent, std::vector<std::string>& found) {
+    EXPECT_EQ(node->Parent, parent) << Text(node->ToString());
+    if (node->Comments.Size() != 0) {
+        std::string text = Text(node->ToString()) + ":";
+        for (uint32_t i = 0; i < node->Comments.Size(); ++i) text += (i == 0 ? " " : " | ") + Text(*node->Comments[i]);
+        found.push_back(text);
+    }
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children) CollectComments(*child, node, found);
 }
 
 }  // namespace Mivra::SyntaxSamples

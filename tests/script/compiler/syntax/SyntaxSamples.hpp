@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "script/compiler/Token.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
@@ -63,5 +64,9 @@ std::string Text(const Vorn::String& text);
 // The whole subtree as text: each node's text, its syntax types in braces, its children in
 // parentheses and its non-traversed children in brackets.
 std::string Dump(SyntaxNode* node);
+// Each node of the subtree that holds comments, as "Node: first | second", in walk order;
+// checks on the way that every node links to the node it is a child of, attributes and what
+// lies below them included.
+void CollectComments(SyntaxNode* node, SyntaxNode* parent, std::vector<std::string>& found);
 
 }  // namespace Mivra::SyntaxSamples
