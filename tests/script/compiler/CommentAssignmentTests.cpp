@@ -70,6 +70,28 @@ TEST(CommentAssignmentTest, EachCommentGoesToTheFirstNodeOnItsLineOrTheNearestLi
     for (const Case& test : cases) EXPECT_EQ(AssignAndCollect(test.entries), test.found) << test.name;
 }
 
+// A comment goes to the first node of the walk on its line, which is the outermost one even
+// where a child starts at the same character, or inside an expression that spans lines.
+TEST(CommentAssignmentTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
+    const std::string code =
+        "class A {\n"
+        "  function F() {\n"
+        "    // The assignment, not its target.\n"
+        "    this.X = 1 + 2;\n"
+        "    var y = this.G(1,\n"
+        "      // The sum that starts the line.\n"
+        "      2 * 3 + 4);\n"
+        "  }\n"
+        "  [Tag(1 +\n"
+        "  // Below an attribute's inside.\n"
+        "  2)] function G(a : Integer, b : Integer) : Integer { return a; }\n"
+        "  var X : Integer; // Beside X.\n"
+        "}\n";
+    EXPECT_EQ(AssignAndCollect({code}), (Texts{"X:  Beside X.", "=:  The assignment, not its target.",
+                                              "+:  The sum that starts the line.",
+                                              "Function G:  Below an attribute's inside."}));
+}
+
 TEST(CommentAssignmentTest, WithoutCommentsEveryNodeIsStillLinkedToItsParent) {
     EXPECT_EQ(AssignAndCollect({"class A {\n  [Tag(1)] function F() : Integer { return 1 + 2; }\n}\n"}), Texts{});
 }

@@ -6,9 +6,6 @@
 #include "checker/CheckSource.hpp"
 #include "common/ScratchFolder.hpp"
 #include "script/LiveObjectCheck.hpp"
-#include "syntax/SyntaxSamples.hpp"
-#include "script/compiler/CommentAssignment.hpp"
-#include "script/compiler/Tokenizer.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"
 
@@ -47,42 +44,6 @@ TEST(ProjectTest, CommentsDescribeTheOutermostNodeOnTheirLineOrTheNextLineWithOn
     EXPECT_EQ(Text(a->GetInstanceField(String("Y"))->Description), "Below X.\nAnd more.");
     EXPECT_EQ(Text(a->GetInstanceField(String("Z"))->Description), "On an attribute's line.");
     EXPECT_EQ(Text(checked->FindType("E")->Description), "Another file.");
-}
-
-// A comment goes to the first node of the walk on its line, which is the outermost one even
-// where a child starts at the same character, or inside an expression that spans lines.
-TEST(ProjectTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
-    const std::string code =
-        "class A {\n"
-        "  function F() {\n"
-        "    // The assignment, not its target.\n"
-        "    this.X = 1 + 2;\n"
-        "    var y = this.G(1,\n"
-        "      // The sum that starts the line.\n"
-        "      2 * 3 + 4);\n"
-        "  }\n"
-        "  [Tag(1 +\n"
-        "  // Below an attribute's inside.\n"
-        "  2)] function G(a : Integer, b : Integer) : Integer { return a; }\n"
-        "  var X : Integer; // Beside X.\n"
-        "}\n";
-    CompilationErrors errors;
-    TokenStore store;
-    Vorn::Array<Token> tokens;
-    Vorn::Array<Token> comments;
-    Tokenizer tokenizer(&errors, store);
-    ASSERT_TRUE(tokenizer.Tokenize(CodeEntry{String(code.c_str()), String("Test.mv"), nullptr}, tokens, comments));
-    tokens.PushBack(tokenizer.EndToken);
-    SyntaxTree tree;
-    TreeRecord record{tree.Root, nullptr};
-    Parser(&errors).ParseTokens(tokens, record, false);
-    ASSERT_FALSE(errors.WasError);
-    AssignComments(tree.Root, comments);
-    std::vector<std::string> found;
-    SyntaxSamples::CollectComments(tree.Root, nullptr, found);
-    EXPECT_EQ(found, (std::vector<std::string>{"X:  Beside X.", "=:  The assignment, not its target.",
-                                               "+:  The sum that starts the line.",
-                                               "Function G:  Below an attribute's inside."}));
 }
 
 TEST(ProjectTest, EveryCheckStartsWithoutAnError) {
