@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     errors.ReportOnlyFirstError = (settings & 4) == 0;
     Mivra::ConnectStaticFunction(&errors, Vorn::String("CompilationError"), &FormatError);
 
-    Mivra::Tokenizer tokenizer(&errors);
+    Mivra::TokenStore store;
+    Mivra::Tokenizer tokenizer(&errors, store);
     const Mivra::CodeEntry entries[] = {
         {Vorn::String(code, split), Vorn::String("First.mv"), nullptr},
         {Vorn::String(code + split, length - split), Vorn::String("Second.mv"), nullptr},

@@ -1,4 +1,4 @@
-// sources: script/compiler/Tokenizer.cpp platform/os/PageMemory.cpp script/compiler/Token.cpp script/compiler/TokenTextTable.cpp script/compiler/KeywordTables.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/EventData.cpp support/Memory.cpp support/BlockArena.cpp support/PagedArena.cpp support/PagedBuffer.cpp
+// sources: script/compiler/Tokenizer.cpp platform/os/PageMemory.cpp script/compiler/Token.cpp script/compiler/TokenTextTable.cpp script/compiler/TokenStore.cpp script/compiler/KeywordTables.cpp script/compiler/CodeLocation.cpp script/compiler/CompilationErrors.cpp script/compiler/ErrorEvent.cpp script/compiler/ErrorCatalogue.cpp support/String.cpp support/StringBuilder.cpp support/EventHandler.cpp support/EventDelegate.cpp support/EventDelegateList.cpp support/EventData.cpp support/Memory.cpp support/BlockArena.cpp support/PagedArena.cpp support/PagedBuffer.cpp
 // Feeds arbitrary bytes to the tokenizer as script code and checks that every token it hands
 // out describes bytes of its own entry. The first byte picks the settings: bit 0 switches string
 // interpolation off, bit 1 turns tolerant mode on, bit 2 splits the rest into two code entries.
@@ -31,12 +31,12 @@ void CheckTokens(const Vorn::Array<Token>& tokens, const CodeEntry& entry, bool 
         if (token.Location().Origin != entry.Origin) continue;
         Check(token.Start >= 0 && token.Length() >= 0);
         uint64_t textStart = uint64_t(token.Start) + (lineComments ? uint64_t(token.Length()) : 0);
-        Check(textStart + token.Text.Size() <= entry.Code.Size());
-        Check(lineComments || token.Text.Size() == uint32_t(token.Length()));
-        Check(std::memcmp(token.Text.Data(), entry.Code.Data() + textStart, token.Text.Size()) == 0);
+        Check(textStart + token.Text().Size() <= entry.Code.Size());
+        Check(lineComments || token.Text().Size() == uint32_t(token.Length()));
+        Check(std::memcmp(token.Text().Data(), entry.Code.Data() + textStart, token.Text().Size()) == 0);
         Check(token.Location().StartLine >= 1 && token.Location().StartCharacter >= 1);
         if (token.Id >= TokenId::StringLiteral && token.Id <= TokenId::EndBeginStringInterpolate)
-            Mivra::UnescapeLiteral(token.Text.All());
+            Mivra::UnescapeLiteral(token.Text().All());
     }
 }
 
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Mivra::CompilationErrors errors;
     errors.TolerantMode = (settings & 2) != 0;
     Mivra::ConnectStaticFunction(&errors, Vorn::String("CompilationError"), &FormatError);
-    Mivra::Tokenizer tokenizer(&errors);
+    Mivra::TokenStore store;
+    Mivra::Tokenizer tokenizer(&errors, store);
     tokenizer.InterpolationEnabled = (settings & 1) == 0;
 
     const CodeEntry entries[] = {
