@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
@@ -31,22 +30,6 @@ bool IsTemplateInstance(const BoundSyntaxType* type) {
     return type->TemplateArguments.Size() != 0 || std::memchr(name.Data(), '[', name.Size()) != nullptr;
 }
 
-// Bit i is set when the created node class of index i holds syntax types.
-template <typename Node>
-constexpr uint64_t SyntaxTypesBit =
-    std::is_same_v<typename Node::SyntaxTypeFields, SlotFields<>> ? 0 : uint64_t{1} << SyntaxClassTraits<Node>::Index;
-#define MIVRA_SYNTAX_TYPES_Abstract(name) 0
-#define MIVRA_SYNTAX_TYPES_SizeOnly(name) 0
-#define MIVRA_SYNTAX_TYPES_Type(name) 0
-#define MIVRA_SYNTAX_TYPES_Node(name) SyntaxTypesBit<name>
-#define MIVRA_SYNTAX_TYPES(name, base, role) | MIVRA_SYNTAX_TYPES_##role(name)
-constexpr uint64_t ClassesWithSyntaxTypes = 0 MIVRA_SYNTAX_CLASS_LIST(MIVRA_SYNTAX_TYPES);
-#undef MIVRA_SYNTAX_TYPES
-#undef MIVRA_SYNTAX_TYPES_Node
-#undef MIVRA_SYNTAX_TYPES_Type
-#undef MIVRA_SYNTAX_TYPES_SizeOnly
-#undef MIVRA_SYNTAX_TYPES_Abstract
-
 // ArrayRange[T] is no template of its own: the Array template makes it together with Array[T].
 const String& TemplateMaking(const String& typeName) {
     static const String arrayRange("ArrayRange");
@@ -68,7 +51,7 @@ void TypeChecker::CollectAllTemplateInstances() {
 
 void TypeChecker::CollectTemplateInstances(SyntaxNode* node) {
     const SyntaxClass& nodeClass = node->GetSyntaxClass();
-    if ((ClassesWithSyntaxTypes >> nodeClass.Index & 1) != 0) {
+    if (nodeClass.HoldsSyntaxTypes) {
         const uint32_t first = TypeSlots.Size();
         nodeClass.AppendSyntaxTypes(*node, TypeSlots);
         if (TypeSlots.Size() != first) ResolveTemplateInstances(first, node->Location);

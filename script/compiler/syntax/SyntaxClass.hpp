@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "script/compiler/syntax/SyntaxClassList.hpp"
 #include "support/Array.hpp"
@@ -84,6 +85,8 @@ struct SyntaxClass {
     void (*AppendChildren)(SyntaxNode& node, Vorn::Array<SyntaxNode**>& slots);
     void (*AppendNonTraversedChildren)(SyntaxNode& node, Vorn::Array<SyntaxNode**>& slots);
     void (*AppendSyntaxTypes)(SyntaxNode& node, Vorn::Array<SyntaxType**>& slots);
+    // The class has fields of syntax types, so AppendSyntaxTypes may find some.
+    bool HoldsSyntaxTypes;
 
     // The class is Base or derives from it.
     template <typename Base>
@@ -106,6 +109,7 @@ constexpr SyntaxClass SyntaxClassOf{
     [](SyntaxNode& node, Vorn::Array<SyntaxType**>& slots) {
         AppendFieldSlots(static_cast<Node&>(node), slots, typename Node::SyntaxTypeFields{});
     },
+    !std::is_same_v<typename Node::SyntaxTypeFields, SlotFields<>>,
 };
 
 }  // namespace Mivra
