@@ -52,25 +52,42 @@ Vorn::Array<OriginComments> GroupByOrigin(const Vorn::Array<Token>& comments, Vo
     return origins;
 }
 
-// Walks the tree a node before its children, links every node to its parent and offers every
-// node but attributes and what lies below them to the comment lines of its origin. Nodes
-// mostly share the origin, and lie between the same two comment lines, as the node met before
-// them: both are kept at hand. By recursion: the parser bounds how deeply a tree nests.
+// Offers nodes, a node before its children and all but attributes and what lies below them, to
+// the comment lines of their origin. Nodes mostly share the origin, and lie between the same two
+// comment lines, as the node offered before them: both are kept at hand. By recursion: the
+// parser bounds how deeply a tree nests.
 class CandidateCollector {
 public:
     explicit CandidateCollector(Vorn::Array<OriginComments>& origins) : origins(origins) {}
 
-    void Collect(SyntaxNode* node) {
-        const SyntaxClass& nodeClass = node->GetSyntaxClass();
-        if (nodeClass.Index == SyntaxClassTraits<AttributeNode>::Index) {
-            FixParentPointers(node, node->Parent);
-            return;
-        }
-        Offer(node);
-        RunForSyntaxClass<ChildCollection>(*node, nodeClass, this);
+    // Offers the node and everything below it.
+    void CollectAll(SyntaxNode* node) {
+        watchFirst = NoRange;
+        Collect(node);
     }
 
-private:
+    // Offers the nodes of a class or an enum that lies, with everything below it, on the lines
+    // of its own location in its own code entry, until no node of it could still take a comment
+    // line: the walk stops once each comment line within its lines has a candidate on the
+    // lowest line it could have there.
+    void CollectWithinLines(SyntaxNode* type) {
+        const NodeLocation& location = type->Location;
+        SwitchOrigin(location.Origin());
+        if (group == nullptr) return;
+        FindRange(location.EndLine);
+        const uint32_t last = rangeIndex;
+        FindRange(location.StartLine);
+        if (last == NoRange) return;
+        typeFirstLine = location.StartLine;
+        watchFirst = rangeIndex == NoRange ? 0 : rangeIndex;
+        watchLast = last;
+        pending = 0;
+        for (uint32_t index = watchFirst; index <= watchLast; ++index)
+            if (!Settled(index)) ++pending;
+        if (pending != 0) Collect(type);
+    }
+
+    // Offers the node itself only.
     void Offer(SyntaxNode* node) {
         const int32_t line = node->Location.StartLine;
         if (line < 1) return;
@@ -82,10 +99,28 @@ private:
         if (rangeIndex == NoRange) return;
         SyntaxNode*& best = *group->Nodes[rangeIndex];
         int32_t& bestLine = *group->NodeLines[rangeIndex];
-        if (best == nullptr || line < bestLine) {
-            best = node;
-            bestLine = line;
-        }
+        if (best != nullptr && line >= bestLine) return;
+        const bool watched = watchFirst != NoRange && rangeIndex >= watchFirst && rangeIndex <= watchLast;
+        const bool wasSettled = watched && Settled(rangeIndex);
+        best = node;
+        bestLine = line;
+        if (watched && !wasSettled && Settled(rangeIndex)) --pending;
+    }
+
+private:
+    void Collect(SyntaxNode* node) {
+        if (watchFirst != NoRange && pending == 0) return;
+        const SyntaxClass& nodeClass = node->GetSyntaxClass();
+        if (nodeClass.Index == SyntaxClassTraits<AttributeNode>::Index) return;
+        Offer(node);
+        RunForSyntaxClass<ChildCollection>(*node, nodeClass, this);
+    }
+
+    // Whether the comment line of the index has a candidate that no node of the type being
+    // collected could replace: one on the lowest line of the type within the line's range.
+    bool Settled(uint32_t index) const {
+        const int32_t lowest = std::max(*group->Lines[index], typeFirstLine);
+        return *group->Nodes[index] != nullptr && *group->NodeLines[index] <= lowest;
     }
 
     void SwitchOrigin(const String& nodeOrigin) {
@@ -112,10 +147,7 @@ private:
     struct ChildCollection {
         template <typename Node>
         static void Run(Node& node, CandidateCollector* collector) {
-            auto collect = [&node, collector](SyntaxNode* child) {
-                child->Parent = &node;
-                collector->Collect(child);
-            };
+            auto collect = [collector](SyntaxNode* child) { collector->Collect(child); };
             VisitFieldChildren(node, collect, typename Node::ChildFields{});
         }
     };
@@ -129,6 +161,13 @@ private:
     int32_t rangeFirst = 0;
     int32_t rangeEnd = 0;
     uint32_t rangeIndex = NoRange;
+    // While a type is collected within its lines: the indices of the comment lines that its
+    // lines reach, its first line, and how many of those lines are not settled yet. NoRange
+    // when the walk offers every node.
+    uint32_t watchFirst = NoRange;
+    uint32_t watchLast = NoRange;
+    int32_t typeFirstLine = 0;
+    uint32_t pending = 0;
 };
 
 // Gives each comment line without a candidate the node of the comment line after it.
@@ -140,14 +179,20 @@ void FillFromBelow(OriginComments& group) {
 }  // namespace
 
 void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
-    if (comments.Size() == 0) {
-        FixParentPointers(root, nullptr);
-        return;
-    }
+    if (comments.Size() == 0) return;
     Vorn::Array<uint32_t> originOf;
     Vorn::Array<OriginComments> origins = GroupByOrigin(comments, originOf);
-    root->Parent = nullptr;
-    CandidateCollector(origins).Collect(root);
+    CandidateCollector collector(origins);
+    if (root->TypesWithinTheirLines) {
+        // The root, then its children in the order of a walk.
+        collector.Offer(root);
+        for (ClassNode* type : root->Classes)
+            if (type != nullptr) collector.CollectWithinLines(type);
+        for (EnumNode* type : root->Enums)
+            if (type != nullptr) collector.CollectWithinLines(type);
+    } else {
+        collector.CollectAll(root);
+    }
     for (OriginComments& group : origins) FillFromBelow(group);
     for (uint32_t i = 0; i < comments.Size(); ++i) {
         const Token& comment = *comments[i];

@@ -44,19 +44,25 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
     if (expressionMode) {
         ExpressionProgram(tree);
     } else {
+        bool withinLines = true;
         for (bool parsed = true; parsed;) {
             parsed = false;
+            uint32_t start = Index;
             if (Owned<ClassNode> node = Class()) {
+                withinLines = withinLines && EndsWithinEntry(start);
                 tree.Root->TypesInOrder.PushBack(node.get());
-                tree.Root->Classes.PushBack(node.release());
+                tree.Root->Classes.PushBack(Adopt(*tree.Root, std::move(node)));
                 parsed = true;
             }
+            start = Index;
             if (Owned<EnumNode> node = Enum()) {
+                withinLines = withinLines && EndsWithinEntry(start);
                 tree.Root->TypesInOrder.PushBack(node.get());
-                tree.Root->Enums.PushBack(node.release());
+                tree.Root->Enums.PushBack(Adopt(*tree.Root, std::move(node)));
                 parsed = true;
             }
         }
+        tree.Root->TypesWithinTheirLines = withinLines;
     }
 
     const Token& current = Current();
@@ -80,12 +86,21 @@ void Parser::ExpressionProgram(TreeRecord& tree) {
 
     Owned<ExpressionNode> expression = Expression();
     tree.Expression = expression.get();
-    main->Statements.PushBack(expression.release());
+    main->Statements.PushBack(Adopt(*main, std::move(expression)));
 
     program->AllMembers.PushBack(main.get());
-    program->Functions.PushBack(main.release());
+    program->Functions.PushBack(Adopt(*program, std::move(main)));
     tree.Root->TypesInOrder.PushBack(program.get());
-    tree.Root->Classes.PushBack(program.release());
+    tree.Root->Classes.PushBack(Adopt(*tree.Root, std::move(program)));
+}
+
+// A type whose tokens, from the start to its "}", come from one entry has every node below it,
+// but its attributes, on the lines from its keyword to its "}": the nodes are located at those
+// tokens, or at the token after a string's last piece, which the "}" follows. A type that ends
+// otherwise, in tolerant mode, may have a piece located after its last token.
+bool Parser::EndsWithinEntry(uint32_t start) const {
+    const Token& last = LastConsumed();
+    return last.Id == TokenId::EndScope && last.Entry == TokenAt(start).Entry;
 }
 
 const Token& Parser::EndOfTokens() {
@@ -182,7 +197,7 @@ void Parser::Attributes() {
         if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::AttributeTypeNotFound)) return;
         Owned<AttributeNode> attribute = MakeAtStart<AttributeNode>();
         attribute->TypeName = name->Text();
-        attribute->TypeInstantiation = FunctionCall().release();
+        attribute->TypeInstantiation = Adopt(*attribute, FunctionCall());
         if (Errors->WasError || !Expect(TokenId::EndIndex, ErrorCode::AttributeNotComplete, name->Text())) return;
         StampEnd(*attribute);
         PendingAttributes.PushBack(attribute.release());
@@ -190,8 +205,14 @@ void Parser::Attributes() {
     }
 }
 
-void Parser::TakePendingAttributes(NodeList<AttributeNode>& attributes) {
-    for (AttributeNode* attribute : PendingAttributes) attributes.PushBack(attribute);
+void Parser::TakePendingAttributes(NodeList<AttributeNode>& attributes, SyntaxNode* declaration) {
+    for (AttributeNode* attribute : PendingAttributes) {
+        if (declaration != nullptr)
+            attribute->Parent = declaration;
+        else
+            ClearParentPointers(attribute);
+        attributes.PushBack(attribute);
+    }
     PendingAttributes.Clear();
 }
 

@@ -166,6 +166,17 @@ private:
     Owned<T> MakeAtStart() {
         return MakeAt<T>(StartToken());
     }
+    // Links the child, when there is one, to the node whose slot it goes into, and answers it
+    // for the slot: the parser links every child that walkers visit where it attaches it.
+    template <typename T>
+    static T* Adopt(SyntaxNode& parent, T* child) {
+        if (child != nullptr) child->Parent = &parent;
+        return child;
+    }
+    template <typename T>
+    static T* Adopt(SyntaxNode& parent, Owned<T>&& child) {
+        return Adopt(parent, child.release());
+    }
     // Ends the node where the last token read ended. Run for every node, so defined here.
     void StampEnd(SyntaxNode& node) const {
         const Token& last = LastConsumed();
@@ -175,7 +186,9 @@ private:
 
     // Attributes wait in the pending list until a declaration takes them.
     void Attributes();
-    void TakePendingAttributes(NodeList<AttributeNode>& attributes);
+    // Into the declaration's list, linked to the declaration; a local variable, whose attributes
+    // walkers do not visit, passes null, and its attributes and what they hold stay unlinked.
+    void TakePendingAttributes(NodeList<AttributeNode>& attributes, SyntaxNode* declaration);
     // Attributes still pending where a declaration should have taken them are an error.
     void RejectPendingAttributes();
     void DestroyPendingAttributes();
@@ -205,6 +218,8 @@ private:
                          int32_t& virtualMode);
     static bool HasStaticAttribute(const NodeList<AttributeNode>& attributes);
     void ExpressionProgram(TreeRecord& tree);
+    // Whether the type just read, from the token index on, lies within its lines in one entry.
+    bool EndsWithinEntry(uint32_t start) const;
 
     // Statements.
     Owned<StatementNode> Statement();
@@ -253,8 +268,7 @@ private:
     bool CreationElement(CreationInitializerNode& initializer, CreationCallNode& creation);
     Owned<TypeMemberAccessNode> TypeMemberAccess();
     Owned<TypeIdNode> TypeId();
-    Owned<BinaryOperatorNode> MakeBinary(Owned<ExpressionNode> left, const Token& operatorToken,
-                                         Owned<ExpressionNode> right);
+    Owned<ExpressionNode> MakeBinary(ExpressionNode* left, const Token& operatorToken, ExpressionNode* right);
 
     // Type syntax.
     Owned<SyntaxType> TypeSyntax();

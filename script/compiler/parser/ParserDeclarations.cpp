@@ -36,7 +36,7 @@ Owned<ClassNode> Parser::Class() {
     const Token* keyword = nullptr;
     if (!AcceptOneOf({TokenId::Class, TokenId::Struct}, &keyword)) return nullptr;
     Owned<ClassNode> node = MakeAtStart<ClassNode>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, node.get());
     node->CopyMode = keyword->Id == TokenId::Class ? 1 : 0;
 
     const Token* name = nullptr;
@@ -74,23 +74,23 @@ bool Parser::ClassMembers(ClassNode& node) {
         parsed = false;
         if (Owned<MemberVariableNode> variable = MemberVariable()) {
             node.AllMembers.PushBack(variable.get());
-            node.Variables.PushBack(variable.release());
+            node.Variables.PushBack(Adopt(node, std::move(variable)));
             parsed = true;
         }
         if (Owned<FunctionNode> function = Function()) {
             node.AllMembers.PushBack(function.get());
-            node.Functions.PushBack(function.release());
+            node.Functions.PushBack(Adopt(node, std::move(function)));
             parsed = true;
         }
         if (Owned<ConstructorNode> constructor = Constructor()) {
             node.AllMembers.PushBack(constructor.get());
-            node.Constructors.PushBack(constructor.release());
+            node.Constructors.PushBack(Adopt(node, std::move(constructor)));
             parsed = true;
         }
         if (Owned<SendsEventNode> sends = Sends()) {
             RejectPendingAttributes();
             node.AllMembers.PushBack(sends.get());
-            node.SendsEvents.PushBack(sends.release());
+            node.SendsEvents.PushBack(Adopt(node, std::move(sends)));
             parsed = true;
         }
         if (Owned<DestructorNode> destructor = Destructor()) {
@@ -99,7 +99,7 @@ bool Parser::ClassMembers(ClassNode& node) {
                 return false;
             }
             node.AllMembers.PushBack(destructor.get());
-            node.Destructor = destructor.release();
+            node.Destructor = Adopt(node, std::move(destructor));
             parsed = true;
         }
     }
@@ -113,7 +113,7 @@ Owned<EnumNode> Parser::Enum() {
     const Token* keyword = nullptr;
     if (!AcceptOneOf({TokenId::Enumeration, TokenId::Flags}, &keyword)) return nullptr;
     Owned<EnumNode> node = MakeAtStart<EnumNode>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, node.get());
     node->IsFlags = keyword->Id == TokenId::Flags;
 
     const Token* name = nullptr;
@@ -126,7 +126,7 @@ Owned<EnumNode> Parser::Enum() {
     do {
         Owned<EnumValueNode> value = EnumValue();
         if (!value) break;
-        node->Values.PushBack(value.release());
+        node->Values.PushBack(Adopt(*node, std::move(value)));
     } while (Accept({TokenId::ArgumentSeparator}));
 
     if (!ExpectEndOfScope(ErrorCode::EnumBodyNotComplete, node->Name)) return nullptr;
@@ -158,7 +158,7 @@ Owned<MemberVariableNode> Parser::MemberVariable() {
     SavedPosition position(*this);
     if (!Accept({TokenId::Variable})) return nullptr;
     Owned<MemberVariableNode> node = MakeAtStart<MemberVariableNode>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, node.get());
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::VariableNameNotFound)) return nullptr;
@@ -173,8 +173,8 @@ Owned<MemberVariableNode> Parser::MemberVariable() {
 
     if (Accept({TokenId::BeginScope})) {
         node->IsGetterSetter = true;
-        if (Accept({TokenId::Get})) node->Get = PropertyAccessor(*node, true).release();
-        if (Accept({TokenId::Set})) node->Set = PropertyAccessor(*node, false).release();
+        if (Accept({TokenId::Get})) node->Get = Adopt(*node, PropertyAccessor(*node, true));
+        if (Accept({TokenId::Set})) node->Set = Adopt(*node, PropertyAccessor(*node, false));
         if (Accept({TokenId::Get})) {
             ErrorAt(ErrorCode::GetFoundAfterSet, node->Name);
             return nullptr;
@@ -182,7 +182,7 @@ Owned<MemberVariableNode> Parser::MemberVariable() {
         if (!ExpectEndOfScope(ErrorCode::PropertyDeclarationNotComplete, node->Name)) return nullptr;
     } else {
         if (Accept({TokenId::Assignment})) {
-            node->InitialValue = RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name).release();
+            node->InitialValue = Adopt(*node, RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name));
             if (node->InitialValue == nullptr) return nullptr;
         }
         if (!Expect(TokenId::StatementSeparator, ErrorCode::VariableInitializationNotComplete, node->Name))
@@ -215,7 +215,7 @@ Owned<FunctionNode> Parser::CreatePropertyAccessor(const MemberVariableNode& pro
         static const String valueName("value");
         value->Name = valueName;
         value->ResultSyntaxType = property.ResultSyntaxType->Clone();
-        accessor->Parameters.PushBack(value.release());
+        accessor->Parameters.PushBack(Adopt(*accessor, std::move(value)));
     }
     return accessor;
 }
@@ -226,7 +226,7 @@ Owned<FunctionNode> Parser::Function() {
     SavedPosition position(*this);
     if (!Accept({TokenId::Function})) return nullptr;
     Owned<FunctionNode> node = MakeAtStart<FunctionNode>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, node.get());
 
     const Token* name = nullptr;
     if (!ExpectToken(TokenId::UpperIdentifier, &name, ErrorCode::FunctionNameNotFound)) return nullptr;
@@ -259,7 +259,7 @@ Owned<T> Parser::ConstructorOrDestructor(TokenId keyword, const String& messageN
     SavedPosition position(*this);
     if (!Accept({keyword})) return nullptr;
     Owned<T> node = MakeAtStart<T>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, node.get());
     if (!ParameterList(*node, messageName)) return nullptr;
     if constexpr (std::is_same_v<T, ConstructorNode>) {
         if (!InitializerList(*node)) return nullptr;
@@ -304,15 +304,15 @@ InitializerNode* Parser::Initializer(ConstructorNode& constructor) {
         return nullptr;
     }
     InitializerNode* callee = initializer.get();
-    call->LeftOperand = initializer.release();
-    constructor.Statements.PushBack(call.release());
+    call->LeftOperand = Adopt(*call, std::move(initializer));
+    constructor.Statements.PushBack(Adopt(constructor, std::move(call)));
     return callee;
 }
 
 bool Parser::ParameterList(GenericFunctionNode& function, const String& name) {
     if (!Expect(TokenId::BeginFunctionParameters, ErrorCode::FunctionArgumentListNotFound, name)) return false;
     if (Owned<ParameterNode> first = Parameter()) {
-        function.Parameters.PushBack(first.release());
+        function.Parameters.PushBack(Adopt(function, std::move(first)));
         for (int32_t index = 1; Accept({TokenId::ArgumentSeparator}); ++index) {
             Owned<ParameterNode> parameter = Parameter();
             if (!parameter) {
@@ -320,7 +320,7 @@ bool Parser::ParameterList(GenericFunctionNode& function, const String& name) {
                 return false;
             }
             parameter->ParameterIndex = index;
-            function.Parameters.PushBack(parameter.release());
+            function.Parameters.PushBack(Adopt(function, std::move(parameter)));
         }
     }
     return Expect(TokenId::EndFunctionParameters, ErrorCode::FunctionArgumentListNotComplete, name);

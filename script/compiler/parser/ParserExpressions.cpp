@@ -119,7 +119,7 @@ Owned<ExpressionNode> Parser::Expression() {
                 operatorToken->Text());
         return RewindTo(start);
     }
-    return MakeBinary(std::move(left), *operatorToken, std::move(right));
+    return MakeBinary(left.release(), *operatorToken, right.release());
 }
 
 // Precedence climbing: the operand is read once, then each operator that binds at least as
@@ -152,22 +152,22 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
                     operatorToken.Text());
             return RewindTo(start);
         }
-        left = MakeBinary(std::move(left), operatorToken, std::move(right));
+        left = MakeBinary(left.release(), operatorToken, right.release());
     }
     return left;
 }
 
 // Located where the left operand is, with the operator as the position that messages point at.
-Owned<BinaryOperatorNode> Parser::MakeBinary(Owned<ExpressionNode> left, const Token& operatorToken,
-                                             Owned<ExpressionNode> right) {
-    Owned<BinaryOperatorNode> node = MakeAt<BinaryOperatorNode>(left->Location);
+Owned<ExpressionNode> Parser::MakeBinary(ExpressionNode* left, const Token& operatorToken, ExpressionNode* right) {
+    auto* node = new BinaryOperatorNode;
+    node->Location = left->Location;
     node->Location.PrimaryLine = operatorToken.Line;
     node->Location.PrimaryCharacter = operatorToken.Character;
-    node->LeftOperand = left.release();
+    node->LeftOperand = Adopt(*node, left);
     node->Operator = operatorToken.Id;
-    node->RightOperand = right.release();
+    node->RightOperand = Adopt(*node, right);
     StampEnd(*node);
-    return node;
+    return Owned<ExpressionNode>(node);
 }
 
 // One prefix operator; its operand is a cast-level expression, so prefix operators nest only
@@ -189,7 +189,7 @@ Owned<ExpressionNode> Parser::Unary() {
     else
         node = MakeAt<UnaryOperatorNode>(operatorToken);
     node->Operator = operatorToken.Id;
-    node->Operand = operand.release();
+    node->Operand = Adopt(*node, std::move(operand));
     StampEnd(*node);
     return node;
 }
@@ -210,7 +210,7 @@ Owned<ExpressionNode> Parser::Cast() {
             ErrorAt(ErrorCode::CastTypeNotFound);
             return RewindTo(start);
         }
-        cast->Operand = value.release();
+        cast->Operand = Adopt(*cast, std::move(value));
         StampEnd(*cast);
         value = std::move(cast);
     }
@@ -241,7 +241,7 @@ Owned<ExpressionNode> Parser::PostExpression() {
         }
         if (!post) return value;
         if (!nesting.Deepen()) return RewindTo(start);
-        post->LeftOperand = value.release();
+        post->LeftOperand = Adopt(*post, std::move(value));
         value = std::move(post);
     }
 }
@@ -256,7 +256,7 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
         for (;;) {
             call->ArgumentNames.PushBack(name->Text());
             if (!call->Arguments.PushBack(
-                    RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text()).release()))
+                    Adopt(*call, RequiredExpression(ErrorCode::FunctionCallNamedArgumentNotFound, name->Text()))))
                 return nullptr;
             call->IsNamed = true;
             if (!Accept({TokenId::ArgumentSeparator})) break;
@@ -266,9 +266,9 @@ Owned<FunctionCallNode> Parser::FunctionCall() {
             }
         }
     } else if (Owned<ExpressionNode> first = Expression()) {
-        call->Arguments.PushBack(first.release());
+        call->Arguments.PushBack(Adopt(*call, std::move(first)));
         while (Accept({TokenId::ArgumentSeparator})) {
-            if (!call->Arguments.PushBack(RequiredExpression(ErrorCode::FunctionCallNotComplete).release()))
+            if (!call->Arguments.PushBack(Adopt(*call, RequiredExpression(ErrorCode::FunctionCallNotComplete))))
                 return nullptr;
         }
     }
@@ -286,7 +286,7 @@ Owned<IndexerCallNode> Parser::Indexer() {
     if (!Accept({TokenId::BeginIndex})) return nullptr;
     Owned<IndexerCallNode> indexer = MakeAtStart<IndexerCallNode>();
     do {
-        if (!indexer->Arguments.PushBack(RequiredExpression(ErrorCode::IndexerIndicesNotFound).release()))
+        if (!indexer->Arguments.PushBack(Adopt(*indexer, RequiredExpression(ErrorCode::IndexerIndicesNotFound))))
             return nullptr;
     } while (Accept({TokenId::ArgumentSeparator}));
     if (!Accept({TokenId::EndIndex})) {
@@ -346,16 +346,16 @@ Owned<StringInterpolantNode> Parser::StringInterpolant() {
     const Token* piece = nullptr;
     if (!AcceptOneOf({TokenId::BeginStringInterpolate}, &piece)) return nullptr;
     Owned<StringInterpolantNode> interpolant = MakeAtStart<StringInterpolantNode>();
-    interpolant->Elements.PushBack(MakeStringPiece(*piece).release());
+    interpolant->Elements.PushBack(Adopt(*interpolant, MakeStringPiece(*piece)));
     do {
         if (!interpolant->Elements.PushBack(
-                RequiredExpression(ErrorCode::StringInterpolantExpectedExpression).release()))
+                Adopt(*interpolant, RequiredExpression(ErrorCode::StringInterpolantExpectedExpression))))
             return nullptr;
         if (!AcceptOneOf(InterpolationEnds, &piece)) {
             ErrorAt(ErrorCode::StringInterpolantNotComplete);
             return nullptr;
         }
-        interpolant->Elements.PushBack(MakeStringPiece(*piece).release());
+        interpolant->Elements.PushBack(Adopt(*interpolant, MakeStringPiece(*piece)));
     } while (piece->Id != TokenId::EndStringInterpolate);
     StampEnd(*interpolant);
     position.Accept();
@@ -393,12 +393,12 @@ Owned<ExpressionNode> Parser::Creation() {
     CreationCallNode& creation = *creationOwner;
     creation.Mode = mode;
     creation.CreatedSyntaxType = type.release();
-    call->LeftOperand = creationOwner.release();
+    call->LeftOperand = Adopt(*call, std::move(creationOwner));
 
     Owned<ExpressionNode> result = std::move(call);
     if (Accept({TokenId::BeginInitializer})) {
         Owned<CreationInitializerNode> initializer = MakeAt<CreationInitializerNode>(Current());
-        initializer->LeftOperand = result.release();
+        initializer->LeftOperand = Adopt(*initializer, std::move(result));
         if (!Follows(TokenId::EndInitializer)) {
             do {
                 if (!CreationElement(*initializer, creation)) return nullptr;
@@ -417,29 +417,28 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     const Token* name = nullptr;
     if (AcceptTokens({{TokenId::UpperIdentifier, &name}, {TokenId::Assignment, nullptr}})) {
         CreationMemberInitializerNode* member = initializer.MemberInitializers.PushBack(
-            MakeAt<CreationMemberInitializerNode>(Current()).release());
+            Adopt(initializer, MakeAt<CreationMemberInitializerNode>(Current())));
         member->MemberName = *name;
-        member->Value =
-            RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue, name->Text(), name->Text())
-                .release();
+        member->Value = Adopt(*member, RequiredExpression(ErrorCode::CreationInitializeMemberExpectedInitialValue,
+                                                          name->Text(), name->Text()));
         if (member->Value == nullptr) return false;
         StampEnd(*member);
         const NodeLocation& location = member->Location;
         Owned<BinaryOperatorNode> assignment = MakeAt<BinaryOperatorNode>(location);
-        assignment->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), name->Text(), location);
+        assignment->LeftOperand = Adopt(*assignment, MakeMemberAccess(ObjectOf(creation, location), name->Text(), location));
         assignment->Operator = TokenId::Assignment;
-        assignment->RightOperand = Clone(member->Value.Get());
-        initializer.InitializerStatements.PushBack(assignment.release());
+        assignment->RightOperand = Adopt(*assignment, Clone(member->Value.Get()));
+        initializer.InitializerStatements.PushBack(Adopt(initializer, std::move(assignment)));
         return true;
     }
 
     CreationAddInitializerNode* add = nullptr;
     if (Accept({TokenId::BeginInitializer})) {
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current()).release());
+        add = initializer.AddInitializers.PushBack(Adopt(initializer, MakeAt<CreationAddInitializerNode>(Current())));
         if (!Follows(TokenId::EndInitializer)) {
             do {
                 if (!add->Arguments.PushBack(
-                        RequiredExpression(ErrorCode::CreationInitializerExpectedExpression).release()))
+                        Adopt(*add, RequiredExpression(ErrorCode::CreationInitializerExpectedExpression))))
                     return false;
             } while (Accept({TokenId::ArgumentSeparator}));
         }
@@ -447,16 +446,16 @@ bool Parser::CreationElement(CreationInitializerNode& initializer, CreationCallN
     } else {
         Owned<ExpressionNode> value = RequiredExpression(ErrorCode::CreationInitializerExpectedSubElement);
         if (!value) return false;
-        add = initializer.AddInitializers.PushBack(MakeAt<CreationAddInitializerNode>(Current()).release());
-        add->Arguments.PushBack(value.release());
+        add = initializer.AddInitializers.PushBack(Adopt(initializer, MakeAt<CreationAddInitializerNode>(Current())));
+        add->Arguments.PushBack(Adopt(*add, std::move(value)));
     }
     StampEnd(*add);
     static const String addName("Add");
     const NodeLocation& location = add->Location;
     Owned<FunctionCallNode> call = MakeAt<FunctionCallNode>(location);
-    call->LeftOperand = MakeMemberAccess(ObjectOf(creation, location), addName, location);
-    for (ExpressionNode* value : add->Arguments) call->Arguments.PushBack(Clone(value));
-    initializer.InitializerStatements.PushBack(call.release());
+    call->LeftOperand = Adopt(*call, MakeMemberAccess(ObjectOf(creation, location), addName, location));
+    for (ExpressionNode* value : add->Arguments) call->Arguments.PushBack(Adopt(*call, Clone(value)));
+    initializer.InitializerStatements.PushBack(Adopt(initializer, std::move(call)));
     return true;
 }
 
@@ -497,7 +496,7 @@ Owned<TypeIdNode> Parser::TypeId() {
     } else {
         type.reset();
         inside.Restore();
-        node->Value = RequiredExpression(ErrorCode::TypeIdExpressionNotFound).release();
+        node->Value = Adopt(*node, RequiredExpression(ErrorCode::TypeIdExpressionNotFound));
         if (node->Value == nullptr || !Expect(TokenId::EndGroup, ErrorCode::TypeIdExpressionNotComplete))
             return nullptr;
         inside.Accept();

@@ -24,7 +24,7 @@ Owned<StatementNode> Parser::Statement() {
 }
 
 void Parser::Statements(ScopeNode& scope) {
-    while (Owned<StatementNode> statement = Statement()) scope.Statements.PushBack(statement.release());
+    while (Owned<StatementNode> statement = Statement()) scope.Statements.PushBack(Adopt(scope, std::move(statement)));
     RejectPendingAttributes();
 }
 
@@ -92,7 +92,7 @@ Owned<LocalVariableNode> Parser::LocalVariable(bool initializerRequired) {
     SavedPosition position(*this);
     if (!Accept({TokenId::Variable})) return nullptr;
     Owned<LocalVariableNode> node = MakeAtStart<LocalVariableNode>();
-    TakePendingAttributes(node->Attributes);
+    TakePendingAttributes(node->Attributes, nullptr);
     node->IsStatic = HasStaticAttribute(node->Attributes);
 
     const Token* name = nullptr;
@@ -101,7 +101,7 @@ Owned<LocalVariableNode> Parser::LocalVariable(bool initializerRequired) {
     if (!OptionalType(node->ResultSyntaxType, ErrorCode::VariableTypeNotFound, node->Name)) return nullptr;
     if (initializerRequired) {
         if (!Expect(TokenId::Assignment, ErrorCode::VariableMustBeInitialized, node->Name)) return nullptr;
-        node->InitialValue = RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name).release();
+        node->InitialValue = Adopt(*node, RequiredExpression(ErrorCode::VariableInitialValueNotFound, node->Name));
         if (node->InitialValue == nullptr) return nullptr;
     }
     StampEnd(*node);
@@ -115,7 +115,7 @@ Owned<ReturnNode> Parser::Return() {
     if (!Accept({TokenId::Return})) return nullptr;
     Owned<ReturnNode> node = MakeAtStart<ReturnNode>();
     node->IsDebugReturn = isDebugReturn;
-    node->ReturnValue = Expression().release();
+    node->ReturnValue = Adopt(*node, Expression());
     StampEnd(*node);
     position.Accept();
     return node;
@@ -127,7 +127,7 @@ Owned<DeleteNode> Parser::Delete() {
     Owned<ExpressionNode> deleted = Expression();
     if (!deleted) return nullptr;
     Owned<DeleteNode> node = MakeAtStart<DeleteNode>();
-    node->DeletedObject = deleted.release();
+    node->DeletedObject = Adopt(*node, std::move(deleted));
     StampEnd(*node);
     position.Accept();
     return node;
@@ -174,7 +174,7 @@ Owned<ThrowNode> Parser::Throw() {
     Owned<ExpressionNode> exception = RequiredExpression(ErrorCode::ThrowExceptionExpressionNotFound);
     if (!exception) return nullptr;
     Owned<ThrowNode> node = MakeAtStart<ThrowNode>();
-    node->Exception = exception.release();
+    node->Exception = Adopt(*node, std::move(exception));
     StampEnd(*node);
     position.Accept();
     return node;
@@ -218,9 +218,9 @@ bool Parser::IfPart(Owned<ExpressionNode> condition, IfRootNode& root) {
     Statements(*part);
     if (!ExpectEndOfScope(ErrorCode::IfBodyNotComplete)) return false;
     bool hasCondition = condition != nullptr;
-    part->Condition = condition.release();
+    part->Condition = Adopt(*part, std::move(condition));
     StampEnd(*part);
-    root.IfParts.PushBack(part.release());
+    root.IfParts.PushBack(Adopt(root, std::move(part)));
     return hasCondition;
 }
 
@@ -245,10 +245,10 @@ Owned<ForNode> Parser::For() {
     Owned<ForNode> node = MakeAtStart<ForNode>();
     Statements(*node);
     if (!ExpectEndOfScope(ErrorCode::ForLoopBodyNotComplete)) return nullptr;
-    node->ValueVariable = variable.release();
-    node->Initialization = initialization.release();
-    node->Condition = condition.release();
-    node->Iterator = iterator.release();
+    node->ValueVariable = Adopt(*node, std::move(variable));
+    node->Initialization = Adopt(*node, std::move(initialization));
+    node->Condition = Adopt(*node, std::move(condition));
+    node->Iterator = Adopt(*node, std::move(iterator));
     StampEnd(*node);
     position.Accept();
     return node;
@@ -280,19 +280,19 @@ Owned<ForEachNode> Parser::ForEach() {
     String rangeName = String::Concatenate(Vorn::StringRange("["), variable->Name.All(), Vorn::StringRange("Range]"));
     Owned<LocalVariableNode> rangeVariable = MakeAt<LocalVariableNode>(location);
     rangeVariable->Name = rangeName;
-    rangeVariable->InitialValue = MakeMemberAccess(range.release(), String("All"), location);
-    node->RangeVariable = rangeVariable.release();
+    rangeVariable->InitialValue = Adopt(*rangeVariable, MakeMemberAccess(range.release(), String("All"), location));
+    node->RangeVariable = Adopt(*node, std::move(rangeVariable));
 
     TokenCopy rangeToken;
     rangeToken.Text = rangeName;
     rangeToken.Id = TokenId::LowerIdentifier;
     Owned<LocalVariableReferenceNode> reference(new LocalVariableReferenceNode(rangeToken));
-    node->Condition = MakeMemberAccess(Clone(reference.get()), String("IsNotEmpty"), location);
+    node->Condition = Adopt(*node, MakeMemberAccess(Clone(reference.get()), String("IsNotEmpty"), location));
     Owned<FunctionCallNode> moveNext = MakeAt<FunctionCallNode>(location);
-    variable->InitialValue = MakeMemberAccess(Clone(reference.get()), String("Current"), location);
-    moveNext->LeftOperand = MakeMemberAccess(reference.release(), String("MoveNext"), location);
-    node->Iterator = moveNext.release();
-    node->Statements.PushBack(variable.release());
+    variable->InitialValue = Adopt(*variable, MakeMemberAccess(Clone(reference.get()), String("Current"), location));
+    moveNext->LeftOperand = Adopt(*moveNext, MakeMemberAccess(reference.release(), String("MoveNext"), location));
+    node->Iterator = Adopt(*node, std::move(moveNext));
+    node->Statements.PushBack(Adopt(*node, std::move(variable)));
 
     Statements(*node);
     if (!ExpectEndOfScope(ErrorCode::ForLoopBodyNotComplete)) return nullptr;
@@ -312,7 +312,7 @@ Owned<WhileNode> Parser::While() {
     Owned<WhileNode> node = MakeAtStart<WhileNode>();
     Statements(*node);
     if (!ExpectEndOfScope(ErrorCode::WhileBodyNotComplete)) return nullptr;
-    node->Condition = condition.release();
+    node->Condition = Adopt(*node, std::move(condition));
     StampEnd(*node);
     position.Accept();
     return node;
@@ -328,7 +328,7 @@ Owned<DoWhileNode> Parser::DoWhile() {
     if (!ExpectEndOfScope(ErrorCode::DoWhileBodyNotComplete) || !Accept({TokenId::While}) ||
         !Expect(TokenId::BeginGroup, ErrorCode::DoWhileConditionalExpressionNotFound))
         return nullptr;
-    node->Condition = RequiredExpression(ErrorCode::DoWhileConditionalExpressionNotFound).release();
+    node->Condition = Adopt(*node, RequiredExpression(ErrorCode::DoWhileConditionalExpressionNotFound));
     if (node->Condition == nullptr || !Expect(TokenId::EndGroup, ErrorCode::DoWhileConditionalExpressionNotComplete))
         return nullptr;
     StampEnd(*node);

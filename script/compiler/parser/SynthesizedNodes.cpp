@@ -7,6 +7,7 @@ MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& n
     auto* access = new MemberAccessNode();
     access->Location = location;
     access->LeftOperand = object;
+    if (object != nullptr) object->Parent = access;
     access->Operator = TokenId::Access;
     access->Name = name;
     return access;

@@ -8,7 +8,7 @@ namespace Mivra {
 class ExpressionNode;
 class MemberAccessNode;
 
-// A made-up member access of the name on the object, which it takes over, with ".".
+// A made-up member access of the name on the object, which it takes over and links, with ".".
 MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const NodeLocation& location);
 
 }  // namespace Mivra

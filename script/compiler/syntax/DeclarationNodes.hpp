@@ -34,6 +34,10 @@ public:
     NodeList<EnumNode> Enums;
     // Every class and enum in source order; references into the two lists.
     NodeList<SyntaxNode> TypesInOrder;
+    // Set by the parser when every class and enum lies, with everything below it, within the
+    // lines of its own location and in the code entry of its first token, so that comments
+    // are looked for only in the types whose lines hold some.
+    bool TypesWithinTheirLines = false;
 
     using ChildFields = SlotFields<&RootNode::Classes, &RootNode::Enums>;
 

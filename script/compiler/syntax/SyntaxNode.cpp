@@ -88,12 +88,29 @@ struct ParentLinking {
     }
 };
 
+// Clears the links of the children of a node of the class, and theirs below them.
+struct ParentUnlinking {
+    template <typename Node>
+    static void Run(Node& node) {
+        auto unlink = [](SyntaxNode* child) {
+            child->Parent = nullptr;
+            RunForSyntaxClass<ParentUnlinking>(*child, child->GetSyntaxClass());
+        };
+        VisitFieldChildren(node, unlink, typename Node::ChildFields{});
+    }
+};
+
 }  // namespace
 
 // By recursion: the parser bounds how deeply a tree nests.
 void FixParentPointers(SyntaxNode* node, SyntaxNode* parent) {
     node->Parent = parent;
     RunForSyntaxClass<ParentLinking>(*node, node->GetSyntaxClass());
+}
+
+void ClearParentPointers(SyntaxNode* node) {
+    node->Parent = nullptr;
+    RunForSyntaxClass<ParentUnlinking>(*node, node->GetSyntaxClass());
 }
 
 Vorn::String OperatorText(TokenId id) { return id != TokenId::Invalid ? TokenSpellings::Get(id) : Vorn::String(); }

@@ -112,6 +112,9 @@ private:
 // Sets the parent links of the subtree below node through the children that walkers visit,
 // and node's own link to parent.
 void FixParentPointers(SyntaxNode* node, SyntaxNode* parent);
+// Clears the parent links of node and of the subtree below it through the children that
+// walkers visit.
+void ClearParentPointers(SyntaxNode* node);
 
 // A deep copy of node with its own class; null for null.
 template <typename T>

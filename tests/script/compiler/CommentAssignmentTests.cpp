@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ namespace {
 using SyntaxSamples::CollectComments;
 using Texts = std::vector<std::string>;
 
-// The entries are read as "A.mv", "B.mv" ... into one tree.
-Texts AssignAndCollect(const std::vector<std::string>& entries) {
+// The entries are read as "A.mv", "B.mv" ... into one tree. A tree whose types are not known to
+// lie within their lines has every node offered to the comments.
+Texts AssignAndCollect(const std::vector<std::string>& entries, bool offerEveryNode = false) {
     CompilationErrors errors;
     Vorn::Array<Token> tokens;
     Vorn::Array<Token> comments;
@@ -32,6 +35,7 @@ Texts AssignAndCollect(const std::vector<std::string>& entries) {
     TreeRecord record{tree.Root, nullptr};
     Parser(&errors).ParseTokens(tokens, record, false);
     EXPECT_FALSE(errors.WasError);
+    if (offerEveryNode) tree.Root->TypesWithinTheirLines = false;
     AssignComments(tree.Root, comments);
     Texts found;
     CollectComments(tree.Root, nullptr, found);
@@ -94,6 +98,34 @@ TEST(CommentAssignmentTest, CommentsGoToTheFirstNodeOfTheWalkOnTheirLine) {
 
 TEST(CommentAssignmentTest, WithoutCommentsEveryNodeIsStillLinkedToItsParent) {
     EXPECT_EQ(AssignAndCollect({"class A {\n  [Tag(1)] function F() : Integer { return 1 + 2; }\n}\n"}), Texts{});
+}
+
+// The sample programs with comments placed around their nodes in several ways, some spread over
+// several entries: looking only at the types whose lines hold comments places each comment as
+// offering every node does.
+TEST(CommentAssignmentTest, TypesAreSearchedOnlyWhereTheirLinesHoldComments) {
+    std::vector<std::vector<std::string>> programs;
+    for (const auto& file : std::filesystem::directory_iterator("tests/script/compiler/parser/Samples")) {
+        std::ifstream stream(file.path());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(stream, line);) lines.push_back(line);
+        std::string above, beside, sparse, firstHalf, secondHalf;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string number = std::to_string(i);
+            above += "// above " + number + "\n" + lines[i] + "\n";
+            beside += lines[i] + " // beside " + number + "\n";
+            sparse += (i % 7 == 3 ? "\n  // sparse " + number + "\n\n" : "") + lines[i] + "\n";
+            (i < lines.size() / 2 ? firstHalf : secondHalf) += lines[i] + (i % 5 == 0 ? " // half\n" : "\n");
+        }
+        programs.push_back({above});
+        programs.push_back({beside});
+        programs.push_back({sparse, above});
+        programs.push_back({firstHalf, secondHalf});
+    }
+    // A member access that starts below its object is offered before it.
+    programs.push_back({"class A {\n  function F() {\n    var v =\n      x // x\n      .Y;\n  }\n}\n"});
+    for (const std::vector<std::string>& entries : programs)
+        EXPECT_EQ(AssignAndCollect(entries), AssignAndCollect(entries, true)) << entries[0];
 }
 
 }  // namespace

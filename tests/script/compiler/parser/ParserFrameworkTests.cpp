@@ -159,20 +159,76 @@ TEST(ParserFrameworkTest, NestingWithinTheLimitParses) {
     EXPECT_EQ(static_cast<IfRootNode*>(ifChain->Body()[0])->IfParts.Size(), 5001u);
 }
 
-// The sample programs, which also seed the parser's fuzz target, use every declaration,
-// statement and expression form.
-TEST(ParserFrameworkTest, SampleProgramsParseWithoutErrors) {
-    int samples = 0;
+std::vector<std::string> SamplePrograms() {
+    std::vector<std::string> programs;
     for (const auto& file : std::filesystem::directory_iterator("tests/script/compiler/parser/Samples")) {
         std::ifstream stream(file.path());
         std::stringstream code;
         code << stream.rdbuf();
-        auto parsed = Parse(code.str());
-        EXPECT_EQ(parsed->ErrorNames(), std::vector<std::string>{}) << file.path();
-        EXPECT_NE(parsed->Root()->TypesInOrder.Size(), 0u) << file.path();
-        ++samples;
+        programs.push_back(code.str());
     }
-    EXPECT_EQ(samples, 3);
+    return programs;
+}
+
+// The sample programs, which also seed the parser's fuzz target, use every declaration,
+// statement and expression form.
+TEST(ParserFrameworkTest, SampleProgramsParseWithoutErrors) {
+    const std::vector<std::string> programs = SamplePrograms();
+    for (const std::string& code : programs) {
+        auto parsed = Parse(code);
+        EXPECT_EQ(parsed->ErrorNames(), std::vector<std::string>{}) << code;
+        EXPECT_NE(parsed->Root()->TypesInOrder.Size(), 0u) << code;
+    }
+    EXPECT_EQ(programs.size(), 3u);
+}
+
+using ParentLinks = std::vector<std::pair<SyntaxNode*, SyntaxNode*>>;
+
+// Every node below the node, those that walkers skip included, with its parent, in walk order.
+void CollectParents(SyntaxNode* node, ParentLinks& links) {
+    links.emplace_back(node, node->Parent);
+    Vorn::Array<SyntaxNode**> slots;
+    node->PopulateChildren(slots);
+    node->PopulateNonTraversedChildren(slots);
+    for (uint32_t i = 0; i < slots.Size(); ++i) CollectParents(**slots[i], links);
+}
+
+// The parser links each child as it attaches it, as FixParentPointers would; the nodes that
+// walkers skip, a local variable's attributes with what they hold and the copies a "foreach"
+// keeps, have no parent of their own.
+TEST(ParserFrameworkTest, ParsingLinksEveryNodeToItsParent) {
+    std::vector<std::string> programs = SamplePrograms();
+    programs.push_back(
+        "[Tag(\"a`1 + 2`b\")] class A : B {\n"
+        "  [Tag(1)] var P : Integer { get { return 1; } set { } }\n"
+        "  function F(list : Array[Integer]) {\n"
+        "    [Tag(new C() [X = 1], -2)] var x = 1;\n"
+        "    foreach (var item in list.All) { x += item; }\n"
+        "    var y = new Array[Integer]() [1, [2, 3]];\n"
+        "    timeout (2) { scope { debug break; } }\n"
+        "  }\n"
+        "}\n");
+    for (const std::string& code : programs) {
+        auto parsed = Parse(code);
+        ASSERT_EQ(parsed->ErrorNames(), std::vector<std::string>{}) << code;
+        ParentLinks parsedLinks;
+        CollectParents(parsed->Root(), parsedLinks);
+        FixParentPointers(parsed->Root(), nullptr);
+        ParentLinks fixedLinks;
+        CollectParents(parsed->Root(), fixedLinks);
+        EXPECT_EQ(parsedLinks, fixedLinks) << code;
+
+        for (auto [node, parent] : parsedLinks) {
+            ParentLinks skipped;
+            if (auto* variable = dynamic_cast<LocalVariableNode*>(node))
+                for (AttributeNode* attribute : variable->Attributes) CollectParents(attribute, skipped);
+            if (auto* loop = dynamic_cast<ForEachNode*>(node)) {
+                skipped.emplace_back(loop->NonTraversedVariable, loop->NonTraversedVariable->Parent);
+                skipped.emplace_back(loop->NonTraversedRange, loop->NonTraversedRange->Parent);
+            }
+            for (auto [skippedNode, skippedParent] : skipped) EXPECT_EQ(skippedParent, nullptr) << code;
+        }
+    }
 }
 
 }  // namespace
