@@ -60,12 +60,6 @@ class CandidateCollector {
 public:
     explicit CandidateCollector(Vorn::Array<OriginComments>& origins) : origins(origins) {}
 
-    // Offers the node and everything below it.
-    void CollectAll(SyntaxNode* node) {
-        watchFirst = NoRange;
-        Collect(node);
-    }
-
     // Offers the nodes of a class or an enum that lies, with everything below it, on the lines
     // of its own location in its own code entry, until no node of it could still take a comment
     // line: the walk stops once each comment line within its lines has a candidate on the
@@ -107,7 +101,8 @@ public:
         if (watched && !wasSettled && Settled(rangeIndex)) --pending;
     }
 
-private:
+    // Offers the node and everything below it, or while a type is collected within its lines,
+    // until the type's comment lines are settled.
     void Collect(SyntaxNode* node) {
         if (watchFirst != NoRange && pending == 0) return;
         const SyntaxClass& nodeClass = node->GetSyntaxClass();
@@ -116,6 +111,7 @@ private:
         RunForSyntaxClass<ChildCollection>(*node, nodeClass, this);
     }
 
+private:
     // Whether the comment line of the index has a candidate that no node of the type being
     // collected could replace: one on the lowest line of the type within the line's range.
     bool Settled(uint32_t index) const {
@@ -191,7 +187,7 @@ void AssignComments(RootNode* root, const Vorn::Array<Token>& comments) {
         for (EnumNode* type : root->Enums)
             if (type != nullptr) collector.CollectWithinLines(type);
     } else {
-        collector.CollectAll(root);
+        collector.Collect(root);
     }
     for (OriginComments& group : origins) FillFromBelow(group);
     for (uint32_t i = 0; i < comments.Size(); ++i) {
