@@ -14,7 +14,9 @@ public:
     NodeComments() = default;
     NodeComments(const NodeComments&) = delete;
     NodeComments& operator=(const NodeComments&) = delete;
-    ~NodeComments() { delete lines; }
+    ~NodeComments() {
+        if (lines != nullptr) FreeLines();
+    }
 
     void PushBack(const Vorn::String& line) {
         if (lines == nullptr) lines = new Vorn::Array<Vorn::String>();
@@ -25,6 +27,9 @@ public:
     const Vorn::String* operator[](uint32_t index) const { return (*lines)[index]; }
 
 private:
+    // Kept out of line, so that the destructor of a node without comments is one test.
+    [[gnu::noinline]] void FreeLines() { delete lines; }
+
     Vorn::Array<Vorn::String>* lines = nullptr;
 };
 

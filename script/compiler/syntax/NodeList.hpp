@@ -117,15 +117,21 @@ public:
     // Writes the slot of every entry that holds something to out, in index order; answers the
     // position after the last.
     Root*** WriteSlots(Root*** out) {
+        ForEachSlot([&out](Root** slot) {
+            *out = slot;
+            out += *slot != nullptr ? 1 : 0;
+        });
+        return out;
+    }
+    // Calls visit with the slot of every entry, null ones included, in index order, a page at
+    // a time. The visit must not append to the list.
+    template <typename Visit>
+    void ForEachSlot(Visit&& visit) {
         for (uint32_t page = 0, first = 0; first < count; first += PageEntries(page), ++page) {
             Root** entries = page == 0 ? firstPage : laterPages[page - 1];
             uint32_t used = std::min(PageEntries(page), count - first);
-            for (uint32_t i = 0; i < used; ++i) {
-                *out = entries + i;
-                out += entries[i] != nullptr ? 1 : 0;
-            }
+            for (uint32_t i = 0; i < used; ++i) visit(entries + i);
         }
-        return out;
     }
 
     class Iterator {

@@ -1,5 +1,8 @@
 #include "script/compiler/syntax/SyntaxWalker.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 
 namespace Mivra {
@@ -18,47 +21,84 @@ inline constexpr bool HasNoFields<SlotFields<>> = true;
 }  // namespace
 
 template <typename Node>
-void SyntaxWalker::WalkChildrenOf(SyntaxWalker& walker, void* user, SyntaxNode& node, WalkerContext& context) {
-    walker.WalkFields(user, static_cast<Node&>(node), context, typename Node::ChildFields{});
+void SyntaxWalker::WalkChildrenOf(void* user, SyntaxNode** slot, WalkerContext& context) {
+    context.Walker->WalkFields(user, static_cast<Node&>(**slot), context, typename Node::ChildFields{});
 }
 
-// Only the node classes that are created and have children get a children walk.
-#define MIVRA_SYNTAX_CHILD_WALK_Abstract(name) nullptr,
-#define MIVRA_SYNTAX_CHILD_WALK_SizeOnly(name) nullptr,
-#define MIVRA_SYNTAX_CHILD_WALK_Type(name) nullptr,
+void SyntaxWalker::WalkNoChildren(void*, SyntaxNode**, WalkerContext&) {}
+
+// Only the node classes that are created and have children get a children walk of their own.
+#define MIVRA_SYNTAX_CHILD_WALK_Abstract(name) &SyntaxWalker::WalkNoChildren,
+#define MIVRA_SYNTAX_CHILD_WALK_SizeOnly(name) &SyntaxWalker::WalkNoChildren,
+#define MIVRA_SYNTAX_CHILD_WALK_Type(name) &SyntaxWalker::WalkNoChildren,
 #define MIVRA_SYNTAX_CHILD_WALK_Node(name) \
-    HasNoFields<typename name::ChildFields> ? nullptr : &SyntaxWalker::WalkChildrenOf<name>,
+    HasNoFields<typename name::ChildFields> ? &SyntaxWalker::WalkNoChildren : &SyntaxWalker::WalkChildrenOf<name>,
 #define MIVRA_SYNTAX_CHILD_WALK(name, base, role) MIVRA_SYNTAX_CHILD_WALK_##role(name)
-const SyntaxWalker::ChildWalk SyntaxWalker::ChildWalks[SyntaxClassCount] = {
-    MIVRA_SYNTAX_CLASS_LIST(MIVRA_SYNTAX_CHILD_WALK)};
+const WalkerCallback SyntaxWalker::ChildWalks[SyntaxClassCount] = {MIVRA_SYNTAX_CLASS_LIST(MIVRA_SYNTAX_CHILD_WALK)};
 #undef MIVRA_SYNTAX_CHILD_WALK
 #undef MIVRA_SYNTAX_CHILD_WALK_Node
 #undef MIVRA_SYNTAX_CHILD_WALK_Type
 #undef MIVRA_SYNTAX_CHILD_WALK_SizeOnly
 #undef MIVRA_SYNTAX_CHILD_WALK_Abstract
 
+SyntaxWalker::SyntaxWalker() { std::copy(std::begin(ChildWalks), std::end(ChildWalks), visits); }
+
 void SyntaxWalker::Register(uint32_t nodeClass, bool matchDerived, WalkerCallback callback) {
     for (uint32_t index = 0; index < SyntaxClassCount; ++index) {
         const bool matches = matchDerived ? (SyntaxLineages[index] >> nodeClass & 1) != 0 : index == nodeClass;
-        if (matches) callbacksByClass[index].PushBack(callback);
+        if (!matches) continue;
+        Vorn::Array<WalkerCallback>& callbacks = callbacksByClass[index];
+        callbacks.PushBack(callback);
+        visits[index] = callbacks.Size() == 1 ? callback : &RunHandlersOfClass;
     }
 }
 
 void SyntaxWalker::Walk(void* user, SyntaxNode** slot, WalkerContext& context) {
     if (*slot == nullptr || IsAborted()) return;
-    context.Walker = this;
     Visit(user, slot, context);
 }
 
 void SyntaxWalker::WalkChildren(void* user, SyntaxNode** slot, WalkerContext& context) {
     if (IsAborted()) return;
     context.Walker = this;
-    SyntaxNode& node = **slot;
-    if (const ChildWalk walk = ChildWalks[node.GetSyntaxClass().Index]) walk(*this, user, node, context);
+    ChildWalks[(*slot)->GetSyntaxClass().Index](user, slot, context);
 }
 
-// A handler may walk with another walker that shares the context, so the context is pointed
-// back at this walker before each one.
+// Every visit runs one entry of the table, as a handler: the context is pointed at this walker
+// and its flags cleared before, and read and cleared after, which a children walk leaves
+// cleared. A handler may walk with another walker that shares the context, which is why the
+// walker is set before each one.
+inline void SyntaxWalker::Visit(void* user, SyntaxNode** slot, WalkerContext& context) {
+    const uint32_t nodeClass = (*slot)->GetSyntaxClass().Index;
+    context.Walker = this;
+    context.Flags = 0;
+    visits[nodeClass](user, slot, context);
+    if (context.Flags != 0 || WasError()) FinishHandler(user, slot, context);
+}
+
+// Errors are recorded only by handlers, and the walk is marked aborted as soon as a handler
+// returns with one, so below Walk only the walker's own flag is read.
+[[gnu::noinline]] void SyntaxWalker::FinishHandler(void* user, SyntaxNode** slot, WalkerContext& context) {
+    const uint32_t flags = context.Flags;
+    context.Flags = 0;
+    if ((flags & WalkerContext::AbortWalk) != 0 || WasError()) {
+        Aborted = true;
+        return;
+    }
+    if (Aborted || (flags & WalkerContext::WalkChildren) == 0 || *slot == nullptr) return;
+    // The handler may have put another node in the slot.
+    context.Walker = this;
+    ChildWalks[(*slot)->GetSyntaxClass().Index](user, slot, context);
+}
+
+void SyntaxWalker::RunHandlersOfClass(void* user, SyntaxNode** slot, WalkerContext& context) {
+    SyntaxWalker& walker = *context.Walker;
+    const Vorn::Array<WalkerCallback>& callbacks = walker.callbacksByClass[(*slot)->GetSyntaxClass().Index];
+    if (!walker.RunHandlers(callbacks, user, slot, context)) return;
+    context.Walker = &walker;
+    ChildWalks[(*slot)->GetSyntaxClass().Index](user, slot, context);
+}
+
 inline uint32_t SyntaxWalker::RunHandler(WalkerCallback callback, void* user, SyntaxNode** slot,
                                          WalkerContext& context) {
     context.Walker = this;
@@ -70,8 +110,7 @@ inline uint32_t SyntaxWalker::RunHandler(WalkerCallback callback, void* user, Sy
     return flags;
 }
 
-// Kept out of Visit, where it would cost the common cases the registers its loop keeps.
-[[gnu::noinline]] bool SyntaxWalker::RunHandlers(const Vorn::Array<WalkerCallback>& callbacks, void* user, SyntaxNode** slot,
+bool SyntaxWalker::RunHandlers(const Vorn::Array<WalkerCallback>& callbacks, void* user, SyntaxNode** slot,
                                WalkerContext& context) {
     bool walkChildren = true;
     // Read by index: a handler may register another entry.
@@ -82,30 +121,6 @@ inline uint32_t SyntaxWalker::RunHandler(WalkerCallback callback, void* user, Sy
         if ((flags & WalkerContext::SkipRemainingEntries) != 0) break;
     }
     return walkChildren;
-}
-
-// Errors are recorded only by handlers, and the walk is marked aborted as soon as a handler
-// returns with one, so below Walk only the walker's own flag is read. Most classes have one
-// handler or none, which are dispatched here without a loop.
-inline void SyntaxWalker::Visit(void* user, SyntaxNode** slot, WalkerContext& context) {
-    SyntaxNode* node = *slot;
-    uint32_t nodeClass = node->GetSyntaxClass().Index;
-    const Vorn::Array<WalkerCallback>& callbacks = callbacksByClass[nodeClass];
-    if (callbacks.Size() != 0) {
-        if (callbacks.Size() == 1) {
-            const uint32_t flags = RunHandler(*callbacks[0], user, slot, context);
-            if (Aborted || (flags & WalkerContext::WalkChildren) == 0 || *slot == nullptr) return;
-        } else if (!RunHandlers(callbacks, user, slot, context)) {
-            return;
-        }
-        // The handlers may have put another node in the slot.
-        if (*slot != node) {
-            node = *slot;
-            nodeClass = node->GetSyntaxClass().Index;
-        }
-        context.Walker = this;
-    }
-    if (const ChildWalk walk = ChildWalks[nodeClass]) walk(*this, user, *node, context);
 }
 
 // The slots of the children that hold something are taken before any is walked, so a handler

@@ -40,6 +40,9 @@ using WalkerCallback = void (*)(void* user, SyntaxNode** slot, WalkerContext& co
 // it. Once aborted, or once the error sink records an error, the walker walks nothing more.
 class SyntaxWalker {
 public:
+    // A walker without entries, which walks every node's children.
+    SyntaxWalker();
+
     // Handlers are tried in the order they were registered. An entry for the class of the given
     // index handles the nodes of that class and, when matchDerived is set, of every class
     // derived from it.
@@ -82,16 +85,24 @@ public:
     CompilationErrors* Errors = nullptr;
 
 private:
-    // Walks the children of a node of one class: an entry of the table by class index.
-    using ChildWalk = void (*)(SyntaxWalker& walker, void* user, SyntaxNode& node, WalkerContext& context);
+    // Walks the children of the node in the slot, which is of the class Node, for the walker
+    // that context.Walker names: what a node that no entry matches runs.
     template <typename Node>
-    static void WalkChildrenOf(SyntaxWalker& walker, void* user, SyntaxNode& node, WalkerContext& context);
-    // The children walk of each class, null for the classes whose nodes have no children.
-    static const ChildWalk ChildWalks[SyntaxClassCount];
+    static void WalkChildrenOf(void* user, SyntaxNode** slot, WalkerContext& context);
+    // What a node of a class without children and without entries runs.
+    static void WalkNoChildren(void* user, SyntaxNode** slot, WalkerContext& context);
+    // What a node of a class with several entries runs: the handlers of its class one after
+    // another, then its children when they all asked.
+    static void RunHandlersOfClass(void* user, SyntaxNode** slot, WalkerContext& context);
+    // The children walk of each class, WalkNoChildren for the classes whose nodes have none.
+    static const WalkerCallback ChildWalks[SyntaxClassCount];
 
-    // Dispatches the node in the slot, which holds one, to its handlers or else to its
-    // children; called only while the walk is not aborted.
+    // Dispatches the node in the slot, which holds one, with one look-up by its class; called
+    // only while the walk is not aborted.
     void Visit(void* user, SyntaxNode** slot, WalkerContext& context);
+    // Acts on what the handler that just ran asked for or recorded: ends the walk on an abort
+    // or an error, or walks the children of the node then in the slot.
+    void FinishHandler(void* user, SyntaxNode** slot, WalkerContext& context);
     // Runs the handlers of a class of several; answers whether the children of the node then in
     // the slot are to be walked, which is when it is there and every handler that ran asked.
     bool RunHandlers(const Vorn::Array<WalkerCallback>& callbacks, void* user, SyntaxNode** slot,
@@ -103,8 +114,11 @@ private:
     bool WasError() const { return Errors != nullptr && Errors->WasError; }
 
     // By the index of the node class, the callbacks of the entries that match its nodes, in
-    // the order the entries were registered: each node costs one look-up.
+    // the order the entries were registered.
     Vorn::Array<WalkerCallback> callbacksByClass[SyntaxClassCount];
+    // By the index of the node class, what a visit of one of its nodes runs: the only handler
+    // of the class, RunHandlersOfClass for several, or the class's children walk for none.
+    WalkerCallback visits[SyntaxClassCount];
     // The slots of the children of the nodes being walked, kept between walks so that a walk
     // allocates nothing once the stack has grown to the tree's depth.
     Vorn::Array<SyntaxNode**> slotStack;

@@ -1,6 +1,6 @@
 #include "script/compiler/syntax/TreeTeardown.hpp"
 
-#include <algorithm>
+#include <type_traits>
 
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
@@ -12,106 +12,66 @@ constinit thread_local bool ChildrenTakenByTeardown = false;
 
 namespace {
 
-// The nodes and syntax types still to destroy.
+// Takes a tree apart below a node, each node after everything below it, by recursion: the
+// parser bounds how deeply a tree nests. The slots are read but not cleared: a destructor run
+// during the teardown, which ChildrenTakenByTeardown marks, finds nothing to do with them.
 class Teardown {
 public:
     explicit Teardown(NodeArena& arena) : arena(arena) {}
 
-    // Moves the children and syntax types of the node onto the work lists and nulls their
-    // slots.
-    void TakeChildren(SyntaxNode& node) { RunForSyntaxClass<ChildTaking>(node, node.GetSyntaxClass(), this); }
+    // Destroys what the fields of the node's class hold, and everything below.
+    template <typename Node>
+    void DestroyOwned(Node& node) {
+        DestroyFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
+        DestroyFields(node, typename Node::SyntaxTypeFields{});
+    }
 
-    // The syntax types taken from a node go before the next node, while their memory, made
-    // with the node's, is still in the cache.
-    void Run() {
-        while (nodes.Size() != 0 || types.Size() != 0) {
-            if (types.Size() != 0) {
-                SyntaxType* type = *types.Back();
-                types.PopBack();
-                Destroy(type);
-            } else {
-                SyntaxNode* node = *nodes.Back();
-                nodes.PopBack();
-                Destroy(node);
-            }
-        }
+    // Nulls the slots of the fields of the node's class.
+    template <typename Node>
+    static void ClearOwned(Node& node) {
+        ClearFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
+        ClearFields(node, typename Node::SyntaxTypeFields{});
     }
 
 private:
-    template <typename Node>
-    using OwnedFields = JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>;
-
-    struct ChildTaking {
-        template <typename Node>
-        static void Run(Node& node, Teardown* teardown) {
-            teardown->TakeFields(node);
-        }
-    };
-
-    // Moves the node's children and syntax types onto the work lists, the last first so that
-    // they are taken apart in the order they were made, which is the order of their memory,
-    // and nulls their slots.
-    template <typename Node>
-    void TakeFields(Node& node) {
-        TakeReversed(node, OwnedFields<Node>{}, nodes);
-        TakeReversed(node, typename Node::SyntaxTypeFields{}, types);
-    }
-
-    // Moves what the slots of a syntax type hold onto the work list, the last first, and
-    // nulls them.
-    void TakeSyntaxTypes() {
-        for (uint32_t i = typeSlots.Size(); i-- > 0;) {
-            types.PushBack(**typeSlots[i]);
-            **typeSlots[i] = nullptr;
-        }
-        typeSlots.Clear();
-    }
-
     // A node that the arena holds is taken apart by the code of its class and its destructor
-    // runs in place, called directly; the slots are nulled first because a root node's
-    // destructor tears down what they still hold.
+    // runs in place, called directly. A root node's destructor tears down what its slots still
+    // hold, so they are nulled first.
     struct InPlaceDestruction {
         template <typename Node>
         static void Run(Node& node, Teardown* teardown) {
-            teardown->TakeFields(node);
-            ChildrenTakenByTeardown = true;
+            teardown->DestroyOwned(node);
+            if constexpr (std::is_same_v<Node, RootNode>) ClearOwned(node);
             node.Node::~Node();
-            ChildrenTakenByTeardown = false;
         }
     };
 
-    // Room for every child at once, then each written in place.
-    template <typename Node, auto... Fields, typename Root>
-    static void TakeReversed(Node& node, SlotFields<Fields...>, Vorn::Array<Root*>& work) {
-        if constexpr (sizeof...(Fields) != 0) {
-            const uint32_t most = work.Size() + (0 + ... + (node.*Fields).MostSlots());
-            if (most > work.Capacity()) work.SetCapacity(std::max(most, work.Capacity() * 2));
-            Root** const first = work.end();
-            Root** out = first;
-            (TakeField(node.*Fields, out), ...);
-            std::reverse(first, out);
-            work.SetCount(static_cast<uint32_t>(out - work.begin()));
-        }
+    template <typename Node, auto... Fields>
+    static void ClearFields(Node& node, SlotFields<Fields...>) {
+        (ForEachSlot(node.*Fields, [](auto** slot) { *slot = nullptr; }), ...);
     }
 
-    template <typename Root>
-    static void TakeSlot(Root** slot, Root**& out) {
-        if (*slot == nullptr) return;
-        *out++ = *slot;
-        *slot = nullptr;
+    template <typename Node, auto... Fields>
+    void DestroyFields(Node& node, SlotFields<Fields...>) {
+        (ForEachSlot(node.*Fields, [this](auto** slot) { Destroy(*slot); }), ...);
     }
-    template <typename T, typename Root>
-    static void TakeField(Child<T>& field, Root**& out) {
-        TakeSlot(field.Slot(), out);
+
+    // Calls visit with the slot of the field, or of each entry of the list, that holds
+    // something.
+    template <typename T, typename Visit>
+    static void ForEachSlot(Child<T>& field, Visit visit) {
+        if (*field.Slot() != nullptr) visit(field.Slot());
     }
-    template <typename T, typename Root>
-    static void TakeField(NodeList<T>& field, Root**& out) {
-        for (uint32_t i = 0; i < field.Size(); ++i) TakeSlot(field.Slot(i), out);
+    template <typename T, typename Visit>
+    static void ForEachSlot(NodeList<T>& field, Visit visit) {
+        field.ForEachSlot([&visit](auto** slot) {
+            if (*slot != nullptr) visit(slot);
+        });
     }
 
     void Destroy(SyntaxNode* node) {
         if (ArenaOf(node) != &arena) {
-            delete node;
+            DeleteFromElsewhere(node);
             return;
         }
         RunForSyntaxClass<InPlaceDestruction>(*node, node->GetSyntaxClass(), this);
@@ -119,29 +79,48 @@ private:
 
     void Destroy(SyntaxType* type) {
         if (ArenaOf(type) != &arena) {
-            delete type;
+            DeleteFromElsewhere(type);
             return;
         }
+        // Read by index: the stack's block may move while the syntax types below are destroyed.
+        const uint32_t base = typeSlots.Size();
         type->PopulateSyntaxTypes(typeSlots);
-        if (typeSlots.Size() != 0) TakeSyntaxTypes();
-        ChildrenTakenByTeardown = true;
+        for (uint32_t i = base; i < typeSlots.Size(); ++i) Destroy(**typeSlots[i]);
+        typeSlots.SetCount(base);
         type->~SyntaxType();
+    }
+
+    // Made outside the arena: deleted as anywhere else, with everything below it.
+    template <typename Root>
+    [[gnu::noinline]] static void DeleteFromElsewhere(Root* root) {
         ChildrenTakenByTeardown = false;
+        delete root;
+        ChildrenTakenByTeardown = true;
     }
 
     NodeArena& arena;
-    Vorn::Array<SyntaxNode*> nodes;
-    Vorn::Array<SyntaxType*> types;
-    // Where the slots of one syntax type are gathered.
+    // The slots of the syntax types being destroyed, innermost last.
     Vorn::Array<SyntaxType**> typeSlots;
+};
+
+// Destroys everything below the node that a teardown starts from and nulls its slots.
+struct TopTeardown {
+    template <typename Node>
+    static void Run(Node& node, Teardown* teardown) {
+        // A root node in the tree runs a teardown of its own within this one.
+        const bool outer = ChildrenTakenByTeardown;
+        ChildrenTakenByTeardown = true;
+        teardown->DestroyOwned(node);
+        ChildrenTakenByTeardown = outer;
+        Teardown::ClearOwned(node);
+    }
 };
 
 }  // namespace
 
 void DestroyChildrenBeforeArena(SyntaxNode& node, NodeArena& arena) {
     Teardown teardown(arena);
-    teardown.TakeChildren(node);
-    teardown.Run();
+    RunForSyntaxClass<TopTeardown>(node, node.GetSyntaxClass(), &teardown);
 }
 
 }  // namespace Mivra

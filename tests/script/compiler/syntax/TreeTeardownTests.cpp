@@ -35,6 +35,21 @@ TEST_F(TreeTeardownTest, EveryNodeClassGivesBackWhatItHoldsOutsideTheArena) {
     }
 }
 
+// A root node below the top runs a teardown of its own within this one; what follows it is
+// still this teardown's to destroy, once each.
+TEST_F(TreeTeardownTest, ARootNodeBelowTheTopLeavesWhatFollowsItToTheTeardown) {
+    NodeArena arena;
+    BinaryOperatorNode holder;
+    {
+        NodeArena::Scope scope(arena);
+        *holder.LeftOperand.Slot() = MakeSample("RootNode");
+        holder.RightOperand = Binary(GetTokens().plus, Literal("1"), Reference("b"));
+    }
+    arena.StopReuse();
+    DestroyChildrenBeforeArena(holder, arena);
+    EXPECT_EQ(holder.RightOperand, nullptr);
+}
+
 // A node made outside the arena is deleted with everything below it, the arena's nodes there
 // included, while the arena's nodes around it are only destroyed in place.
 TEST_F(TreeTeardownTest, NodesAndTypesFromElsewhereAreDeletedWithTheirSubtrees) {
