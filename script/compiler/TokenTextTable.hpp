@@ -23,7 +23,8 @@ struct TokenTextKey {
     // them are not part of the text.
     static TokenTextKey OfShortText(__m128i block, uint32_t length) {
         TokenTextKey key;
-        key.Head = _mm_and_si128(block, _mm_loadu_si128(reinterpret_cast<const __m128i*>(KeptBytes + HeadSize - length)));
+        const auto* kept = reinterpret_cast<const __m128i*>(KeptBytes + HeadSize - length);
+        key.Head = _mm_and_si128(block, _mm_loadu_si128(kept));
         key.Length = length;
         key.Hash = HashOf(key.Head, 0, length);
         return key;

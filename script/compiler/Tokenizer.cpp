@@ -43,7 +43,8 @@ constexpr std::array<bool, 256> IdentifierCharacters = [] {
 bool IsIdentifierCharacter(unsigned char c) { return IdentifierCharacters[c]; }
 bool IsLineEnd(unsigned char c) { return c == 0 || c == CR || c == LF; }
 
-// What a character can begin, which picks the way a token is read from it.
+// What a character can begin, which picks the way a token is read from it. The whitespace
+// classes come first, so that one comparison tells whitespace.
 enum class CharacterClass : uint8_t { Blank, LineEnd, LowerLetter, UpperLetter, Digit, Quote, Operator, Other };
 
 constexpr std::array<CharacterClass, 256> CharacterClasses = [] {
@@ -146,6 +147,15 @@ struct ScannedName {
     return {end, TokenTextKey::Of(bytes + first, end - first)};
 }
 
+// The key of the text of the length from first; its head is loaded whole where the text holds it.
+TokenTextKey KeyAt(const char* bytes, uint32_t first, uint32_t length, uint32_t readableEnd) {
+    if (length <= TokenTextKey::HeadSize && first + TokenTextKey::HeadSize <= readableEnd) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + first));
+        return TokenTextKey::OfShortText(block, length);
+    }
+    return TokenTextKey::Of(bytes + first, length);
+}
+
 // The end of the spaces from the position, passed eight at a time where the text holds them.
 uint32_t SpacesEnd(const char* bytes, uint32_t position, uint32_t readableEnd) {
     constexpr uint64_t EightSpaces = 0x2020202020202020u;
@@ -179,7 +189,8 @@ Scanned MatchOperator(const char* bytes, uint32_t first) {
 Scanned ScanNumber(const char* bytes, uint32_t first) {
     uint32_t position = first + 1;
     uint32_t end = position;
-    bool seenPoint = false;
+    // Where the one point that a number may hold was read; none yet.
+    uint32_t point = UINT32_MAX;
     bool afterExponent = false;
     bool isDouble = false;
     // The end moves only past a digit and past the "d" suffix; whatever was read after it is unread.
@@ -189,8 +200,8 @@ Scanned ScanNumber(const char* bytes, uint32_t first) {
         afterExponent = next == 'e';
         if (IsDigit(next)) {
             end = position;
-        } else if (next == '.' && !seenPoint) {
-            seenPoint = true;
+        } else if (next == '.' && point == UINT32_MAX) {
+            point = position - 1;
         } else if (next != 'e' && !exponentSign) {
             if (next == 'd') {
                 // The suffix ends the number; one more character is read like after any token.
@@ -201,7 +212,8 @@ Scanned ScanNumber(const char* bytes, uint32_t first) {
             break;
         }
     }
-    const bool isReal = std::memchr(bytes + first, '.', end - first) != nullptr;
+    // A point read after the last digit is not part of the number.
+    const bool isReal = point < end;
     if (isDouble) return {isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral, end, position};
     return {isReal ? TokenId::RealLiteral : TokenId::IntegerLiteral, end, position};
 }
@@ -255,8 +267,11 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
     const char* const bytes = TextBytes;
     const uint32_t size = TextSize;
     const TokenEntry* const entry = Entry;
+    // The NUL after the text may be read with it.
+    const uint32_t readableEnd = size + 1;
     // Tokens are written in place, and counted when reading stops.
     Token* next = tokens.end();
+    Token* room = tokens.begin() + tokens.Capacity();
     for (;;) {
         const uint32_t start = At.Position;
         const auto firstByte = static_cast<unsigned char>(bytes[start]);
@@ -269,17 +284,19 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
             SkipWhitespace();
             continue;
         case CharacterClass::LowerLetter: {
-            // The NUL after the text may be read with it.
-            const ScannedName name = ScanName(bytes, start, size + 1);
+            const ScannedName name = ScanName(bytes, start, readableEnd);
             scanned.End = name.End;
             scanned.ReadEnd = name.End + 1;
+            scanned.Id = TokenId::LowerIdentifier;
+            // Inside a block comment words and names are dropped alike, unread.
+            if (CommentDepth > 0) break;
             const TokenTextTable::Text word = Texts.Get(name.Key, bytes + start);
             textIndex = word.Index;
-            scanned.Id = word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
+            if (word.Word != TokenId::Invalid) scanned.Id = word.Word;
             break;
         }
         case CharacterClass::UpperLetter: {
-            const ScannedName name = ScanName(bytes, start, size + 1);
+            const ScannedName name = ScanName(bytes, start, readableEnd);
             scanned.End = name.End;
             scanned.ReadEnd = name.End + 1;
             scanned.Id = TokenId::UpperIdentifier;
@@ -327,8 +344,11 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
         if (id >= FirstReservedWord)
             textIndex = TokenStore::SpellingIndex(id);
         else if (id > TokenId::LowerIdentifier)
-            textIndex = Texts.Get(bytes + start, At.Position - start).Index;
-        if (next == tokens.begin() + tokens.Capacity()) next = Grow(tokens, next);
+            textIndex = Texts.Get(KeyAt(bytes, start, At.Position - start, readableEnd), bytes + start).Index;
+        if (next == room) {
+            next = Grow(tokens, next);
+            room = tokens.begin() + tokens.Capacity();
+        }
         Token& token = *next++;
         token.Entry = entry;
         token.TextIndex = textIndex;
@@ -337,6 +357,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
         token.Character = At.CharacterOf(firstPosition);
         token.EndCharacter = At.CharacterOf(At.StartPosition);
         token.Id = id;
+        // Whitespace follows most tokens, and is skipped before the next character is told apart.
+        if (CharacterClasses[ByteAt(At.Position)] <= CharacterClass::LineEnd) SkipWhitespace();
     }
 }
 

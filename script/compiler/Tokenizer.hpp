@@ -71,7 +71,10 @@ private:
         Place CurrentLinePlace(uint32_t position) const {
             return {CurrentLine.Number, CharacterOf(position)};
         }
-        int32_t CharacterOf(uint32_t position) const { return static_cast<int32_t>(position - CurrentLine.Start) + 1; }
+        int32_t CharacterOf(uint32_t position) const {
+            return static_cast<int32_t>(position - CurrentLine.Start) + 1;
+        }
+        // Where the next token starts.
         Place StartPlace() const { return CurrentLinePlace(StartPosition); }
         // The place of the furthest character read, which may be the line end skipped last.
         Place LastReadPlace() const;
@@ -111,6 +114,7 @@ private:
     Vorn::String Text;
     const char* TextBytes = nullptr;
     uint32_t TextSize = 0;
+    // Where reading stands in the entry being read.
     Cursor At;
     // The entry being read, for the locations of errors.
     CodeLocation Location;
