@@ -19,27 +19,25 @@ uint64_t Load8(const char* bytes) {
     return value;
 }
 
-uint64_t Load4(const char* bytes) {
-    uint32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-// Whether two texts of the same length hold the same bytes: token texts are short, so they are
-// compared eight or four bytes at a time, the last piece overlapping the one before it.
-bool SameBytes(const char* first, const char* other, uint32_t length) {
-    if (length >= 8) {
-        for (uint32_t i = 0; i + 8 < length; i += 8)
-            if (Load8(first + i) != Load8(other + i)) return false;
-        return Load8(first + length - 8) == Load8(other + length - 8);
-    }
-    if (length >= 4) return Load4(first) == Load4(other) && Load4(first + length - 4) == Load4(other + length - 4);
-    for (uint32_t i = 0; i < length; ++i)
-        if (first[i] != other[i]) return false;
-    return true;
-}
+bool SameHead(__m128i head, __m128i other) { return _mm_movemask_epi8(_mm_cmpeq_epi8(head, other)) == 0xFFFF; }
 
 }  // namespace
+
+TokenTextKey TokenTextKey::Of(const char* first, uint32_t length) {
+    alignas(16) char head[HeadSize] = {};
+    if (length <= HeadSize) {
+        std::memcpy(head, first, length);
+        return OfShortText(_mm_load_si128(reinterpret_cast<const __m128i*>(head)), length);
+    }
+    std::memcpy(head, first, HeadSize);
+    TokenTextKey key;
+    key.Head = _mm_load_si128(reinterpret_cast<const __m128i*>(head));
+    key.Length = length;
+    // Long texts that share their head, as strings often do, mostly differ in their middle or end.
+    const uint64_t rest = Load8(first + length / 2 - 4) * 0xC2B2AE3D27D4EB4Fu ^ Load8(first + length - 8);
+    key.Hash = HashOf(key.Head, rest, length);
+    return key;
+}
 
 TokenTextTable::TokenTextTable(TokenStore& store) : store(store) { slots.Resize(FirstCapacity); }
 
@@ -47,56 +45,38 @@ void TokenTextTable::AddWord(TokenId word) {
     // The word's own String, so that its tokens share it with the spelling tables.
     const uint32_t index = TokenStore::SpellingIndex(word);
     const String& spelling = store.TextAt(index);
-    Entry& added = Add(spelling.Size(), Hash(spelling.Data(), spelling.Size()));
-    added.Value = Text{index, word};
-    added.Bytes = spelling.Data();
+    Add(TokenTextKey::Of(spelling.Data(), spelling.Size())).Value = Text{index, word};
 }
 
-TokenTextTable::Text TokenTextTable::Get(const char* first, uint32_t length) {
-    if (length == 0) return Text{TokenStore::EmptyIndex, TokenId::Invalid};
-    const uint32_t hash = Hash(first, length);
+bool TokenTextTable::Holds(const Entry& slot, const TokenTextKey& key, const char* first) const {
+    if (slot.Hash != key.Hash || slot.Length != key.Length || !SameHead(slot.Head, key.Head)) return false;
+    if (key.Length <= TokenTextKey::HeadSize) return true;
+    const char* stored = store.TextAt(slot.Value.Index).Data();
+    return std::memcmp(first + TokenTextKey::HeadSize, stored + TokenTextKey::HeadSize,
+                       key.Length - TokenTextKey::HeadSize) == 0;
+}
+
+TokenTextTable::Text TokenTextTable::Find(const TokenTextKey& key, const char* first) {
+    if (key.Length == 0) return Text{TokenStore::EmptyIndex, TokenId::Invalid};
     const uint32_t mask = slots.Size() - 1;
-    for (uint32_t index = hash & mask;; index = (index + 1) & mask) {
+    for (uint32_t index = key.Hash & mask;; index = (index + 1) & mask) {
         const Entry& slot = *slots[index];
-        if (slot.Hash == hash && slot.Length == length && SameBytes(first, slot.Bytes, length)) return slot.Value;
+        if (Holds(slot, key, first)) return slot.Value;
         if (slot.Length == 0) break;
     }
-    Entry& added = Add(length, hash);
-    added.Value.Index = store.AddText(String(first, length));
-    added.Bytes = store.TextAt(added.Value.Index).Data();
+    Entry& added = Add(key);
+    added.Value.Index = store.AddText(String(first, key.Length));
     return added.Value;
 }
 
-TokenTextTable::Entry& TokenTextTable::Add(uint32_t length, uint32_t hash) {
+TokenTextTable::Entry& TokenTextTable::Add(const TokenTextKey& key) {
     if (2 * (count + 1) > slots.Size()) Grow();
-    Entry& slot = FreeSlot(hash);
-    slot.Hash = hash;
-    slot.Length = length;
+    Entry& slot = FreeSlot(key.Hash);
+    slot.Head = key.Head;
+    slot.Hash = key.Hash;
+    slot.Length = key.Length;
     ++count;
     return slot;
-}
-
-// From the length and the first, middle and last bytes, read eight or four at a time, so that
-// a text costs the same few steps at any length: token texts that differ mostly differ there.
-uint32_t TokenTextTable::Hash(const char* first, uint32_t length) {
-    uint64_t head;
-    uint64_t tail;
-    if (length >= 8) {
-        head = Load8(first) ^ Load8(first + (length - 8) / 2);
-        tail = Load8(first + length - 8);
-    } else if (length >= 4) {
-        head = Load4(first);
-        tail = Load4(first + length - 4);
-    } else {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(first);
-        head = bytes[0] | uint64_t{bytes[length / 2]} << 8 | uint64_t{bytes[length - 1]} << 16;
-        tail = 0;
-    }
-    // A product carries a difference only to higher bits, so the high half is folded down
-    // before the second one: texts that differ only in their last byte still spread.
-    uint64_t mixed = head * 0x9E3779B97F4A7C15u ^ (tail + length);
-    mixed = (mixed ^ mixed >> 31) * 0xC2B2AE3D27D4EB4Fu;
-    return static_cast<uint32_t>(mixed >> 32);
 }
 
 TokenTextTable::Entry& TokenTextTable::FreeSlot(uint32_t hash) {

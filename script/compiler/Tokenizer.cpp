@@ -1,7 +1,10 @@
 #include "script/compiler/Tokenizer.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdarg>
 #include <cstring>
 #include <utility>
@@ -9,7 +12,7 @@
 #include "platform/os/PageMemory.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/KeywordTables.hpp"
-#include "script/compiler/TokenSpellingTree.hpp"
+#include "script/compiler/OperatorMatcher.hpp"
 #include "support/StringBuilder.hpp"
 
 namespace Mivra {
@@ -19,7 +22,7 @@ using Vorn::String;
 
 namespace {
 
-constexpr TokenSpellingTree SpellingTree = TokenSpellingTree::Build();
+constexpr OperatorMatcher Operators = OperatorMatcher::Build();
 
 constexpr unsigned char CR = '\r';
 constexpr unsigned char LF = '\n';
@@ -40,7 +43,8 @@ constexpr std::array<bool, 256> IdentifierCharacters = [] {
 bool IsIdentifierCharacter(unsigned char c) { return IdentifierCharacters[c]; }
 bool IsLineEnd(unsigned char c) { return c == 0 || c == CR || c == LF; }
 
-// What a character can begin, which picks the way a token is read from it.
+// What a character can begin, which picks the way a token is read from it. The whitespace
+// classes come first, so that one comparison tells whitespace.
 enum class CharacterClass : uint8_t { Blank, LineEnd, LowerLetter, UpperLetter, Digit, Quote, Operator, Other };
 
 constexpr std::array<CharacterClass, 256> CharacterClasses = [] {
@@ -60,7 +64,7 @@ constexpr std::array<CharacterClass, 256> CharacterClasses = [] {
             kind = CharacterClass::Digit;
         else if (c == '"' || c == '`')
             kind = CharacterClass::Quote;
-        else if (SpellingTree.Child(TokenSpellingTree::Root, c) != TokenSpellingTree::None)
+        else if (Operators.Next(OperatorMatcher::Start, c) != OperatorMatcher::Start)
             kind = CharacterClass::Operator;
         table[c] = kind;
     }
@@ -105,16 +109,78 @@ uint32_t IdentifierEnd(const char* bytes, uint32_t position) {
     return position;
 }
 
+// The bytes of the block that lie in [low, high], as 0xFF. Shifted so that the range starts at
+// the smallest signed byte, the range is tested with one signed comparison.
+__m128i InRange(__m128i block, unsigned char low, unsigned char high) {
+    const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + (high - low) + 1)));
+}
+
+// One bit for each byte of the block, set for the identifier characters. Setting bit 5 turns
+// the upper-case letters into the lower-case ones and no other byte into a letter.
+uint32_t IdentifierCharacterBits(__m128i block) {
+    const __m128i letters = InRange(_mm_or_si128(block, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i digits = InRange(block, '0', '9');
+    const __m128i underscores = _mm_cmpeq_epi8(block, _mm_set1_epi8('_'));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), underscores)));
+}
+
+// A name or word and the key of its text.
+struct ScannedName {
+    uint32_t End;
+    TokenTextKey Key;
+};
+
+// The name from first, which is a letter. Sixteen bytes are classified at once where the text
+// holds them (with its NUL), so that a name of up to fifteen characters costs one step and its
+// key is made from the same block.
+[[gnu::always_inline]] inline ScannedName ScanName(const char* bytes, uint32_t first, uint32_t readableEnd) {
+    if (first + TokenTextKey::HeadSize <= readableEnd) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + first));
+        const uint32_t others = ~IdentifierCharacterBits(block) & 0xFFFF;
+        if (others != 0) {
+            const auto length = static_cast<uint32_t>(std::countr_zero(others));
+            return {first + length, TokenTextKey::OfShortText(block, length)};
+        }
+    }
+    const uint32_t end = IdentifierEnd(bytes, first + 1);
+    return {end, TokenTextKey::Of(bytes + first, end - first)};
+}
+
+// The key of the text of the length from first; its head is loaded whole where the text holds it.
+TokenTextKey KeyAt(const char* bytes, uint32_t first, uint32_t length, uint32_t readableEnd) {
+    if (length <= TokenTextKey::HeadSize && first + TokenTextKey::HeadSize <= readableEnd) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + first));
+        return TokenTextKey::OfShortText(block, length);
+    }
+    return TokenTextKey::Of(bytes + first, length);
+}
+
+// The end of the spaces from the position, passed eight at a time where the text holds them.
+uint32_t SpacesEnd(const char* bytes, uint32_t position, uint32_t readableEnd) {
+    constexpr uint64_t EightSpaces = 0x2020202020202020u;
+    while (position + 8 <= readableEnd) {
+        uint64_t block;
+        std::memcpy(&block, bytes + position, sizeof block);
+        // The first byte that is not a space is the lowest byte left set.
+        const uint64_t others = block ^ EightSpaces;
+        if (others != 0) return position + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+        position += 8;
+    }
+    while (bytes[position] == ' ') ++position;
+    return position;
+}
+
 // The operator that starts at first: the longest spelling that the characters complete. The
 // character that completes none is read too.
-Scanned MatchSpelling(const char* bytes, uint32_t first) {
-    int16_t node = SpellingTree.Child(TokenSpellingTree::Root, static_cast<unsigned char>(bytes[first]));
-    Scanned scanned{SpellingTree.IdAt(node), first + 1, first + 1};
+Scanned MatchOperator(const char* bytes, uint32_t first) {
+    uint8_t state = Operators.Next(OperatorMatcher::Start, static_cast<unsigned char>(bytes[first]));
+    Scanned scanned{Operators.IdAt(state), first + 1, first + 1};
     for (;;) {
-        node = SpellingTree.Child(node, static_cast<unsigned char>(bytes[scanned.ReadEnd++]));
-        if (node == TokenSpellingTree::None) return scanned;
-        if (SpellingTree.IdAt(node) != TokenId::Invalid) {
-            scanned.Id = SpellingTree.IdAt(node);
+        state = Operators.Next(state, static_cast<unsigned char>(bytes[scanned.ReadEnd++]));
+        if (state == OperatorMatcher::Start) return scanned;
+        if (Operators.IdAt(state) != TokenId::Invalid) {
+            scanned.Id = Operators.IdAt(state);
             scanned.End = scanned.ReadEnd;
         }
     }
@@ -123,7 +189,8 @@ Scanned MatchSpelling(const char* bytes, uint32_t first) {
 Scanned ScanNumber(const char* bytes, uint32_t first) {
     uint32_t position = first + 1;
     uint32_t end = position;
-    bool seenPoint = false;
+    // Where the one point that a number may hold was read; none yet.
+    uint32_t point = UINT32_MAX;
     bool afterExponent = false;
     bool isDouble = false;
     // The end moves only past a digit and past the "d" suffix; whatever was read after it is unread.
@@ -133,8 +200,8 @@ Scanned ScanNumber(const char* bytes, uint32_t first) {
         afterExponent = next == 'e';
         if (IsDigit(next)) {
             end = position;
-        } else if (next == '.' && !seenPoint) {
-            seenPoint = true;
+        } else if (next == '.' && point == UINT32_MAX) {
+            point = position - 1;
         } else if (next != 'e' && !exponentSign) {
             if (next == 'd') {
                 // The suffix ends the number; one more character is read like after any token.
@@ -145,7 +212,8 @@ Scanned ScanNumber(const char* bytes, uint32_t first) {
             break;
         }
     }
-    const bool isReal = std::memchr(bytes + first, '.', end - first) != nullptr;
+    // A point read after the last digit is not part of the number.
+    const bool isReal = point < end;
     if (isDouble) return {isReal ? TokenId::DoubleRealLiteral : TokenId::DoubleIntegerLiteral, end, position};
     return {isReal ? TokenId::RealLiteral : TokenId::IntegerLiteral, end, position};
 }
@@ -178,8 +246,7 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Location.Code = entry.Code;
     Entry = Store.AddEntry(entry);
     // Lines restart at 1 with every entry, so a CR that ended the previous entry pairs with nothing.
-    CurrentLine = Line();
-    LineBeforeLastEnd = Line();
+    At = Cursor();
     Text = entry.Code;
     TextBytes = Text.Data();
     TextSize = Text.Size();
@@ -193,82 +260,117 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
         // A large code text fills its tokens' block with one fault per huge page.
         Platform::AdviseHugePages(tokens.begin(), size_t{tokens.Capacity()} * sizeof(Token));
     }
-    Position = 0;
-    FurthestPosition = 0;
-    StartPlace = Place{1, 1};
     return ReadTokens(tokens, comments);
 }
 
 bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
+    const char* const bytes = TextBytes;
+    const uint32_t size = TextSize;
+    const TokenEntry* const entry = Entry;
+    // The NUL after the text may be read with it.
+    const uint32_t readableEnd = size + 1;
+    // Tokens are written in place, and counted when reading stops.
+    Token* next = tokens.end();
+    Token* room = tokens.begin() + tokens.Capacity();
     for (;;) {
-        const uint32_t start = Position;
+        const uint32_t start = At.Position;
+        const auto firstByte = static_cast<unsigned char>(bytes[start]);
         Scanned scanned{TokenId::Invalid, start + 1, start + 1};
-        // The index of the text of a lower-case name, found with its kind.
+        // The index of the text of a name, found with its kind.
         uint32_t textIndex = 0;
-        switch (CharacterClasses[ByteAt(start)]) {
+        switch (CharacterClasses[firstByte]) {
         case CharacterClass::Blank:
         case CharacterClass::LineEnd:
             SkipWhitespace();
             continue;
         case CharacterClass::LowerLetter: {
-            scanned.End = IdentifierEnd(TextBytes, start + 1);
-            scanned.ReadEnd = scanned.End + 1;
-            const TokenTextTable::Text word = Texts.Get(TextBytes + start, scanned.End - start);
+            const ScannedName name = ScanName(bytes, start, readableEnd);
+            scanned.End = name.End;
+            scanned.ReadEnd = name.End + 1;
+            scanned.Id = TokenId::LowerIdentifier;
+            // Inside a block comment words and names are dropped alike, unread.
+            if (CommentDepth > 0) break;
+            const TokenTextTable::Text word = Texts.Get(name.Key, bytes + start);
             textIndex = word.Index;
-            scanned.Id = word.Word != TokenId::Invalid ? word.Word : TokenId::LowerIdentifier;
+            if (word.Word != TokenId::Invalid) scanned.Id = word.Word;
             break;
         }
-        case CharacterClass::UpperLetter:
-            scanned.End = IdentifierEnd(TextBytes, start + 1);
-            scanned.ReadEnd = scanned.End + 1;
+        case CharacterClass::UpperLetter: {
+            const ScannedName name = ScanName(bytes, start, readableEnd);
+            scanned.End = name.End;
+            scanned.ReadEnd = name.End + 1;
             scanned.Id = TokenId::UpperIdentifier;
+            // Inside a block comment the name is dropped unread.
+            if (CommentDepth == 0) textIndex = Texts.Get(name.Key, bytes + start).Index;
             break;
+        }
         case CharacterClass::Digit:
-            scanned = ScanNumber(TextBytes, start);
+            scanned = ScanNumber(bytes, start);
             break;
         case CharacterClass::Quote: {
             // Without interpolation a backtick begins no token.
-            if (ByteAt(start) == '`' && !InterpolationEnabled) break;
+            if (firstByte == '`' && !InterpolationEnabled) break;
             TokenId id;
             uint32_t end;
-            if (!ScanString(start, id, end)) return Finish();
+            const bool complete = ScanString(start, id, end);
+            if (!complete) return Finish(tokens, next);
             scanned = {id, end, end};
             break;
         }
         case CharacterClass::Operator:
-            scanned = MatchSpelling(TextBytes, start);
+            scanned = MatchOperator(bytes, start);
             break;
         case CharacterClass::Other:
             break;
         }
-        ReadUpTo(scanned.ReadEnd);
+        At.ReadUpTo(scanned.ReadEnd, size);
         if (scanned.Id == TokenId::Invalid) {
             // Only the first character is passed over; the characters read after it stay read.
-            if (!SkipCharacterInComment()) return Finish();
+            if (!SkipCharacterInComment()) return Finish(tokens, next);
             continue;
         }
 
         const TokenId id = scanned.Id;
-        Position = scanned.End;
-        const Place first = StartPlace;
-        const Place last = CurrentLinePlace(FurthestPosition - 1);
+        At.Position = scanned.End;
+        const uint32_t firstPosition = At.StartPosition;
         // The next token starts where this one ends, unless whitespace comes between them.
-        StartPlace = last;
+        At.StartPosition = At.FurthestPosition - 1;
         if (IsCommentDelimiter(id) || CommentDepth > 0) {
-            ReadComment(id, start, first, last, comments);
+            ReadComment(id, start, At.CurrentLinePlace(firstPosition), At.StartPlace(), comments);
             continue;
         }
         // A word reads as the text found with it, an operator as its spelling, and every other
         // token as its text, shared with the tokens spelled alike.
         if (id >= FirstReservedWord)
             textIndex = TokenStore::SpellingIndex(id);
-        else if (id != TokenId::LowerIdentifier)
-            textIndex = Texts.Get(TextBytes + start, Position - start).Index;
-        Fill(*tokens.PushBack(), id, start, textIndex, first, last);
+        else if (id > TokenId::LowerIdentifier)
+            textIndex = Texts.Get(KeyAt(bytes, start, At.Position - start, readableEnd), bytes + start).Index;
+        if (next == room) {
+            next = Grow(tokens, next);
+            room = tokens.begin() + tokens.Capacity();
+        }
+        Token& token = *next++;
+        token.Entry = entry;
+        token.TextIndex = textIndex;
+        token.Start = static_cast<int32_t>(start);
+        token.Line = At.CurrentLine.Number;
+        token.Character = At.CharacterOf(firstPosition);
+        token.EndCharacter = At.CharacterOf(At.StartPosition);
+        token.Id = id;
+        // Whitespace follows most tokens, and is skipped before the next character is told apart.
+        if (CharacterClasses[ByteAt(At.Position)] <= CharacterClass::LineEnd) SkipWhitespace();
     }
 }
 
-void Tokenizer::Fill(Token& token, TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const {
+Token* Tokenizer::Grow(Array<Token>& tokens, Token* end) {
+    const auto count = static_cast<uint32_t>(end - tokens.begin());
+    tokens.SetCount(count);
+    tokens.SetCapacity(std::max(2 * count, 16u));
+    return tokens.end();
+}
+
+Token Tokenizer::MakeToken(TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const {
+    Token token;
     token.Entry = Entry;
     token.TextIndex = textIndex;
     token.Start = static_cast<int32_t>(start);
@@ -276,12 +378,13 @@ void Tokenizer::Fill(Token& token, TokenId id, uint32_t start, uint32_t textInde
     token.Character = first.Character;
     token.EndCharacter = last.Character;
     token.Id = id;
+    return token;
 }
 
 void Tokenizer::ReadComment(TokenId id, uint32_t start, Place first, Place last, Array<Token>& comments) {
     switch (id) {
     case TokenId::CommentLine:
-        if (CommentDepth == 0) Fill(*comments.PushBack(), id, start, ReadToEndOfLine(), first, last);
+        if (CommentDepth == 0) comments.PushBack(MakeToken(id, start, ReadToEndOfLine(), first, last));
         break;
     case TokenId::CommentStart:
         ++CommentDepth;
@@ -298,7 +401,8 @@ void Tokenizer::ReadComment(TokenId id, uint32_t start, Place first, Place last,
     }
 }
 
-bool Tokenizer::Finish() {
+bool Tokenizer::Finish(Array<Token>& tokens, const Token* end) {
+    tokens.SetCount(static_cast<uint32_t>(end - tokens.begin()));
     if (Errors->WasError || RaisedError) return false;
     if (CommentDepth > 0) {
         RaiseError(ErrorCode::BlockCommentNotComplete);
@@ -307,44 +411,47 @@ bool Tokenizer::Finish() {
     return true;
 }
 
-void Tokenizer::ReadUpTo(uint32_t end) {
-    FurthestPosition = std::max(FurthestPosition, std::min(end, TextSize));
-}
-
-void Tokenizer::SkipWhitespace() {
-    uint32_t position = Position;
-    for (;; ++position) {
+inline void Tokenizer::SkipWhitespace() {
+    uint32_t position = At.Position;
+    for (;;) {
         const unsigned char c = ByteAt(position);
-        // Spaces are most of it, and are passed with one comparison.
-        if (c == ' ') continue;
+        // Spaces are most of it: one between tokens, or a run that indents a line, which is
+        // passed several at a time.
+        if (c == ' ') {
+            position = ByteAt(position + 1) == ' ' ? SpacesEnd(TextBytes, position + 2, TextSize + 1) : position + 1;
+            continue;
+        }
         const CharacterClass kind = CharacterClasses[c];
-        if (kind == CharacterClass::Blank) continue;
+        if (kind == CharacterClass::Blank) {
+            ++position;
+            continue;
+        }
         if (kind != CharacterClass::LineEnd) break;
         // An LF right after a CR ends no second line. Such a CR was skipped in this same run,
         // since no token ends with a CR.
-        LineBeforeLastEnd = CurrentLine;
-        if (c == CR || position == 0 || ByteAt(position - 1) != CR) ++CurrentLine.Number;
-        CurrentLine.Start = position + 1;
+        At.LineBeforeLastEnd = At.CurrentLine;
+        if (c == CR || position == 0 || ByteAt(position - 1) != CR) ++At.CurrentLine.Number;
+        At.CurrentLine.Start = ++position;
     }
-    Position = position;
-    ReadUpTo(position);
-    StartPlace = CurrentLinePlace(FurthestPosition);
+    At.Position = position;
+    At.ReadUpTo(position, TextSize);
+    At.StartPosition = At.FurthestPosition;
 }
 
 bool Tokenizer::SkipCharacterInComment() {
-    const unsigned char c = ByteAt(Position);
+    const unsigned char c = ByteAt(At.Position);
     if (c == 0 || Errors->WasError) return false;
     // Inside a block comment any character may stand.
     if (CommentDepth == 0) {
-        RaiseError(ErrorCode::UnidentifiedSymbol, TextBytes[Position]);
+        RaiseError(ErrorCode::UnidentifiedSymbol, TextBytes[At.Position]);
         return false;
     }
-    ++Position;
-    StartPlace = CurrentLinePlace(FurthestPosition);
+    ++At.Position;
+    At.StartPosition = At.FurthestPosition;
     return true;
 }
 
-Tokenizer::Place Tokenizer::LastReadPlace() const {
+Tokenizer::Place Tokenizer::Cursor::LastReadPlace() const {
     const uint32_t last = FurthestPosition == 0 ? 0 : FurthestPosition - 1;
     // Only the line end that the whitespace skipped last can lie before the current line.
     const Line& line = last >= CurrentLine.Start ? CurrentLine : LineBeforeLastEnd;
@@ -352,12 +459,12 @@ Tokenizer::Place Tokenizer::LastReadPlace() const {
 }
 
 uint32_t Tokenizer::ReadToEndOfLine() {
-    const uint32_t first = Position;
+    const uint32_t first = At.Position;
     uint32_t end = first;
     while (!IsLineEnd(ByteAt(end))) ++end;
     // The line end is read, and left for the next token.
-    ReadUpTo(end + 1);
-    Position = end;
+    At.ReadUpTo(end + 1, TextSize);
+    At.Position = end;
     return Store.AddText(String(TextBytes + first, end - first));
 }
 
@@ -371,7 +478,7 @@ bool Tokenizer::ScanString(uint32_t first, TokenId& id, uint32_t& end) {
             if (IsLineEnd(next)) break;
             // Inside a block comment any escape is let through.
             if (!IsValidEscape(next) && CommentDepth == 0) {
-                ReadUpTo(position);
+                At.ReadUpTo(position, TextSize);
                 RaiseError(ErrorCode::InvalidEscapeInStringLiteral, next);
                 return false;
             }
@@ -385,18 +492,19 @@ bool Tokenizer::ScanString(uint32_t first, TokenId& id, uint32_t& end) {
         }
         if (IsLineEnd(next)) break;
     }
-    ReadUpTo(position);
+    At.ReadUpTo(position, TextSize);
     RaiseError(ErrorCode::StringLiteralNotComplete);
     return false;
 }
 
 void Tokenizer::RaiseError(ErrorCode code, ...) {
     RaisedError = true;
-    const Place end = LastReadPlace();
-    Location.StartLine = StartPlace.Line;
-    Location.StartCharacter = StartPlace.Character;
-    Location.PrimaryLine = StartPlace.Line;
-    Location.PrimaryCharacter = StartPlace.Character;
+    const Place start = At.StartPlace();
+    const Place end = At.LastReadPlace();
+    Location.StartLine = start.Line;
+    Location.StartCharacter = start.Character;
+    Location.PrimaryLine = start.Line;
+    Location.PrimaryCharacter = start.Character;
     Location.EndLine = end.Line;
     Location.EndCharacter = end.Character;
     va_list arguments;

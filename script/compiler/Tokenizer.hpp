@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "script/compiler/CodeEntry.hpp"
@@ -47,30 +48,57 @@ private:
         int32_t Character;
     };
 
+    // Where reading stands.
+    struct Cursor {
+        // The index of the next byte to read.
+        uint32_t Position = 0;
+        // One past the furthest character read: a token ends where the character read after it lies.
+        uint32_t FurthestPosition = 0;
+        // The position whose place on the current line the next token starts at: where the token
+        // before it ends, or at the character after the whitespace before it.
+        uint32_t StartPosition = 0;
+        // The line of the characters after the last line end skipped, and the line before it.
+        Line CurrentLine;
+        Line LineBeforeLastEnd;
+
+        // Counts the characters before end as read; the NUL after the text, at textSize, is not
+        // one of them.
+        void ReadUpTo(uint32_t end, uint32_t textSize) {
+            FurthestPosition = std::max(FurthestPosition, std::min(end, textSize));
+        }
+        // The place of a position on the current line: one that no line end skipped so far
+        // lies past, as every character read by a token is.
+        Place CurrentLinePlace(uint32_t position) const {
+            return {CurrentLine.Number, CharacterOf(position)};
+        }
+        int32_t CharacterOf(uint32_t position) const {
+            return static_cast<int32_t>(position - CurrentLine.Start) + 1;
+        }
+        // Where the next token starts.
+        Place StartPlace() const { return CurrentLinePlace(StartPosition); }
+        // The place of the furthest character read, which may be the line end skipped last.
+        Place LastReadPlace() const;
+    };
+
     // Reads tokens up to the end of the text or an error; the result of Tokenize.
     bool ReadTokens(Vorn::Array<Token>& tokens, Vorn::Array<Token>& comments);
-    // Fills a token read from start, whose first and last characters lie at the places.
-    void Fill(Token& token, TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const;
+    // Doubles the room of the tokens, which hold the tokens written before end; where the next
+    // token goes.
+    static Token* Grow(Vorn::Array<Token>& tokens, Token* end);
+    // The token read from start, whose first and last characters lie at the places.
+    Token MakeToken(TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const;
     // Handles a comment delimiter, or a token inside a block comment, read from start.
     void ReadComment(TokenId id, uint32_t start, Place first, Place last, Vorn::Array<Token>& comments);
-    // Raises the error for a block comment left open; the result of Tokenize.
-    bool Finish();
+    // Counts the tokens written before end and raises the error for a block comment left open;
+    // the result of Tokenize.
+    bool Finish(Vorn::Array<Token>& tokens, const Token* end);
     unsigned char ByteAt(uint32_t position) const { return static_cast<unsigned char>(TextBytes[position]); }
-    // Counts the characters before end as read; the NUL after the text is not one of them.
-    void ReadUpTo(uint32_t end);
     // Skips the whitespace from the position on, counting the lines it ends, and starts the
-    // next token after it.
-    void SkipWhitespace();
+    // next token after it. Whitespace comes before most tokens, so this is read in line.
+    [[gnu::always_inline]] inline void SkipWhitespace();
     // Skips the character at the position, which starts no token, inside a block comment;
     // raises the error for it elsewhere. False when reading stops.
     bool SkipCharacterInComment();
-    // The place of a position on the current line: one that no line end skipped so far lies
-    // past, as every character read by a token is.
-    Place CurrentLinePlace(uint32_t position) const {
-        return {CurrentLine.Number, static_cast<int32_t>(position - CurrentLine.Start) + 1};
-    }
-    // The place of the furthest character read, which may be the line end skipped last.
-    Place LastReadPlace() const;
     // The index of the text from the position to the end of its line, which is read.
     uint32_t ReadToEndOfLine();
 
@@ -86,16 +114,8 @@ private:
     Vorn::String Text;
     const char* TextBytes = nullptr;
     uint32_t TextSize = 0;
-    // The index of the next byte to read.
-    uint32_t Position = 0;
-    // One past the furthest character read: a token ends where the character read after it lies.
-    uint32_t FurthestPosition = 0;
-    // Where the next token starts: where the token before it ends, or at the character after
-    // the whitespace before it.
-    Place StartPlace{1, 1};
-    // The line of the characters after the last line end skipped, and the line before it.
-    Line CurrentLine;
-    Line LineBeforeLastEnd;
+    // Where reading stands in the entry being read.
+    Cursor At;
     // The entry being read, for the locations of errors.
     CodeLocation Location;
     // Not owned: where the tokens' texts and entries are kept.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -514,6 +515,52 @@ TEST_F(TokenizerTest, NamesOneByteApartStayApartAtEveryLength) {
         distinct.insert(tokens[i]->Text().Data());
     }
     EXPECT_EQ(distinct.size(), names.size());
+}
+
+// Names are classified sixteen bytes at a time where the text holds that many, and spaces
+// eight at a time: every byte after a name, every length of name up to the end of the text and
+// every run of spaces around those widths end where reading byte by byte ends them.
+TEST(TokenizerWidthTest, NamesAndSpaceRunsEndAtTheSameByteAtEveryWidth) {
+    const auto read = [](const std::string& code) {
+        CompilationErrors errors;
+        TokenStore store;
+        Tokenizer tokenizer(&errors, store);
+        Array<Token> tokens;
+        Array<Token> comments;
+        tokenizer.Tokenize(Entry(code), tokens, comments);
+        return Read(tokens);
+    };
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool inName = std::isalnum(byte) != 0 || c == '_';
+        for (const char* name : {"name", "Name"}) {
+            for (const std::string& after : {std::string(), std::string(20, ' ')}) {
+                SCOPED_TRACE(testing::Message() << name << " + byte " << byte << " + " << after.size() << " spaces");
+                const std::vector<Expected> tokens = read(name + std::string(1, c) + after);
+                ASSERT_FALSE(tokens.empty());
+                const TokenId id = name[0] == 'n' ? TokenId::LowerIdentifier : TokenId::UpperIdentifier;
+                EXPECT_EQ(tokens[0], (Expected{id, inName ? name + std::string(1, c) : name, 1, 1}));
+            }
+        }
+    }
+    for (size_t length = 1; length <= 40; ++length) {
+        const std::string name = "n" + std::string(length - 1, '_');
+        SCOPED_TRACE(length);
+        EXPECT_EQ(read(name), (std::vector<Expected>{{TokenId::LowerIdentifier, name, 1, 1}}));
+        EXPECT_EQ(read("x " + name + "+"), (std::vector<Expected>{{TokenId::LowerIdentifier, "x", 1, 1},
+                                                                  {TokenId::LowerIdentifier, name, 1, 3},
+                                                                  {TokenId::Positive, "+", 1, int32_t(length) + 3}}));
+        const std::string spaces(length, ' ');
+        const auto column = static_cast<int32_t>(length) + 1;
+        for (const std::string& lineEnd : {std::string("\n"), std::string("\r\n"), std::string("\r")}) {
+            EXPECT_EQ(read("a" + lineEnd + spaces + "b" + spaces),
+                      (std::vector<Expected>{{TokenId::LowerIdentifier, "a", 1, 1},
+                                             {TokenId::LowerIdentifier, "b", 2, column}}));
+        }
+        EXPECT_EQ(read("a" + spaces + "\t" + spaces + "b"),
+                  (std::vector<Expected>{{TokenId::LowerIdentifier, "a", 1, 1},
+                                         {TokenId::LowerIdentifier, "b", 1, 2 * column + 1}}));
+    }
 }
 
 TEST_F(TokenizerTest, AfterAnErrorLaterEntriesStopSilentlyAtTheirFirstBadCharacter) {
