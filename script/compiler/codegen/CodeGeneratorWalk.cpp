@@ -120,6 +120,9 @@ void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CheckerContext& cont
     switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
     case SyntaxClassId::MemberAccessNode:
     case SyntaxClassId::TypeMemberAccessNode: return CallPropertySetter(slot, context);
+    // Names and literals have no children.
+    case SyntaxClassId::ValueNode:
+    case SyntaxClassId::LocalVariableReferenceNode: return;
     default: return WalkChildrenIn(&CodeGenerator::RunPropertyWritePass, *node, nodeClass, context);
     }
 }
