@@ -35,54 +35,6 @@ NodeLocation AtEnd(NodeLocation location) {
 
 }  // namespace
 
-CodeGenerator::CodeGenerator() {
-    PrePass.Register<FunctionNode, &CodeGenerator::ReserveReturnSpace>();
-    PrePass.Register<ClassNode, &CodeGenerator::WalkClass>();
-    PrePass.Register<EnumValueNode, &CodeGenerator::BindEnumValue>();
-    PrePass.Register<SendsEventNode, &CodeGenerator::BindSentEvent>();
-
-    MainPass.Register<ClassNode, &CodeGenerator::GenerateClass>();
-    MainPass.Register<FunctionNode, &CodeGenerator::GenerateFunction>();
-    MainPass.Register<ConstructorNode, &CodeGenerator::GenerateFunction>();
-    MainPass.Register<DestructorNode, &CodeGenerator::GenerateFunction>();
-    MainPass.Register<InitializerNode, &CodeGenerator::GenerateInitializer>();
-    MainPass.Register<ParameterNode, &CodeGenerator::GenerateParameter>();
-    MainPass.Register<LocalVariableNode, &CodeGenerator::GenerateLocalVariable>();
-    MainPass.Register<DebugBreakNode, &CodeGenerator::GenerateDebugBreak>();
-    MainPass.Register<MemberVariableNode, &CodeGenerator::GenerateMemberVariable>();
-    MainPass.Register<TimeoutNode, &CodeGenerator::GenerateTimeout>();
-    MainPass.Register<IfRootNode, &CodeGenerator::GenerateIf>();
-    MainPass.Register<WhileNode, &CodeGenerator::GenerateWhile>();
-    MainPass.Register<DoWhileNode, &CodeGenerator::GenerateDoWhile>();
-    MainPass.Register<ForNode, &CodeGenerator::GenerateFor>();
-    MainPass.Register<ForEachNode, &CodeGenerator::GenerateFor>();
-    MainPass.Register<LoopNode, &CodeGenerator::GenerateLoop>();
-    MainPass.Register<ScopeNode, &CodeGenerator::GenerateScope>();
-    MainPass.Register<BinaryOperatorNode, &CodeGenerator::GenerateBinaryOperator>();
-    MainPass.Register<UnaryOperatorNode, &CodeGenerator::GenerateUnaryOperator>();
-    MainPass.Register<PropertyDelegateOperatorNode, &CodeGenerator::GeneratePropertyDelegate>();
-    MainPass.Register<MemberAccessNode, &CodeGenerator::GenerateMemberAccess>();
-    MainPass.Register<TypeMemberAccessNode, &CodeGenerator::GenerateMemberAccess>();
-    MainPass.Register<TypeCastNode, &CodeGenerator::GenerateTypeCast>();
-    MainPass.Register<TypeIdNode, &CodeGenerator::GenerateTypeId>();
-    MainPass.Register<LocalVariableReferenceNode, &CodeGenerator::GenerateLocalVariableReference>();
-    MainPass.Register<ReturnNode, &CodeGenerator::GenerateReturn>();
-    MainPass.Register<FunctionCallNode, &CodeGenerator::GenerateFunctionCall>();
-    MainPass.Register<ValueNode, &CodeGenerator::GenerateValue>();
-    MainPass.Register<StringInterpolantNode, &CodeGenerator::GenerateStringInterpolant>();
-    MainPass.Register<DeleteNode, &CodeGenerator::GenerateDelete>();
-    MainPass.Register<ThrowNode, &CodeGenerator::GenerateThrow>();
-    MainPass.Register<CreationCallNode, &CodeGenerator::GenerateCreationCall>();
-    MainPass.Register<CreationInitializerNode, &CodeGenerator::GenerateCreationInitializer>();
-    MainPass.Register<UnnamedOperandNode, &CodeGenerator::GenerateUnnamedOperand>();
-    MainPass.Register<BreakNode, &CodeGenerator::GenerateBreak>();
-    MainPass.Register<ContinueNode, &CodeGenerator::GenerateContinue>();
-    MainPass.Register<AttributeNode, &CodeGenerator::SkipAttribute>();
-
-    PropertyWritePass.Register<MemberAccessNode, &CodeGenerator::CallPropertySetter>();
-    PropertyWritePass.Register<TypeMemberAccessNode, &CodeGenerator::CallPropertySetter>();
-}
-
 LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     GenerateCode(root, builder);
     return builder.CreateLibrary();
@@ -93,8 +45,8 @@ void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
     for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
     builder.ComputeFunctionSizes();
     CheckerContext context;
-    PrePass.Walk(this, root, context);
-    MainPass.Walk(this, root, context);
+    Prepare(root, context);
+    Walk(root, context);
     // A callee's frame begins at the caller's frame end, which the state rounds up.
     constexpr uint32_t alignment = ExecutableState::FrameAlignment;
     for (const CalleeResult& result : CalleeResults) {
@@ -118,8 +70,6 @@ CodeBuffers& CodeGenerator::NextBuffers(const CheckerContext& context) {
     while (BuffersByDepth.Size() <= depth) BuffersByDepth.PushBack(new CodeBuffers());
     return **BuffersByDepth[depth];
 }
-
-void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) { context.Walker->Walk(this, slot, context); }
 
 bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
                              CheckerContext& context) {
@@ -174,7 +124,7 @@ void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
 
 void CodeGenerator::WalkClass(SyntaxNode** slot, CheckerContext& context) {
     context.Classes.PushBack(NodeIn<ClassNode>(slot).Type);
-    context.Walker->WalkChildren(this, slot, context);
+    WalkChildrenIn(&CodeGenerator::Prepare, **slot, SyntaxClassOf<ClassNode>, context);
     context.Classes.PopBack();
 }
 
@@ -199,7 +149,7 @@ void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     BorrowCodeBuffers(*node.PreConstructor, buffers);
     context.Functions.PushBack(node.PreConstructor);
     context.Classes.PushBack(node.Type);
-    context.Walker->WalkChildren(this, slot, context);
+    WalkChildrenIn(&CodeGenerator::Walk, node, SyntaxClassOf<ClassNode>, context);
     context.Classes.PopBack();
     node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
     FinishCode(*node.PreConstructor, buffers);
@@ -268,7 +218,5 @@ void CodeGenerator::GenerateTypeId(SyntaxNode** slot, CheckerContext& context) {
     HandleManager* pointers = HandleManagerRegistry::GetInstance().FindShared(PointerManager::Id);
     node.AccessOperand = HandleConstant(Current(context), storedType, pointers, node.CompileTimeType);
 }
-
-void CodeGenerator::SkipAttribute(SyntaxNode**, CheckerContext&) {}
 
 }  // namespace Mivra

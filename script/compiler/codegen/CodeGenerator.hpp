@@ -4,7 +4,8 @@
 
 #include "script/compiler/TokenId.hpp"
 #include "script/compiler/checker/CheckerContext.hpp"
-#include "script/compiler/syntax/SyntaxWalker.hpp"
+#include "script/compiler/syntax/NodeList.hpp"
+#include "script/compiler/syntax/SyntaxClass.hpp"
 #include "script/types/CodeBuffers.hpp"
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
@@ -32,7 +33,7 @@ public:
     // Values that hold pointers (handles, delegates, any) take frame slots at multiples of this.
     static constexpr uint32_t PointerSlotAlignment = alignof(void*);
 
-    CodeGenerator();
+    CodeGenerator() = default;
     CodeGenerator(const CodeGenerator&) = delete;
     CodeGenerator& operator=(const CodeGenerator&) = delete;
 
@@ -54,6 +55,15 @@ public:
     static bool ConvertsLiteralToAny(const TypeCastNode& cast);
 
 private:
+    // One of the passes over the tree: Prepare, Walk or RunPropertyWritePass. Each dispatches the
+    // node in the slot, when it holds one, to its handler of the node's class, or else walks the
+    // node's children in the same pass.
+    using Pass = void (CodeGenerator::*)(SyntaxNode** slot, CheckerContext& context);
+    // Walks the children of the node, of the class, in the pass, in walk order.
+    void WalkChildrenIn(Pass pass, SyntaxNode& node, const SyntaxClass& nodeClass, CheckerContext& context);
+    // The pre-pass, before any code is generated.
+    void Prepare(SyntaxNode** slot, CheckerContext& context);
+
     // The pre-pass: return space, the class walk, enum values and sent events.
     void ReserveReturnSpace(SyntaxNode** slot, CheckerContext& context);
     void WalkClass(SyntaxNode** slot, CheckerContext& context);
@@ -69,8 +79,6 @@ private:
     void GenerateMemberVariable(SyntaxNode** slot, CheckerContext& context);
     void GenerateValue(SyntaxNode** slot, CheckerContext& context);
     void GenerateTypeId(SyntaxNode** slot, CheckerContext& context);
-    // Attributes describe declarations and produce no code.
-    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
     // Statements.
     void GenerateScope(SyntaxNode** slot, CheckerContext& context);
@@ -99,18 +107,19 @@ private:
     void GenerateCreationInitializer(SyntaxNode** slot, CheckerContext& context);
     void GenerateStringInterpolant(SyntaxNode** slot, CheckerContext& context);
     void GenerateUnnamedOperand(SyntaxNode** slot, CheckerContext& context);
-    // The property-write pass: the setter call after a property was written.
+    // The setter call after a property was written, in the property-write pass.
     void CallPropertySetter(SyntaxNode** slot, CheckerContext& context);
 
     // The function that receives every instruction emitted now: the innermost of the walk.
     static Function* Current(const CheckerContext& context) { return *context.Functions.Back(); }
     // The buffers of the function that is emitted next, inside those being emitted now.
     CodeBuffers& NextBuffers(const CheckerContext& context);
-    // Walks the slot with the walker that is running.
+    // The main pass, which generates the code.
     void Walk(SyntaxNode** slot, CheckerContext& context);
+    // Walks every entry of the list in the main pass, those appended meanwhile included.
     template <typename T>
     void WalkList(NodeList<T>& list, CheckerContext& context) {
-        context.Walker->WalkList(this, list, context);
+        for (uint32_t i = 0; i < list.Size(); ++i) Walk(list.Slot(i), context);
     }
     // Where a destination that a parent asks an expression to write its value to lies.
     enum class DestinationKind {
@@ -193,11 +202,6 @@ private:
     // or static.
     void EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access);
 
-    SyntaxWalker PrePass;
-    SyntaxWalker MainPass;
-    SyntaxWalker PropertyWritePass;
-    // The context of the property-write pass, kept so that its array keeps its block.
-    CheckerContext PropertyWrites;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
     // A destination that a parent offers the expression it walks. The expression says itself

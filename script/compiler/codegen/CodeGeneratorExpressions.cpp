@@ -45,13 +45,6 @@ void Exchange(Child<ExpressionNode>& a, Child<ExpressionNode>& b) {
 
 }  // namespace
 
-void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context) {
-    PropertyWrites.Flags = 0;
-    PropertyWrites.Functions.Clear();
-    PropertyWrites.Functions.PushBack(Current(context));
-    PropertyWritePass.Walk(this, slot, PropertyWrites);
-}
-
 void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<BinaryOperatorNode>(slot);
     const OperatorInfo& row = node.OperatorInfo;

@@ -66,9 +66,20 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
+// The text of a string literal without its quotes. Most literals hold no escape and are copied
+// as they stand.
+Vorn::String LiteralText(const Vorn::String& literal) {
+    Vorn::StringRange quoted = literal.All();
+    if (quoted.Size() > 2) {
+        const char* first = quoted.begin + 1;
+        const auto length = static_cast<uint32_t>(quoted.Size() - 2);
+        if (std::memchr(first, '\\', length) == nullptr) return Vorn::String(first, length);
+    }
+    return UnescapeLiteral(quoted);
+}
+
 Operand StringConstant(Function* function, const TokenCopy& literal, LibraryBuilder& builder) {
-    const Vorn::String& text = literal.Text;
-    Vorn::String* stored = builder.AddStringLiteral(UnescapeLiteral(text.All()));
+    Vorn::String* stored = builder.AddStringLiteral(LiteralText(literal.Text));
     HandleManager* strings = HandleManagerRegistry::GetInstance().FindShared(StringManager::Id);
     return HandleConstant(function, Core::GetInstance().StringType, strings, stored);
 }

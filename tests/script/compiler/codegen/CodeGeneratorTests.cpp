@@ -178,6 +178,33 @@ TEST_F(CodeGeneratorTest, EachStringLiteralIsFiledAndHeldByAnAlignedHandle) {
     }
 }
 
+// A literal's text loses its quotes and its escapes: texts without escapes are copied as they
+// stand, the others decoded, the empty one files the empty text.
+TEST_F(CodeGeneratorTest, StringLiteralsFileTheirDecodedTexts) {
+    struct Case {
+        const char* token;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"\"\"", ""},
+        {"\"a\"", "a"},
+        {"\"plain words, no escape {}\"", "plain words, no escape {}"},
+        {"\"a\\tb\"", "a\tb"},
+        {"\"\\\\\"", "\\"},
+        {"\"ends with \\\"\"", "ends with \""},
+        {"\"\\n starts\"", "\n starts"},
+    };
+    auto* function = tree.StaticFunction("Texts");
+    for (const Case& c : cases) tree.Add(function, tree.Local(function, "t", tree.Literal(TokenId::StringLiteral, c.token)));
+    Generate();
+
+    ASSERT_EQ(library->StringLiterals.Size(), std::size(cases));
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        const Vorn::String& filed = *library->StringLiterals[i];
+        EXPECT_EQ(std::string(filed.Data(), filed.Size()), cases[i].text) << cases[i].token;
+    }
+}
+
 // while, if chains, break and continue: the sum of 0 to 9 without 3, stopping before 8.
 TEST_F(CodeGeneratorTest, LoopsBranchesBreaksAndContinuesRun) {
     auto* function = tree.StaticFunction("Sum", {}, Integer());

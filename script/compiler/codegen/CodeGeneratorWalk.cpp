@@ -1,0 +1,130 @@
+#include "script/compiler/codegen/CodeGenerator.hpp"
+
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
+
+// The generator's three passes over the tree: each dispatches a node by its syntax class to the
+// pass's handler of that class, or else goes on with the node's children.
+
+namespace Mivra {
+
+namespace {
+
+template <typename T, typename Visit>
+void VisitFieldSlots(Child<T>& field, Visit& visit) {
+    visit(field.Slot());
+}
+
+template <typename T, typename Visit>
+void VisitFieldSlots(NodeList<T>& field, Visit& visit) {
+    for (uint32_t i = 0; i < field.Size(); ++i) visit(field.Slot(i));
+}
+
+template <typename Node, typename Visit, auto... Fields>
+void VisitChildSlots(Node& node, Visit& visit, SlotFields<Fields...>) {
+    (VisitFieldSlots(node.*Fields, visit), ...);
+}
+
+// Calls visit with the slot of each child of a node of one class, in walk order.
+template <typename Visit>
+struct ChildSlotVisitor {
+    template <typename Node>
+    static void Run(Node& node, Visit* visit) {
+        VisitChildSlots(node, *visit, typename Node::ChildFields{});
+    }
+};
+
+}  // namespace
+
+void CodeGenerator::WalkChildrenIn(Pass pass, SyntaxNode& node, const SyntaxClass& nodeClass, CheckerContext& context) {
+    auto visit = [&](SyntaxNode** slot) { (this->*pass)(slot, context); };
+    RunForSyntaxClass<ChildSlotVisitor<decltype(visit)>>(node, nodeClass, &visit);
+}
+
+// Return space, the class walk, enum values and sent events. These lie in the tree's classes and
+// enums, and a member variable's accessors are functions; the bodies of constructors and
+// destructors, initial values and attributes hold none of them.
+void CodeGenerator::Prepare(SyntaxNode** slot, CheckerContext& context) {
+    SyntaxNode* node = *slot;
+    if (node == nullptr) return;
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
+    case SyntaxClassId::FunctionNode: return ReserveReturnSpace(slot, context);
+    case SyntaxClassId::ClassNode: return WalkClass(slot, context);
+    case SyntaxClassId::EnumValueNode: return BindEnumValue(slot, context);
+    case SyntaxClassId::SendsEventNode: return BindSentEvent(slot, context);
+    case SyntaxClassId::MemberVariableNode: {
+        auto& variable = static_cast<MemberVariableNode&>(*node);
+        Prepare(variable.Get.Slot(), context);
+        Prepare(variable.Set.Slot(), context);
+        return;
+    }
+    case SyntaxClassId::ConstructorNode:
+    case SyntaxClassId::DestructorNode:
+    case SyntaxClassId::AttributeNode: return;
+    default: return WalkChildrenIn(&CodeGenerator::Prepare, *node, nodeClass, context);
+    }
+}
+
+void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) {
+    SyntaxNode* node = *slot;
+    if (node == nullptr) return;
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
+    case SyntaxClassId::ClassNode: return GenerateClass(slot, context);
+    case SyntaxClassId::FunctionNode:
+    case SyntaxClassId::ConstructorNode:
+    case SyntaxClassId::DestructorNode: return GenerateFunction(slot, context);
+    case SyntaxClassId::InitializerNode: return GenerateInitializer(slot, context);
+    case SyntaxClassId::ParameterNode: return GenerateParameter(slot, context);
+    case SyntaxClassId::LocalVariableNode: return GenerateLocalVariable(slot, context);
+    case SyntaxClassId::DebugBreakNode: return GenerateDebugBreak(slot, context);
+    case SyntaxClassId::MemberVariableNode: return GenerateMemberVariable(slot, context);
+    case SyntaxClassId::TimeoutNode: return GenerateTimeout(slot, context);
+    case SyntaxClassId::IfRootNode: return GenerateIf(slot, context);
+    case SyntaxClassId::WhileNode: return GenerateWhile(slot, context);
+    case SyntaxClassId::DoWhileNode: return GenerateDoWhile(slot, context);
+    case SyntaxClassId::ForNode:
+    case SyntaxClassId::ForEachNode: return GenerateFor(slot, context);
+    case SyntaxClassId::LoopNode: return GenerateLoop(slot, context);
+    case SyntaxClassId::ScopeNode: return GenerateScope(slot, context);
+    case SyntaxClassId::BinaryOperatorNode: return GenerateBinaryOperator(slot, context);
+    case SyntaxClassId::UnaryOperatorNode: return GenerateUnaryOperator(slot, context);
+    case SyntaxClassId::PropertyDelegateOperatorNode: return GeneratePropertyDelegate(slot, context);
+    case SyntaxClassId::MemberAccessNode:
+    case SyntaxClassId::TypeMemberAccessNode: return GenerateMemberAccess(slot, context);
+    case SyntaxClassId::TypeCastNode: return GenerateTypeCast(slot, context);
+    case SyntaxClassId::TypeIdNode: return GenerateTypeId(slot, context);
+    case SyntaxClassId::LocalVariableReferenceNode: return GenerateLocalVariableReference(slot, context);
+    case SyntaxClassId::ReturnNode: return GenerateReturn(slot, context);
+    case SyntaxClassId::FunctionCallNode: return GenerateFunctionCall(slot, context);
+    case SyntaxClassId::ValueNode: return GenerateValue(slot, context);
+    case SyntaxClassId::StringInterpolantNode: return GenerateStringInterpolant(slot, context);
+    case SyntaxClassId::DeleteNode: return GenerateDelete(slot, context);
+    case SyntaxClassId::ThrowNode: return GenerateThrow(slot, context);
+    case SyntaxClassId::CreationCallNode: return GenerateCreationCall(slot, context);
+    case SyntaxClassId::CreationInitializerNode: return GenerateCreationInitializer(slot, context);
+    case SyntaxClassId::UnnamedOperandNode: return GenerateUnnamedOperand(slot, context);
+    case SyntaxClassId::BreakNode: return GenerateBreak(slot, context);
+    case SyntaxClassId::ContinueNode: return GenerateContinue(slot, context);
+    // Attributes describe declarations and produce no code.
+    case SyntaxClassId::AttributeNode: return;
+    default: return WalkChildrenIn(&CodeGenerator::Walk, *node, nodeClass, context);
+    }
+}
+
+// The setter calls after a property was written.
+void CodeGenerator::RunPropertyWritePass(SyntaxNode** slot, CheckerContext& context) {
+    SyntaxNode* node = *slot;
+    if (node == nullptr) return;
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
+    case SyntaxClassId::MemberAccessNode:
+    case SyntaxClassId::TypeMemberAccessNode: return CallPropertySetter(slot, context);
+    // Names and literals have no children.
+    case SyntaxClassId::ValueNode:
+    case SyntaxClassId::LocalVariableReferenceNode: return;
+    default: return WalkChildrenIn(&CodeGenerator::RunPropertyWritePass, *node, nodeClass, context);
+    }
+}
+
+}  // namespace Mivra
