@@ -89,6 +89,7 @@ private:
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
+    void DefineParameter(ParameterNode* node, Type* type, Function* function);
     // Gives the location the library, and the class and function its node lies in, when not
     // null. The nodes of one class and function that come from the source of the last node named
     // take its named source without comparing names.
@@ -146,6 +147,22 @@ private:
     void ForgetLocals(const ScopeNode* scope);
     Variable* FindVisibleLocal(const Vorn::String& name) const;
 
+    // Pass 6 checks each node by its class, a node of a class it has no check for by checking
+    // its children, and stops at the first error unless the sink is tolerant. The slots of the
+    // children are taken before any is checked, so a check that fills a slot or appends to a
+    // list does not add to what is checked there.
+    bool CheckBodies();
+    void CheckNode(SyntaxNode** slot, CheckerContext& context);
+    void CheckChildren(SyntaxNode* node, CheckerContext& context);
+    // Every entry of the list, those appended while it is checked included.
+    template <typename T>
+    void CheckList(NodeList<T>& list, CheckerContext& context) {
+        for (uint32_t i = 0; i < list.Size(); ++i) CheckNode(list.Slot(i), context);
+    }
+    // The slots of the children being checked by CheckChildren, those of the innermost node
+    // last; a node's slots are dropped once they are checked.
+    Vorn::Array<SyntaxNode**> ChildSlots;
+
     // Statements (pass 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
     void CheckBody(GenericFunctionNode* node, CheckerContext& context);
@@ -166,7 +183,6 @@ private:
     void CheckIfRoot(SyntaxNode** slot, CheckerContext& context);
     void CheckIf(SyntaxNode** slot, CheckerContext& context);
     bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
-    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
     // Expressions (pass 6).
     void CheckValue(SyntaxNode** slot, CheckerContext& context);
@@ -237,14 +253,14 @@ private:
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
     // The visible locals in order of definition, with the scope each lies in; the names are
-    // those of the declaring nodes, or the static name of "this".
+    // those of the declaring nodes, or the static name of "this". Names never repeat, as a
+    // local may not hide another.
     struct VisibleLocal {
         const Vorn::String* Name;
+        Variable* Shown;
         const ScopeNode* Scope;
     };
     Vorn::Array<VisibleLocal> VisibleLocals;
-    // The visible locals by name; names never repeat, as a local may not hide another.
-    Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
     // The slots of the syntax types being looked at for template instances: those of a node,
     // and above them those of the types they hold, dropped when they have been looked at.
     Vorn::Array<SyntaxType**> TypeSlots;
@@ -256,7 +272,6 @@ private:
     SyntaxWalker ClassCollector;
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
-    SyntaxWalker BodyChecker;
 };
 
 // The native of the enum-value and event-name getters that the checker makes; the code

@@ -9,7 +9,9 @@ using Vorn::String;
 void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ClassNode*>(*slot);
     CheckedOwner = node->Type;
-    EnterClass(slot, context);
+    context.Classes.PushBack(node->Type);
+    CheckChildren(node, context);
+    context.Classes.PopBack();
     CheckedOwner = nullptr;
     FinishCheckedNodes(node, node->Type, nullptr);
 }

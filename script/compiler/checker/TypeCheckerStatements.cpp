@@ -57,7 +57,6 @@ void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) 
     if (function->This != nullptr && FindVisibleLocal(GlobalNames::This()) == nullptr)
         ShowLocal(GlobalNames::This(), function->This, node);
     context.Functions.PushBack(function);
-    context.Walker->WalkList(this, node->Parameters, context);
     CheckStatements(node, context);
     if (Errors->WasError) return;
     if (!node->AllPathsReturn && !IsVoid(function->FunctionType->Return)) {
@@ -77,31 +76,33 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
             RaiseError(*slot, ErrorCode::StatementsWillNotBeExecutedEarlyReturn);
             return;
         }
-        context.Walker->Walk(this, slot, context);
+        CheckNode(slot, context);
         if (Errors->WasError) return;
         if (auto* expression = NodeCast<ExpressionNode>(*slot)) expression->IoUsage = 0;
     }
 }
 
 void TypeChecker::ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope) {
-    *VisibleLocals.PushBack() = {&name, scope};
-    VisibleLocalsByName.Insert(name, variable);
+    *VisibleLocals.PushBack() = {&name, variable, scope};
 }
 
 // Scopes are left innermost first, so the scope's own locals are the last ones shown.
 void TypeChecker::ForgetLocals(const ScopeNode* scope) {
-    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) {
-        VisibleLocalsByName.Erase(VisibleLocalsByName.FindPair(*VisibleLocals.Back()->Name));
-        VisibleLocals.PopBack();
-    }
+    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) VisibleLocals.PopBack();
 }
 
+// A body sees few locals at once, so they are compared from the innermost out rather than
+// hashed; names read from one source share their text, which compares at once.
 Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
-    return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
+    for (uint32_t i = VisibleLocals.Size(); i != 0; --i) {
+        const VisibleLocal& local = *VisibleLocals[i - 1];
+        if (*local.Name == name) return local.Shown;
+    }
+    return nullptr;
 }
 
-// Parameters (pass 4) and locals (pass 6). A name may not repeat one of the enclosing scopes,
-// the function's parameters and "this" among them.
+// A name may not repeat one of the enclosing scopes, the function's parameters and "this"
+// among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);
     if (!WalkInitialValue(node, context)) return;
@@ -124,7 +125,7 @@ void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context
 // The initial value, when there is one, is read. False when walking it raised an error.
 bool TypeChecker::WalkInitialValue(VariableNode* node, CheckerContext& context) {
     if (node->InitialValue == nullptr) return true;
-    context.Walker->Walk(this, node->InitialValue.Slot(), context);
+    CheckNode(node->InitialValue.Slot(), context);
     if (Errors->WasError) return false;
     node->InitialValue->IoUsage = ExpressionNode::Read;
     return true;
@@ -145,8 +146,8 @@ void TypeChecker::CheckMemberVariable(SyntaxNode** slot, CheckerContext& context
     auto* node = static_cast<MemberVariableNode*>(*slot);
     if (!WalkInitialValue(node, context)) return;
     if (node->InitialValue != nullptr && !ConvertInitialValue(node, node->PropertyType)) return;
-    context.Walker->Walk(this, node->Get.Slot(), context);
-    context.Walker->Walk(this, node->Set.Slot(), context);
+    CheckNode(node->Get.Slot(), context);
+    CheckNode(node->Set.Slot(), context);
 }
 
 void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
@@ -158,7 +159,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
             MarkScopeReturns(node->Parent, node->IsDebugReturn);
             return;
         }
-        context.Walker->Walk(this, node->ReturnValue.Slot(), context);
+        CheckNode(node->ReturnValue.Slot(), context);
         if (!Errors->WasError)
             RaiseError(node, ErrorCode::ReturnValueUnexpected, TypeName(node->ReturnValue->ResultType, valueName));
         return;
@@ -167,7 +168,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
         RaiseError(node, ErrorCode::ReturnValueNotFound, TypeName(returnType, returnName));
         return;
     }
-    context.Walker->Walk(this, node->ReturnValue.Slot(), context);
+    CheckNode(node->ReturnValue.Slot(), context);
     if (Errors->WasError) return;
     node->ReturnValue->IoUsage = ExpressionNode::Read;
     Type* valueType = node->ReturnValue->ResultType;
@@ -180,7 +181,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ThrowNode*>(*slot);
-    context.Walker->Walk(this, node->Exception.Slot(), context);
+    CheckNode(node->Exception.Slot(), context);
     if (Errors->WasError) return;
     node->Exception->IoUsage = ExpressionNode::Read;
     auto* thrown = KindCast<BoundType>(node->Exception->ResultType);
@@ -192,7 +193,7 @@ void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckDelete(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<DeleteNode*>(*slot);
-    context.Walker->Walk(this, node->DeletedObject.Slot(), context);
+    CheckNode(node->DeletedObject.Slot(), context);
     if (Errors->WasError) return;
     node->DeletedObject->IoUsage = ExpressionNode::Read;
     if (!Type::IsHandleType(node->DeletedObject->ResultType))
@@ -225,16 +226,16 @@ void TypeChecker::CheckWhile(SyntaxNode** slot, CheckerContext& context) {
 void TypeChecker::CheckFor(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ForNode*>(*slot);
     VisibleScope visible(*this, node);
-    context.Walker->Walk(this, node->RangeVariable.Slot(), context);
+    CheckNode(node->RangeVariable.Slot(), context);
     if (Errors->WasError) return;
     if (node->ValueVariable != nullptr) {
-        context.Walker->Walk(this, node->ValueVariable.Slot(), context);
+        CheckNode(node->ValueVariable.Slot(), context);
     } else if (node->Initialization != nullptr) {
-        context.Walker->Walk(this, node->Initialization.Slot(), context);
+        CheckNode(node->Initialization.Slot(), context);
         node->Initialization->IoUsage = 0;
     }
     if (Errors->WasError) return;
-    context.Walker->Walk(this, node->Iterator.Slot(), context);
+    CheckNode(node->Iterator.Slot(), context);
     if (Errors->WasError) return;
     node->Iterator->IoUsage = 0;
     CheckConditionalLoop(node, context);
@@ -246,7 +247,7 @@ void TypeChecker::CheckConditionalLoop(ConditionalLoopNode* loop, CheckerContext
 
 // A condition must become a Boolean without a written cast.
 bool TypeChecker::CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context) {
-    context.Walker->Walk(this, condition.Slot(), context);
+    CheckNode(condition.Slot(), context);
     if (Errors->WasError) return false;
     condition->IoUsage = ExpressionNode::Read;
     Type* type = condition->ResultType;
@@ -264,7 +265,7 @@ void TypeChecker::CheckScope(SyntaxNode** slot, CheckerContext& context) {
 
 // An "if" with a final "else" whose every part returns returns.
 void TypeChecker::CheckIfRoot(SyntaxNode** slot, CheckerContext& context) {
-    context.Walker->WalkChildren(this, slot, context);
+    CheckList(static_cast<IfRootNode*>(*slot)->IfParts, context);
     if (Errors->WasError) return;
     auto* node = static_cast<IfRootNode*>(*slot);
     if (node->IfParts.Size() == 0 || node->IfParts[node->IfParts.Size() - 1]->Condition != nullptr) return;
@@ -282,7 +283,5 @@ void TypeChecker::CheckIf(SyntaxNode** slot, CheckerContext& context) {
     if (node->Condition != nullptr && !CheckCondition(node, node->Condition, context)) return;
     CheckStatements(node, context);
 }
-
-void TypeChecker::SkipAttribute(SyntaxNode**, CheckerContext&) {}
 
 }  // namespace Mivra
