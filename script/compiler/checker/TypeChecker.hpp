@@ -205,16 +205,30 @@ private:
     const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
 
     // Access (pass 7). It needs only what pass 6 left in a class or enum, which nothing after
-    // changes, so each is looked at as soon as pass 6 has been through it, while its nodes are
-    // at hand, together with naming the locations of its function nodes (pass 5). What it finds
-    // is reported once pass 6 is over, as a walk of its own would.
+    // changes, so each is looked at as soon as pass 6 has been through it. What it finds is
+    // reported once pass 6 is over, as a walk of its own would.
+    //
+    // Pass 6 names the nodes of a function's body (pass 5) as it reaches them, and keeps the
+    // expressions it checks and the implicit casts it adds. A class none of whose expressions
+    // is used in a way it does not allow then needs no walk of its own. A class that has one,
+    // or whose check raised an error and so may have left nodes unchecked, is walked: its
+    // function nodes are named, each before its children, and every expression's access is
+    // looked at after its children. A tolerant sink's errors leave no trace to tell, so with
+    // one every class is walked and pass 6 names nothing.
     struct AccessError {
         const ExpressionNode* Node;
         ErrorCode Code;
     };
     Vorn::Array<AccessError> AccessErrors;
+    bool NameWhileChecking = false;
+    // The function whose body nodes pass 6 names as it reaches them; null outside bodies.
+    const GenericFunctionNode* NamedBody = nullptr;
+    Vorn::Array<const ExpressionNode*> CheckedExpressions;
     void CheckClass(SyntaxNode** slot, CheckerContext& context);
     void CheckEnum(SyntaxNode** slot, CheckerContext& context);
+    bool IsMisused(const ExpressionNode* node) const;
+    // Names the node and every node below it as nodes of the function.
+    void NameFunctionLocations(SyntaxNode* node, const Function* function);
     // The function is the one the node lies in; null outside functions.
     void FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function);
     void CollectAccessError(const ExpressionNode* node);

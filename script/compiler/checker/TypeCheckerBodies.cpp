@@ -7,6 +7,7 @@ namespace Mivra {
 // the tree's arena like the parsed nodes.
 bool TypeChecker::CheckBodies() {
     NodeArena::Scope arena(Root->Arena);
+    NameWhileChecking = !Errors->TolerantMode;
     CheckerContext context;
     SyntaxNode* rootSlot = Root;
     CheckNode(&rootSlot, context);
@@ -16,8 +17,12 @@ bool TypeChecker::CheckBodies() {
 // Attribute arguments were checked when the attributes were applied. An indexer has no meaning
 // the code generator could give it.
 void TypeChecker::CheckNode(SyntaxNode** slot, CheckerContext& context) {
-    if (*slot == nullptr || Errors->WasError) return;
-    switch (static_cast<SyntaxClassId>((*slot)->GetSyntaxClass().Index)) {
+    SyntaxNode* node = *slot;
+    if (node == nullptr || Errors->WasError) return;
+    const SyntaxClass& nodeClass = node->GetSyntaxClass();
+    if (NamedBody != nullptr) NameLocation(node->Location, CheckedOwner, NamedBody->DefinedFunction);
+    if (nodeClass.IsA<ExpressionNode>()) CheckedExpressions.PushBack(static_cast<ExpressionNode*>(node));
+    switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
     case SyntaxClassId::ClassNode: return CheckClass(slot, context);
     case SyntaxClassId::EnumNode: return CheckEnum(slot, context);
     case SyntaxClassId::ConstructorNode:
@@ -56,7 +61,7 @@ void TypeChecker::CheckNode(SyntaxNode** slot, CheckerContext& context) {
     case SyntaxClassId::TypeMemberAccessNode: return CheckTypeMemberAccess(slot, context);
     case SyntaxClassId::AttributeNode: return;
     case SyntaxClassId::IndexerCallNode: return CheckIndexer(slot, context);
-    default: return CheckChildren(*slot, context);
+    default: return CheckChildren(node, context);
     }
 }
 

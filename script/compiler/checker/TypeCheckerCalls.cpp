@@ -197,6 +197,7 @@ bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
     node->Parent = expression->Parent;
     expression->Parent = node;
     *slot = node;
+    CheckedExpressions.PushBack(node);
     return true;
 }
 

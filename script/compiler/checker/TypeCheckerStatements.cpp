@@ -45,7 +45,17 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
     CheckedBody = node;
+    if (NameWhileChecking) {
+        NamedBody = node;
+        NameLocation(node->Location, CheckedOwner, node->DefinedFunction);
+    }
     CheckBody(node, context);
+    NamedBody = nullptr;
+    // The parameters and attributes hold nothing the body's check reaches.
+    if (NameWhileChecking) {
+        for (ParameterNode* parameter : node->Parameters) NameFunctionLocations(parameter, node->DefinedFunction);
+        for (AttributeNode* attribute : node->Attributes) NameFunctionLocations(attribute, node->DefinedFunction);
+    }
     CheckedBody = nullptr;
 }
 
