@@ -52,6 +52,7 @@ void ReleaseObjectHandles(BoundType* type, void* object) {
 }
 
 String GetDocumentationText(const SyntaxNode* node) {
+    if (node->Comments.Size() == 0) return String();
     Vorn::StringBuilder text;
     for (uint32_t i = 0; i < node->Comments.Size(); ++i) {
         const String& line = *node->Comments[i];
