@@ -4,6 +4,7 @@
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/checker/CheckerContext.hpp"
+#include "script/compiler/operators/BinaryOperatorCache.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
@@ -255,6 +256,7 @@ private:
     // The library being built, then the module's libraries in order: where extension members
     // are looked for.
     Vorn::Array<Library*> SearchList;
+    BinaryOperatorCache BinaryOperators;
     // The Core type of a member access that names several overloads, which the last walk looks
     // for in every expression.
     const Type* OverloadedMethodsType = nullptr;

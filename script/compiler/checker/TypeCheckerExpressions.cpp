@@ -186,7 +186,7 @@ void TypeChecker::CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context
     Type* left = node->LeftOperand->ResultType;
     Type* right = node->RightOperand->ResultType;
     TokenId token = node->Operator;
-    node->OperatorInfo = OperatorTables::GetInstance().GetBinaryOperator(left, right, token, true);
+    node->OperatorInfo = BinaryOperators.Get(left, right, token);
     const OperatorInfo& row = node->OperatorInfo;
     if (!row.IsValid) {
         String leftName, rightName;
