@@ -70,8 +70,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     ReportAccessErrors();
 }
 
-// Each walk starts with empty class and function stacks. The nodes a walk adds, implicit casts
-// and copies of template classes, come from the tree's arena like the parsed ones.
+// Each walk starts with empty class and function stacks.
 bool TypeChecker::RunWalk(SyntaxWalker& walker) {
     NodeArena::Scope arena(Root->Arena);
     CheckerContext context;

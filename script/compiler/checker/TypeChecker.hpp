@@ -36,8 +36,8 @@ struct MemberLookup;
 //   5. every node's location learns its library, class and function names;
 //   6. function bodies: statements and expressions;
 //   7. every expression is used only in the ways it allows, reported when pass 6 is over.
-// Passes 5 (for the nodes of functions) and 7 go through each class as soon as pass 6 is done
-// with it, in one recursion.
+// Pass 6 names the nodes of each function body (pass 5) as it reaches them, and pass 7 looks at
+// each class as soon as pass 6 is done with it.
 // Between them the types are announced as "TypeParsed", value types that contain themselves are
 // refused, and fields get their accessors. Each stage stops at the first error unless the sink is
 // tolerant; pass 2 always runs to its end.
@@ -221,9 +221,11 @@ private:
         ErrorCode Code;
     };
     Vorn::Array<AccessError> AccessErrors;
+    // False with a tolerant sink.
     bool NameWhileChecking = false;
     // The function whose body nodes pass 6 names as it reaches them; null outside bodies.
     const GenericFunctionNode* NamedBody = nullptr;
+    // The expressions checked and the casts added in the class being checked.
     Vorn::Array<const ExpressionNode*> CheckedExpressions;
     void CheckClass(SyntaxNode** slot, CheckerContext& context);
     void CheckEnum(SyntaxNode** slot, CheckerContext& context);

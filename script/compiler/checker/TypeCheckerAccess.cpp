@@ -14,7 +14,8 @@ void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
     context.Classes.PopBack();
     CheckedOwner = nullptr;
     bool isWalked = !NameWhileChecking || Errors->WasError;
-    for (uint32_t i = 0; i < CheckedExpressions.Size() && !isWalked; ++i) isWalked = IsMisused(*CheckedExpressions[i]);
+    for (uint32_t i = 0; i < CheckedExpressions.Size() && !isWalked; ++i)
+        isWalked = IsMisused(*CheckedExpressions[i]);
     if (isWalked) FinishCheckedNodes(node, node->Type, nullptr);
     CheckedExpressions.Clear();
 }
