@@ -271,14 +271,14 @@ private:
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
     // The visible locals in order of definition, with the scope each lies in; the names are
-    // those of the declaring nodes, or the static name of "this". Names never repeat, as a
-    // local may not hide another.
+    // those of the declaring nodes, or the static name of "this".
     struct VisibleLocal {
         const Vorn::String* Name;
-        Variable* Shown;
         const ScopeNode* Scope;
     };
     Vorn::Array<VisibleLocal> VisibleLocals;
+    // The visible locals by name; names never repeat, as a local may not hide another.
+    Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
     // The slots of the syntax types being looked at for template instances: those of a node,
     // and above them those of the types they hold, dropped when they have been looked at.
     Vorn::Array<SyntaxType**> TypeSlots;

@@ -51,7 +51,7 @@ void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     }
     CheckBody(node, context);
     NamedBody = nullptr;
-    // The parameters and attributes hold nothing the body's check reaches.
+    // The body's check reaches neither the parameters nor the attributes.
     if (NameWhileChecking) {
         for (ParameterNode* parameter : node->Parameters) NameFunctionLocations(parameter, node->DefinedFunction);
         for (AttributeNode* attribute : node->Attributes) NameFunctionLocations(attribute, node->DefinedFunction);
@@ -93,22 +93,20 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
 }
 
 void TypeChecker::ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope) {
-    *VisibleLocals.PushBack() = {&name, variable, scope};
+    *VisibleLocals.PushBack() = {&name, scope};
+    VisibleLocalsByName.Insert(name, variable);
 }
 
 // Scopes are left innermost first, so the scope's own locals are the last ones shown.
 void TypeChecker::ForgetLocals(const ScopeNode* scope) {
-    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) VisibleLocals.PopBack();
+    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) {
+        VisibleLocalsByName.Erase(VisibleLocalsByName.FindPair(*VisibleLocals.Back()->Name));
+        VisibleLocals.PopBack();
+    }
 }
 
-// A body sees few locals at once, so they are compared from the innermost out rather than
-// hashed; names read from one source share their text, which compares at once.
 Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
-    for (uint32_t i = VisibleLocals.Size(); i != 0; --i) {
-        const VisibleLocal& local = *VisibleLocals[i - 1];
-        if (*local.Name == name) return local.Shown;
-    }
-    return nullptr;
+    return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
 }
 
 // A name may not repeat one of the enclosing scopes, the function's parameters and "this"
