@@ -38,50 +38,8 @@ TypeChecker::TypeChecker(CompilationErrors* errors) : Errors(errors) {
     MemberSetup.Register<DestructorNode, &TypeChecker::SetupDestructor>();
     MemberSetup.Register<FunctionNode, &TypeChecker::SetupFunction>();
     MemberSetup.Register<MemberVariableNode, &TypeChecker::SetupPropertyAccessors>();
-    MemberSetup.Register<ParameterNode, &TypeChecker::DefineLocalVariable>();
 
-    BodyChecker.Register<ClassNode, &TypeChecker::CheckClass>();
-    BodyChecker.Register<EnumNode, &TypeChecker::CheckEnum>();
-    BodyChecker.Register<ConstructorNode, &TypeChecker::CheckFunction>();
-    BodyChecker.Register<DestructorNode, &TypeChecker::CheckFunction>();
-    BodyChecker.Register<FunctionNode, &TypeChecker::CheckFunction>();
-    BodyChecker.Register<InitializerNode, &TypeChecker::CheckInitializer>();
-    BodyChecker.Register<ValueNode, &TypeChecker::CheckValue>();
-    BodyChecker.Register<StringInterpolantNode, &TypeChecker::CheckStringInterpolant>();
-    BodyChecker.Register<CreationCallNode, &TypeChecker::CheckCreationCall>();
-    BodyChecker.Register<CreationInitializerNode, &TypeChecker::CheckCreationInitializer>();
-    BodyChecker.Register<UnnamedOperandNode, &TypeChecker::CheckUnnamedOperand>();
-    BodyChecker.Register<TypeIdNode, &TypeChecker::CheckTypeId>();
-    BodyChecker.Register<TypeCastNode, &TypeChecker::CheckTypeCast>();
-    BodyChecker.Register<BinaryOperatorNode, &TypeChecker::CheckBinaryOperator>();
-    BodyChecker.Register<UnaryOperatorNode, &TypeChecker::CheckUnaryOperator>();
-    BodyChecker.Register<PropertyDelegateOperatorNode, &TypeChecker::CheckPropertyDelegate>();
-    BodyChecker.Register<FunctionCallNode, &TypeChecker::CheckFunctionCall>();
-    BodyChecker.Register<ReturnNode, &TypeChecker::CheckReturn>();
-    BodyChecker.Register<DeleteNode, &TypeChecker::CheckDelete>();
-    BodyChecker.Register<ThrowNode, &TypeChecker::CheckThrow>();
-    BodyChecker.Register<MemberVariableNode, &TypeChecker::CheckMemberVariable>();
-    BodyChecker.Register<LocalVariableNode, &TypeChecker::DefineLocalVariable>();
-    BodyChecker.Register<WhileNode, &TypeChecker::CheckWhile>();
-    BodyChecker.Register<DoWhileNode, &TypeChecker::CheckWhile>();
-    BodyChecker.Register<ForNode, &TypeChecker::CheckFor>();
-    BodyChecker.Register<ForEachNode, &TypeChecker::CheckFor>();
-    BodyChecker.Register<LoopNode, &TypeChecker::CheckScope>();
-    BodyChecker.Register<ScopeNode, &TypeChecker::CheckScope>();
-    BodyChecker.Register<TimeoutNode, &TypeChecker::CheckScope>();
-    BodyChecker.Register<IfRootNode, &TypeChecker::CheckIfRoot>();
-    BodyChecker.Register<IfNode, &TypeChecker::CheckIf>();
-    BodyChecker.Register<BreakNode, &TypeChecker::CheckBreak>();
-    BodyChecker.Register<ContinueNode, &TypeChecker::CheckContinue>();
-    BodyChecker.Register<LocalVariableReferenceNode, &TypeChecker::CheckLocalVariableReference>();
-    BodyChecker.Register<MemberAccessNode, &TypeChecker::CheckMemberAccess>();
-    BodyChecker.Register<TypeMemberAccessNode, &TypeChecker::CheckTypeMemberAccess>();
-    // Attribute arguments were checked when the attributes were applied; an indexer has no
-    // meaning the code generator could give it.
-    BodyChecker.Register<AttributeNode, &TypeChecker::SkipAttribute>();
-    BodyChecker.Register<IndexerCallNode, &TypeChecker::CheckIndexer>();
-
-    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup, &BodyChecker})
+    for (SyntaxWalker* walker : {&ClassCollector, &BaseSetup, &MemberSetup})
         walker->Errors = errors;
 }
 
@@ -108,12 +66,11 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     if (!RunWalk(MemberSetup)) return;
     NameDeclarationLocations(Root, nullptr);
     builder.GenerateFieldAccessors();
-    if (!RunWalk(BodyChecker)) return;
+    if (!CheckBodies()) return;
     ReportAccessErrors();
 }
 
-// Each walk starts with empty class and function stacks. The nodes a walk adds, implicit casts
-// and copies of template classes, come from the tree's arena like the parsed ones.
+// Each walk starts with empty class and function stacks.
 bool TypeChecker::RunWalk(SyntaxWalker& walker) {
     NodeArena::Scope arena(Root->Arena);
     CheckerContext context;

@@ -4,6 +4,7 @@
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/checker/CheckerContext.hpp"
+#include "script/compiler/operators/BinaryOperatorCache.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
@@ -35,8 +36,8 @@ struct MemberLookup;
 //   5. every node's location learns its library, class and function names;
 //   6. function bodies: statements and expressions;
 //   7. every expression is used only in the ways it allows, reported when pass 6 is over.
-// Passes 5 (for the nodes of functions) and 7 go through each class as soon as pass 6 is done
-// with it, in one recursion.
+// Pass 6 names the nodes of each function body (pass 5) as it reaches them, and pass 7 looks at
+// each class as soon as pass 6 is done with it.
 // Between them the types are announced as "TypeParsed", value types that contain themselves are
 // refused, and fields get their accessors. Each stage stops at the first error unless the sink is
 // tolerant; pass 2 always runs to its end.
@@ -89,6 +90,7 @@ private:
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
+    void DefineParameter(ParameterNode* node, Type* type, Function* function);
     // Gives the location the library, and the class and function its node lies in, when not
     // null. The nodes of one class and function that come from the source of the last node named
     // take its named source without comparing names.
@@ -146,6 +148,22 @@ private:
     void ForgetLocals(const ScopeNode* scope);
     Variable* FindVisibleLocal(const Vorn::String& name) const;
 
+    // Pass 6 checks each node by its class, a node of a class it has no check for by checking
+    // its children, and stops at the first error unless the sink is tolerant. The slots of the
+    // children are taken before any is checked, so a check that fills a slot or appends to a
+    // list does not add to what is checked there.
+    bool CheckBodies();
+    void CheckNode(SyntaxNode** slot, CheckerContext& context);
+    void CheckChildren(SyntaxNode* node, CheckerContext& context);
+    // Every entry of the list, those appended while it is checked included.
+    template <typename T>
+    void CheckList(NodeList<T>& list, CheckerContext& context) {
+        for (uint32_t i = 0; i < list.Size(); ++i) CheckNode(list.Slot(i), context);
+    }
+    // The slots of the children being checked by CheckChildren, those of the innermost node
+    // last; a node's slots are dropped once they are checked.
+    Vorn::Array<SyntaxNode**> ChildSlots;
+
     // Statements (pass 6).
     void CheckFunction(SyntaxNode** slot, CheckerContext& context);
     void CheckBody(GenericFunctionNode* node, CheckerContext& context);
@@ -166,7 +184,6 @@ private:
     void CheckIfRoot(SyntaxNode** slot, CheckerContext& context);
     void CheckIf(SyntaxNode** slot, CheckerContext& context);
     bool CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context);
-    void SkipAttribute(SyntaxNode** slot, CheckerContext& context);
 
     // Expressions (pass 6).
     void CheckValue(SyntaxNode** slot, CheckerContext& context);
@@ -189,16 +206,32 @@ private:
     const Vorn::Array<Function*>* FindExtensionFunctions(const MemberLookup& lookup, const Vorn::String& name) const;
 
     // Access (pass 7). It needs only what pass 6 left in a class or enum, which nothing after
-    // changes, so each is looked at as soon as pass 6 has been through it, while its nodes are
-    // at hand, together with naming the locations of its function nodes (pass 5). What it finds
-    // is reported once pass 6 is over, as a walk of its own would.
+    // changes, so each is looked at as soon as pass 6 has been through it. What it finds is
+    // reported once pass 6 is over, as a walk of its own would.
+    //
+    // Pass 6 names the nodes of a function's body (pass 5) as it reaches them, and keeps the
+    // expressions it checks and the implicit casts it adds. A class none of whose expressions
+    // is used in a way it does not allow then needs no walk of its own. A class that has one,
+    // or whose check raised an error and so may have left nodes unchecked, is walked: its
+    // function nodes are named, each before its children, and every expression's access is
+    // looked at after its children. A tolerant sink's errors leave no trace to tell, so with
+    // one every class is walked and pass 6 names nothing.
     struct AccessError {
         const ExpressionNode* Node;
         ErrorCode Code;
     };
     Vorn::Array<AccessError> AccessErrors;
+    // False with a tolerant sink.
+    bool NameWhileChecking = false;
+    // The function whose body nodes pass 6 names as it reaches them; null outside bodies.
+    const GenericFunctionNode* NamedBody = nullptr;
+    // The expressions checked and the casts added in the class being checked.
+    Vorn::Array<const ExpressionNode*> CheckedExpressions;
     void CheckClass(SyntaxNode** slot, CheckerContext& context);
     void CheckEnum(SyntaxNode** slot, CheckerContext& context);
+    bool IsMisused(const ExpressionNode* node) const;
+    // Names the node and every node below it as nodes of the function.
+    void NameFunctionLocations(SyntaxNode* node, const Function* function);
     // The function is the one the node lies in; null outside functions.
     void FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function);
     void CollectAccessError(const ExpressionNode* node);
@@ -225,6 +258,7 @@ private:
     // The library being built, then the module's libraries in order: where extension members
     // are looked for.
     Vorn::Array<Library*> SearchList;
+    BinaryOperatorCache BinaryOperators;
     // The Core type of a member access that names several overloads, which the last walk looks
     // for in every expression.
     const Type* OverloadedMethodsType = nullptr;
@@ -256,7 +290,6 @@ private:
     SyntaxWalker ClassCollector;
     SyntaxWalker BaseSetup;
     SyntaxWalker MemberSetup;
-    SyntaxWalker BodyChecker;
 };
 
 // The native of the enum-value and event-name getters that the checker makes; the code

@@ -9,9 +9,15 @@ using Vorn::String;
 void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ClassNode*>(*slot);
     CheckedOwner = node->Type;
-    EnterClass(slot, context);
+    context.Classes.PushBack(node->Type);
+    CheckChildren(node, context);
+    context.Classes.PopBack();
     CheckedOwner = nullptr;
-    FinishCheckedNodes(node, node->Type, nullptr);
+    bool isWalked = !NameWhileChecking || Errors->WasError;
+    for (uint32_t i = 0; i < CheckedExpressions.Size() && !isWalked; ++i)
+        isWalked = IsMisused(*CheckedExpressions[i]);
+    if (isWalked) FinishCheckedNodes(node, node->Type, nullptr);
+    CheckedExpressions.Clear();
 }
 
 // An enum has no code; only the arguments of its attributes are expressions.
@@ -30,6 +36,11 @@ void TypeChecker::FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, c
 
 // An expression is used only in the ways it allows. A function of several overloads is a value
 // only once a call chose one of them.
+bool TypeChecker::IsMisused(const ExpressionNode* node) const {
+    return node->ResultType == OverloadedMethodsType ||
+           (node->IoUsage & ~node->Io & (ExpressionNode::Read | ExpressionNode::Write)) != 0;
+}
+
 void TypeChecker::CollectAccessError(const ExpressionNode* node) {
     if (node->ResultType == OverloadedMethodsType)
         AccessErrors.PushBack({node, ErrorCode::InternalError});
@@ -37,6 +48,12 @@ void TypeChecker::CollectAccessError(const ExpressionNode* node) {
         AccessErrors.PushBack({node, ErrorCode::ReadingFromAWriteOnlyValue});
     else if ((node->IoUsage & ExpressionNode::Write) != 0 && (node->Io & ExpressionNode::Write) == 0)
         AccessErrors.PushBack({node, ErrorCode::WritingToAReadOnlyValue});
+}
+
+void TypeChecker::NameFunctionLocations(SyntaxNode* node, const Function* function) {
+    NameLocation(node->Location, CheckedOwner, function);
+    auto name = [this, function](SyntaxNode* child) { NameFunctionLocations(child, function); };
+    ForEachChild(*node, node->GetSyntaxClass(), name);
 }
 
 // In tree order; a sink that is not tolerant takes only the first.

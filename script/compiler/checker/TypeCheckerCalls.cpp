@@ -53,11 +53,11 @@ void AppendArgumentTypes(StringBuilder& builder, const FunctionCallNode* call) {
 void TypeChecker::CheckFunctionCall(SyntaxNode** slot, CheckerContext& context) {
     auto* call = static_cast<FunctionCallNode*>(*slot);
     call->Io = ExpressionNode::Read;
-    context.Walker->Walk(this, call->LeftOperand.Slot(), context);
+    CheckNode(call->LeftOperand.Slot(), context);
     call->LeftOperand->IoUsage = ExpressionNode::Read;
     if (Errors->WasError) return;
     for (uint32_t i = 0; i < call->Arguments.Size(); ++i) {
-        context.Walker->Walk(this, call->Arguments.Slot(i), context);
+        CheckNode(call->Arguments.Slot(i), context);
         call->Arguments[i]->IoUsage = ExpressionNode::Read;
         if (Errors->WasError) return;
     }
@@ -197,6 +197,7 @@ bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
     node->Parent = expression->Parent;
     expression->Parent = node;
     *slot = node;
+    CheckedExpressions.PushBack(node);
     return true;
 }
 

@@ -52,6 +52,7 @@ void ReleaseObjectHandles(BoundType* type, void* object) {
 }
 
 String GetDocumentationText(const SyntaxNode* node) {
+    if (node->Comments.Size() == 0) return String();
     Vorn::StringBuilder text;
     for (uint32_t i = 0; i < node->Comments.Size(); ++i) {
         const String& line = *node->Comments[i];
@@ -284,8 +285,8 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
 
     // The parameters are shown again when the body is checked.
     VisibleScope visible(*this, node);
-    context.Functions.PushBack(function);
-    context.Walker->WalkList(this, node->Parameters, context);
+    for (uint32_t i = 0; i < node->Parameters.Size() && !Errors->WasError; ++i)
+        DefineParameter(node->Parameters[i], parameters[i]->ParameterType, function);
     function->IsVirtual = options == LibraryBuilder::VirtualOption ? 1 : 0;
     ApplyAttributes(node, node->Attributes, function->Attributes);
     DescribeMember(*function, node);
@@ -293,8 +294,21 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
         RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
         return;
     }
-    context.Functions.PopBack();
     node->Type = function->FunctionType;
+}
+
+// A parameter is a local of its function, and may not repeat the name of another. Its type was
+// resolved for the function's signature; a tolerant sink hears of a type that resolves to none
+// a second time, at the parameter.
+void TypeChecker::DefineParameter(ParameterNode* node, Type* type, Function* function) {
+    if (FindVisibleLocal(node->Name) != nullptr) {
+        RaiseError(node, ErrorCode::DuplicateLocalVariableName, node->Name.Data());
+        return;
+    }
+    Variable* variable = Builder->CreateVariable(function, node->Name);
+    ShowLocal(node->Name, variable, static_cast<ScopeNode*>(node->Parent));
+    node->CreatedVariable = variable;
+    variable->ResultType = Errors->TolerantMode ? ResolveSyntaxType(node->ResultSyntaxType, node->Location) : type;
 }
 
 // Messages and stack traces name the library, class and function of a node.

@@ -100,7 +100,7 @@ void TypeChecker::CheckStringInterpolant(SyntaxNode** slot, CheckerContext& cont
     node->Io = ExpressionNode::Read;
     node->ResultType = Core::GetInstance().StringType;
     for (uint32_t i = 0; i < node->Elements.Size(); ++i) {
-        context.Walker->Walk(this, node->Elements.Slot(i), context);
+        CheckNode(node->Elements.Slot(i), context);
         if (Errors->WasError) return;
         node->Elements[i]->IoUsage = ExpressionNode::Read;
     }
@@ -125,7 +125,7 @@ void TypeChecker::CheckTypeId(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<TypeIdNode*>(*slot);
     node->Io = ExpressionNode::Read;
     if (node->Value != nullptr) {
-        context.Walker->Walk(this, node->Value.Slot(), context);
+        CheckNode(node->Value.Slot(), context);
         if (Errors->WasError) return;
         node->Value->IoUsage = ExpressionNode::Read;
         node->CompileTimeType = node->Value->ResultType;
@@ -146,7 +146,7 @@ void TypeChecker::CheckTypeCast(SyntaxNode** slot, CheckerContext& context) {
     node->Io = ExpressionNode::Read;
     node->ResultType = ResolveSyntaxType(node->Type, node->Location);
     if (Errors->WasError) return;
-    context.Walker->Walk(this, node->Operand.Slot(), context);
+    CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     node->Operand->IoUsage = ExpressionNode::Read;
     node->OperatorInfo = OperatorTables::GetInstance().GetCastOperator(node->Operand->ResultType, node->ResultType);
@@ -159,7 +159,7 @@ void TypeChecker::CheckTypeCast(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<UnaryOperatorNode*>(*slot);
-    context.Walker->Walk(this, node->Operand.Slot(), context);
+    CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     ExpressionNode* operand = node->Operand;
     node->OperatorInfo = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, node->Operator);
@@ -177,16 +177,16 @@ void TypeChecker::CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context)
 // finds a write to what cannot be written.
 void TypeChecker::CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<BinaryOperatorNode*>(*slot);
-    context.Walker->Walk(this, node->LeftOperand.Slot(), context);
+    CheckNode(node->LeftOperand.Slot(), context);
     if (Errors->WasError) return;
-    context.Walker->Walk(this, node->RightOperand.Slot(), context);
+    CheckNode(node->RightOperand.Slot(), context);
     node->RightOperand->IoUsage = ExpressionNode::Read;
     if (Errors->WasError) return;
 
     Type* left = node->LeftOperand->ResultType;
     Type* right = node->RightOperand->ResultType;
     TokenId token = node->Operator;
-    node->OperatorInfo = OperatorTables::GetInstance().GetBinaryOperator(left, right, token, true);
+    node->OperatorInfo = BinaryOperators.Get(left, right, token);
     const OperatorInfo& row = node->OperatorInfo;
     if (!row.IsValid) {
         String leftName, rightName;
@@ -204,7 +204,7 @@ void TypeChecker::CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context
 // "@" of a property or field gives a Property instance that holds its accessors.
 void TypeChecker::CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<PropertyDelegateOperatorNode*>(*slot);
-    context.Walker->Walk(this, node->Operand.Slot(), context);
+    CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     auto* access = NodeCast<MemberAccessNode>(node->Operand.Get());
     Property* property = nullptr;
@@ -275,13 +275,13 @@ void TypeChecker::CheckCreationInitializer(SyntaxNode** slot, CheckerContext& co
     auto* node = static_cast<CreationInitializerNode*>(*slot);
     node->Io = ExpressionNode::Read;
     MarkInitializerExpressions(node);
-    context.Walker->Walk(this, node->LeftOperand.Slot(), context);
+    CheckNode(node->LeftOperand.Slot(), context);
     if (Errors->WasError) return;
     node->ResultType = node->LeftOperand->ResultType;
     node->LeftOperand->IoUsage = ExpressionNode::Read;
-    context.Walker->WalkList(this, node->InitializerStatements, context);
-    context.Walker->WalkList(this, node->AddInitializers, context);
-    context.Walker->WalkList(this, node->MemberInitializers, context);
+    CheckList(node->InitializerStatements, context);
+    CheckList(node->AddInitializers, context);
+    CheckList(node->MemberInitializers, context);
 }
 
 // The innermost declaration of the name in the scopes around the node.
@@ -300,7 +300,7 @@ void TypeChecker::CheckLocalVariableReference(SyntaxNode** slot, CheckerContext&
 
 void TypeChecker::CheckMemberAccess(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<MemberAccessNode*>(*slot);
-    context.Walker->Walk(this, node->LeftOperand.Slot(), context);
+    CheckNode(node->LeftOperand.Slot(), context);
     if (Errors->WasError) return;
     node->LeftOperand->IoUsage = ExpressionNode::Read;
     Type* type = node->LeftOperand->ResultType;

@@ -45,7 +45,17 @@ const char* TypeName(const Type* type, Vorn::String& text) {
 void TypeChecker::CheckFunction(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<GenericFunctionNode*>(*slot);
     CheckedBody = node;
+    if (NameWhileChecking) {
+        NamedBody = node;
+        NameLocation(node->Location, CheckedOwner, node->DefinedFunction);
+    }
     CheckBody(node, context);
+    NamedBody = nullptr;
+    // The body's check reaches neither the parameters nor the attributes.
+    if (NameWhileChecking) {
+        for (ParameterNode* parameter : node->Parameters) NameFunctionLocations(parameter, node->DefinedFunction);
+        for (AttributeNode* attribute : node->Attributes) NameFunctionLocations(attribute, node->DefinedFunction);
+    }
     CheckedBody = nullptr;
 }
 
@@ -57,7 +67,6 @@ void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) 
     if (function->This != nullptr && FindVisibleLocal(GlobalNames::This()) == nullptr)
         ShowLocal(GlobalNames::This(), function->This, node);
     context.Functions.PushBack(function);
-    context.Walker->WalkList(this, node->Parameters, context);
     CheckStatements(node, context);
     if (Errors->WasError) return;
     if (!node->AllPathsReturn && !IsVoid(function->FunctionType->Return)) {
@@ -77,7 +86,7 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
             RaiseError(*slot, ErrorCode::StatementsWillNotBeExecutedEarlyReturn);
             return;
         }
-        context.Walker->Walk(this, slot, context);
+        CheckNode(slot, context);
         if (Errors->WasError) return;
         if (auto* expression = NodeCast<ExpressionNode>(*slot)) expression->IoUsage = 0;
     }
@@ -100,8 +109,8 @@ Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
     return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
 }
 
-// Parameters (pass 4) and locals (pass 6). A name may not repeat one of the enclosing scopes,
-// the function's parameters and "this" among them.
+// A name may not repeat one of the enclosing scopes, the function's parameters and "this"
+// among them.
 void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<LocalVariableNode*>(*slot);
     if (!WalkInitialValue(node, context)) return;
@@ -124,7 +133,7 @@ void TypeChecker::DefineLocalVariable(SyntaxNode** slot, CheckerContext& context
 // The initial value, when there is one, is read. False when walking it raised an error.
 bool TypeChecker::WalkInitialValue(VariableNode* node, CheckerContext& context) {
     if (node->InitialValue == nullptr) return true;
-    context.Walker->Walk(this, node->InitialValue.Slot(), context);
+    CheckNode(node->InitialValue.Slot(), context);
     if (Errors->WasError) return false;
     node->InitialValue->IoUsage = ExpressionNode::Read;
     return true;
@@ -145,8 +154,8 @@ void TypeChecker::CheckMemberVariable(SyntaxNode** slot, CheckerContext& context
     auto* node = static_cast<MemberVariableNode*>(*slot);
     if (!WalkInitialValue(node, context)) return;
     if (node->InitialValue != nullptr && !ConvertInitialValue(node, node->PropertyType)) return;
-    context.Walker->Walk(this, node->Get.Slot(), context);
-    context.Walker->Walk(this, node->Set.Slot(), context);
+    CheckNode(node->Get.Slot(), context);
+    CheckNode(node->Set.Slot(), context);
 }
 
 void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
@@ -158,7 +167,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
             MarkScopeReturns(node->Parent, node->IsDebugReturn);
             return;
         }
-        context.Walker->Walk(this, node->ReturnValue.Slot(), context);
+        CheckNode(node->ReturnValue.Slot(), context);
         if (!Errors->WasError)
             RaiseError(node, ErrorCode::ReturnValueUnexpected, TypeName(node->ReturnValue->ResultType, valueName));
         return;
@@ -167,7 +176,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
         RaiseError(node, ErrorCode::ReturnValueNotFound, TypeName(returnType, returnName));
         return;
     }
-    context.Walker->Walk(this, node->ReturnValue.Slot(), context);
+    CheckNode(node->ReturnValue.Slot(), context);
     if (Errors->WasError) return;
     node->ReturnValue->IoUsage = ExpressionNode::Read;
     Type* valueType = node->ReturnValue->ResultType;
@@ -180,7 +189,7 @@ void TypeChecker::CheckReturn(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ThrowNode*>(*slot);
-    context.Walker->Walk(this, node->Exception.Slot(), context);
+    CheckNode(node->Exception.Slot(), context);
     if (Errors->WasError) return;
     node->Exception->IoUsage = ExpressionNode::Read;
     auto* thrown = KindCast<BoundType>(node->Exception->ResultType);
@@ -192,7 +201,7 @@ void TypeChecker::CheckThrow(SyntaxNode** slot, CheckerContext& context) {
 
 void TypeChecker::CheckDelete(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<DeleteNode*>(*slot);
-    context.Walker->Walk(this, node->DeletedObject.Slot(), context);
+    CheckNode(node->DeletedObject.Slot(), context);
     if (Errors->WasError) return;
     node->DeletedObject->IoUsage = ExpressionNode::Read;
     if (!Type::IsHandleType(node->DeletedObject->ResultType))
@@ -225,16 +234,16 @@ void TypeChecker::CheckWhile(SyntaxNode** slot, CheckerContext& context) {
 void TypeChecker::CheckFor(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ForNode*>(*slot);
     VisibleScope visible(*this, node);
-    context.Walker->Walk(this, node->RangeVariable.Slot(), context);
+    CheckNode(node->RangeVariable.Slot(), context);
     if (Errors->WasError) return;
     if (node->ValueVariable != nullptr) {
-        context.Walker->Walk(this, node->ValueVariable.Slot(), context);
+        CheckNode(node->ValueVariable.Slot(), context);
     } else if (node->Initialization != nullptr) {
-        context.Walker->Walk(this, node->Initialization.Slot(), context);
+        CheckNode(node->Initialization.Slot(), context);
         node->Initialization->IoUsage = 0;
     }
     if (Errors->WasError) return;
-    context.Walker->Walk(this, node->Iterator.Slot(), context);
+    CheckNode(node->Iterator.Slot(), context);
     if (Errors->WasError) return;
     node->Iterator->IoUsage = 0;
     CheckConditionalLoop(node, context);
@@ -246,7 +255,7 @@ void TypeChecker::CheckConditionalLoop(ConditionalLoopNode* loop, CheckerContext
 
 // A condition must become a Boolean without a written cast.
 bool TypeChecker::CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condition, CheckerContext& context) {
-    context.Walker->Walk(this, condition.Slot(), context);
+    CheckNode(condition.Slot(), context);
     if (Errors->WasError) return false;
     condition->IoUsage = ExpressionNode::Read;
     Type* type = condition->ResultType;
@@ -264,7 +273,7 @@ void TypeChecker::CheckScope(SyntaxNode** slot, CheckerContext& context) {
 
 // An "if" with a final "else" whose every part returns returns.
 void TypeChecker::CheckIfRoot(SyntaxNode** slot, CheckerContext& context) {
-    context.Walker->WalkChildren(this, slot, context);
+    CheckList(static_cast<IfRootNode*>(*slot)->IfParts, context);
     if (Errors->WasError) return;
     auto* node = static_cast<IfRootNode*>(*slot);
     if (node->IfParts.Size() == 0 || node->IfParts[node->IfParts.Size() - 1]->Condition != nullptr) return;
@@ -282,7 +291,5 @@ void TypeChecker::CheckIf(SyntaxNode** slot, CheckerContext& context) {
     if (node->Condition != nullptr && !CheckCondition(node, node->Condition, context)) return;
     CheckStatements(node, context);
 }
-
-void TypeChecker::SkipAttribute(SyntaxNode**, CheckerContext&) {}
 
 }  // namespace Mivra

@@ -320,5 +320,38 @@ TEST(CheckerAnnotationTest, EveryNodeOfTheCheckedTreeIsLinkedToItsParent) {
     EXPECT_EQ(MislinkedNodes(checked->tree.Root), 0);
 }
 
+// The nodes below functions whose names are not those of the function: its class's name and
+// its own, as "Class.Function", each time one differs.
+std::string MisnamedNodes(SyntaxNode* node, const BoundType* owner, const GenericFunctionNode* function) {
+    if (auto* type = dynamic_cast<ClassNode*>(node)) owner = type->Type;
+    if (auto* declared = dynamic_cast<GenericFunctionNode*>(node)) function = declared;
+    std::string misnamed;
+    if (function != nullptr && (Text(node->Location.LibraryName()) != "Test" ||
+                                Text(node->Location.ClassName()) != Text(owner->Name) ||
+                                Text(node->Location.FunctionName()) != Text(function->DefinedFunction->Name)))
+        misnamed += Text(node->ToString()) + " ";
+    Vorn::Array<SyntaxNode**> children;
+    node->PopulateChildren(children);
+    for (SyntaxNode** child : children) misnamed += MisnamedNodes(*child, owner, function);
+    return misnamed;
+}
+
+// Whether the body's check names the nodes it reaches, as a sink that stops at the first error
+// has it do, or a walk names them once the class is checked, as with a tolerant sink: every node
+// below a function, the parameters, attributes and added casts among them, takes its names.
+TEST(CheckerAnnotationTest, EveryNodeBelowAFunctionIsNamedWhetherTheSinkIsTolerantOrNot) {
+    const std::string code =
+        "class A { [Virtual] function F(p : Integer, q : Real) : Real { var r : Real = p; "
+        "var values = new Array[Integer]() [1, 2]; foreach (var v in values) { r += v; } "
+        "for (var i = 0; i < 2; i += 1) { r = r * q + i; } return r; } "
+        "var X : Real { get { return 1; } set { } } constructor() { var s : Real = 2; } } "
+        "class B { function G() : Real { return 3; } }";
+    for (bool tolerant : {false, true}) {
+        auto checked = CheckCode(code, CoreModule(), tolerant);
+        ASSERT_TRUE(checked->passed) << checked->FirstError();
+        EXPECT_EQ(MisnamedNodes(checked->tree.Root, nullptr, nullptr), "") << "tolerant: " << tolerant;
+    }
+}
+
 }  // namespace
 }  // namespace Mivra
