@@ -320,9 +320,10 @@ TEST_F(LibraryBuilderTest, ATypesMemberListsLieOnTheLibraryHeapAndSurviveTheTabl
     std::vector<std::pair<Function*, Function*>> overloads;
     for (int i = 0; i < 40; ++i) {
         const String name = String::Format("Move%d", i);
-        overloads.emplace_back(builder.AddBoundFunction(sprite, name, Native, {}, voidType, 0, NotVirtual),
-                               builder.AddBoundFunction(sprite, name, Native, OneParameter(real, String("by")),
-                                                        voidType, 0, NotVirtual));
+        Function* plain = builder.AddBoundFunction(sprite, name, Native, {}, voidType, 0, NotVirtual);
+        Function* byAmount =
+            builder.AddBoundFunction(sprite, name, Native, OneParameter(real, String("by")), voidType, 0, NotVirtual);
+        overloads.emplace_back(plain, byAmount);
     }
     EXPECT_EQ(sprite->AllFunctions.GetHeap(), libraryHeap);
     EXPECT_EQ(sprite->Attributes.GetHeap(), libraryHeap);
