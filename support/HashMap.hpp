@@ -89,6 +89,8 @@ public:
     using ConstIterator = SlotIterator<const PairType>;
 
     HashMap() : heap(Memory::GetGlobalHeap()) {}
+    // A map whose table is kept on the heap; null stands for the heap "Global".
+    explicit HashMap(Memory::Heap* heap) : heap(heap != nullptr ? heap : Memory::GetGlobalHeap()) {}
     // The copy starts empty on the Global heap and is assigned from the other map.
     HashMap(const HashMap& other) : HashMap() { *this = other; }
     ~HashMap() { Deallocate(); }

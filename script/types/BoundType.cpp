@@ -21,14 +21,29 @@ const Handle& HandleAt(const void* value) { return *static_cast<const Handle*>(v
 
 }  // namespace
 
-BoundType::BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount)
-    : Type(OwnKind),
+BoundType::BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount,
+                     Vorn::Memory::Heap* memberHeap)
+    : Type(OwnKind, memberHeap),
       CopyMode(copyMode),
+      Constructors(memberHeap),
+      InstanceFunctions(memberHeap),
+      StaticFunctions(memberHeap),
+      InstanceFields(memberHeap),
+      StaticFields(memberHeap),
+      InstanceGetterSetters(memberHeap),
+      StaticGetterSetters(memberHeap),
+      SendsEvents(memberHeap),
+      AllProperties(memberHeap),
+      AllFunctions(memberHeap),
       Size(size),
       Name(name),
       HandleManagerId(HeapManager::Id),
       NativeVirtualCount(nativeVirtualCount),
-      ToStringHook(DefaultTypeToString) {}
+      ToStringHook(DefaultTypeToString),
+      HandleFieldOffsets(memberHeap),
+      DelegateFieldOffsets(memberHeap),
+      AnyFieldOffsets(memberHeap),
+      memberHeap(memberHeap) {}
 
 BoundType::~BoundType() {
     for (SendsEvent* event : SendsEvents) delete event;
@@ -162,6 +177,11 @@ std::span<SendsEvent* const> BoundType::GetSendsEvents() const { return {SendsEv
 bool BoundType::AddFunction(Function* function) {
     auto& map = function->This != nullptr ? InstanceFunctions : StaticFunctions;
     Vorn::Array<Function*>& overloads = map[function->Name];
+    if (overloads.Capacity() == 0) {
+        // A new name: its list is kept with the type's other lists.
+        Vorn::Array<Function*> onMemberHeap(memberHeap);
+        overloads.Swap(onMemberHeap);
+    }
     bool isNewSignature = true;
     for (Function* overload : overloads)
         if (IsSame(overload->FunctionType, function->FunctionType)) isNewSignature = false;

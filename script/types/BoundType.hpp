@@ -37,7 +37,10 @@ public:
     // The event handler of the object, or null.
     using EventHandlerRoutine = EventHandler* (*)(BoundType* type, void* object);
 
-    BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount);
+    // The member tables, their lists of overloads and the other lists of the type are kept on
+    // memberHeap, the heap of the library that owns the type; null stands for the heap "Global".
+    BoundType(const Vorn::String& name, uint32_t copyMode, int32_t size, uint32_t nativeVirtualCount,
+              Vorn::Memory::Heap* memberHeap = nullptr);
     // Deletes the records of the events the type sends, which it owns.
     ~BoundType() override;
 
@@ -129,6 +132,10 @@ public:
     Vorn::Array<int32_t> HandleFieldOffsets;
     Vorn::Array<int32_t> DelegateFieldOffsets;
     Vorn::Array<int32_t> AnyFieldOffsets;
+
+private:
+    // Where the lists of overloads that AddFunction starts are kept.
+    Vorn::Memory::Heap* memberHeap;
 };
 
 // The default ToStringHook: the type's name, whatever the value.

@@ -12,6 +12,10 @@ namespace Mivra {
 // The common base of types and members: what documentation and listings show of them.
 class DocumentedObject : public IMivraObject {
 public:
+    DocumentedObject() = default;
+    // An object whose attributes are kept on the heap; null stands for the heap "Global".
+    explicit DocumentedObject(Vorn::Memory::Heap* heap) : Attributes(heap) {}
+
     // The text of the object.
     virtual Vorn::String ToString() const = 0;
 

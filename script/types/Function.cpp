@@ -13,7 +13,7 @@
 namespace Mivra {
 
 Function::Function(Vorn::Memory::Heap* finishedHeap)
-    : Variables(finishedHeap), ConstantPages(finishedHeap), Handlers(finishedHeap) {}
+    : Member(finishedHeap), Variables(finishedHeap), ConstantPages(finishedHeap), Handlers(finishedHeap) {}
 
 BoundType* Function::GetDerivedType() const { return TypeId<Function>(); }
 

@@ -30,8 +30,8 @@ struct Variable;
 class Function : public Member {
 public:
     Function() = default;
-    // A function whose variables, finished code, offsets, locations and handlers, and the tables
-    // of its constant area, are kept on the heap; the code grows on the heap "Global" while it
+    // A function whose attributes, variables, finished code, offsets, locations and handlers, and
+    // the tables of its constant area, are kept on the heap; the code grows on the heap "Global" while it
     // is emitted.
     explicit Function(Vorn::Memory::Heap* finishedHeap);
 

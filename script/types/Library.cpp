@@ -17,9 +17,11 @@ Library::Library() : ObjectHeap(ObjectHeapName, ObjectHeapName + sizeof ObjectHe
 
 Library::~Library() {
     for (Type* type : OwnedTypes) delete type;
-    for (Function* function : OwnedFunctions) function->~Function();
+    for (Function* function : OwnedFunctions) {
+        for (Variable* variable : function->Variables) variable->~Variable();
+        function->~Function();
+    }
     for (Property* property : OwnedProperties) property->~Property();
-    for (Variable* variable : OwnedVariables) variable->~Variable();
 }
 
 uint32_t Library::CountReferences() const {

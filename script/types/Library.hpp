@@ -49,7 +49,7 @@ public:
     Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    // Deletes the owned types, then destroys the functions, the properties and the variables.
+    // Deletes the owned types, then destroys the functions with their variables, and the properties.
     ~Library();
 
     // The number of LibraryRefs that refer to the library.
@@ -61,10 +61,9 @@ public:
     // The bound types by name, filled when the library is created.
     Vorn::HashMap<Vorn::String, BoundType*> TypesByName;
     // Everything made for the library, in order of creation. The types come from the heap, the
-    // functions, properties and variables from Objects.
+    // functions and properties from Objects, and so do the variables, which each function lists.
     Vorn::Array<Type*> OwnedTypes;
     Vorn::Array<Function*> OwnedFunctions;
-    Vorn::Array<Variable*> OwnedVariables;
     // Properties and fields.
     Vorn::Array<Property*> OwnedProperties;
     ExtensionFunctionMap StaticExtensionFunctions;

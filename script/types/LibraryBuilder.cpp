@@ -1,5 +1,6 @@
 #include "script/types/LibraryBuilder.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "script/types/BoundType.hpp"
@@ -24,6 +25,9 @@ using Vorn::StringRange;
 namespace {
 
 constexpr NativeVirtualInfo NotNativeVirtual{};
+
+// The room that a function's list of variables starts with.
+constexpr uint32_t FirstVariables = 4;
 
 // Values that hold pointers (handles, delegates, any) sit at multiples of the pointer alignment
 // in frames and objects, so that they can be used in place; every other value at a multiple of
@@ -132,7 +136,7 @@ void LibraryBuilder::AddType(BoundType* type) {
 
 BoundType* LibraryBuilder::CreateBoundType(const String& name, uint32_t copyMode, int32_t size,
                                            uint32_t nativeVirtualCount) {
-    auto* type = new BoundType(name, copyMode, size, nativeVirtualCount);
+    auto* type = new BoundType(name, copyMode, size, nativeVirtualCount, &GetLibrary()->ObjectHeap);
     AddType(type);
     return type;
 }
@@ -183,7 +187,7 @@ Function* LibraryBuilder::CreateDestructor(BoundType* owner, NativeCallback nati
 
 Field* LibraryBuilder::CreateField(BoundType* owner, const String& name, Type* type, int32_t offset,
                                    uint32_t options) {
-    auto* field = GetLibrary()->Objects.Make<Field>();
+    auto* field = GetLibrary()->Objects.Make<Field>(&GetLibrary()->ObjectHeap);
     field->Owner = owner;
     field->Name = name;
     field->PropertyType = type;
@@ -195,7 +199,7 @@ Field* LibraryBuilder::CreateField(BoundType* owner, const String& name, Type* t
 
 Property* LibraryBuilder::CreateGetterSetter(BoundType* owner, const String& name, Type* type, NativeCallback setter,
                                              NativeCallback getter, uint32_t options) {
-    auto* property = GetLibrary()->Objects.Make<Property>();
+    auto* property = GetLibrary()->Objects.Make<Property>(&GetLibrary()->ObjectHeap);
     property->Owner = owner;
     GetLibrary()->OwnedProperties.PushBack(property);
     property->Name = name;
@@ -218,8 +222,10 @@ Property* LibraryBuilder::CreateGetterSetter(BoundType* owner, const String& nam
 Variable* LibraryBuilder::CreateVariable(Function* function, const String& name) {
     auto* variable = GetLibrary()->Objects.Make<Variable>();
     variable->Name = name;
-    GetLibrary()->OwnedVariables.PushBack(variable);
-    function->Variables.PushBack(variable);
+    Vorn::Array<Variable*>& variables = function->Variables;
+    // Room for this, a few parameters and locals at once: the list then rarely moves.
+    if (variables.Size() == variables.Capacity()) variables.SetCapacity(std::max(FirstVariables, variables.Size() * 2));
+    variables.PushBack(variable);
     return variable;
 }
 

@@ -10,6 +10,10 @@ class Type;
 // type that lists them.
 class Member : public DocumentedObject {
 public:
+    Member() = default;
+    // A member whose attributes are kept on the heap; null stands for the heap "Global".
+    explicit Member(Vorn::Memory::Heap* heap) : DocumentedObject(heap) {}
+
     // Null: Member has no bound type of its own; Function, Property and Field answer theirs.
     BoundType* GetDerivedType() const override;
 

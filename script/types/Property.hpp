@@ -13,6 +13,10 @@ class Function;
 // A value reached through a getter and a setter.
 class Property : public Member {
 public:
+    Property() = default;
+    // A property whose attributes are kept on the heap; null stands for the heap "Global".
+    explicit Property(Vorn::Memory::Heap* heap) : Member(heap) {}
+
     BoundType* GetDerivedType() const override;
     // Name + " : " + the property's type name, preceded by "[Static] " for a static property.
     Vorn::String ToString() const override;

@@ -35,8 +35,7 @@ void StaticLibrary::BuildLibrary() {
 }
 
 BoundType* StaticLibrary::AddBoundType(const Vorn::String& name, int32_t size, uint32_t copyMode, BoundType* base) {
-    auto* type = new BoundType(name, copyMode, size, 0);
-    Builder->AddType(type);
+    BoundType* type = Builder->CreateBoundType(name, copyMode, size, 0);
     type->BaseType = base;
     return type;
 }

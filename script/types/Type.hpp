@@ -95,7 +95,7 @@ public:
     Vorn::PagedArena ComplexUserData;
 
 protected:
-    explicit Type(TypeKind kind) : Kind(kind) {}
+    explicit Type(TypeKind kind, Vorn::Memory::Heap* memberHeap = nullptr) : DocumentedObject(memberHeap), Kind(kind) {}
 };
 
 // The type as Target, the class of a kind (BoundType, IndirectionType, DelegateType or

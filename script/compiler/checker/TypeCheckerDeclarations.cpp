@@ -83,8 +83,7 @@ void TypeChecker::CollectClass(SyntaxNode** slot, CheckerContext&) {
 }
 
 void TypeChecker::CreateClassType(ClassNode* node) {
-    auto* type = new BoundType(node->Name, node->CopyMode, -1, 0);
-    Builder->AddType(type);
+    BoundType* type = Builder->CreateBoundType(node->Name, node->CopyMode, -1, 0);
     node->Type = type;
     type->IsNative = 0;
     type->Description = GetDocumentationText(node);
@@ -107,12 +106,11 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<EnumNode*>(*slot);
     CheckDuplicateTypeName(node->Name, node->Location);
     if (Errors->WasError) return;
-    auto* type = new BoundType(node->Name, BoundType::ValueType, 4, 0);
+    BoundType* type = Builder->CreateBoundType(node->Name, BoundType::ValueType, 4, 0);
     node->Type = type;
     type->Description = GetDocumentationText(node);
     type->Location = node->Location;
     CreatedTypes.PushBack(type);
-    Builder->AddType(type);
     ApplyAttributes(node, node->Attributes, type->Attributes);
     type->SpecialType = node->IsFlags ? BoundType::Flags : BoundType::Enum;
     type->ToStringHook = node->IsFlags ? FlagsToString : EnumToString;

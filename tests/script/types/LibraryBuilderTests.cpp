@@ -313,6 +313,31 @@ TEST_F(LibraryBuilderTest, TheFirstTemplateOfANameKeepsIt) {
     EXPECT_EQ(box.Name, String("Box"));
 }
 
+// The lists of a type stay with the library's other objects; a table that grows past its
+// first size moves the lists of overloads, which keep every function.
+TEST_F(LibraryBuilderTest, ATypesMemberListsLieOnTheLibraryHeapAndSurviveTheTableGrowing) {
+    Vorn::Memory::Heap* libraryHeap = &builder.GetLibrary()->ObjectHeap;
+    std::vector<std::pair<Function*, Function*>> overloads;
+    for (int i = 0; i < 40; ++i) {
+        const String name = String::Format("Move%d", i);
+        Function* plain = builder.AddBoundFunction(sprite, name, Native, {}, voidType, 0, NotVirtual);
+        Function* byAmount =
+            builder.AddBoundFunction(sprite, name, Native, OneParameter(real, String("by")), voidType, 0, NotVirtual);
+        overloads.emplace_back(plain, byAmount);
+    }
+    EXPECT_EQ(sprite->AllFunctions.GetHeap(), libraryHeap);
+    EXPECT_EQ(sprite->Attributes.GetHeap(), libraryHeap);
+    EXPECT_EQ(sprite->AllFunctions.Size(), 80u);
+    for (int i = 0; i < 40; ++i) {
+        const Vorn::Array<Function*>* found = sprite->GetOverloadedInstanceFunctions(String::Format("Move%d", i));
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->Size(), 2u);
+        EXPECT_EQ(*(*found)[0], overloads[i].first);
+        EXPECT_EQ(*(*found)[1], overloads[i].second);
+        EXPECT_EQ(overloads[i].first->Attributes.GetHeap(), libraryHeap);
+    }
+}
+
 TEST(LibraryBuilderLifetimeTest, ABuilderDestroyedBeforeItsLibraryWasCreatedTakesEverythingWithIt) {
     LiveObjectCheck check;
     LibraryBuilder builder{String("Abandoned")};
