@@ -7,37 +7,9 @@
 
 namespace Mivra {
 
-namespace {
-
-template <typename T, typename Visit>
-void VisitFieldSlots(Child<T>& field, Visit& visit) {
-    visit(field.Slot());
-}
-
-template <typename T, typename Visit>
-void VisitFieldSlots(NodeList<T>& field, Visit& visit) {
-    for (uint32_t i = 0; i < field.Size(); ++i) visit(field.Slot(i));
-}
-
-template <typename Node, typename Visit, auto... Fields>
-void VisitChildSlots(Node& node, Visit& visit, SlotFields<Fields...>) {
-    (VisitFieldSlots(node.*Fields, visit), ...);
-}
-
-// Calls visit with the slot of each child of a node of one class, in walk order.
-template <typename Visit>
-struct ChildSlotVisitor {
-    template <typename Node>
-    static void Run(Node& node, Visit* visit) {
-        VisitChildSlots(node, *visit, typename Node::ChildFields{});
-    }
-};
-
-}  // namespace
-
 void CodeGenerator::WalkChildrenIn(Pass pass, SyntaxNode& node, const SyntaxClass& nodeClass, CheckerContext& context) {
     auto visit = [&](SyntaxNode** slot) { (this->*pass)(slot, context); };
-    RunForSyntaxClass<ChildSlotVisitor<decltype(visit)>>(node, nodeClass, &visit);
+    ForEachChildSlot(node, nodeClass, visit);
 }
 
 // Return space, the class walk, enum values and sent events. These lie in the tree's classes and

@@ -60,4 +60,35 @@ void ForEachChild(SyntaxNode& node, const SyntaxClass& nodeClass, Visit& visit) 
     RunForSyntaxClass<ChildVisitor<Visit>>(node, nodeClass, &visit);
 }
 
+// Calls visit with the slot of the child field, or of each entry of the list, empty ones
+// included; entries appended to a list meanwhile are visited too.
+template <typename T, typename Visit>
+void VisitFieldSlots(Child<T>& field, Visit& visit) {
+    visit(field.Slot());
+}
+template <typename T, typename Visit>
+void VisitFieldSlots(NodeList<T>& field, Visit& visit) {
+    for (uint32_t i = 0; i < field.Size(); ++i) visit(field.Slot(i));
+}
+
+template <typename Node, typename Visit, auto... Fields>
+void VisitFieldSlots(Node& node, Visit& visit, SlotFields<Fields...>) {
+    (VisitFieldSlots(node.*Fields, visit), ...);
+}
+
+template <typename Visit>
+struct ChildSlotVisitor {
+    template <typename Node>
+    static void Run(Node& node, Visit* visit) {
+        VisitFieldSlots(node, *visit, typename Node::ChildFields{});
+    }
+};
+
+// Calls visit(slot) with the slot of every child field and list entry of the node that walkers
+// visit, in walk order; the visit may put another node in the slot.
+template <typename Visit>
+void ForEachChildSlot(SyntaxNode& node, const SyntaxClass& nodeClass, Visit& visit) {
+    RunForSyntaxClass<ChildSlotVisitor<Visit>>(node, nodeClass, &visit);
+}
+
 }  // namespace Mivra
