@@ -53,7 +53,7 @@ private:
 
     template <typename Node, auto... Fields>
     void DestroyFields(Node& node, SlotFields<Fields...>) {
-        (ForEachSlot(node.*Fields, [this](auto** slot) { Destroy(*slot); }), ...);
+        (ForEachSlot(node.*Fields, [this](auto** slot) { this->Destroy(*slot); }), ...);
     }
 
     // Calls visit with the slot of the field, or of each entry of the list, that holds
