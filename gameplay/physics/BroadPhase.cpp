@@ -27,30 +27,97 @@ uint32_t SortKey(float value) {
 
 const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs(const std::vector<BroadPhaseBox>& boxes) {
     found.clear();
-    TakeExtents(boxes);
-    SortByLeftEdge();
+    // Boxes move little from one call to the next: in the order of the last call, their extents
+    // are sorted already but for a few.
+    if (!TakeExtentsInLastOrder(boxes) || !SortNearlySorted()) {
+        TakeExtents(boxes);
+        SortByLeftEdge();
+    }
+    RememberOrder();
     Sweep();
     PairEverywhereBoxes(boxes);
     OrderPairs(boxes.size());
     return pairs;
 }
 
+BroadPhase::Extent BroadPhase::ExtentOf(const BroadPhaseBox& box, uint32_t index) {
+    const float spreadX = box.reachX + ((std::fabs(box.x) + box.reachX) * RelativeWidening + Widening);
+    const float spreadY = box.reachY + ((std::fabs(box.y) + box.reachY) * RelativeWidening + Widening);
+    return {box.x - spreadX, box.x + spreadX, box.y - spreadY, box.y + spreadY, index};
+}
+
+bool BroadPhase::IsFinite(const Extent& extent) {
+    return std::isfinite(extent.left) && std::isfinite(extent.right) && std::isfinite(extent.bottom) && std::isfinite(extent.top);
+}
+
 void BroadPhase::TakeExtents(const std::vector<BroadPhaseBox>& boxes) {
     extents.clear();
     everywhere.clear();
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i].included) {
+            continue;
+        }
+        const Extent extent = ExtentOf(boxes[i], i);
+        if (IsFinite(extent)) {
+            extents.push_back(extent);
+        } else {
+            everywhere.push_back(i);
+        }
+    }
+}
+
+bool BroadPhase::TakeExtentsInLastOrder(const std::vector<BroadPhaseBox>& boxes) {
+    extents.clear();
+    everywhere.clear();
+    // A box whose centre or reach is not finite has no finite extent; a few of the others may
+    // still reach beyond the floats.
+    size_t finiteBoxes = 0;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
         const BroadPhaseBox& box = boxes[i];
         if (!box.included) {
             continue;
         }
-        const float spreadX = box.reachX + ((std::fabs(box.x) + box.reachX) * RelativeWidening + Widening);
-        const float spreadY = box.reachY + ((std::fabs(box.y) + box.reachY) * RelativeWidening + Widening);
-        const Extent extent{box.x - spreadX, box.x + spreadX, box.y - spreadY, box.y + spreadY, i};
-        if (std::isfinite(extent.left) && std::isfinite(extent.right) && std::isfinite(extent.bottom) && std::isfinite(extent.top)) {
-            extents.push_back(extent);
+        if (std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.reachX) && std::isfinite(box.reachY)) {
+            ++finiteBoxes;
         } else {
             everywhere.push_back(i);
         }
+    }
+    for (const uint32_t i : lastOrder) {
+        if (i < boxes.size() && boxes[i].included) {
+            const Extent extent = ExtentOf(boxes[i], i);
+            if (IsFinite(extent)) {
+                extents.push_back(extent);
+            }
+        }
+    }
+    // The last order holds each box once. Unless it gives an extent for every box of finite
+    // centre and reach, it misses a box, or a box reaches beyond the floats and everywhere lacks it.
+    return extents.size() == finiteBoxes;
+}
+
+bool BroadPhase::SortNearlySorted() {
+    // An insertion sort, which gives up once its moves show that the order has changed a lot.
+    const size_t moveLimit = extents.size();
+    size_t moves = 0;
+    for (size_t i = 1; i < extents.size(); ++i) {
+        const Extent extent = extents[i];
+        size_t j = i;
+        for (; j > 0 && extent.left < extents[j - 1].left && moves < moveLimit; --j, ++moves) {
+            extents[j] = extents[j - 1];
+        }
+        extents[j] = extent;
+        if (moves == moveLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BroadPhase::RememberOrder() {
+    lastOrder.resize(extents.size());
+    for (size_t i = 0; i < extents.size(); ++i) {
+        lastOrder[i] = extents[i].box;
     }
 }
 

@@ -40,10 +40,20 @@ private:
         uint32_t box;
     };
 
+    static Extent ExtentOf(const BroadPhaseBox& box, uint32_t index);
+    static bool IsFinite(const Extent& extent);
     // Fills extents with the included boxes of finite extent, the others going to everywhere.
     void TakeExtents(const std::vector<BroadPhaseBox>& boxes);
+    // The same, with extents in the order of the last call's sorted extents; false when it
+    // cannot tell that they are all there.
+    bool TakeExtentsInLastOrder(const std::vector<BroadPhaseBox>& boxes);
     // Sorts extents by their left edges, in linear time.
     void SortByLeftEdge();
+    // Sorts extents by their left edges when they are sorted but for a few; false, leaving them
+    // in some order, when they are not.
+    bool SortNearlySorted();
+    // Keeps the order of the sorted extents for the next call.
+    void RememberOrder();
     // Adds the pairs whose extents overlap.
     void Sweep();
     void PairEverywhereBoxes(const std::vector<BroadPhaseBox>& boxes);
@@ -52,6 +62,7 @@ private:
 
     std::vector<Extent> extents;       // the included boxes of finite extent
     std::vector<Extent> sorted;        // scratch of the sort
+    std::vector<uint32_t> lastOrder;   // the boxes of the last call's extents, by left edge
     std::vector<uint32_t> everywhere;  // boxes that pair with every other, ascending
     std::vector<Pair> found;           // in no particular order
     std::vector<uint32_t> firstStarts;  // by first box, into pairs; one more than boxes

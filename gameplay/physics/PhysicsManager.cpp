@@ -39,6 +39,39 @@ bool Notify(IEntity& owner, IEntity& other) {
     return body != nullptr && body->OnCollision(&other);
 }
 
+// A pass over many bodies or colliders reads a few fields of objects scattered over the heap;
+// once those no longer fit the cache, every object would wait for memory in turn. The pass asks
+// for the object it will reach 2 x LookAhead places later, and for what the object LookAhead
+// places later points to, whose address that first request has brought in: the waits overlap.
+constexpr size_t LookAhead = 8;
+
+void Prefetch(const void* address) { __builtin_prefetch(address); }
+
+// Calls visit on every object of the list in order; ahead of it, own(object) prefetches the
+// object's fields and pointed(object) the objects it points to.
+template <class T, class Own, class Pointed, class Visit>
+void VisitPrefetching(const std::vector<T*>& objects, Own own, Pointed pointed, Visit visit) {
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * LookAhead < count) {
+            own(objects[i + 2 * LookAhead]);
+        }
+        if (i + LookAhead < count) {
+            pointed(objects[i + LookAhead]);
+        }
+        visit(objects[i]);
+    }
+}
+
+// The fields of a body that the step reads, from its enabled flag to its collider.
+void PrefetchBody(const RigidBody* body) {
+    Prefetch(&body->enabled);
+    Prefetch(&body->Position);
+    Prefetch(&body->Static);
+}
+
+void PrefetchNothing(const RigidBody*) {}
+
 // Indexed by kind(first) x 2 + kind(second), circle 0 and box 1.
 int PairIndex(const Primitive& first, const Primitive& second) { return first.Kind * 2 + second.Kind; }
 
@@ -135,33 +168,32 @@ void PhysicsManager::RemovePrimitive(Primitive* primitive) { RemoveFirst(primiti
 void PhysicsManager::Step(float dt) {
     CheckTriggers();
     contacts.clear();
-    DetectContacts();
-    for (RigidBody* body : bodies) {
-        if (!body->Static) {
-            HalfStepVelocity(*body, dt);
+    // Contact detection reads no velocity, so the first half step of velocity shares the pass
+    // that takes the bodies' boxes.
+    TakeBodyBoxes([this, dt](RigidBody& body) {
+        if (!body.Static) {
+            HalfStepVelocity(body, dt);
         }
-    }
+    });
+    DetectContactsOfBoxes();
     for (int iteration = 0; iteration < ImpulseIterations; ++iteration) {
         for (ContactManifold& contact : contacts) {
             contact.ApplyImpulse();
         }
     }
-    for (RigidBody* body : bodies) {
-        if (body->Static) {
-            continue;
+    // Positional correction reads no force, so the forces are cleared here.
+    VisitPrefetching(bodies, PrefetchBody, PrefetchNothing, [this, dt](RigidBody* body) {
+        if (!body->Static) {
+            body->Position += body->Velocity * dt;
+            body->Orientation += body->AngularVelocity * dt;
+            HalfStepVelocity(*body, dt);
         }
-        body->Position += body->Velocity * dt;
-        body->Orientation += body->AngularVelocity * dt;
-        HalfStepVelocity(*body, dt);
-    }
+        body->Force = {};
+    });
     for (ContactManifold& contact : contacts) {
         contact.PositionalCorrection();
     }
-    // Clearing the forces and moving the transforms touch different fields: one pass serves both.
-    for (RigidBody* body : bodies) {
-        body->Force = {};
-        body->Update(dt);
-    }
+    VisitPrefetching(bodies, PrefetchBody, [](const RigidBody* body) { Prefetch(&body->transform->Translation); }, [dt](RigidBody* body) { body->Update(dt); });
 }
 
 void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
@@ -200,9 +232,18 @@ void PhysicsManager::CheckTriggerPairsFrom(size_t first, size_t second) {
 void PhysicsManager::TakeTriggerBoxes() {
     triggerPrimitives = primitives;
     triggerBoxes.clear();
-    for (const Primitive* primitive : primitives) {
-        triggerBoxes.push_back(TriggerBoxOf(primitive));
-    }
+    const auto prefetchCollider = [](const Primitive* primitive) {
+        if (primitive != nullptr) {
+            Prefetch(&primitive->enabled);
+            Prefetch(&primitive->transform);
+        }
+    };
+    const auto prefetchTransform = [](const Primitive* primitive) {
+        if (primitive != nullptr && primitive->transform != nullptr) {
+            Prefetch(&primitive->transform->WorldTranslation);
+        }
+    };
+    VisitPrefetching(primitives, prefetchCollider, prefetchTransform, [this](const Primitive* primitive) { triggerBoxes.push_back(TriggerBoxOf(primitive)); });
 }
 
 bool PhysicsManager::TriggerBoxesHold() const {
@@ -218,10 +259,25 @@ bool PhysicsManager::TriggerBoxesHold() const {
 }
 
 void PhysicsManager::DetectContacts() {
+    TakeBodyBoxes([](RigidBody&) {});
+    DetectContactsOfBoxes();
+}
+
+template <class Visit>
+void PhysicsManager::TakeBodyBoxes(Visit visit) {
     bodyBoxes.clear();
-    for (const RigidBody* body : bodies) {
+    const auto prefetchCollider = [](const RigidBody* body) {
+        if (const Primitive* collider = body->GetCollider()) {
+            Prefetch(&collider->HalfWidth);
+        }
+    };
+    VisitPrefetching(bodies, PrefetchBody, prefetchCollider, [this, &visit](RigidBody* body) {
         bodyBoxes.push_back(BodyBoxOf(body));
-    }
+        visit(*body);
+    });
+}
+
+void PhysicsManager::DetectContactsOfBoxes() {
     if (!usesBroadPhase) {
         for (size_t i = 0; i < bodies.size(); ++i) {
             for (size_t j = i + 1; j < bodies.size(); ++j) {

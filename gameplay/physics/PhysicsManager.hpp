@@ -65,6 +65,11 @@ private:
     void TakeTriggerBoxes();
     // Whether the colliders are still those, and where and as large as, triggerBoxes say.
     bool TriggerBoxesHold() const;
+    // Fills bodyBoxes from the bodies as they are now, calling visit on each body in list order.
+    template <class Visit>
+    void TakeBodyBoxes(Visit visit);
+    // Rebuilds the contact list from the pairs of bodyBoxes.
+    void DetectContactsOfBoxes();
     // Adds the contact of two bodies when their generator finds one.
     void DetectContact(size_t first, size_t second);
 

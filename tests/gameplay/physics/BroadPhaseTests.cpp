@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +93,68 @@ TEST(BroadPhaseTest, KeepsNoPairsOfAnEarlierCall) {
     phase.FindPairs({{0.0f, 0.0f, 1.0f, 1.0f, true}, {1.0f, 0.0f, 1.0f, 1.0f, true}});
     EXPECT_TRUE(phase.FindPairs({{0.0f, 0.0f, 1.0f, 1.0f, true}, {5.0f, 0.0f, 1.0f, 1.0f, true}}).empty());
     EXPECT_TRUE(phase.FindPairs({}).empty());
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> PairsOf(const std::vector<Pair>& pairs) {
+    std::vector<std::pair<uint32_t, uint32_t>> result;
+    for (const Pair& pair : pairs) {
+        result.emplace_back(pair.first, pair.second);
+    }
+    return result;
+}
+
+// A phase starts each call from the order its last call sorted the boxes into; whatever those
+// boxes were, it finds what a new phase finds.
+TEST(BroadPhaseTest, FindsWhatANewPhaseFindsWhateverItsEarlierCalls) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> nudge(-0.3f, 0.3f);
+    std::vector<BroadPhaseBox> boxes = AwkwardBoxes();
+    const auto nudgeEveryBox = [&] {
+        for (BroadPhaseBox& box : boxes) {
+            box.x += nudge(random);
+            box.y += nudge(random);
+        }
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"the same boxes", [] {}},
+        {"every box nudged", nudgeEveryBox},
+        {"every box mirrored", [&] {
+             for (BroadPhaseBox& box : boxes) {
+                 box.x = -box.x;
+             }
+         }},
+        {"the boxes reordered", [&] { std::shuffle(boxes.begin(), boxes.end(), random); }},
+        {"boxes removed", [&] { boxes.erase(boxes.begin() + 20, boxes.begin() + 60); }},
+        {"boxes added", [&] { boxes.insert(boxes.begin() + 5, {{2.0f, 3.0f, 1.0f, 1.0f, true}, {2.5f, 3.0f, 0.0f, 0.0f, true}}); }},
+        {"boxes left out and taken in", [&] {
+             for (size_t i = 0; i < boxes.size(); i += 7) {
+                 boxes[i].included = !boxes[i].included;
+             }
+         }},
+        {"finite boxes infinite and back", [&] {
+             for (BroadPhaseBox& box : boxes) {
+                 box.reachX = std::isfinite(box.reachX) ? box.reachX : 1.0f;
+             }
+             boxes[3].reachX = Infinity;
+             boxes[40].x = NotANumber;
+         }},
+        {"a box reaching beyond the floats", [&] { boxes[45] = {3.0e38f, 0.0f, 1.0e38f, 1.0f, true}; }},
+        {"equal left edges", [&] {
+             for (size_t i = 0; i < boxes.size(); i += 3) {
+                 boxes[i] = {i % 2 == 0 ? -0.0f : 0.0f, static_cast<float>(i % 30), 2.0f, 2.0f, true};
+             }
+         }},
+        {"the same boxes with equal left edges", [] {}},
+        {"every box nudged again", nudgeEveryBox},
+        {"no boxes", [&] { boxes.clear(); }},
+        {"the boxes back", [&] { boxes = AwkwardBoxes(); }},
+    };
+    BroadPhase phase;
+    phase.FindPairs(boxes);
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(PairsOf(phase.FindPairs(boxes)), PairsOf(BroadPhase().FindPairs(boxes))) << "after " << name;
+    }
 }
 
 // Writes "<listener> hears <other's name>" into a log for every contact its owner's body hears,
