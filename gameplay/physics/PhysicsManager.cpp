@@ -63,12 +63,27 @@ void VisitPrefetching(const std::vector<T*>& objects, Own own, Pointed pointed, 
     }
 }
 
-// The fields of a body that the step reads, from its enabled flag to its collider.
-void PrefetchBody(const RigidBody* body) {
+// What each pass over the bodies reads of a body, and of the objects it points to.
+void PrefetchBodyBox(const RigidBody* body) {
     Prefetch(&body->enabled);
+    Prefetch(&body->Position);
+    Prefetch(&body->Static);  // beside the collider
+}
+
+void PrefetchColliderSize(const RigidBody* body) {
+    if (const Primitive* collider = body->GetCollider()) {
+        Prefetch(&collider->HalfWidth);
+    }
+}
+
+void PrefetchBodyMotion(const RigidBody* body) {
     Prefetch(&body->Position);
     Prefetch(&body->Static);
 }
+
+void PrefetchBodyPlace(const RigidBody* body) { Prefetch(&body->transform); }
+
+void PrefetchBodyTransform(const RigidBody* body) { Prefetch(&body->transform->Translation); }
 
 void PrefetchNothing(const RigidBody*) {}
 
@@ -182,7 +197,7 @@ void PhysicsManager::Step(float dt) {
         }
     }
     // Positional correction reads no force, so the forces are cleared here.
-    VisitPrefetching(bodies, PrefetchBody, PrefetchNothing, [this, dt](RigidBody* body) {
+    VisitPrefetching(bodies, PrefetchBodyMotion, PrefetchNothing, [this, dt](RigidBody* body) {
         if (!body->Static) {
             body->Position += body->Velocity * dt;
             body->Orientation += body->AngularVelocity * dt;
@@ -193,7 +208,7 @@ void PhysicsManager::Step(float dt) {
     for (ContactManifold& contact : contacts) {
         contact.PositionalCorrection();
     }
-    VisitPrefetching(bodies, PrefetchBody, [](const RigidBody* body) { Prefetch(&body->transform->Translation); }, [dt](RigidBody* body) { body->Update(dt); });
+    VisitPrefetching(bodies, PrefetchBodyPlace, PrefetchBodyTransform, [dt](RigidBody* body) { body->Update(dt); });
 }
 
 void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
@@ -266,12 +281,7 @@ void PhysicsManager::DetectContacts() {
 template <class Visit>
 void PhysicsManager::TakeBodyBoxes(Visit visit) {
     bodyBoxes.clear();
-    const auto prefetchCollider = [](const RigidBody* body) {
-        if (const Primitive* collider = body->GetCollider()) {
-            Prefetch(&collider->HalfWidth);
-        }
-    };
-    VisitPrefetching(bodies, PrefetchBody, prefetchCollider, [this, &visit](RigidBody* body) {
+    VisitPrefetching(bodies, PrefetchBodyBox, PrefetchColliderSize, [this, &visit](RigidBody* body) {
         bodyBoxes.push_back(BodyBoxOf(body));
         visit(*body);
     });
