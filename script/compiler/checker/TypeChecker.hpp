@@ -16,9 +16,11 @@ class Call;
 class DelegateType;
 class EventHandler;
 class ExceptionReport;
+class Core;
 class Library;
 class LibraryBuilder;
 class Module;
+class OperatorTables;
 class Type;
 struct Attribute;
 struct Variable;
@@ -263,6 +265,9 @@ private:
     // The Core type of a member access that names several overloads, which the last walk looks
     // for in every expression.
     const Type* OverloadedMethodsType = nullptr;
+    // The Core library and the operator tables, which the checks ask at almost every node.
+    const Core* CoreLibrary = nullptr;
+    const OperatorTables* Operators = nullptr;
     // Every type of the module's libraries by name.
     Vorn::HashMap<Vorn::String, BoundType*> ExternalTypes;
     // The types that written names were resolved to. Names of one text read from the source

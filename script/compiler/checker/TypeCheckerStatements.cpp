@@ -64,8 +64,8 @@ void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) 
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
-    if (function->This != nullptr && FindVisibleLocal(GlobalNames::This()) == nullptr)
-        ShowLocal(GlobalNames::This(), function->This, node);
+    const Vorn::String& thisName = GlobalNames::This();
+    if (function->This != nullptr && FindVisibleLocal(thisName) == nullptr) ShowLocal(thisName, function->This, node);
     context.Functions.PushBack(function);
     CheckStatements(node, context);
     if (Errors->WasError) return;
@@ -264,7 +264,7 @@ bool TypeChecker::CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condi
     if (Errors->WasError) return false;
     condition->IoUsage = ExpressionNode::Read;
     Type* type = condition->ResultType;
-    if (InsertImplicitCast(condition.Slot(), Core::GetInstance().BooleanType)) return true;
+    if (InsertImplicitCast(condition.Slot(), CoreLibrary->BooleanType)) return true;
     Vorn::String name;
     RaiseError(owner, ErrorCode::ConditionMustBeABooleanType, TypeName(type, name));
     return false;
