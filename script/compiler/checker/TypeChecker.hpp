@@ -13,10 +13,10 @@
 namespace Mivra {
 
 class Call;
+class Core;
 class DelegateType;
 class EventHandler;
 class ExceptionReport;
-class Core;
 class Library;
 class LibraryBuilder;
 class Module;
@@ -280,9 +280,9 @@ private:
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
     // The visible locals in order of definition, with the scope each lies in; the names are
-    // those of the declaring or referring nodes, or the static name of "this". Names never repeat, as a local
-    // may not hide another. A function sees few locals at once, and a name is most often one
-    // defined lately, so they are searched from the last one back.
+    // those of the declaring or referring nodes, or the static name of "this". Names never
+    // repeat, as a local may not hide another. A function sees few locals at once, and a name is
+    // most often one defined lately, so they are searched from the last one back.
     struct VisibleLocal {
         const Vorn::String* Name;
         Variable* Local;
