@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "script/compiler/checker/ParseEvent.hpp"
+#include "script/compiler/operators/OperatorTables.hpp"
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -52,7 +53,9 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     Builder = &builder;
     Project = project;
     CompiledModule = &module;
-    OverloadedMethodsType = Core::GetInstance().OverloadedMethodsType;
+    CoreLibrary = &Core::GetInstance();
+    Operators = &OperatorTables::GetInstance();
+    OverloadedMethodsType = CoreLibrary->OverloadedMethodsType;
     CollectExternalTypes();
     SearchList.PushBack(builder.GetLibrary());
     for (const LibraryRef& library : module) SearchList.PushBack(library.Get());

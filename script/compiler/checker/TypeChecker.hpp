@@ -13,12 +13,14 @@
 namespace Mivra {
 
 class Call;
+class Core;
 class DelegateType;
 class EventHandler;
 class ExceptionReport;
 class Library;
 class LibraryBuilder;
 class Module;
+class OperatorTables;
 class Type;
 struct Attribute;
 struct Variable;
@@ -146,7 +148,8 @@ private:
     };
     void ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope);
     void ForgetLocals(const ScopeNode* scope);
-    Variable* FindVisibleLocal(const Vorn::String& name) const;
+    // The name must outlive the local's scope: it is kept as the local's name.
+    Variable* FindVisibleLocal(const Vorn::String& name);
 
     // Pass 6 checks each node by its class, a node of a class it has no check for by checking
     // its children, and stops at the first error unless the sink is tolerant. The slots of the
@@ -262,8 +265,14 @@ private:
     // The Core type of a member access that names several overloads, which the last walk looks
     // for in every expression.
     const Type* OverloadedMethodsType = nullptr;
+    // The Core library and the operator tables, which the checks ask at almost every node.
+    const Core* CoreLibrary = nullptr;
+    const OperatorTables* Operators = nullptr;
     // Every type of the module's libraries by name.
     Vorn::HashMap<Vorn::String, BoundType*> ExternalTypes;
+    // The types that written names were resolved to. Names of one text read from the source
+    // share their String, so a name met again is found without comparing text.
+    Vorn::HashMap<Vorn::String, BoundType*> ResolvedNames;
     // The script classes that declare template parameters, by name; the first of a name keeps it.
     Vorn::HashMap<Vorn::String, ClassNode*> TemplateClasses;
     // Every template class taken out of the tree, which the checker deletes.
@@ -271,14 +280,15 @@ private:
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
     // The visible locals in order of definition, with the scope each lies in; the names are
-    // those of the declaring nodes, or the static name of "this".
+    // those of the declaring or referring nodes, or the static name of "this". Names never
+    // repeat, as a local may not hide another. A function sees few locals at once, and a name is
+    // most often one defined lately, so they are searched from the last one back.
     struct VisibleLocal {
         const Vorn::String* Name;
+        Variable* Local;
         const ScopeNode* Scope;
     };
     Vorn::Array<VisibleLocal> VisibleLocals;
-    // The visible locals by name; names never repeat, as a local may not hide another.
-    Vorn::HashMap<Vorn::String, Variable*> VisibleLocalsByName;
     // The slots of the syntax types being looked at for template instances: those of a node,
     // and above them those of the types they hold, dropped when they have been looked at.
     Vorn::Array<SyntaxType**> TypeSlots;

@@ -162,7 +162,6 @@ bool TypeChecker::MatchDelegateCall(DelegateType* type, FunctionCallNode* call) 
 bool TypeChecker::MatchSignature(const DelegateType* type, const FunctionCallNode* call, int32_t pass) const {
     const Vorn::Array<DelegateParameter>& parameters = type->Parameters;
     if (parameters.Size() != call->Arguments.Size()) return false;
-    const OperatorTables& tables = OperatorTables::GetInstance();
     for (uint32_t i = 0; i < parameters.Size(); ++i) {
         const DelegateParameter& parameter = *parameters[i];
         if (call->IsNamed && call->ArgumentNames.FindIndex(parameter.Name) < 0) return false;
@@ -171,7 +170,7 @@ bool TypeChecker::MatchSignature(const DelegateType* type, const FunctionCallNod
             if (!IsSame(argument, parameter.ParameterType)) return false;
             continue;
         }
-        CastOperatorInfo cast = tables.GetCastOperator(argument, parameter.ParameterType);
+        CastOperatorInfo cast = Operators->GetCastOperator(argument, parameter.ParameterType);
         if (!cast.IsValid || !cast.CanBeImplicit || (pass == FreeConversionPass && cast.RequiresCode)) return false;
     }
     return true;
@@ -184,7 +183,7 @@ void TypeChecker::ApplyArgumentCasts(const DelegateType* type, FunctionCallNode*
 
 bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
     auto* expression = static_cast<ExpressionNode*>(*slot);
-    CastOperatorInfo cast = OperatorTables::GetInstance().GetCastOperator(expression->ResultType, target);
+    CastOperatorInfo cast = Operators->GetCastOperator(expression->ResultType, target);
     if (!cast.IsValid || !cast.CanBeImplicit) return false;
     if (!cast.RequiresCode) return true;
     auto* node = new TypeCastNode();

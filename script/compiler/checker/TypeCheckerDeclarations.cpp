@@ -39,6 +39,13 @@ void DescribeMember(Member& member, const SyntaxNode* node) {
     member.IsHidden = member.HasAttribute(GlobalNames::Hidden()) ? 1 : 0;
 }
 
+Vorn::StringRange WithoutLeadingBlanks(const String& line) {
+    const char* first = line.Data();
+    const char* end = first + line.Size();
+    while (first != end && *first == ' ') ++first;
+    return {first, end};
+}
+
 }  // namespace
 
 void UnboundAccessor(Call&, ExceptionReport&) {}
@@ -51,16 +58,19 @@ void ReleaseObjectHandles(BoundType* type, void* object) {
     for (int32_t offset : type->AnyFieldOffsets) reinterpret_cast<Any*>(bytes + offset)->~Any();
 }
 
+// Most declarations have no comment or a comment of one line, which needs no builder.
 String GetDocumentationText(const SyntaxNode* node) {
-    if (node->Comments.Size() == 0) return String();
+    const uint32_t count = node->Comments.Size();
+    if (count == 0) return String();
+    if (count == 1) {
+        Vorn::StringRange line = WithoutLeadingBlanks(*node->Comments[0]);
+        return line.IsEmpty() ? String() : String(line.begin, static_cast<uint32_t>(line.Size()));
+    }
     Vorn::StringBuilder text;
-    for (uint32_t i = 0; i < node->Comments.Size(); ++i) {
-        const String& line = *node->Comments[i];
-        const char* first = line.Data();
-        const char* end = first + line.Size();
-        while (first != end && *first == ' ') ++first;
+    for (uint32_t i = 0; i < count; ++i) {
+        Vorn::StringRange line = WithoutLeadingBlanks(*node->Comments[i]);
         if (i != 0) text.Append("\n", 1);
-        text.Append(first, static_cast<uint32_t>(end - first));
+        text.Append(line.begin, static_cast<uint32_t>(line.Size()));
     }
     return text.ToString();
 }

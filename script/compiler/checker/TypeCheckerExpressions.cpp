@@ -47,8 +47,7 @@ const char* TypeName(const Type* type, String& text) {
     return text.Data();
 }
 
-Type* ValueType(TokenId literal) {
-    Core& core = Core::GetInstance();
+Type* ValueType(const Core& core, TokenId literal) {
     switch (literal) {
     case TokenId::IntegerLiteral:
         return core.IntegerType;
@@ -87,7 +86,7 @@ void MarkInitializerExpressions(SyntaxNode* node) {
 void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<ValueNode*>(*slot);
     node->Io = ExpressionNode::Read;
-    if (Type* type = ValueType(node->Value.Id))
+    if (Type* type = ValueType(*CoreLibrary, node->Value.Id))
         node->ResultType = type;
     else
         RaiseError(node, ErrorCode::InternalError,
@@ -98,7 +97,7 @@ void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
 void TypeChecker::CheckStringInterpolant(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<StringInterpolantNode*>(*slot);
     node->Io = ExpressionNode::Read;
-    node->ResultType = Core::GetInstance().StringType;
+    node->ResultType = CoreLibrary->StringType;
     for (uint32_t i = 0; i < node->Elements.Size(); ++i) {
         CheckNode(node->Elements.Slot(i), context);
         if (Errors->WasError) return;
@@ -149,7 +148,7 @@ void TypeChecker::CheckTypeCast(SyntaxNode** slot, CheckerContext& context) {
     CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     node->Operand->IoUsage = ExpressionNode::Read;
-    node->OperatorInfo = OperatorTables::GetInstance().GetCastOperator(node->Operand->ResultType, node->ResultType);
+    node->OperatorInfo = Operators->GetCastOperator(node->Operand->ResultType, node->ResultType);
     if (!node->OperatorInfo.IsValid) {
         String from, to;
         RaiseError(node, ErrorCode::InvalidTypeCast, TypeName(node->Operand->ResultType, from),
@@ -162,7 +161,7 @@ void TypeChecker::CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context)
     CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     ExpressionNode* operand = node->Operand;
-    node->OperatorInfo = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, node->Operator);
+    node->OperatorInfo = Operators->GetUnaryOperator(operand->ResultType, node->Operator);
     if (!node->OperatorInfo.IsValid) {
         String name;
         RaiseError(node, ErrorCode::InvalidUnaryOperation, TypeName(operand->ResultType, name));

@@ -9,9 +9,10 @@
 
 namespace Mivra {
 
-// "any", "ref" of a named value type, a named type or a delegate signature; everything else,
-// and a name that nothing declares, is refused.
+// A named type (the most written, so asked first), "any", "ref" of a named value type or a
+// delegate signature; everything else, and a name that nothing declares, is refused.
 Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& location) {
+    if (auto* named = NodeCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
     if (NodeCast<AnySyntaxType>(type) != nullptr) return Core::GetAnyType();
     if (auto* reference = NodeCast<IndirectionSyntaxType>(type)) {
         if (auto* named = NodeCast<BoundSyntaxType>(reference->ReferencedType.Get())) {
@@ -22,7 +23,6 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& locat
         Errors->Raise(Locate(location), ErrorCode::ReferencesOnlyToNamedValueTypes, text.Data());
         return Core::GetInstance().ErrorType;
     }
-    if (auto* named = NodeCast<BoundSyntaxType>(type)) return ResolveNamedType(named, location);
     if (auto* delegate = NodeCast<DelegateSyntaxType>(type)) {
         LibraryBuilder::Parameters parameters;
         for (DelegateSyntaxParameter& parameter : delegate->Parameters)
@@ -37,9 +37,17 @@ Type* TypeChecker::ResolveSyntaxType(SyntaxType* type, const NodeLocation& locat
 }
 
 // The script's own types and the instances made so far come first, then the module's types.
+// Every class and enum is made before any name is resolved, and a type made later takes no name
+// that names a type already, so a name once resolved is kept.
 BoundType* TypeChecker::ResolveNamedType(BoundSyntaxType* type, const NodeLocation& location) {
-    if (BoundType* own = Builder->TypesByName.FindValue(type->TypeName, nullptr)) return own;
-    if (BoundType* external = ExternalTypes.FindValue(type->TypeName, nullptr)) return external;
+    const Vorn::String& name = type->TypeName;
+    if (BoundType* resolved = ResolvedNames.FindValue(name, nullptr)) return resolved;
+    BoundType* found = Builder->TypesByName.FindValue(name, nullptr);
+    if (found == nullptr) found = ExternalTypes.FindValue(name, nullptr);
+    if (found != nullptr) {
+        ResolvedNames.Insert(name, found);
+        return found;
+    }
     Vorn::String text = type->ToString();
     Errors->Raise(Locate(location), ErrorCode::ReferenceToUndefinedType, text.Data());
     return Core::GetInstance().ErrorType;

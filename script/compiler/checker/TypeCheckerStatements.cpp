@@ -64,8 +64,8 @@ void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) 
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
-    if (function->This != nullptr && FindVisibleLocal(GlobalNames::This()) == nullptr)
-        ShowLocal(GlobalNames::This(), function->This, node);
+    const Vorn::String& thisName = GlobalNames::This();
+    if (function->This != nullptr && FindVisibleLocal(thisName) == nullptr) ShowLocal(thisName, function->This, node);
     context.Functions.PushBack(function);
     CheckStatements(node, context);
     if (Errors->WasError) return;
@@ -93,20 +93,25 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
 }
 
 void TypeChecker::ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope) {
-    *VisibleLocals.PushBack() = {&name, scope};
-    VisibleLocalsByName.Insert(name, variable);
+    *VisibleLocals.PushBack() = {&name, variable, scope};
 }
 
 // Scopes are left innermost first, so the scope's own locals are the last ones shown.
 void TypeChecker::ForgetLocals(const ScopeNode* scope) {
-    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) {
-        VisibleLocalsByName.Erase(VisibleLocalsByName.FindPair(*VisibleLocals.Back()->Name));
-        VisibleLocals.PopBack();
-    }
+    while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) VisibleLocals.PopBack();
 }
 
-Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
-    return VisibleLocalsByName.Count() == 0 ? nullptr : VisibleLocalsByName.FindValue(name, nullptr);
+// The hashes are compared first, which tells most names that differ apart without a call. A
+// local found by a name of its text held in another String keeps that String for its name, so
+// that the look-ups that follow with it, as of every "this" after the first, compare no text.
+Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) {
+    for (uint32_t i = VisibleLocals.Size(); i-- != 0;) {
+        VisibleLocal& local = *VisibleLocals[i];
+        if (local.Name->Hash() != name.Hash() || *local.Name != name) continue;
+        local.Name = &name;
+        return local.Local;
+    }
+    return nullptr;
 }
 
 // A name may not repeat one of the enclosing scopes, the function's parameters and "this"
@@ -259,7 +264,7 @@ bool TypeChecker::CheckCondition(SyntaxNode* owner, Child<ExpressionNode>& condi
     if (Errors->WasError) return false;
     condition->IoUsage = ExpressionNode::Read;
     Type* type = condition->ResultType;
-    if (InsertImplicitCast(condition.Slot(), Core::GetInstance().BooleanType)) return true;
+    if (InsertImplicitCast(condition.Slot(), CoreLibrary->BooleanType)) return true;
     Vorn::String name;
     RaiseError(owner, ErrorCode::ConditionMustBeABooleanType, TypeName(type, name));
     return false;

@@ -73,8 +73,9 @@ bool TypeChecker::ResolveTemplateInstances(uint32_t first, const NodeLocation& l
         const bool argumentsMade = TypeSlots.Size() == end || ResolveTemplateInstances(end, location);
         TypeSlots.SetCount(end);
         if (!argumentsMade) return false;
+        if (!(*slot)->IsTemplateInstantiation()) continue;
         auto* instance = NodeCast<BoundSyntaxType>(*slot);
-        if (instance == nullptr || !instance->IsTemplateInstantiation()) continue;
+        if (instance == nullptr) continue;
 
         String name = instance->ToString();
         bool exists =

@@ -159,6 +159,8 @@ TEST(CheckerDeclarationTest, CommentsAndAttributesDescribeDeclarations) {
         "  [Range(min: 0, max: 10)] var Distance : Real;\n"
         "  // Moves it.\n"
         "  function Move() {}\n"
+        "  //   \n"
+        "  var Blank : Real;\n"
         "}\n"
         "enum E {\n"
         "  // The first.\n"
@@ -189,6 +191,7 @@ TEST(CheckerDeclarationTest, CommentsAndAttributesDescribeDeclarations) {
     EXPECT_EQ(range.Parameters[1]->Value, 10);
     EXPECT_EQ(distance->IsHidden, 0);
     EXPECT_EQ(Text((*(*a->GetOverloadedInstanceFunctions(String("Move")))[0])->Description), "Moves it.");
+    EXPECT_EQ(a->GetInstanceField(String("Blank"))->Description, String());
     EXPECT_EQ(Text(checked->tree.Root->Enums[0]->Values[0]->IntegerProperty->Description), "The first.");
 }
 

@@ -7,6 +7,10 @@
 
 #include "CheckSource.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
+#include "script/types/Function.hpp"
+#include "script/types/Variable.hpp"
 
 namespace Mivra {
 namespace {
@@ -283,6 +287,23 @@ TEST(CheckerErrorTest, TypeNamesTakenByAnotherLibraryNameThatLibrary) {
     EXPECT_EQ(checked->FirstError(),
               "  In Test.mv at line 1, character 1:\n    A type with the same name 'Integer' has already been defined "
               "in the 'Core' library.\n      See  In <Unknown> at line 1, character 1");
+}
+
+// A tolerant sink goes on after the collision: the script's class is made, and every use of the
+// name, in a declaration or a body, before or after the class, names the script's own type.
+TEST(CheckerErrorTest, ATypeNameTakenAnywayNamesTheScriptsTypeEverywhere) {
+    std::unique_ptr<CheckedSource> checked = CheckCode(
+        "class A { var X : Integer; function F(a : Integer) : Integer { var b : Integer = a; return b; } }\n"
+        "class Integer {}\n"
+        "class B { var Y : Integer; }",
+        NativesModule(), true);
+    BoundType* own = checked->FindType("Integer");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(checked->FindType("A")->GetInstanceField(Vorn::String("X"))->PropertyType, own);
+    EXPECT_EQ(checked->FindType("B")->GetInstanceField(Vorn::String("Y"))->PropertyType, own);
+    FunctionNode* f = checked->FindFunction("A", "F");
+    EXPECT_EQ(f->DefinedFunction->FunctionType->Return, own);
+    EXPECT_EQ(f->Parameters[0]->CreatedVariable->ResultType, own);
 }
 
 TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
