@@ -39,47 +39,23 @@ TokenSource TokenSource::Named(const Vorn::String& library, const Vorn::String& 
         named.shared = Vorn::SharedRecord<Shared>(new Shared(CodeEntry{}, library, className, function, false));
         return named;
     }
-    Vorn::SharedRecord<Shared>& last = shared->LastNamed;
-    if (!last || !last->HasNames(library, className, function))
-        last = Vorn::SharedRecord<Shared>(new Shared(shared->Entry, library, className, function, true));
-    named.shared = last;
+    std::vector<Vorn::SharedRecord<Shared>>& kept = shared->NamedFromThis;
+    if (kept.empty() || !kept.back()->HasNames(library, className, function))
+        kept.emplace_back(new Shared(shared->Entry, library, className, function, true));
+    named.shared = IsBorrowed() ? kept.back().Borrowed() : kept.back();
     return named;
 }
 
-void TokenSourceCopies::Reset(const TokenSource& newSource) {
-    GiveBackUnused();
-    source = newSource;
-}
-
-bool TokenSourceCopies::CountAhead() {
-    if (!source.shared) return false;
-    source.shared->References.fetch_add(Batch, std::memory_order_relaxed);
-    countedAhead = Batch;
-    return true;
-}
-
-void TokenSourceCopies::GiveBackUnused() {
-    // The source's own reference keeps the count above zero.
-    if (countedAhead != 0) source.shared->References -= countedAhead;
-    countedAhead = 0;
-}
-
 void TokenSourceRenaming::Reset(const TokenSource& from, const TokenSource& to) {
-    GiveBackRenamed();
     original = from;
-    named.Reset(to);
+    named = to;
     isSet = true;
 }
 
 void TokenSourceRenaming::Clear() {
-    Reset(TokenSource(), TokenSource());
+    original = TokenSource();
+    named = TokenSource();
     isSet = false;
-}
-
-void TokenSourceRenaming::GiveBackRenamed() {
-    // The original's own reference keeps the count above zero.
-    if (renamed != 0) original.shared->References -= renamed;
-    renamed = 0;
 }
 
 CodeLocation Token::Location() const {

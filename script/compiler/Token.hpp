@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CodeLocation.hpp"
@@ -15,7 +16,9 @@ namespace Mivra {
 
 // The code entry that tokens were read from, counted and shared by the nodes made from them, so
 // that nodes may outlive the tokens and the entry; a syntax node's source also names the
-// library, class and function around the node. The empty source stands for no entry.
+// library, class and function around the node. The empty source stands for no entry. A source may
+// borrow its record instead of counting it, for a node of a syntax tree that keeps the record
+// alive; a copy of a borrowed source counts again.
 class TokenSource {
 public:
     TokenSource() = default;
@@ -29,15 +32,24 @@ public:
         return shared && shared->HasEntry ? shared->Entry.Origin : CodeLocation::UnknownOrigin();
     }
     // Whether the two share their entry and names: the same record, or both none.
-    bool IsSame(const TokenSource& other) const { return shared.operator->() == other.shared.operator->(); }
+    bool IsSame(const TokenSource& other) const { return shared.Get() == other.shared.Get(); }
     // The names around the code; empty while none were given.
     const Vorn::String& LibraryName() const;
     const Vorn::String& ClassName() const;
     const Vorn::String& FunctionName() const;
     // The same entry with the names. Sources named alike one after another from one source
-    // share one record, which that source keeps.
+    // share one record. That source keeps every source named from it, so the named source is
+    // borrowed when this one is.
     TokenSource Named(const Vorn::String& library, const Vorn::String& className,
                       const Vorn::String& function) const;
+    // The same source, borrowed: its holder makes sure that something holding this source, or
+    // a source this one was named from, outlives it.
+    TokenSource Borrowed() const {
+        TokenSource borrowed;
+        borrowed.shared = shared.Borrowed();
+        return borrowed;
+    }
+    bool IsBorrowed() const { return shared.IsBorrowed(); }
 
 private:
     // Counted atomically: the trees of several projects may be checked on several threads.
@@ -50,8 +62,8 @@ private:
         Vorn::String Library;
         Vorn::String Class;
         Vorn::String Function;
-        // The source last named from this one.
-        Vorn::SharedRecord<Shared> LastNamed;
+        // Every source named from this one, the last named last.
+        std::vector<Vorn::SharedRecord<Shared>> NamedFromThis;
         // False for names given to code from no entry.
         bool HasEntry = true;
         std::atomic<uint32_t> References{1};
@@ -63,76 +75,36 @@ private:
 
     Vorn::SharedRecord<Shared> shared;
 
-    friend class TokenSourceCopies;
     friend class TokenSourceRenaming;
 };
 
-// Hands out copies of one source to many locations. Their references are counted ahead in
-// batches, one atomic change of the count for many copies; those not handed out are given back
-// when the source is replaced or this goes.
-class TokenSourceCopies {
-public:
-    TokenSourceCopies() = default;
-    TokenSourceCopies(const TokenSourceCopies&) = delete;
-    TokenSourceCopies& operator=(const TokenSourceCopies&) = delete;
-    ~TokenSourceCopies() { GiveBackUnused(); }
-
-    // Hands out copies of this source from now on.
-    void Reset(const TokenSource& source);
-    // Another copy of the source; the empty source when it is empty.
-    TokenSource Copy() {
-        TokenSource copy;
-        if (countedAhead == 0 && !CountAhead()) return copy;
-        --countedAhead;
-        copy.shared = Vorn::SharedRecord<TokenSource::Shared>(source.shared.operator->());
-        return copy;
-    }
-
-private:
-    static constexpr uint32_t Batch = 1024;
-
-    // Counts a batch of references ahead; false for the empty source.
-    bool CountAhead();
-    void GiveBackUnused();
-
-    TokenSource source;
-    // References counted on the source's record for copies not yet handed out.
-    uint32_t countedAhead = 0;
-};
-
 // Puts one named source in place of one other source in many locations, as the type checker
-// names the nodes of a function, which mostly come from one code entry. Renaming changes no
-// count: the named source's references are counted ahead in batches, and those the locations
-// held on the other source are given back together when the pair is replaced or this goes.
+// names the nodes of a function, which mostly come from one code entry: a location is known to
+// take it by the address of its source alone. A location that borrows its source borrows the
+// named source too, changing no count.
 class TokenSourceRenaming {
 public:
     TokenSourceRenaming() = default;
     TokenSourceRenaming(const TokenSourceRenaming&) = delete;
     TokenSourceRenaming& operator=(const TokenSourceRenaming&) = delete;
-    ~TokenSourceRenaming() { GiveBackRenamed(); }
 
-    // From now on renames the source from, which may be the empty source, to the source to.
+    // From now on renames the source from, which may be the empty source, to the source to:
+    // from itself or a source named from it, which from keeps.
     void Reset(const TokenSource& from, const TokenSource& to);
     // Renames nothing until the next Reset.
     void Clear();
     // Whether the source is the one this renames.
-    bool Renames(const TokenSource& source) const {
-        return isSet && source.shared.operator->() == original.shared.operator->();
-    }
-    // Puts a copy of the named source in place of the source, which this must rename.
+    bool Renames(const TokenSource& source) const { return isSet && source.shared.Get() == original.shared.Get(); }
+    // Puts the named source in place of the source, which this must rename.
     void Rename(TokenSource& source) {
-        if (source.shared.Release() != nullptr) ++renamed;
-        source = named.Copy();
+        source.shared = source.IsBorrowed() ? named.shared.Borrowed() : named.shared;
     }
 
 private:
-    void GiveBackRenamed();
-
-    // The source renamed; held so that the references given back late never free it.
+    // The source renamed; held so that its record is not freed and its address not reused
+    // while this compares sources with it.
     TokenSource original;
-    TokenSourceCopies named;
-    // References of the renamed locations on the original source, not yet given back.
-    uint32_t renamed = 0;
+    TokenSource named;
     bool isSet = false;
 };
 

@@ -34,7 +34,20 @@ bool Parser::RaiseNestingError() {
 
 void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode) {
     if (tokens.Size() == 0 || (tokens.Size() == 1 && tokens[0]->Id == TokenId::End)) return;
+    if (tokens.Back()->Id != TokenId::End) {
+        // Read from a copy that ends with the End token, which stands for every position past
+        // the last token: a token from no entry at the first line and character.
+        Vorn::Array<Token> ended(tokens);
+        Token* end = ended.PushBack();
+        *end = Token();
+        end->Id = TokenId::End;
+        ParseTokens(ended, tree, expressionMode);
+        return;
+    }
     NodeArena::Scope arena(tree.Root->Arena);
+    KeptSources = &tree.Root->Sources;
+    KeptEntry = nullptr;
+    KeptSource = TokenSource();
     Tokens = tokens.begin();
     TokenCount = tokens.Size();
     Index = 0;
@@ -76,8 +89,17 @@ void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, boo
     DestroyPendingAttributes();
 }
 
+void Parser::KeepSourceOf(const Token& token) {
+    KeptEntry = token.Entry;
+    const TokenSource& source = token.Source();
+    KeptSource = source.Borrowed();
+    // Tokens come entry after entry; only backtracking over the end of an entry meets one again.
+    if (token.Entry != nullptr && (KeptSources->empty() || !KeptSources->back().IsSame(source)))
+        KeptSources->push_back(source);
+}
+
 void Parser::ExpressionProgram(TreeRecord& tree) {
-    const NodeLocation first(Current());
+    const NodeLocation first = LocationOf(Current());
     Owned<ClassNode> program = MakeAt<ClassNode>(first);
     program->Name = String("[ExpressionProgram]");
     Owned<FunctionNode> main = MakeAt<FunctionNode>(first);
@@ -102,16 +124,6 @@ bool Parser::EndsWithinEntry(uint32_t start) const {
     const Token& last = LastConsumed();
     return last.Id == TokenId::EndScope && last.Entry == TokenAt(start).Entry;
 }
-
-const Token& Parser::EndOfTokens() {
-    static const Token end = [] {
-        Token token;
-        token.Id = TokenId::End;
-        return token;
-    }();
-    return end;
-}
-
 
 bool Parser::AcceptTokens(std::initializer_list<std::pair<TokenId, const Token**>> expected) {
     uint32_t at = Index;

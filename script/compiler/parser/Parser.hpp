@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
@@ -55,10 +56,10 @@ private:
     class NestingGuard;
 
     // Token cursor and matching.
-    // Read for every token a production tries, so defined here to be inlined.
-    const Token& TokenAt(uint32_t index) const { return index < TokenCount ? Tokens[index] : EndOfTokens(); }
-    // Stands for every position past the end of a token array that lacks its End token.
-    static const Token& EndOfTokens();
+    // Read for every token a production tries, so defined here to be inlined. No production
+    // moves past the End token that the tokens end with, as none accepts it, so the index
+    // never passes the last token.
+    const Token& TokenAt(uint32_t index) const { return Tokens[index]; }
     const Token& Current() const { return TokenAt(Index); }
     // The token that the start of the innermost production stands on.
     const Token& StartToken() const { return TokenAt(ProductionStart); }
@@ -150,6 +151,13 @@ private:
     bool RaiseNestingError();
 
     // Node locations.
+    // Where the token is, for a node: the location borrows the token's source, which the tree
+    // keeps. Made for every node, so defined here.
+    NodeLocation LocationOf(const Token& token) {
+        if (token.Entry != KeptEntry) KeepSourceOf(token);
+        return NodeLocation(token, KeptSource.Borrowed());
+    }
+    void KeepSourceOf(const Token& token);
     template <typename T>
     Owned<T> MakeAt(NodeLocation location) {
         // Every field of a node has its own initial value, so the memory is not cleared first.
@@ -160,7 +168,7 @@ private:
     }
     template <typename T>
     Owned<T> MakeAt(const Token& token) {
-        return MakeAt<T>(NodeLocation(token));
+        return MakeAt<T>(LocationOf(token));
     }
     template <typename T>
     Owned<T> MakeAtStart() {
@@ -284,6 +292,11 @@ private:
     // position keeps the one it replaced.
     uint32_t ProductionStart = 0;
     uint32_t Index = 0;
+    // The sources that the tree keeps for its nodes; the entry of the last one kept and its
+    // source, borrowed.
+    std::vector<TokenSource>* KeptSources = nullptr;
+    const TokenEntry* KeptEntry = nullptr;
+    TokenSource KeptSource;
     // Parsed attributes that no declaration has taken yet; the parser owns them.
     Vorn::Array<AttributeNode*> PendingAttributes;
     // How deeply the productions being parsed nest.

@@ -77,7 +77,7 @@ constexpr TokenSet InterpolationEnds = {TokenId::EndStringInterpolate, TokenId::
 // that it was made for.
 UnnamedOperandNode* ObjectOf(CreationCallNode& creation, const NodeLocation& location) {
     auto* object = new UnnamedOperandNode();
-    object->Location = location;
+    object->Location = location.CopyWithinTree();
     object->Target = &creation;
     return object;
 }
@@ -160,7 +160,7 @@ Owned<ExpressionNode> Parser::BinaryLevel(uint32_t lowestLevel) {
 // Located where the left operand is, with the operator as the position that messages point at.
 Owned<ExpressionNode> Parser::MakeBinary(ExpressionNode* left, const Token& operatorToken, ExpressionNode* right) {
     auto* node = new BinaryOperatorNode;
-    node->Location = left->Location;
+    node->Location = left->Location.CopyWithinTree();
     node->Location.PrimaryLine = operatorToken.Line;
     node->Location.PrimaryCharacter = operatorToken.Character;
     node->LeftOperand = Adopt(*node, left);
@@ -321,7 +321,7 @@ Owned<ExpressionNode> Parser::Value() {
         ++Index;
         Owned<ValueNode> value(first.Id == TokenId::LowerIdentifier ? new LocalVariableReferenceNode(first)
                                                                     : new ValueNode(first));
-        value->Location = NodeLocation(first);
+        value->Location = LocationOf(first);
         return value;
     }
     // The other forms are tried in turn, each only where its first token stands.
@@ -365,7 +365,7 @@ Owned<StringInterpolantNode> Parser::StringInterpolant() {
 Owned<ValueNode> Parser::MakeStringPiece(const Token& token) {
     Owned<ValueNode> piece(new ValueNode(token));
     piece->Value.Id = TokenId::StringLiteral;
-    piece->Location = NodeLocation(Current());
+    piece->Location = LocationOf(Current());
     return piece;
 }
 

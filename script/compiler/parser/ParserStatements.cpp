@@ -276,7 +276,7 @@ Owned<ForEachNode> Parser::ForEach() {
     node->NonTraversedVariable = Clone(variable.get());
     node->NonTraversedRange = Clone(range.get());
 
-    const NodeLocation location = range->Location;
+    const NodeLocation location = range->Location.CopyWithinTree();
     String rangeName = String::Concatenate(Vorn::StringRange("["), variable->Name.All(), Vorn::StringRange("Range]"));
     Owned<LocalVariableNode> rangeVariable = MakeAt<LocalVariableNode>(location);
     rangeVariable->Name = rangeName;

@@ -5,7 +5,7 @@
 namespace Mivra {
 MemberAccessNode* MakeMemberAccess(ExpressionNode* object, const Vorn::String& name, const NodeLocation& location) {
     auto* access = new MemberAccessNode();
-    access->Location = location;
+    access->Location = location.CopyWithinTree();
     access->LeftOperand = object;
     if (object != nullptr) object->Parent = access;
     access->Operator = TokenId::Access;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "script/compiler/syntax/SyntaxNode.hpp"
 #include "support/Array.hpp"
@@ -30,6 +31,9 @@ public:
     // What the parser makes for the tree comes from here; declared first, so that it is freed
     // after everything else the root holds.
     NodeArena Arena;
+    // The sources of the code entries that the tree was read from, which the locations of its
+    // nodes borrow, and with them every source named from them.
+    std::vector<TokenSource> Sources;
     NodeList<ClassNode> Classes;
     NodeList<EnumNode> Enums;
     // Every class and enum in source order; references into the two lists.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/Token.hpp"
@@ -12,19 +13,26 @@ namespace Mivra {
 // (shared with its tokens) together with the names of the library, class and function around
 // it, which the type checker sets and the nodes of one function share; its first and last line
 // and character; and the position that messages point at. A full CodeLocation is built from it
-// only when a message, a stack trace or the debugger asks for one.
+// only when a message, a stack trace or the debugger asks for one. The nodes of a tree borrow
+// their sources, which the tree keeps, rather than count them; any other copy counts its source,
+// and so may outlive the tree.
 class NodeLocation {
 public:
     NodeLocation() = default;
-    // Starts, ends and points where the token does. Made for every node, so defined here.
-    explicit NodeLocation(const Token& token)
+    // Starts, ends and points where the token does, in the token's source.
+    explicit NodeLocation(const Token& token) : NodeLocation(token, token.Source()) {}
+    // The same in the source given: the token's own, or a borrowed copy of it for a node of a
+    // tree that keeps it. Made for every node, so defined here.
+    NodeLocation(const Token& token, TokenSource source)
         : StartLine(token.Line),
           EndLine(token.EndLine()),
           StartCharacter(token.Character),
           EndCharacter(token.EndCharacter),
           PrimaryLine(token.Line),
           PrimaryCharacter(token.Character),
-          Source(token.Source()) {}
+          Source(std::move(source)) {}
+    // A copy for a node of the same tree, which borrows the source when this one does.
+    NodeLocation CopyWithinTree() const { return NodeLocation(*this, Source.IsBorrowed() ? Source.Borrowed() : Source); }
 
     // The full location.
     operator CodeLocation() const;
@@ -77,7 +85,16 @@ public:
     int32_t PrimaryCharacter = 1;
 
 private:
-    // The entry and the names around the node.
+    NodeLocation(const NodeLocation& positions, TokenSource source)
+        : StartLine(positions.StartLine),
+          EndLine(positions.EndLine),
+          StartCharacter(positions.StartCharacter),
+          EndCharacter(positions.EndCharacter),
+          PrimaryLine(positions.PrimaryLine),
+          PrimaryCharacter(positions.PrimaryCharacter),
+          Source(std::move(source)) {}
+
+    // The entry and the names around the node; borrowed by the nodes of a tree that keeps it.
     TokenSource Source;
 };
 

@@ -32,7 +32,7 @@ public:
     SyntaxNode() = default;
     // Copies the location only: the copy has no parent until the tree's links are fixed, and
     // no comments.
-    SyntaxNode(const SyntaxNode& other) : Location(other.Location) {}
+    SyntaxNode(const SyntaxNode& other) : Location(other.Location.CopyWithinTree()) {}
     SyntaxNode& operator=(const SyntaxNode&) = delete;
 
     // From the arena of the tree being parsed, or else counted on the heap "Global", like the

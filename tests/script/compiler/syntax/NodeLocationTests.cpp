@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "script/compiler/TokenStore.hpp"
@@ -80,9 +81,9 @@ TEST(NodeLocationTest, NodesNamedAlikeShareTheirNamesAndRenamingOneLeavesTheOthe
     EXPECT_EQ(CodeLocation(made).FunctionName, String("Update"));
 }
 
-// Renaming swaps sources without counting each swap: every location must end with the named
-// source of its own, keep its positions, and outlive the renaming, the original source and each
-// other without a record freed early or kept for ever (the sanitizers see both).
+// Every location must end with the named source of its own, keep its positions, and outlive the
+// renaming, the original source and each other without a record freed early or kept for ever
+// (the sanitizers see both).
 TEST(NodeLocationTest, RenamingGivesTheNamedSourceOnlyToLocationsOfTheSourceRenamed) {
     const CodeEntry entry{String("class A {}"), String("Game.mv"), nullptr};
     const CodeEntry other{String("class B {}"), String("Other.mv"), nullptr};
@@ -94,7 +95,6 @@ TEST(NodeLocationTest, RenamingGivesTheNamedSourceOnlyToLocationsOfTheSourceRena
         EXPECT_FALSE(first.Rename(renaming));
         first.NameScope(String("Game"), String("A"), String("Update"), renaming);
 
-        // More than one batch of counted copies.
         for (int32_t line = 1; line <= 2500; ++line) {
             token.Line = line;
             NodeLocation location(token);
@@ -133,6 +133,42 @@ TEST(NodeLocationTest, RenamingGivesTheNamedSourceOnlyToLocationsOfTheSourceRena
     EXPECT_EQ(made.Origin, CodeLocation().Origin);
     EXPECT_EQ(made.FunctionName, String("Draw"));
     EXPECT_FALSE(locations[2500].SameSource(locations[0]));
+}
+
+// The nodes of a tree borrow the sources that the tree keeps, and take named sources borrowed
+// too; a copy made of a borrowed location counts its source, and so outlives the keeper, while a
+// copy within the tree borrows. Freeing a record early or keeping it for ever shows in the
+// sanitizers.
+TEST(NodeLocationTest, CopiesOfBorrowedLocationsOutliveTheSourcesKeeper) {
+    const CodeEntry entry{String("class A {}"), String("Game.mv"), nullptr};
+    const Token token = TokenOf(entry);
+    std::vector<NodeLocation> copies;
+    {
+        auto kept = std::make_unique<TokenSource>(entry);
+        TokenSourceRenaming renaming;
+        NodeLocation first(token, kept->Borrowed());
+        first.NameScope(String("Game"), String("A"), String("Update"), renaming);
+        NodeLocation renamed = NodeLocation(token, kept->Borrowed()).CopyWithinTree();
+        EXPECT_TRUE(renamed.Rename(renaming));
+        EXPECT_TRUE(renamed.SameSource(first));
+        NodeLocation unnamed(token, kept->Borrowed());
+        NodeLocation named = unnamed.CopyWithinTree();
+        named.NameScope(String("Game"), String("A"), String("Draw"));
+        copies.push_back(first);
+        copies.push_back(renamed);
+        copies.push_back(unnamed);
+        copies.push_back(named);
+        kept.reset();
+    }
+
+    const char* functions[] = {"Update", "Update", "", "Draw"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const CodeLocation full = copies[i];
+        EXPECT_EQ(full.Origin, entry.Origin);
+        EXPECT_EQ(full.StartLine, 2);
+        EXPECT_EQ(full.FunctionName, String(functions[i]));
+    }
+    EXPECT_TRUE(copies[0].SameSource(copies[1]));
 }
 
 // Two locations share their source when they hold one record, or when neither holds any.
