@@ -102,12 +102,9 @@ BlockArena::~BlockArena() {
     }
 }
 
-void* BlockArena::Allocate(size_t size, size_t alignment) {
-    auto start = AlignUp(reinterpret_cast<uintptr_t>(cursor), alignment);
-    if (cursor == nullptr || start + size > reinterpret_cast<uintptr_t>(limit)) {
-        if (!OpenBlock(size, alignment)) return nullptr;
-        start = AlignUp(reinterpret_cast<uintptr_t>(cursor), alignment);
-    }
+void* BlockArena::AllocateInNewBlock(size_t size, size_t alignment) {
+    if (!OpenBlock(size, alignment)) return nullptr;
+    const uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(cursor), alignment);
     cursor = reinterpret_cast<unsigned char*>(start + size);
     return reinterpret_cast<void*>(start);
 }

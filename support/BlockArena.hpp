@@ -21,7 +21,13 @@ public:
 
     // Uninitialised room for size bytes at a multiple of alignment (a power of two of at most
     // the alignment of std::max_align_t); null when no block can be had.
-    void* Allocate(size_t size, size_t alignment);
+    void* Allocate(size_t size, size_t alignment) {
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(cursor) + alignment - 1) & ~(alignment - 1);
+        if (cursor == nullptr || start + size > reinterpret_cast<uintptr_t>(limit))
+            return AllocateInNewBlock(size, alignment);
+        cursor = reinterpret_cast<unsigned char*>(start + size);
+        return reinterpret_cast<void*>(start);
+    }
 
     // An object of the type made in the arena from the arguments; throws std::bad_alloc when
     // there is no room, as new does.
@@ -37,6 +43,8 @@ private:
         Block* Previous;
         size_t Size;
     };
+    // Allocate when the open block has no room: opens one that holds the request.
+    void* AllocateInNewBlock(size_t size, size_t alignment);
     // Opens a block that holds at least size bytes at the alignment after its header; false
     // when none can be had.
     bool OpenBlock(size_t size, size_t alignment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "support/Array.hpp"
 #include "support/PagedBuffer.hpp"
@@ -29,17 +30,38 @@ public:
     explicit PagedArena(Memory::Heap* heap) : records(heap), buffer(heap) {}
     PagedArena(const PagedArena&) = delete;
     PagedArena& operator=(const PagedArena&) = delete;
-    ~PagedArena();
+    ~PagedArena() {
+        // Most arenas of a library's functions never hold a block.
+        if (records.Size() != 0 || buffer.PageCount() != 0) Clear();
+    }
 
     // A zero-filled block of size rounded up to a multiple of 4, at a multiple of 4 bytes. A
     // rounded size of PageSize or more is refused: null, offset 0, and the arena is left
     // unchanged. The offset is written when offset is given.
     void* Allocate(uint32_t size, DestroyCallback destroy = nullptr, CopyCallback copy = nullptr,
-                   uint32_t* offset = nullptr);
+                   uint32_t* offset = nullptr) {
+        return AllocateAligned(size, 4, destroy, copy, offset);
+    }
     // The same at a multiple of alignment (a power of two of at least 4), for a block that
-    // holds pointers; the bytes skipped to reach it belong to no block.
-    void* AllocateAligned(uint32_t size, uint32_t alignment, DestroyCallback destroy = nullptr,
-                          CopyCallback copy = nullptr, uint32_t* offset = nullptr);
+    // holds pointers; the bytes skipped to reach it belong to no block. Inlined, so that a
+    // constant size zero-fills with a few stores.
+    [[gnu::always_inline]] void* AllocateAligned(uint32_t size, uint32_t alignment, DestroyCallback destroy = nullptr,
+                          CopyCallback copy = nullptr, uint32_t* offset = nullptr) {
+        // Rounded in 64 bits so that a size near the 32-bit limit cannot wrap to a small one.
+        const uint64_t rounded = (uint64_t(size) + 3) & ~uint64_t(3);
+        if (rounded >= PageSize) {
+            if (offset != nullptr) *offset = 0;
+            return nullptr;
+        }
+        const auto blockSize = static_cast<uint32_t>(rounded);
+        buffer.total += blockSize;
+        uint32_t blockOffset = 0;
+        void* block = buffer.Allocate(blockSize, &blockOffset, alignment);
+        std::memset(block, 0, blockSize);
+        if (offset != nullptr) *offset = blockOffset;
+        if (destroy != nullptr || copy != nullptr) records.PushBack(BlockRecord{blockOffset, destroy, copy});
+        return block;
+    }
 
     // Calls the destroy callbacks in allocation order, then frees every page. The record and
     // page tables keep their storage.

@@ -29,7 +29,9 @@ public:
     explicit PagedBuffer(Memory::Heap* heap) : pages(heap) {}
     PagedBuffer(const PagedBuffer&) = delete;
     PagedBuffer& operator=(const PagedBuffer&) = delete;
-    ~PagedBuffer();
+    ~PagedBuffer() {
+        if (pages.Size() != 0) FreePages();
+    }
 
     // Appends an empty page to the page table and returns its entry.
     PageEntry* NewPage();
@@ -38,7 +40,20 @@ public:
     // bytes from the first multiple of alignment on, else from the start of a new page. A size
     // of PageSize or more cannot fit any page: it gives null and offset 0. The offset is
     // written when offset is given. alignment is a power of two.
-    void* Allocate(uint32_t size, uint32_t* offset = nullptr, uint32_t alignment = 1);
+    void* Allocate(uint32_t size, uint32_t* offset = nullptr, uint32_t alignment = 1) {
+        if (pages.Size() != 0) {
+            PageEntry* last = pages.Back();
+            // Pages start at addresses aligned for any value, so an aligned position is an
+            // aligned address.
+            const uint32_t start = (last->used + alignment - 1) & ~(alignment - 1);
+            if (start < PageSize && size < PageSize - start) {
+                last->used = start + size;
+                if (offset != nullptr) *offset = (pages.Size() - 1) * PageSize + start;
+                return last->page + start;
+            }
+        }
+        return AllocateOnNewPage(size, offset);
+    }
 
     // The address of the byte at offset.
     unsigned char* At(uint32_t offset) const { return pages[offset / PageSize]->page + offset % PageSize; }
@@ -52,6 +67,9 @@ public:
 
 private:
     friend class PagedArena;
+
+    // Allocate when the last page has no room: from the start of a new page.
+    void* AllocateOnNewPage(uint32_t size, uint32_t* offset);
 
     Array<PageEntry> pages;
     // Bytes handed out through the owning PagedArena, which alone changes it.

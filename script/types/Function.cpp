@@ -13,7 +13,11 @@
 namespace Mivra {
 
 Function::Function(Vorn::Memory::Heap* finishedHeap)
-    : Member(finishedHeap), Variables(finishedHeap), ConstantPages(finishedHeap), Handlers(finishedHeap) {}
+    : Member(finishedHeap),
+      Variables(finishedHeap),
+      ConstantPages(finishedHeap),
+      Handlers(finishedHeap),
+      RunSources(finishedHeap) {}
 
 BoundType* Function::GetDerivedType() const { return TypeId<Function>(); }
 
@@ -30,23 +34,32 @@ Vorn::String Function::ToSignatureString() const {
 }
 
 std::optional<CodeLocation> Function::GetCodeLocation(int32_t programCounter) const {
-    const NodeLocation* location = GetNodeLocation(programCounter);
-    if (location == nullptr) return std::nullopt;
+    std::optional<NodeLocation> location = GetNodeLocation(programCounter);
+    if (!location) return std::nullopt;
     return CodeLocation(*location);
 }
 
-const NodeLocation* Function::GetNodeLocation(int32_t programCounter) const {
-    if (programCounter < 0) return nullptr;
+std::optional<NodeLocation> Function::GetNodeLocation(int32_t programCounter) const {
+    if (programCounter < 0) return std::nullopt;
     // The offsets ascend: records are emitted one after another.
     const uint32_t offset = static_cast<uint32_t>(programCounter);
     const uint32_t* found = std::lower_bound(InstructionOffsets.begin(), InstructionOffsets.end(), offset);
-    if (found == InstructionOffsets.end() || *found != offset) return nullptr;
+    if (found == InstructionOffsets.end() || *found != offset) return std::nullopt;
     const auto record = static_cast<uint32_t>(found - InstructionOffsets.begin());
     // Every record lies in a run: the first run starts at record 0.
-    const LocationRun* following = std::upper_bound(
-        LocationRuns.begin(), LocationRuns.end(), record,
-        [](uint32_t index, const LocationRun& run) { return index < run.FirstRecord; });
-    return &(following - 1)->Location;
+    const LocationRun& run = *(std::upper_bound(LocationRuns.begin(), LocationRuns.end(), record,
+                                                [](uint32_t index, const LocationRun& each) {
+                                                    return index < each.FirstRecord;
+                                                }) -
+                               1);
+    NodeLocation location = *RunSources[run.Source];
+    location.StartLine = run.StartLine;
+    location.EndLine = run.EndLine;
+    location.StartCharacter = run.StartCharacter;
+    location.EndCharacter = run.EndCharacter;
+    location.PrimaryLine = run.PrimaryLine;
+    location.PrimaryCharacter = run.PrimaryCharacter;
+    return location;
 }
 
 namespace {
@@ -76,9 +89,27 @@ void MoveToFittedBlock(Vorn::Array<T>& array, Vorn::Memory::Heap* heap, uint32_t
 }  // namespace
 
 void Function::StartLocationRun(const NodeLocation& location) {
-    MakeRoomForOne(LocationRuns, RunsStart);
-    LocationRuns.PushBack({InstructionOffsets.Size(), location});
+    // Nearly always the source of the run before.
+    uint32_t source = LocationRuns.Size() != 0 ? LocationRuns.Back()->Source : 0;
+    if (RunSources.Size() == 0 || !RunSources[source]->SameSource(location)) source = FindRunSource(location);
+    const uint32_t count = LocationRuns.Size();
+    if (count == LocationRuns.Capacity()) GrowLocationRuns();
+    // Written into the room made above, with no growth check of its own to keep beside it.
+    *LocationRuns.end() = {InstructionOffsets.Size(), source, location.StartLine, location.EndLine,
+                           location.StartCharacter, location.EndCharacter, location.PrimaryLine,
+                           location.PrimaryCharacter};
+    LocationRuns.SetCount(count + 1);
 }
+
+uint32_t Function::FindRunSource(const NodeLocation& location) {
+    for (uint32_t source = 0; source < RunSources.Size(); ++source)
+        if (RunSources[source]->SameSource(location)) return source;
+    MakeRoomForOne(RunSources, 1);
+    RunSources.PushBack(location);
+    return RunSources.Size() - 1;
+}
+
+void Function::GrowLocationRuns() { MakeRoomForOne(LocationRuns, RunsStart); }
 
 void Function::GrowInstructionOffsets() { MakeRoomForOne(InstructionOffsets, RecordsStart); }
 

@@ -52,8 +52,8 @@ public:
     // The source of the instruction at the program counter, built when asked; none before the
     // function started (-1), while a native runs (-2) and for an offset without a location.
     std::optional<CodeLocation> GetCodeLocation(int32_t programCounter) const;
-    // The same in the compact form it is kept in; null where GetCodeLocation has none.
-    const NodeLocation* GetNodeLocation(int32_t programCounter) const;
+    // The same in the compact form of the nodes; none where GetCodeLocation has none.
+    std::optional<NodeLocation> GetNodeLocation(int32_t programCounter) const;
     uint64_t Hash() const;
 
     // Appends a zero-filled record of the kind to the code, with the opcode written, and
@@ -116,30 +116,45 @@ public:
     // executor takes instead while debug events are on. Made on the heap of the finished code.
     Vorn::Array<const void*> Handlers;
     // Records the offset and source of a record that follows every record recorded before.
-    void AddInstruction(uint32_t offset, const NodeLocation& location) {
-        if (LocationRuns.Size() == 0 || !LocationRuns.Back()->Location.SamePlace(location)) StartLocationRun(location);
-        if (InstructionOffsets.Size() == InstructionOffsets.Capacity()) GrowInstructionOffsets();
-        InstructionOffsets.PushBack(offset);
+    // Inlined into the emitting calls, as ReserveInstruction is.
+    [[gnu::always_inline]] void AddInstruction(uint32_t offset, const NodeLocation& location) {
+        if (LocationRuns.Size() == 0 || !InLastRun(location)) StartLocationRun(location);
+        const uint32_t count = InstructionOffsets.Size();
+        if (count == InstructionOffsets.Capacity()) GrowInstructionOffsets();
+        // Written into the room made above, with no growth check of its own to keep beside it.
+        *InstructionOffsets.end() = offset;
+        InstructionOffsets.SetCount(count + 1);
     }
 
     // The offset of every emitted record, in emission order.
     Vorn::Array<uint32_t> InstructionOffsets;
     // Records emitted one after another from one place, from the record at
-    // InstructionOffsets[FirstRecord] to the next run's first.
+    // InstructionOffsets[FirstRecord] to the next run's first: the place's positions, and its
+    // entry and names as those of RunSources[Source].
     struct LocationRun {
         uint32_t FirstRecord;
-        NodeLocation Location;
+        uint32_t Source;
+        int32_t StartLine;
+        int32_t EndLine;
+        int32_t StartCharacter;
+        int32_t EndCharacter;
+        int32_t PrimaryLine;
+        int32_t PrimaryCharacter;
     };
-    // The sources of the records, in the compact form of the nodes: few are ever looked at.
+    // Where the records came from, in runs: few are ever looked at.
     Vorn::Array<LocationRun> LocationRuns;
+    // A location of each source that the runs name, in order of first use; the code of most
+    // functions comes from one. Runs keep an index here rather than a counted copy of the source.
+    Vorn::Array<NodeLocation> RunSources;
 
 private:
     // Room for the InvalidInstruction word that follows the code.
     static constexpr uint32_t EndMarkSize = sizeof(int32_t);
 
     // Zero-filled room for a record of size bytes at the end of the code, which grows by
-    // doubling. The record's offset is CodeSize() before the call.
-    void* ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
+    // doubling. The record's offset is CodeSize() before the call. Inlined into every emitting
+    // call, which then leaves only the slow steps out of line.
+    [[gnu::always_inline]] void* ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
         assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
                size == GetInstructionSize(opcode) && "the record kind of the opcode");
         const uint32_t offset = CodeSize();
@@ -151,8 +166,19 @@ private:
         ExecutableCode.SetCount(offset + size);
         return room;
     }
+    // Whether the location is the place of the last run.
+    bool InLastRun(const NodeLocation& location) const {
+        const LocationRun& run = *LocationRuns.Back();
+        return run.StartLine == location.StartLine && run.EndLine == location.EndLine &&
+               run.StartCharacter == location.StartCharacter && run.EndCharacter == location.EndCharacter &&
+               run.PrimaryLine == location.PrimaryLine && run.PrimaryCharacter == location.PrimaryCharacter &&
+               RunSources[run.Source]->SameSource(location);
+    }
     // The slow steps of emitting: a new location run, and more room for the offsets and code.
     void StartLocationRun(const NodeLocation& location);
+    // The index in RunSources of the location's source, which is added when it is new.
+    uint32_t FindRunSource(const NodeLocation& location);
+    [[gnu::noinline]] void GrowLocationRuns();
     void GrowInstructionOffsets();
     void GrowCode(uint32_t needed);
 };

@@ -19,8 +19,8 @@ void SendOpcodeEvent(const CallFrame& frame, const Vorn::String& name, int32_t l
     event.CalledFunction = frame.CalledFunction;
     event.ProgramCounter = frame.ProgramCounter;
     event.FrameStackOffset = static_cast<uint32_t>(frame.StackBase - state->GetStackStart());
-    const NodeLocation* location = frame.CalledFunction->GetNodeLocation(locationCounter);
-    event.Location = location != nullptr ? &state->EventLocations.Of(*location) : nullptr;
+    std::optional<NodeLocation> location = frame.CalledFunction->GetNodeLocation(locationCounter);
+    event.Location = location ? &state->EventLocations.Of(*location) : nullptr;
     listeners->Send(&event);
 }
 
