@@ -63,6 +63,10 @@ public:
     int32_t Here() const { return static_cast<int32_t>(function->CodeSize()); }
     // Records emitted from now on come from this source line.
     void AtLine(int32_t line) { location.PrimaryLine = location.StartLine = location.EndLine = line; }
+    // Records emitted from now on come from code named so.
+    void InScope(const Vorn::String& className, const Vorn::String& functionName) {
+        location.NameScope(Vorn::String("Test"), className, functionName);
+    }
 
     template <typename Record>
     Record& Emit(Instruction opcode) {

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ExecutorFixture.hpp"
@@ -32,6 +34,32 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     EXPECT_EQ(std::memcmp(function->ExecutableCode.begin(), &emitted, sizeof(emitted)), 0);
     EXPECT_EQ(function->GetCodeLocation(36)->PrimaryLine, 4);
     EXPECT_FALSE(function->GetCodeLocation(4).has_value());
+}
+
+// A function's records may come from code of several names, as a constructor's from its class's
+// field initialisers: each record keeps its own, also where a name comes back after another.
+TEST_F(InstructionFormatTest, RecordsFromCodeOfSeveralNamesKeepEachTheirOwn) {
+    Function* function = Script("Mixed");
+    LayOut();
+    Assembler code(function);
+    const std::vector<std::pair<const char*, int32_t>> places = {
+        {"First", 3}, {"First", 4}, {"Second", 4}, {"First", 4}, {"Third", 5}, {"Second", 6}};
+    std::vector<int32_t> offsets;
+    for (const auto& [name, line] : places) {
+        code.InScope(Vorn::String(name), Vorn::String("Run"));
+        code.AtLine(line);
+        offsets.push_back(code.Here());
+        code.Bare(Instruction::Return);
+    }
+    Finish();
+
+    for (size_t i = 0; i < places.size(); ++i) {
+        const std::optional<CodeLocation> location = function->GetCodeLocation(offsets[i]);
+        ASSERT_TRUE(location.has_value()) << i;
+        EXPECT_STREQ(location->ClassName.Data(), places[i].first) << i;
+        EXPECT_EQ(location->PrimaryLine, places[i].second) << i;
+        EXPECT_STREQ(location->LibraryName.Data(), "Test") << i;
+    }
 }
 
 TEST_F(InstructionFormatTest, RecordsKeepTheirOffsetsAndFieldsAsTheCodeGrows) {
