@@ -148,8 +148,7 @@ private:
     };
     void ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope);
     void ForgetLocals(const ScopeNode* scope);
-    // The name must outlive the local's scope: it is kept as the local's name.
-    Variable* FindVisibleLocal(const Vorn::String& name);
+    Variable* FindVisibleLocal(const Vorn::String& name) const;
 
     // Pass 6 checks each node by its class, a node of a class it has no check for by checking
     // its children, and stops at the first error unless the sink is tolerant. The slots of the
@@ -280,9 +279,9 @@ private:
     // Every type made for a class or enum of the tree, template instances included, in order.
     Vorn::Array<BoundType*> CreatedTypes;
     // The visible locals in order of definition, with the scope each lies in; the names are
-    // those of the declaring or referring nodes, or the static name of "this". Names never
-    // repeat, as a local may not hide another. A function sees few locals at once, and a name is
-    // most often one defined lately, so they are searched from the last one back.
+    // those of the declaring nodes, or the static name of "this". Names never repeat, as a local
+    // may not hide another. A function sees few locals at once, and a name is most often one
+    // defined lately, so they are searched from the last one back.
     struct VisibleLocal {
         const Vorn::String* Name;
         Variable* Local;

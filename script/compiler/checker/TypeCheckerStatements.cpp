@@ -101,15 +101,11 @@ void TypeChecker::ForgetLocals(const ScopeNode* scope) {
     while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) VisibleLocals.PopBack();
 }
 
-// The hashes are compared first, which tells most names that differ apart without a call. A
-// local found by a name of its text held in another String keeps that String for its name, so
-// that the look-ups that follow with it, as of every "this" after the first, compare no text.
-Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) {
+// The hashes are compared first, which tells most names that differ apart without a call.
+Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
     for (uint32_t i = VisibleLocals.Size(); i-- != 0;) {
-        VisibleLocal& local = *VisibleLocals[i];
-        if (local.Name->Hash() != name.Hash() || *local.Name != name) continue;
-        local.Name = &name;
-        return local.Local;
+        const VisibleLocal& local = *VisibleLocals[i];
+        if (local.Name->Hash() == name.Hash() && *local.Name == name) return local.Local;
     }
     return nullptr;
 }
