@@ -14,7 +14,7 @@ class IEntity;
 class IComponent : public Mivra::EventHandler {
 public:
     // Every component passes enabled = true.
-    IComponent(int typeId, IEntity* owner, const char* name, bool enabled) : enabled(enabled), typeId(typeId), name(name), owner(owner) {
+    IComponent(int typeId, IEntity* owner, const char* name, bool enabled) : name(name), owner(owner), typeId(typeId), enabled(enabled) {
         Mivra::LiveObjects::Add(this);
     }
     ~IComponent() override { Mivra::LiveObjects::Remove(this); }
@@ -35,20 +35,23 @@ public:
     const std::string& GetName() const { return name; }
     IEntity* GetOwner() const { return owner; }
 
-    // The graphics and physics systems skip disabled renderers and bodies; gameplay switches it.
-    bool enabled;
-    // Set by the script constructors: the component's memory belongs to a script heap, which
-    // frees it when the script's last handle goes, so no component table may take it.
-    bool ownedByScript = false;
-
 protected:
     // A component that stops following its object (a particle emitter left behind) clears it.
     void SetOwner(IEntity* newOwner) { owner = newOwner; }
 
 private:
-    int32_t typeId;
     std::string name;  // "Transform" for the Transform, "component" for every other component
     IEntity* owner;
+    int32_t typeId;
+
+public:
+    // The graphics and physics systems skip disabled renderers and bodies; gameplay switches it.
+    // It ends the base, beside the first members of the component's own class, which the
+    // systems read with it.
+    bool enabled;
+    // Set by the script constructors: the component's memory belongs to a script heap, which
+    // frees it when the script's last handle goes, so no component table may take it.
+    bool ownedByScript = false;
 };
 
 // Runs the component's destructor and gives its memory back where it came from: the pooled

@@ -15,9 +15,9 @@ constexpr double RadiansPerDegree = 0.0174532925199;
 Transform::Transform(IEntity* owner, Vec3 translation, Vec3 rotation, Vec3 scale)
     : IComponent(ComponentType::Transform, owner, "Transform", true),
       Translation(translation),
+      WorldTranslation(translation),
       Scale(scale),
       Rotation(rotation),
-      WorldTranslation(translation),
       WorldScale(scale),
       WorldRotation(rotation) {
     owner->transform = this;

@@ -32,11 +32,12 @@ public:
     // stand (the parent is not brought up to date first).
     void UpdateWorld();
 
+    // The world values are written only by UpdateWorld. The world translation sits beside the
+    // local one: a physics step reads the one and writes the other of every body's owner.
     Vec3 Translation;
+    Vec3 WorldTranslation;
     Vec3 Scale;
     Vec3 Rotation;
-    // Written only by UpdateWorld.
-    Vec3 WorldTranslation;
     Vec3 WorldScale;
     Vec3 WorldRotation;
 };

@@ -23,6 +23,14 @@ uint32_t SortKey(float value) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// The two box indexes, the lower first. Which of them is lower follows no pattern either, so it
+// is chosen without a branch.
+BroadPhase::Pair OrderedPair(uint32_t one, uint32_t other) {
+    const uint32_t oneIfLower = 0u - static_cast<uint32_t>(one < other);
+    const uint32_t lower = other ^ ((one ^ other) & oneIfLower);
+    return {lower, one ^ other ^ lower};
+}
+
 }  // namespace
 
 const std::vector<BroadPhase::Pair>& BroadPhase::FindPairs(const std::vector<BroadPhaseBox>& boxes) {
@@ -149,15 +157,23 @@ void BroadPhase::SortByLeftEdge() {
 }
 
 void BroadPhase::Sweep() {
-    for (size_t p = 0; p < extents.size(); ++p) {
+    // Whether a pair overlaps on y follows no pattern that a branch predictor could learn over
+    // thousands of boxes: each candidate is written to found, and kept by moving past it only
+    // when it overlaps.
+    size_t kept = found.size();
+    const size_t count = extents.size();
+    for (size_t p = 0; p < count; ++p) {
         const Extent& a = extents[p];
-        for (size_t q = p + 1; q < extents.size() && extents[q].left <= a.right; ++q) {
+        for (size_t q = p + 1; q < count && extents[q].left <= a.right; ++q) {
             const Extent& b = extents[q];
-            if (a.bottom <= b.top && b.bottom <= a.top) {
-                found.push_back({std::min(a.box, b.box), std::max(a.box, b.box)});
+            if (kept == found.size()) {
+                found.resize(2 * kept + 1);
             }
+            found[kept] = OrderedPair(a.box, b.box);
+            kept += static_cast<size_t>(a.bottom <= b.top) & static_cast<size_t>(b.bottom <= a.top);
         }
     }
+    found.resize(kept);
 }
 
 void BroadPhase::PairEverywhereBoxes(const std::vector<BroadPhaseBox>& boxes) {

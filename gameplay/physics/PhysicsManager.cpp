@@ -65,25 +65,14 @@ void VisitPrefetching(const std::vector<T*>& objects, Own own, Pointed pointed, 
 
 // What each pass over the bodies reads of a body, and of the objects it points to.
 void PrefetchBodyBox(const RigidBody* body) {
-    Prefetch(&body->enabled);
-    Prefetch(&body->Position);
-    Prefetch(&body->Static);  // beside the collider
-}
-
-void PrefetchColliderSize(const RigidBody* body) {
-    if (const Primitive* collider = body->GetCollider()) {
-        Prefetch(&collider->HalfWidth);
-    }
+    Prefetch(&body->enabled);  // beside the position
+    Prefetch(&body->Static);   // beside the collider's reach
 }
 
 void PrefetchBodyMotion(const RigidBody* body) {
     Prefetch(&body->Position);
     Prefetch(&body->Static);
 }
-
-void PrefetchBodyPlace(const RigidBody* body) { Prefetch(&body->transform); }
-
-void PrefetchBodyTransform(const RigidBody* body) { Prefetch(&body->transform->Translation); }
 
 void PrefetchNothing(const RigidBody*) {}
 
@@ -141,14 +130,11 @@ bool SameBox(const BroadPhaseBox& left, const BroadPhaseBox& right) {
 BroadPhaseBox BodyBoxOf(const RigidBody* body) {
     constexpr float Margin = 1.0f + 1.0f / 1024.0f;
     constexpr float Slack = 1.0f / 1024.0f;
-    const Primitive* shape = body != nullptr ? body->GetCollider() : nullptr;
-    if (shape == nullptr || !body->enabled) {
+    if (body == nullptr || body->GetCollider() == nullptr || !body->enabled) {
         return {};
     }
-    const bool box = shape->Kind == BoxShape;
-    const float reachX = std::fabs(box ? shape->HalfWidth : shape->Radius) * Margin + Slack;
-    const float reachY = std::fabs(box ? shape->HalfHeight : shape->Radius) * Margin + Slack;
-    return {body->Position.x, body->Position.y, reachX, reachY, true};
+    const Vec2 reach = body->GetColliderReach();
+    return {body->Position.x, body->Position.y, reach.x * Margin + Slack, reach.y * Margin + Slack, true};
 }
 
 }  // namespace
@@ -174,15 +160,20 @@ void PhysicsManager::Update(float dt) { Step(dt); }
 void PhysicsManager::Shutdown() {
     bodies.clear();
     primitives.clear();
+    ++primitiveListChanges;
 }
 
 void PhysicsManager::RemoveBody(RigidBody* body) { RemoveFirst(bodies, body); }
 
-void PhysicsManager::RemovePrimitive(Primitive* primitive) { RemoveFirst(primitives, primitive); }
+void PhysicsManager::RemovePrimitive(Primitive* primitive) {
+    RemoveFirst(primitives, primitive);
+    ++primitiveListChanges;
+}
 
 void PhysicsManager::Step(float dt) {
     CheckTriggers();
     contacts.clear();
+    contactBodies.clear();
     // Contact detection reads no velocity, so the first half step of velocity shares the pass
     // that takes the bodies' boxes.
     TakeBodyBoxes([this, dt](RigidBody& body) {
@@ -196,7 +187,9 @@ void PhysicsManager::Step(float dt) {
             contact.ApplyImpulse();
         }
     }
-    // Positional correction reads no force, so the forces are cleared here.
+    // Positional correction reads no force, so the forces are cleared here. The pass also notes
+    // where each owner goes, so that placing the owners reads no body again.
+    placements.clear();
     VisitPrefetching(bodies, PrefetchBodyMotion, PrefetchNothing, [this, dt](RigidBody* body) {
         if (!body->Static) {
             body->Position += body->Velocity * dt;
@@ -204,11 +197,28 @@ void PhysicsManager::Step(float dt) {
             HalfStepVelocity(*body, dt);
         }
         body->Force = {};
+        placements.push_back({body->transform, body->Position});
     });
     for (ContactManifold& contact : contacts) {
         contact.PositionalCorrection();
     }
-    VisitPrefetching(bodies, PrefetchBodyPlace, PrefetchBodyTransform, [dt](RigidBody* body) { body->Update(dt); });
+    // Only the bodies of contacts have moved since.
+    for (const BroadPhase::Pair& pair : contactBodies) {
+        placements[pair.first].position = bodies[pair.first]->Position;
+        placements[pair.second].position = bodies[pair.second]->Position;
+    }
+    PlaceOwners();
+}
+
+void PhysicsManager::PlaceOwners() {
+    // What RigidBody::Update does for each body, in list order.
+    const size_t count = placements.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + LookAhead < count) {
+            Prefetch(&placements[i + LookAhead].transform->Translation);
+        }
+        placements[i].transform->SetTranslationXY(placements[i].position.x, placements[i].position.y);
+    }
 }
 
 void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
@@ -245,12 +255,11 @@ void PhysicsManager::CheckTriggerPairsFrom(size_t first, size_t second) {
 }
 
 void PhysicsManager::TakeTriggerBoxes() {
-    triggerPrimitives = primitives;
+    triggerListChanges = primitiveListChanges;
     triggerBoxes.clear();
     const auto prefetchCollider = [](const Primitive* primitive) {
         if (primitive != nullptr) {
-            Prefetch(&primitive->enabled);
-            Prefetch(&primitive->transform);
+            Prefetch(&primitive->enabled);  // beside the transform and the sizes
         }
     };
     const auto prefetchTransform = [](const Primitive* primitive) {
@@ -262,7 +271,7 @@ void PhysicsManager::TakeTriggerBoxes() {
 }
 
 bool PhysicsManager::TriggerBoxesHold() const {
-    if (primitives != triggerPrimitives) {
+    if (primitiveListChanges != triggerListChanges) {
         return false;
     }
     for (size_t i = 0; i < primitives.size(); ++i) {
@@ -281,7 +290,7 @@ void PhysicsManager::DetectContacts() {
 template <class Visit>
 void PhysicsManager::TakeBodyBoxes(Visit visit) {
     bodyBoxes.clear();
-    VisitPrefetching(bodies, PrefetchBodyBox, PrefetchColliderSize, [this, &visit](RigidBody* body) {
+    VisitPrefetching(bodies, PrefetchBodyBox, PrefetchNothing, [this, &visit](RigidBody* body) {
         bodyBoxes.push_back(BodyBoxOf(body));
         visit(*body);
     });
@@ -315,5 +324,6 @@ void PhysicsManager::DetectContact(size_t first, size_t second) {
     contact.Solve();
     if (contact.contactCount != 0) {
         contacts.push_back(contact);
+        contactBodies.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(second)});
     }
 }

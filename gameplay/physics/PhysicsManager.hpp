@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/app/ISystem.hpp"
+#include "engine/objects/Vec2.hpp"
 #include "gameplay/physics/BroadPhase.hpp"
 #include "gameplay/physics/ContactManifold.hpp"
 
+#include <cstdint>
 #include <vector>
 
 class Primitive;
 class RigidBody;
+class Transform;
 
 // The engine system "Physics": moves the rigid bodies and makes them collide, in the plane. Each
 // step runs a trigger pass over the colliders attached to objects, finds and resolves contacts
@@ -46,7 +49,10 @@ public:
     void AddBody(RigidBody* body) { bodies.push_back(body); }
     // Removes the first entry of body, keeping the order of the others; nothing when absent.
     void RemoveBody(RigidBody* body);
-    void AddPrimitive(Primitive* primitive) { primitives.push_back(primitive); }
+    void AddPrimitive(Primitive* primitive) {
+        primitives.push_back(primitive);
+        ++primitiveListChanges;
+    }
     void RemovePrimitive(Primitive* primitive);
 
     const std::vector<RigidBody*>& GetBodies() const { return bodies; }
@@ -63,7 +69,8 @@ private:
     void CheckTriggerPairsFrom(size_t first, size_t second);
     // Fills triggerBoxes from the colliders as they are now.
     void TakeTriggerBoxes();
-    // Whether the colliders are still those, and where and as large as, triggerBoxes say.
+    // Whether the list of colliders has not changed since triggerBoxes were taken, and the
+    // colliders are still where and as large as they say.
     bool TriggerBoxesHold() const;
     // Fills bodyBoxes from the bodies as they are now, calling visit on each body in list order.
     template <class Visit>
@@ -72,17 +79,28 @@ private:
     void DetectContactsOfBoxes();
     // Adds the contact of two bodies when their generator finds one.
     void DetectContact(size_t first, size_t second);
+    // Moves every body's owner to the body's position, from placements.
+    void PlaceOwners();
+
+    // Where a body's owner goes at the end of a step: its transform, and the body's position.
+    struct Placement {
+        Transform* transform;
+        Vec2 position;
+    };
 
     std::vector<RigidBody*> bodies;          // in registration order
     std::vector<ContactManifold> contacts;   // rebuilt every step; keeps its storage
+    std::vector<BroadPhase::Pair> contactBodies;  // each contact's bodies by index, as detected
+    std::vector<Placement> placements;       // by body index, rebuilt every step
     std::vector<Primitive*> primitives;      // attached colliders, in registration order
+    uint64_t primitiveListChanges = 0;       // counts the calls that may change primitives
     float* gravity = nullptr;                // the settings store's value
     bool usesBroadPhase = true;
     // The bodies' boxes by body index, and the colliders' boxes by collider index as the trigger
-    // pass found them, with the colliders they belong to; rebuilt by every pass.
+    // pass found them, with primitiveListChanges then; rebuilt by every pass.
     std::vector<BroadPhaseBox> bodyBoxes;
     std::vector<BroadPhaseBox> triggerBoxes;
-    std::vector<Primitive*> triggerPrimitives;
+    uint64_t triggerListChanges = 0;
     BroadPhase triggerPhase;
     BroadPhase contactPhase;
 };

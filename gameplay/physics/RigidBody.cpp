@@ -10,6 +10,7 @@
 #include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -33,6 +34,8 @@ RigidBody::RigidBody(IEntity* owner, const Primitive* shape) : IComponent(Compon
         collider->Radius = shape->Radius;
         collider->HalfWidth = shape->HalfWidth;
         collider->HalfHeight = shape->HalfHeight;
+        const bool box = collider->Kind == BoxShape;
+        colliderReach = {std::fabs(box ? collider->HalfWidth : collider->Radius), std::fabs(box ? collider->HalfHeight : collider->Radius)};
     }
     if (owner != nullptr) {
         owner->rigidBody = this;

@@ -33,7 +33,7 @@ public:
     // Leaves the physics system's bodies.
     void Release() override;
     // Moves the owner's local translation x and y to the body's position; z stays. The physics
-    // system calls it at the end of its step.
+    // step ends by doing the same for every body.
     void Update(float dt) override;
 
     // Mass m, with the inertia of the collider's shape about its centre; a mass of 0 makes the
@@ -59,29 +59,39 @@ public:
     // heard it: only then may the call have changed anything.
     bool OnCollision(IEntity* other);
 
-    // The body's own collider copy; null when it was built without a collider.
-    Primitive* GetCollider() const { return collider.get(); }
+    // The body's own collider copy; null when it was built without a collider. Nothing changes it
+    // after the body is built.
+    const Primitive* GetCollider() const { return collider.get(); }
+    // How far the collider copy reaches from the centre on each axis, whatever the sign of its
+    // sizes: its half sizes for a box, its radius for a circle.
+    Vec2 GetColliderReach() const { return colliderReach; }
 
+    // What a step reads of every body comes first, beside the base's enabled flag.
     Transform* transform = nullptr;
     Vec2 Position;
-    Vec2 Acceleration;  // kept for gameplay code; the step does not use it
-    Vec2 Velocity;      // units per second
-    Vec2 Force;         // gathered by ApplyForce, cleared at the end of every step
-    float Mass = 1.0f;
+    Vec2 Velocity;  // units per second
+    Vec2 Force;     // gathered by ApplyForce, cleared at the end of every step
     float InverseMass = 1.0f;
-    float Rotation = 0.0f;     // kept for scripts; the step does not use it
-    float Restitution = 0.2f;  // kept for scripts; the contact solver has its own
+    float InverseInertia = 1.0f;
     float AngularVelocity = 0.0f;  // radians per second
     float Orientation;             // radians
-    float Inertia = 1.0f;
-    float InverseInertia = 1.0f;
+
+private:
+    std::unique_ptr<Primitive> collider;
+    Vec2 colliderReach;
+
+public:
     bool Static = false;
     // Contacts of a ghost body are found but never resolved.
     bool Ghost = false;
     bool UsesGravity = true;
     bool Kinematic = false;  // kept for scripts; nothing in the engine reads it
+    Vec2 Acceleration;       // kept for gameplay code; the step does not use it
+    float Mass = 1.0f;
+    float Rotation = 0.0f;     // kept for scripts; the step does not use it
+    float Restitution = 0.2f;  // kept for scripts; the contact solver has its own
+    float Inertia = 1.0f;
 
 private:
-    std::unique_ptr<Primitive> collider;
     std::vector<CollisionDelegate*> delegates;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST_F(PhysicsManagerTest, ABoxFallingOntoAStaticBoxComesToRestOnIt) {
     EXPECT_LT(box->Position.y, 2.0f);
     EXPECT_NEAR(box->Velocity.y, 0.0f, 0.3f);
     EXPECT_EQ(box->Position.x, 0.0f);
+}
+
+TEST_F(PhysicsManagerTest, AStepEndsWithEveryOwnerWhereItsLastListedBodyWasCorrectedTo) {
+    // Two boxes deep in each other, which positional correction pushes apart, and an object with
+    // two bodies, the earlier of them in a contact: its owner follows the later one.
+    RigidBody* left = MakeBoxBody(0.0f, 0.0f);
+    RigidBody* right = MakeBoxBody(1.0f, 0.0f);
+    IEntity* shared = MakeObject({20.0f, 0.0f, 0.0f});
+    RigidBody* pushed = AddBoxBody(shared, 1.0f, 1.0f);
+    MakeBoxBody(21.0f, 0.0f);
+    AABB box(shared);
+    box.SetHalfSize(0.5f, 0.5f);
+    auto later = std::make_unique<RigidBody>(shared, &box);
+    later->Initialize();
+    later->Position = {30.0f, 5.0f};
+
+    physics->Step(FrameTime);
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_LT(left->Position.x, -0.3f);
+    EXPECT_GT(right->Position.x, 1.3f);
+    EXPECT_LT(pushed->Position.x, 19.7f);
+    for (const RigidBody* body : {left, right, later.get()}) {
+        const Vec3& translation = body->GetOwner()->GetTransform()->Translation;
+        EXPECT_EQ((Vec2{translation.x, translation.y}), body->Position);
+    }
 }
 
 TEST_F(PhysicsManagerTest, ContactDetectionFindsShapesThatJustTouch) {
