@@ -56,6 +56,7 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     CoreLibrary = &Core::GetInstance();
     Operators = &OperatorTables::GetInstance();
     OverloadedMethodsType = CoreLibrary->OverloadedMethodsType;
+    ThisName = &GlobalNames::This();
     CollectExternalTypes();
     SearchList.PushBack(builder.GetLibrary());
     for (const LibraryRef& library : module) SearchList.PushBack(library.Get());

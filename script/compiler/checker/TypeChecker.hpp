@@ -6,6 +6,7 @@
 #include "script/compiler/checker/CheckerContext.hpp"
 #include "script/compiler/operators/BinaryOperatorCache.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/DelegateParameter.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/String.hpp"
@@ -93,6 +94,9 @@ private:
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
     void DefineParameter(ParameterNode* node, Type* type, Function* function);
+    // The signature DefineFunction builds, kept so that each function reuses its block; the
+    // builder copies what it keeps.
+    Vorn::Array<DelegateParameter> SignatureParameters;
     // Gives the location the library, and the class and function its node lies in, when not
     // null. The nodes of one class and function that come from the source of the last node named
     // take its named source without comparing names.
@@ -107,6 +111,11 @@ private:
     // Names a location that does not come from the source of the last node named, or that lies
     // in another class or function, and has the nodes that follow take its named source.
     void NameFirstOfRun(NodeLocation& location, const BoundType* owner, const Function* function);
+    // NameLocation for a node of the body being named: CheckFunction named the function's own
+    // node first, so the class and function of the last node named are those of the body.
+    void NameBodyLocation(NodeLocation& location) {
+        if (!location.Rename(SourceNaming)) NameFirstOfRun(location, NamedOwner, NamedFunction);
+    }
     // Names the node and every node below it but function nodes and what lies below them, which
     // are named once their class has been checked, while its nodes are at hand.
     void NameDeclarationLocations(SyntaxNode* node, const BoundType* owner);
@@ -149,6 +158,8 @@ private:
     void ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope);
     void ForgetLocals(const ScopeNode* scope);
     Variable* FindVisibleLocal(const Vorn::String& name) const;
+    // The static name of "this", which the local of "this" is shown with.
+    const Vorn::String* ThisName = nullptr;
 
     // Pass 6 checks each node by its class, a node of a class it has no check for by checking
     // its children, and stops at the first error unless the sink is tolerant. The slots of the
@@ -156,7 +167,7 @@ private:
     // list does not add to what is checked there.
     bool CheckBodies();
     void CheckNode(SyntaxNode** slot, CheckerContext& context);
-    void CheckChildren(SyntaxNode* node, CheckerContext& context);
+    void CheckChildren(SyntaxNode* node, const SyntaxClass& nodeClass, CheckerContext& context);
     // Every entry of the list, those appended while it is checked included.
     template <typename T>
     void CheckList(NodeList<T>& list, CheckerContext& context) {
@@ -283,6 +294,8 @@ private:
     // may not hide another. A function sees few locals at once, and a name is most often one
     // defined lately, so they are searched from the last one back.
     struct VisibleLocal {
+        // The name's hash, kept where the search reads it.
+        uint32_t Hash;
         const Vorn::String* Name;
         Variable* Local;
         const ScopeNode* Scope;

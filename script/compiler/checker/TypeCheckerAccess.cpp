@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
@@ -10,13 +12,13 @@ void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ClassNode*>(*slot);
     CheckedOwner = node->Type;
     context.Classes.PushBack(node->Type);
-    CheckChildren(node, context);
+    CheckChildren(node, node->GetSyntaxClass(), context);
     context.Classes.PopBack();
     CheckedOwner = nullptr;
-    bool isWalked = !NameWhileChecking || Errors->WasError;
-    for (uint32_t i = 0; i < CheckedExpressions.Size() && !isWalked; ++i)
-        isWalked = IsMisused(*CheckedExpressions[i]);
-    if (isWalked) FinishCheckedNodes(node, node->Type, nullptr);
+    auto isMisused = [this](const ExpressionNode* expression) { return IsMisused(expression); };
+    if (!NameWhileChecking || Errors->WasError ||
+        std::any_of(CheckedExpressions.begin(), CheckedExpressions.end(), isMisused))
+        FinishCheckedNodes(node, node->Type, nullptr);
     CheckedExpressions.Clear();
 }
 

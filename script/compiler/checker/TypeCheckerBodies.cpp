@@ -20,7 +20,7 @@ void TypeChecker::CheckNode(SyntaxNode** slot, CheckerContext& context) {
     SyntaxNode* node = *slot;
     if (node == nullptr || Errors->WasError) return;
     const SyntaxClass& nodeClass = node->GetSyntaxClass();
-    if (NamedBody != nullptr) NameLocation(node->Location, CheckedOwner, NamedBody->DefinedFunction);
+    if (NamedBody != nullptr) NameBodyLocation(node->Location);
     if (nodeClass.IsA<ExpressionNode>()) CheckedExpressions.PushBack(static_cast<ExpressionNode*>(node));
     switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
     case SyntaxClassId::ClassNode: return CheckClass(slot, context);
@@ -61,13 +61,13 @@ void TypeChecker::CheckNode(SyntaxNode** slot, CheckerContext& context) {
     case SyntaxClassId::TypeMemberAccessNode: return CheckTypeMemberAccess(slot, context);
     case SyntaxClassId::AttributeNode: return;
     case SyntaxClassId::IndexerCallNode: return CheckIndexer(slot, context);
-    default: return CheckChildren(node, context);
+    default: return CheckChildren(node, nodeClass, context);
     }
 }
 
-void TypeChecker::CheckChildren(SyntaxNode* node, CheckerContext& context) {
+void TypeChecker::CheckChildren(SyntaxNode* node, const SyntaxClass& nodeClass, CheckerContext& context) {
     const uint32_t base = ChildSlots.Size();
-    node->PopulateChildren(ChildSlots);
+    nodeClass.AppendChildren(*node, ChildSlots);
     // Read by index: a nested check may move the array's block.
     for (uint32_t i = base; i < ChildSlots.Size() && !Errors->WasError; ++i) CheckNode(*ChildSlots[i], context);
     ChildSlots.SetCount(base);

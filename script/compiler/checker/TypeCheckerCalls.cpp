@@ -170,6 +170,8 @@ bool TypeChecker::MatchSignature(const DelegateType* type, const FunctionCallNod
             if (!IsSame(argument, parameter.ParameterType)) return false;
             continue;
         }
+        // A type converts to itself implicitly and without code.
+        if (argument == parameter.ParameterType) continue;
         CastOperatorInfo cast = Operators->GetCastOperator(argument, parameter.ParameterType);
         if (!cast.IsValid || !cast.CanBeImplicit || (pass == FreeConversionPass && cast.RequiresCode)) return false;
     }
@@ -183,6 +185,8 @@ void TypeChecker::ApplyArgumentCasts(const DelegateType* type, FunctionCallNode*
 
 bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
     auto* expression = static_cast<ExpressionNode*>(*slot);
+    // A type converts to itself implicitly and without code.
+    if (expression->ResultType == target) return true;
     CastOperatorInfo cast = Operators->GetCastOperator(expression->ResultType, target);
     if (!cast.IsValid || !cast.CanBeImplicit) return false;
     if (!cast.RequiresCode) return true;

@@ -284,7 +284,8 @@ void TypeChecker::SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& cont
 void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& context, const String& name,
                                  uint32_t options, Type* returnType) {
     if (Errors->WasError) return;
-    LibraryBuilder::Parameters parameters;
+    LibraryBuilder::Parameters& parameters = SignatureParameters;
+    parameters.Clear();
     for (ParameterNode* parameter : node->Parameters)
         *parameters.PushBack() = {parameter->Name, ResolveSyntaxType(parameter->ResultSyntaxType, node->Location), 0};
     Function* function = Builder->CreateRawFunction(*context.Classes.Back(), name, ExecuteScriptFunction, parameters,
@@ -298,7 +299,7 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
     function->IsVirtual = options == LibraryBuilder::VirtualOption ? 1 : 0;
     ApplyAttributes(node, node->Attributes, function->Attributes);
     DescribeMember(*function, node);
-    if (options != LibraryBuilder::StaticOption && FindVisibleLocal(GlobalNames::This()) != nullptr) {
+    if (options != LibraryBuilder::StaticOption && FindVisibleLocal(*ThisName) != nullptr) {
         RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
         return;
     }

@@ -4,7 +4,6 @@
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
-#include "script/types/GlobalNames.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Variable.hpp"
 
@@ -64,8 +63,7 @@ void TypeChecker::CheckBody(GenericFunctionNode* node, CheckerContext& context) 
     VisibleScope visible(*this, node);
     for (ParameterNode* parameter : node->Parameters)
         if (parameter->CreatedVariable != nullptr) ShowLocal(parameter->Name, parameter->CreatedVariable, node);
-    const Vorn::String& thisName = GlobalNames::This();
-    if (function->This != nullptr && FindVisibleLocal(thisName) == nullptr) ShowLocal(thisName, function->This, node);
+    if (function->This != nullptr && FindVisibleLocal(*ThisName) == nullptr) ShowLocal(*ThisName, function->This, node);
     context.Functions.PushBack(function);
     CheckStatements(node, context);
     if (Errors->WasError) return;
@@ -93,7 +91,7 @@ void TypeChecker::CheckStatements(ScopeNode* scope, CheckerContext& context) {
 }
 
 void TypeChecker::ShowLocal(const Vorn::String& name, Variable* variable, const ScopeNode* scope) {
-    *VisibleLocals.PushBack() = {&name, variable, scope};
+    *VisibleLocals.PushBack() = {name.Hash(), &name, variable, scope};
 }
 
 // Scopes are left innermost first, so the scope's own locals are the last ones shown.
@@ -101,11 +99,13 @@ void TypeChecker::ForgetLocals(const ScopeNode* scope) {
     while (VisibleLocals.Size() != 0 && VisibleLocals.Back()->Scope == scope) VisibleLocals.PopBack();
 }
 
-// The hashes are compared first, which tells most names that differ apart without a call.
+// The hashes are compared first, which tells most names that differ apart without reading
+// them.
 Variable* TypeChecker::FindVisibleLocal(const Vorn::String& name) const {
-    for (uint32_t i = VisibleLocals.Size(); i-- != 0;) {
-        const VisibleLocal& local = *VisibleLocals[i];
-        if (local.Name->Hash() == name.Hash() && *local.Name == name) return local.Local;
+    const uint32_t hash = name.Hash();
+    for (const VisibleLocal* local = VisibleLocals.end(); local != VisibleLocals.begin();) {
+        --local;
+        if (local->Hash == hash && *local->Name == name) return local->Local;
     }
     return nullptr;
 }

@@ -69,12 +69,15 @@ bool TypeChecker::ResolveTemplateInstances(uint32_t first, const NodeLocation& l
     const uint32_t end = TypeSlots.Size();
     for (uint32_t i = first; i < end; ++i) {
         SyntaxType** slot = *TypeSlots[i];
+        // Most types written are names without arguments, which hold no other type.
+        auto* named = NodeCast<BoundSyntaxType>(*slot);
+        if (named != nullptr && named->TemplateArguments.Size() == 0) continue;
         (*slot)->PopulateSyntaxTypes(TypeSlots);
         const bool argumentsMade = TypeSlots.Size() == end || ResolveTemplateInstances(end, location);
         TypeSlots.SetCount(end);
         if (!argumentsMade) return false;
         if (!(*slot)->IsTemplateInstantiation()) continue;
-        auto* instance = NodeCast<BoundSyntaxType>(*slot);
+        BoundSyntaxType* instance = named;
         if (instance == nullptr) continue;
 
         String name = instance->ToString();

@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         AnnotationCase{InFunction("Console.WriteLine(1, \"x\");"),
                        "(...):Void(Console.WriteLine:delegate (any, any), Implicit cast:any(1:Integer), "
                        "Implicit cast:any(\"x\":String))"},
+        // A value of the very type wanted, of every kind of type, is passed and kept as it is.
+        AnnotationCase{"struct S {} enum E { X } class A { function G(i : Integer, r : Real, t : String, a : A, "
+                       "v : S, p : ref S, d : delegate (), y : any, e : E) {} function F() { var v : S = S(); "
+                       "var p : ref S = new S(); var d : delegate () = this.F; var y : any = v; var e : E = E.X; "
+                       "this.G(1, 1.5, \"s\", this, v, p, d, y, e); } }",
+                       "v((...):S(CreationCallNode:S)) ; p((...):ref S(CreationCallNode:ref S)) ; "
+                       "d(.F:delegate ()([Local Variable]this:A)) ; y(Implicit cast:any([Local Variable]v:S)) ; "
+                       "e(E.X:E) ; (...):Void(.G:delegate (i : Integer, r : Real, t : String, a : A, v : S, "
+                       "p : ref S, d : delegate (), y : any, e : E)([Local Variable]this:A), 1:Integer, 1.5:Real, "
+                       "\"s\":String, [Local Variable]this:A, [Local Variable]v:S, [Local Variable]p:ref S, "
+                       "[Local Variable]d:delegate (), [Local Variable]y:any, [Local Variable]e:E)"},
         // A class without constructors is made with those of its nearest base that has some.
         AnnotationCase{"class C { constructor(a : Real) {} } class B : C {} class A { function F() { var b = B(1); "
                        "} }",
