@@ -228,9 +228,6 @@ private:
     Vorn::Array<CalleeResult> CalleeResults;
     // The loops whose iterations run without a scope of their own.
     Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
-    // The nodes still to be looked at while a loop's body is searched for values it may register,
-    // kept so that the array keeps its block from one loop to the next.
-    Vorn::Array<SyntaxNode**> PendingNodes;
     // The buffers lent to the function emitted at each depth: a class's pre-constructor is
     // emitted around the functions of the class.
     Vorn::OwningArray<CodeBuffers> BuffersByDepth;

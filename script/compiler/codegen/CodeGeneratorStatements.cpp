@@ -1,9 +1,7 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "script/compiler/checker/NodeCast.hpp"
+#include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
@@ -111,21 +109,14 @@ bool RegistersValues(SyntaxNode* node) {
 }
 
 // Whether code made for the node or below it may register values in the innermost scope. The
-// nodes are looked at in walk order, the nodes still to come waiting in pending with the next one
-// last; pending is empty before and after.
-bool MayRegisterValues(SyntaxNode* node, Vorn::Array<SyntaxNode**>& pending) {
-    for (;;) {
-        if (RegistersValues(node)) {
-            pending.Clear();
-            return true;
-        }
-        const uint32_t waiting = pending.Size();
-        node->PopulateChildren(pending);
-        std::reverse(pending.begin() + waiting, pending.end());
-        if (pending.Size() == 0) return false;
-        node = **pending.Back();
-        pending.PopBack();
-    }
+// nodes are looked at in walk order until one may; by recursion, as the parser bounds how deeply
+// a tree nests.
+bool MayRegisterValues(SyntaxNode* node) {
+    if (RegistersValues(node)) return true;
+    bool found = false;
+    auto search = [&found](SyntaxNode* child) { found = found || MayRegisterValues(child); };
+    ForEachChild(*node, node->GetSyntaxClass(), search);
+    return found;
 }
 
 }  // namespace
@@ -158,7 +149,7 @@ void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* functi
 // An iteration that keeps only plain values needs no scope: its two scope instructions per
 // iteration would open and close an empty record.
 bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
-    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop), PendingNodes)) return true;
+    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop))) return true;
     ScopelessLoops.InsertNoOverwrite(&loop, {});
     return false;
 }

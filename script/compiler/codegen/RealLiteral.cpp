@@ -16,11 +16,30 @@ constexpr uint64_t LargestExactInteger = uint64_t{1} << 53;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads "digits[.digits]" followed by the end or the "d" suffix, whose digits make an integer
-// that a double holds exactly with at most LargestExactPower of them after the point. Both
-// that integer and the power of ten are exact, so their one correctly rounded quotient is the
-// correctly rounded value of the text, as strtod gives it. False for any other text: a sign,
-// an exponent, more digits.
+// The most digits of an exponent that ReadShortDecimal reads.
+constexpr uint32_t LongestShortExponent = 3;
+
+// Reads the exponent after "e": an optional sign and at most LongestShortExponent digits. False,
+// with c anywhere, for any other text.
+bool ReadShortExponent(const char*& c, int32_t& exponent) {
+    const bool negative = *c == '-';
+    if (*c == '+' || *c == '-') ++c;
+    uint32_t length = 0;
+    int32_t magnitude = 0;
+    for (; IsDigit(*c); ++c, ++length) {
+        if (length == LongestShortExponent) return false;
+        magnitude = magnitude * 10 + (*c - '0');
+    }
+    exponent = negative ? -magnitude : magnitude;
+    return length != 0;
+}
+
+// Reads "digits[.digits][e[sign]digits]" followed by the end or the "d" suffix, whose digits
+// make an integer that a double holds exactly with at most LargestExactPower of them after the
+// point, and whose power of ten, the exponent less the digits after the point, is at most
+// LargestExactPower away from 0. Both that integer and the power of ten are exact, so their one
+// correctly rounded product or quotient is the correctly rounded value of the text, as strtod
+// gives it. False for any other text: a sign, more digits, a larger power.
 bool ReadShortDecimal(const char* text, double& value) {
     uint64_t digits = 0;
     uint32_t fractionDigits = 0;
@@ -36,8 +55,17 @@ bool ReadShortDecimal(const char* text, double& value) {
             if (digits > LargestExactInteger || fractionDigits == LargestExactPower) return false;
         }
     }
+    int32_t exponent = 0;
+    if (*c == 'e' || *c == 'E') {
+        ++c;
+        if (!ReadShortExponent(c, exponent)) return false;
+    }
     if (*c != '\0' && *c != 'd') return false;
-    value = static_cast<double>(digits) / ExactPowersOfTen[fractionDigits];
+    const int32_t power = exponent - static_cast<int32_t>(fractionDigits);
+    const int32_t largest = static_cast<int32_t>(LargestExactPower);
+    if (power > largest || power < -largest) return false;
+    value = power >= 0 ? static_cast<double>(digits) * ExactPowersOfTen[power]
+                       : static_cast<double>(digits) / ExactPowersOfTen[-power];
     return true;
 }
 

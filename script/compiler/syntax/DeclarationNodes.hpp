@@ -63,6 +63,7 @@ public:
     Child<FunctionCallNode> TypeInstantiation;
 
     using ChildFields = SlotFields<&AttributeNode::TypeInstantiation>;
+    using HeldFields = SlotFields<&AttributeNode::TypeName>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -101,6 +102,7 @@ public:
     using ChildFields = SlotFields<&ClassNode::Attributes, &ClassNode::SendsEvents, &ClassNode::Variables,
                                    &ClassNode::Constructors, &ClassNode::Destructor, &ClassNode::Functions>;
     using SyntaxTypeFields = SlotFields<&ClassNode::Inheritance>;
+    using HeldFields = SlotFields<&ClassNode::Name, &ClassNode::TemplateArguments, &ClassNode::AllMembers>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -128,6 +130,7 @@ public:
 
     using ChildFields = SlotFields<&EnumNode::Values, &EnumNode::Attributes>;
     using SyntaxTypeFields = SlotFields<&EnumNode::Inheritance>;
+    using HeldFields = SlotFields<&EnumNode::Name>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -149,6 +152,8 @@ public:
     // The static property made for the value.
     Property* IntegerProperty = nullptr;
 
+    using HeldFields = SlotFields<&EnumValueNode::Name, &EnumValueNode::Value>;
+
 protected:
     SyntaxNode* Copy() const override;
 };
@@ -167,6 +172,7 @@ public:
     Property* EventProperty = nullptr;
 
     using SyntaxTypeFields = SlotFields<&SendsEventNode::EventType>;
+    using HeldFields = SlotFields<&SendsEventNode::Name>;
 
 protected:
     SyntaxNode* Copy() const override;

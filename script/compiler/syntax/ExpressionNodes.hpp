@@ -218,6 +218,8 @@ public:
     // The literal's or name's kind and text.
     TokenCopy Value;
 
+    using HeldFields = SlotFields<&ValueNode::Value>;
+
 protected:
     SyntaxNode* Copy() const override;
 };

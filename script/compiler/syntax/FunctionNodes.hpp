@@ -48,6 +48,7 @@ public:
     int32_t VirtualMode = VirtualModes::None;
 
     using SyntaxTypeFields = SlotFields<&FunctionNode::ReturnType>;
+    using HeldFields = SlotFields<&FunctionNode::Name>;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -89,6 +89,16 @@ public:
     }
     ~NodeList() { FreePages(); }
 
+    // Gives back the pages that did not come from the arena, for a list that is not destroyed
+    // because the arena is about to be freed whole.
+    void FreePagesOutside(const NodeArena* arena) {
+        if (firstPage == nullptr) return;
+        FreePageOutside(firstPage, FirstPageEntries * sizeof(Root*), arena);
+        for (uint32_t page = 1; page <= laterPageCount; ++page)
+            FreePageOutside(laterPages[page - 1], PageEntries(page) * sizeof(Root*), arena);
+        if (laterPageCount != 0) FreePageOutside(laterPages, laterPageCount * sizeof(Root**), arena);
+    }
+
     // Appends the node and answers it; null is not appended.
     T* PushBack(T* node) {
         if (node != nullptr) Append(node);
@@ -191,6 +201,10 @@ private:
         table[laterPageCount] = static_cast<Root**>(AllocateNodeMemory(PageEntries(pageCount) * sizeof(Root*)));
         laterPages = table;
         laterPageCount = pageCount;
+    }
+
+    static void FreePageOutside(void* page, size_t size, const NodeArena* arena) {
+        if (ArenaOf(page) != arena) FreeNodeMemory(page, size);
     }
 
     void FreePages() {

@@ -58,6 +58,9 @@ public:
         renaming.Rename(Source);
         return true;
     }
+    // Whether the location borrows its source: then it holds nothing that its destruction
+    // would give back.
+    bool BorrowsSource() const { return Source.IsBorrowed(); }
     // Whether the two share their entry and names, compared by the record that holds them.
     bool SameSource(const NodeLocation& other) const { return Source.IsSame(other.Source); }
     // Whether the two give the same full location: the same positions from the same source.

@@ -36,6 +36,7 @@ public:
     bool IsNamed = false;
 
     using ChildFields = JoinSlotFields<PostExpressionNode::ChildFields, SlotFields<&FunctionCallNode::Arguments>>;
+    using HeldFields = SlotFields<&FunctionCallNode::ArgumentNames>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -84,6 +85,8 @@ public:
     const Vorn::Array<Function*>* OverloadedFunctions = nullptr;
     // The overload chosen, once it is known.
     Function* AccessedFunction = nullptr;
+
+    using HeldFields = SlotFields<&MemberAccessNode::Name>;
 
 protected:
     SyntaxNode* Copy() const override;
@@ -147,6 +150,7 @@ public:
     Child<ExpressionNode> Value;
 
     using ChildFields = SlotFields<&CreationMemberInitializerNode::Value>;
+    using HeldFields = SlotFields<&CreationMemberInitializerNode::MemberName>;
 
 protected:
     SyntaxNode* Copy() const override;

@@ -68,6 +68,8 @@ public:
     Vorn::Array<BreakNode*> Breaks;
     Vorn::Array<ContinueNode*> Continues;
 
+    using HeldFields = SlotFields<&LoopScopeNode::Breaks, &LoopScopeNode::Continues>;
+
 protected:
     // Only the loops derived from it are created.
     SyntaxNode* Copy() const override = 0;

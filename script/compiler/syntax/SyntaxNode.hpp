@@ -26,7 +26,8 @@ using CloneMap = Vorn::HashMap<const SyntaxNode*, SyntaxNode*>;
 // The identity (GetDerivedType), the syntax class (GetSyntaxClass) and the copy constructor step
 // (Copy) of every class that the compiler creates are defined from the class table of the Syntax
 // library. A class that holds children or syntax types names the fields that hold them as
-// ChildFields, NonTraversedFields and SyntaxTypeFields.
+// ChildFields, NonTraversedFields and SyntaxTypeFields, and one that holds memory of its own
+// outside the tree's arena names those fields as HeldFields.
 class SyntaxNode : public IMivraObject {
 public:
     SyntaxNode() = default;
@@ -65,6 +66,11 @@ public:
     using ChildFields = SlotFields<>;
     using NonTraversedFields = SlotFields<>;
     using SyntaxTypeFields = SlotFields<>;
+    // The fields, other than children and syntax types, that hold memory outside the tree's
+    // arena: names, texts, arrays and lists of references. A teardown that frees the arena
+    // whole gives back these, the location and the comments of a node rather than run its
+    // destructor. A class that adds such a field names it here, after those of its base.
+    using HeldFields = SlotFields<>;
 
     // The node whose child this node is; null for the root, and in a new node or a copy until
     // the parent links are set.

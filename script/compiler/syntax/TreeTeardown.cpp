@@ -1,16 +1,23 @@
 #include "script/compiler/syntax/TreeTeardown.hpp"
 
+#include <memory>
 #include <type_traits>
 
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
+#include "script/types/TypeId.hpp"
 
 namespace Mivra {
 
 constinit thread_local bool ChildrenTakenByTeardown = false;
 
 namespace {
+
+// Besides their slots and held fields, nodes hold plain values, pointers and these records, which
+// give back nothing when they go.
+static_assert(std::is_trivially_destructible_v<OperatorInfo> && std::is_trivially_destructible_v<UnaryOperatorInfo> &&
+              std::is_trivially_destructible_v<CastOperatorInfo> && std::is_trivially_destructible_v<Operand>);
 
 // Takes a tree apart below a node, each node after everything below it, by recursion: the
 // parser bounds how deeply a tree nests. The slots are read but not cleared: a destructor run
@@ -34,17 +41,51 @@ public:
     }
 
 private:
-    // A node that the arena holds is taken apart by the code of its class and its destructor
-    // runs in place, called directly. A root node's destructor tears down what its slots still
-    // hold, so they are nulled first.
+    // A node that the arena holds is taken apart by the code of its class. Its memory stays in
+    // the arena, so of the node itself only what it holds outside the arena is given back. A
+    // root node's destructor runs, for its own arena and sources: it tears down what its slots
+    // still hold, so they are nulled first.
     struct InPlaceDestruction {
         template <typename Node>
         static void Run(Node& node, Teardown* teardown) {
             teardown->DestroyOwned(node);
-            if constexpr (std::is_same_v<Node, RootNode>) ClearOwned(node);
-            node.Node::~Node();
+            if constexpr (std::is_same_v<Node, RootNode>) {
+                ClearOwned(node);
+                node.Node::~Node();
+            } else {
+                teardown->ReleaseHeld(node);
+            }
         }
     };
+
+    // Gives back what the node holds outside the arena besides its children and syntax types,
+    // which are gone: list pages made elsewhere, the held fields, the location's counted
+    // source and the comments.
+    template <typename Node>
+    void ReleaseHeld(Node& node) {
+        ReleaseFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
+        ReleaseFields(node, typename Node::SyntaxTypeFields{});
+        ReleaseFields(node, typename Node::HeldFields{});
+        if (!node.Location.BorrowsSource()) std::destroy_at(&node.Location);
+        std::destroy_at(&node.Comments);
+    }
+
+    template <typename Node, auto... Fields>
+    void ReleaseFields(Node& node, SlotFields<Fields...>) {
+        (Release(node.*Fields), ...);
+    }
+    // A child field holds nothing once its child is gone; a list holds its pages; any other
+    // field is destroyed.
+    template <typename T>
+    static void Release(Child<T>&) {}
+    template <typename T>
+    void Release(NodeList<T>& list) {
+        list.FreePagesOutside(&arena);
+    }
+    template <typename T>
+    static void Release(T& field) {
+        std::destroy_at(&field);
+    }
 
     template <typename Node, auto... Fields>
     static void ClearFields(Node& node, SlotFields<Fields...>) {
@@ -80,6 +121,15 @@ private:
     void Destroy(SyntaxType* type) {
         if (ArenaOf(type) != &arena) {
             DeleteFromElsewhere(type);
+            return;
+        }
+        // Most written types are names: their arguments and what they hold outside the arena are
+        // given back directly, without their destructor.
+        if (type->GetDerivedType() == TypeId<BoundSyntaxType>()) {
+            auto& named = static_cast<BoundSyntaxType&>(*type);
+            ForEachSlot(named.TemplateArguments, [this](SyntaxType** slot) { Destroy(*slot); });
+            named.TemplateArguments.FreePagesOutside(&arena);
+            std::destroy_at(&named.TypeName);
             return;
         }
         // Read by index: the stack's block may move while the syntax types below are destroyed.

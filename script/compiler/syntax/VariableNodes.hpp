@@ -37,6 +37,7 @@ public:
 
     using ChildFields = SlotFields<&VariableNode::InitialValue>;
     using SyntaxTypeFields = SlotFields<&VariableNode::ResultSyntaxType>;
+    using HeldFields = SlotFields<&VariableNode::Name>;
 };
 
 // "var" inside a body.

@@ -36,6 +36,11 @@ TEST(RealLiteralTest, ReadsEveryFormAsStrtodDoes) {
         "0.30000000000000004", "3.4028235677973366e38", "1.00000005960464477539062",
         // Exponents, huge and tiny values, and texts that stop early.
         "1e5", "3e-2", "1.5e+300", "2.5e-320", "1e400", "1.5.2", "1e+", "12x",
+        // Exponents read without strtod, at and beyond the exact powers, and texts that stop
+        // within one.
+        "1.0e-2", "1.0e-2d", "2.5e0", "1E5", "1e+5", "5e22", "5e23", "1e-22", "1e-23", "0.5e-22",
+        "123.456e-20", "9007199254740993e1", "9007199254740992e22", "4.9e-324", "1e0022", "1e-0022",
+        "1e1234", "1ed", "1e-", "1e5x", "1e5.5",
     };
     for (const char* text : texts) ExpectAsStrtod(text);
 }
@@ -48,6 +53,8 @@ TEST(RealLiteralTest, ReadsRandomShortDecimalsAsStrtodDoes) {
         fraction.resize(random() % (fraction.size() + 1));
         ExpectAsStrtod(whole + "." + fraction);
         ExpectAsStrtod(whole + "." + fraction + "d");
+        const long exponent = static_cast<long>(random() % 61) - 30;
+        ExpectAsStrtod(whole + "." + fraction + "e" + std::to_string(exponent));
     }
 }
 

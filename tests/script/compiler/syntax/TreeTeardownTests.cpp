@@ -50,6 +50,26 @@ TEST_F(TreeTeardownTest, ARootNodeBelowTheTopLeavesWhatFollowsItToTheTeardown) {
     EXPECT_EQ(holder.RightOperand, nullptr);
 }
 
+// A list of a node in the arena whose later entries were appended outside it holds pages from
+// the heap, which the teardown gives back while it leaves the arena's pages to the arena: lists
+// of children and lists of references alike.
+TEST_F(TreeTeardownTest, ListPagesMadeOutsideTheArenaAreGivenBack) {
+    NodeArena arena;
+    ReturnNode holder;
+    ClassNode* node = nullptr;
+    {
+        NodeArena::Scope scope(arena);
+        node = new ClassNode();
+        node->AllMembers.PushBack(node->Attributes.PushBack(Attribute()));
+        *holder.ReturnValue.Slot() = node;
+    }
+    for (int i = 0; i < 9; ++i) node->AllMembers.PushBack(node->Attributes.PushBack(Attribute()));
+    ASSERT_EQ(ArenaOf(node->Attributes[8]), nullptr);
+    arena.StopReuse();
+    DestroyChildrenBeforeArena(holder, arena);
+    EXPECT_EQ(holder.ReturnValue, nullptr);
+}
+
 // A node made outside the arena is deleted with everything below it, the arena's nodes there
 // included, while the arena's nodes around it are only destroyed in place.
 TEST_F(TreeTeardownTest, NodesAndTypesFromElsewhereAreDeletedWithTheirSubtrees) {
