@@ -38,6 +38,14 @@ public:
         count = other.count;
     }
 
+    // Takes the other's block and elements, counted on the heap they are counted on, and
+    // leaves the other empty.
+    Array(Array&& other) noexcept : heap(other.heap), data(other.data), capacity(other.capacity), count(other.count) {
+        other.data = nullptr;
+        other.capacity = 0;
+        other.count = 0;
+    }
+
     Array& operator=(const Array& other) {
         if (this == &other) return *this;
         DestroyRange(data, count);
@@ -48,8 +56,7 @@ public:
 
     ~Array() {
         DestroyRange(data, count);
-        count = 0;
-        Deallocate();
+        FreeBlock();
     }
 
     // Replaces the block by one of exactly n slots, even when n equals the capacity.

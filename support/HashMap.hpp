@@ -18,9 +18,13 @@ struct Pair {
     [[no_unique_address]] Value value;
 
     Pair(const Key& key, const Value& value = Value()) : key(key), value(value) {}
+    Pair(const Key& key, Value&& value) : key(key), value(std::move(value)) {}
     // A stored copy's value starts empty and is then assigned from the source's, so a nested
     // container gets storage of its own on the Global heap, whatever heap the source used.
     Pair(const Pair& other) : key(other.key), value() { value = other.value; }
+    // A moved pair takes the source's key and value as they are: a nested container keeps its
+    // storage and the heap that storage is counted on.
+    Pair(Pair&& other) noexcept : key(std::move(other.key)), value(std::move(other.value)) {}
     Pair& operator=(const Pair& other) = default;
 };
 
@@ -116,35 +120,20 @@ public:
     // key turns out to be present.
     template <typename Policy>
     PairType* InsertWithPolicy(const PairType& pair, Policy policy) {
-        if (capacity == 0 || static_cast<float>(count + 1) / static_cast<float>(capacity) > maximumLoadFactor)
-            Rehash(capacity == 0 ? InitialCapacity : capacity * 2);
-
-        Slot* home = HomeSlot(pair.key);
-        if (home->next == EmptyLink) return StoreInEmptySlot(home, pair);
-        if (traits.Equal(home->pair.key, pair.key)) return policy(&home->pair, pair);
-
-        Slot* occupantHome = HomeSlot(home->pair.key);
-        if (occupantHome == home) {
-            for (Slot* member = home; member->next != ChainEnd;) {
-                member = NextInChain(member);
-                if (traits.Equal(member->pair.key, pair.key)) return policy(&member->pair, pair);
-            }
-            ++count;
-            return LinkToFreeSlot(home, pair);
-        }
-
-        // The home slot holds a member of another chain: move it to the end of its own chain.
-        Slot* predecessor = PredecessorInChain(occupantHome, home);
-        predecessor->next = home->next;
-        LinkToFreeSlot(predecessor, home->pair);
-        ClearSlot(home);
-        return StoreInEmptySlot(home, pair);
+        return Store(pair, policy);
     }
 
     // The value stored under key; an absent key is first inserted with a default value.
     Value& operator[](const Key& key) {
         if (PairType* found = FindPair(key)) return found->value;
         return InsertWithPolicy(PairType(key), OverwriteExisting())->value;
+    }
+
+    // The value stored under key; an absent key is first stored with value, moved in as it is,
+    // so that a nested container keeps the heap it was made on.
+    Value& FindOrInsert(const Key& key, Value&& value) {
+        if (PairType* found = FindPair(key)) return found->value;
+        return Store(PairType(key, std::move(value)), OverwriteExisting())->value;
     }
 
     Value FindValue(const Key& key, const Value& defaultValue) const {
@@ -178,7 +167,7 @@ public:
         --count;
     }
 
-    // Rebuilds the table with n slots by re-inserting the entries in the old slot order. Does
+    // Rebuilds the table with n slots by moving the entries over in the old slot order. Does
     // nothing when n is below the count.
     void Rehash(uint32_t n) {
         if (n < count) return;
@@ -192,7 +181,7 @@ public:
 
         if (oldTable == nullptr) return;
         for (uint32_t i = 0; i < oldCapacity; ++i)
-            if (oldTable[i].next != EmptyLink) InsertWithPolicy(oldTable[i].pair, KeepExisting());
+            if (oldTable[i].next != EmptyLink) Store(std::move(oldTable[i].pair), KeepExisting());
         DestroyEntries(oldTable, oldCapacity);
         heap->Deallocate(oldTable, oldCapacity * sizeof(Slot));
     }
@@ -237,6 +226,34 @@ public:
     ConstIterator end() const { return ConstIterator(table, capacity, capacity); }
 
 private:
+    // Stores pair, copied or moved in as it is passed, as InsertWithPolicy describes.
+    template <typename Source, typename Policy>
+    PairType* Store(Source&& pair, Policy policy) {
+        if (capacity == 0 || static_cast<float>(count + 1) / static_cast<float>(capacity) > maximumLoadFactor)
+            Rehash(capacity == 0 ? InitialCapacity : capacity * 2);
+
+        Slot* home = HomeSlot(pair.key);
+        if (home->next == EmptyLink) return StoreInEmptySlot(home, std::forward<Source>(pair));
+        if (traits.Equal(home->pair.key, pair.key)) return policy(&home->pair, pair);
+
+        Slot* occupantHome = HomeSlot(home->pair.key);
+        if (occupantHome == home) {
+            for (Slot* member = home; member->next != ChainEnd;) {
+                member = NextInChain(member);
+                if (traits.Equal(member->pair.key, pair.key)) return policy(&member->pair, pair);
+            }
+            ++count;
+            return LinkToFreeSlot(home, std::forward<Source>(pair));
+        }
+
+        // The home slot holds a member of another chain: move it to the end of its own chain.
+        Slot* predecessor = PredecessorInChain(occupantHome, home);
+        predecessor->next = home->next;
+        LinkToFreeSlot(predecessor, std::move(home->pair));
+        ClearSlot(home);
+        return StoreInEmptySlot(home, std::forward<Source>(pair));
+    }
+
     Slot* HomeSlot(const Key& key) const { return &table[traits.Hash(key) % capacity]; }
 
     PairType* Lookup(const Key& key) const {
@@ -264,8 +281,9 @@ private:
         return predecessor;
     }
 
-    PairType* StoreInEmptySlot(Slot* slot, const PairType& pair) {
-        new (&slot->pair) PairType(pair);
+    template <typename Source>
+    PairType* StoreInEmptySlot(Slot* slot, Source&& pair) {
+        new (&slot->pair) PairType(std::forward<Source>(pair));
         slot->next = ChainEnd;
         ++count;
         return &slot->pair;
@@ -274,7 +292,8 @@ private:
     // Stores pair in an empty slot appended to the chain that holds member: the first empty slot
     // after the chain's last member, or failing that the nearest one below it. The load limit
     // guarantees that one exists.
-    PairType* LinkToFreeSlot(Slot* member, const PairType& pair) {
+    template <typename Source>
+    PairType* LinkToFreeSlot(Slot* member, Source&& pair) {
         Slot* last = member;
         while (last->next != ChainEnd) last = NextInChain(last);
 
@@ -284,7 +303,7 @@ private:
         for (Slot* probe = last; probe > table && free == nullptr;)
             if ((--probe)->next == EmptyLink) free = probe;
 
-        new (&free->pair) PairType(pair);
+        new (&free->pair) PairType(std::forward<Source>(pair));
         free->next = ChainEnd;
         last->next = LinkTo(free);
         return &free->pair;
@@ -294,7 +313,7 @@ private:
     void MoveSuccessorIntoHome(Slot* home) {
         Slot* successor = NextInChain(home);
         home->pair.~PairType();
-        new (&home->pair) PairType(successor->pair);
+        new (&home->pair) PairType(std::move(successor->pair));
         home->next = successor->next;
         ClearSlot(successor);
     }

@@ -74,20 +74,52 @@ void Heap::CountDeallocation(size_t size) {
     bytesInUse.fetch_sub(static_cast<uint32_t>(size), std::memory_order_relaxed);
 }
 
+namespace {
+
+// Adds n to a counter that no other thread changes meanwhile, with a plain load and store
+// instead of a locked read-modify-write.
+void AddAlone(std::atomic<uint32_t>& counter, uint32_t n) {
+    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void Heap::CountArenaAllocation(size_t size) {
+    const uint32_t inUse = bytesInUse.load(std::memory_order_relaxed) + static_cast<uint32_t>(size);
+    bytesInUse.store(inUse, std::memory_order_relaxed);
+    AddAlone(liveAllocations, 1);
+    AddAlone(totalAllocations, 1);
+    if (inUse > peak.load(std::memory_order_relaxed)) peak.store(inUse, std::memory_order_relaxed);
+}
+
+void Heap::CountArenaDeallocation(size_t size) {
+    AddAlone(liveAllocations, static_cast<uint32_t>(-1));
+    AddAlone(bytesInUse, static_cast<uint32_t>(-size));
+}
+
 Heap::Heap(const char* nameBegin, const char* nameEnd, Graph* parent, BlockArena* arena)
     : Graph(nameBegin, nameEnd, parent), arena(arena) {}
 
 void* Heap::Allocate(size_t size) {
+    if (arena == nullptr) {
+        void* block = std::malloc(size);
+        if (block != nullptr) CountAllocation(size);
+        return block;
+    }
     // A value that needs more than 8 bytes of alignment has a size that is a multiple of it.
     constexpr size_t largest = alignof(std::max_align_t);
-    void* block = arena == nullptr ? std::malloc(size) : arena->Allocate(size, size % largest == 0 ? largest : 8);
-    if (block != nullptr) CountAllocation(size);
+    void* block = arena->Allocate(size, size % largest == 0 ? largest : 8);
+    if (block != nullptr) CountArenaAllocation(size);
     return block;
 }
 
 void Heap::Deallocate(void* pointer, size_t size) {
+    if (arena != nullptr) {
+        CountArenaDeallocation(size);
+        return;
+    }
     CountDeallocation(size);
-    if (arena == nullptr) std::free(pointer);
+    std::free(pointer);
 }
 
 void Heap::PrintStatistics(uint32_t, void*, Statistics& record) { SumStatistics(record); }
@@ -111,12 +143,14 @@ Heap* BuildHeap(unsigned char* storage, const char* name, Graph* parent) {
 
 }  // namespace
 
+Heap* globalHeap = nullptr;
+
 void EnsureMemoryGraph() {
     if (rootNode != nullptr) return;
     static const char rootName[] = "Root";
     rootNode = new (graphStorage.root) Root(rootName, rootName + 4);
     BuildHeap(graphStorage.staticHeap, "Static", rootNode);
-    BuildHeap(graphStorage.globalHeap, "Global", rootNode);
+    globalHeap = BuildHeap(graphStorage.globalHeap, "Global", rootNode);
 }
 
 Root* GetRoot() {
@@ -127,11 +161,6 @@ Root* GetRoot() {
 Heap* GetStaticHeap() {
     EnsureMemoryGraph();
     return std::launder(reinterpret_cast<Heap*>(graphStorage.staticHeap));
-}
-
-Heap* GetGlobalHeap() {
-    EnsureMemoryGraph();
-    return std::launder(reinterpret_cast<Heap*>(graphStorage.globalHeap));
 }
 
 void VisitMemoryGraph() {

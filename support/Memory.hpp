@@ -89,14 +89,28 @@ public:
     virtual void PrintStatistics(uint32_t depth, void* context, Statistics& record);
 
 private:
+    // The bookkeeping of a heap on an arena. An arena serves one thread at a time, and so does
+    // its heap: the counters change without locked instructions.
+    void CountArenaAllocation(size_t size);
+    void CountArenaDeallocation(size_t size);
+
     BlockArena* arena = nullptr;
 };
 
 // Builds the root, "Static" and "Global" on first use; later calls return at once.
 void EnsureMemoryGraph();
 Root* GetRoot();
-Heap* GetGlobalHeap();
 Heap* GetStaticHeap();
+
+// The heap "Global" once the graph is built, null before: zero-initialised, so containers
+// constructed during static initialisation find it null and build the graph.
+extern Heap* globalHeap;
+
+// Inlined into every container that starts on the heap "Global".
+inline Heap* GetGlobalHeap() {
+    if (globalHeap == nullptr) EnsureMemoryGraph();
+    return globalHeap;
+}
 
 // The walk that language shut-down makes over the graph; it changes nothing.
 void VisitMemoryGraph();

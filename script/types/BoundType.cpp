@@ -176,12 +176,8 @@ std::span<SendsEvent* const> BoundType::GetSendsEvents() const { return {SendsEv
 
 bool BoundType::AddFunction(Function* function) {
     auto& map = function->This != nullptr ? InstanceFunctions : StaticFunctions;
-    Vorn::Array<Function*>& overloads = map[function->Name];
-    if (overloads.Capacity() == 0) {
-        // A new name: its list is kept with the type's other lists.
-        Vorn::Array<Function*> onMemberHeap(memberHeap);
-        overloads.Swap(onMemberHeap);
-    }
+    // A new name's list is kept with the type's other lists.
+    Vorn::Array<Function*>& overloads = map.FindOrInsert(function->Name, Vorn::Array<Function*>(memberHeap));
     bool isNewSignature = true;
     for (Function* overload : overloads)
         if (IsSame(overload->FunctionType, function->FunctionType)) isNewSignature = false;

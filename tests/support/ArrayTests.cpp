@@ -207,6 +207,62 @@ TEST_F(ArrayTest, CopyAllocatesExactlyTheSourceCount) {
     EXPECT_EQ(heap.Counters().bytesInUse, (4 + 10 + 3) * sizeof(Counted));
 }
 
+TEST_F(ArrayTest, MoveConstructionTakesTheBlockAndLeavesTheSourceEmpty) {
+    for (uint32_t size : {0u, 1u, 7u}) {
+        SCOPED_TRACE(size);
+        Array<Counted> source(&heap);
+        source.SetCapacity(8);
+        for (uint32_t i = 0; i < size; ++i) source.PushBack(Counted(static_cast<int>(i)));
+        const Counted* block = source.begin();
+        const int copiesAndMovesBefore = Counted::copies + Counted::moves;
+        const uint32_t allocationsBefore = heap.Counters().totalAllocations;
+
+        Array<Counted> moved(std::move(source));
+        EXPECT_EQ(moved.begin(), block);
+        EXPECT_EQ(moved.Size(), size);
+        EXPECT_EQ(moved.Capacity(), 8u);
+        EXPECT_EQ(moved.GetHeap(), &heap);
+        EXPECT_EQ(Counted::copies + Counted::moves, copiesAndMovesBefore) << "no element is touched";
+        EXPECT_EQ(heap.Counters().totalAllocations, allocationsBefore);
+        EXPECT_EQ(source.Size(), 0u);
+        EXPECT_EQ(source.Capacity(), 0u);
+        EXPECT_EQ(source.GetHeap(), &heap);
+
+        // The emptied source is usable again.
+        source.PushBack(Counted(5));
+        EXPECT_EQ(Values(source), (std::vector<int>{5}));
+    }
+    EXPECT_EQ(heap.Counters().liveAllocations, 0u);
+}
+
+TEST_F(ArrayTest, GrowthMovesNestedArraysWithTheirBlocks) {
+    const char otherName[] = "Nested";
+    Memory::Heap other(otherName, otherName + sizeof otherName - 1, nullptr);
+    {
+        Array<Array<Counted>> lists(&heap);
+        // Empty lists, lists of one and full lists, each on the other heap with room to spare.
+        for (int i = 0; i < 20; ++i) {
+            Array<Counted>* list = lists.PushBack(Array<Counted>(&other));
+            if (i % 3 != 0) list->SetCapacity(4);
+            for (int j = 0; j < i % 3 + (i % 3 == 2 ? 2 : 0); ++j) list->PushBack(Counted(i * 10 + j));
+        }
+        EXPECT_EQ(Counted::copies, 0) << "relocation moves the lists, not their elements";
+        for (int i = 0; i < 20; ++i) {
+            SCOPED_TRACE(i);
+            const Array<Counted>& list = *lists[static_cast<uint32_t>(i)];
+            EXPECT_EQ(list.GetHeap(), &other);
+            EXPECT_EQ(list.Capacity(), i % 3 != 0 ? 4u : 0u);
+            std::vector<int> expected;
+            for (int j = 0; j < i % 3 + (i % 3 == 2 ? 2 : 0); ++j) expected.push_back(i * 10 + j);
+            EXPECT_EQ(Values(list), expected);
+        }
+        EXPECT_EQ(other.Counters().liveAllocations, 13u);
+        EXPECT_EQ(other.Counters().totalAllocations, 13u);
+    }
+    EXPECT_EQ(other.Counters().liveAllocations, 0u);
+    EXPECT_EQ(other.Counters().bytesInUse, 0u);
+}
+
 TEST_F(ArrayTest, AssignmentReplacesTheBlockByOneOfTheSourceCount) {
     Array<Counted> source = MakeCounted({1, 2, 3}, 10);
     Array<Counted> target = MakeCounted({7, 8, 9, 10, 11}, 8);

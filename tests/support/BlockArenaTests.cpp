@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -108,9 +109,14 @@ TEST(BlockArenaTest, AHeapOverAnArenaCountsButFreesNothingUntilTheArenaGoes) {
     EXPECT_EQ(heap.Counters().bytesInUse, numbers.Capacity() * sizeof(uint64_t));
     for (uint64_t i = 0; i < 1000; ++i) EXPECT_EQ(*numbers[static_cast<uint32_t>(i)], i * 3);
 
+    const uint32_t peak = heap.Counters().peak;
+    const uint32_t grownBytes = heap.Counters().bytesInUse;
+    EXPECT_GT(peak, grownBytes) << "each growth counted the old and the new block at once";
+
     numbers.SetCapacity(numbers.Size());
     EXPECT_EQ(heap.Counters().liveAllocations, 1u);
     EXPECT_EQ(heap.Counters().bytesInUse, 1000 * sizeof(uint64_t));
+    EXPECT_EQ(heap.Counters().peak, std::max<uint32_t>(peak, grownBytes + 1000 * sizeof(uint64_t)));
     // The block that the array left is still the arena's, and still readable.
     EXPECT_EQ(first[999], 999u * 3);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(numbers.begin()) % alignof(uint64_t), 0u);

@@ -304,6 +304,56 @@ TEST(HashMapTest, StoredArrayValuesUseTheGlobalHeap) {
     EXPECT_EQ(ownHeap.Counters().liveAllocations, 1u);
 }
 
+TEST(HashMapTest, FindOrInsertMovesTheValueInAndGrowthKeepsItsHeap) {
+    const char heapName[] = "Lists";
+    Memory::Heap listHeap(heapName, heapName + sizeof heapName - 1, nullptr);
+    std::vector<String> names;
+    for (int i = 0; i < 100; ++i) names.push_back(String(("Name" + std::to_string(i)).c_str()));
+    const Memory::Statistics globalBefore = GlobalCounters();
+    {
+        HashMap<String, Array<String>> lists;
+        HashMap<String, Array<String>> byIndexing;
+        // Through three doublings of the table, each list owning its block and counted texts.
+        for (int i = 0; i < 100; ++i) {
+            const String& name = names[static_cast<size_t>(i)];
+            Array<String>& list = lists.FindOrInsert(name, Array<String>(&listHeap));
+            list.PushBack(name);
+            byIndexing[name];
+        }
+        EXPECT_EQ(lists.Capacity(), 128u);
+        EXPECT_EQ(LayoutOf(lists), LayoutOf(byIndexing)) << "the same slots as insertions by copy";
+        EXPECT_EQ(listHeap.Counters().totalAllocations, 100u) << "growth moved the lists, never copied them";
+
+        // A present key keeps its list; the offered one is dropped.
+        Array<String> offered(&listHeap);
+        offered.PushBack(names[0]);
+        lists.FindOrInsert(names[7], std::move(offered)).PushBack(names[7]);
+        EXPECT_EQ(lists.Count(), 100u);
+
+        // Erasing moves successors into home slots.
+        for (int i = 0; i < 100; i += 2) lists.Erase(lists.FindPair(names[static_cast<size_t>(i)]));
+        for (int i = 0; i < 100; ++i) {
+            SCOPED_TRACE(i);
+            const String& name = names[static_cast<size_t>(i)];
+            const auto* found = lists.FindPair(name);
+            if (i % 2 == 0) {
+                EXPECT_EQ(found, nullptr);
+                continue;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->value.GetHeap(), &listHeap);
+            EXPECT_EQ(found->value.Size(), i == 7 ? 2u : 1u);
+            EXPECT_EQ(*found->value[0], name);
+        }
+        EXPECT_EQ(names[1].ReferenceCount(), 4) << "the name, its key in both maps and its list's copy";
+    }
+    EXPECT_EQ(listHeap.Counters().liveAllocations, 0u);
+    EXPECT_EQ(listHeap.Counters().bytesInUse, 0u);
+    EXPECT_EQ(GlobalCounters().liveAllocations, globalBefore.liveAllocations);
+    EXPECT_EQ(GlobalCounters().bytesInUse, globalBefore.bytesInUse);
+    for (const String& name : names) EXPECT_EQ(name.ReferenceCount(), 1);
+}
+
 TEST(HashMapTest, DeleteValuesAndClearDeletesEveryRecordOnce) {
     struct Record {
         int* deletions;
