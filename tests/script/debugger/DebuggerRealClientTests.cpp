@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "DebuggerHarness.hpp"
 #include "common/CommandOutput.hpp"
@@ -24,8 +21,6 @@ namespace {
 // The system's own interpreter, which loads Debian's python3-websockets.
 constexpr const char* Python = "/usr/bin/python3";
 constexpr int ClientTimeLimitSeconds = 200;
-// How long the script may still run once the client has ended before a stand-in resumes it.
-constexpr auto StandInDelay = std::chrono::seconds(10);
 
 // Tests run in the repository's root.
 std::filesystem::path Here() { return std::filesystem::absolute("tests/script/debugger"); }
@@ -46,22 +41,6 @@ struct ReleaseOnResume : EventHandler {
     DebuggerHost& host;
 };
 
-// A client that gives up leaves the script paused where the debugger holds it, waiting for a
-// client for ever. Once the client has ended, a stand-in connects and resumes the script at
-// every pause, so the test then fails on the client's output instead of never ending.
-void ResumeOnceClientEnds(int32_t port, std::shared_future<std::string> client,
-                          const std::atomic<bool>& runsEnded) {
-    client.wait();
-    auto standInStart = std::chrono::steady_clock::now() + StandInDelay;
-    while (!runsEnded) {
-        if (std::chrono::steady_clock::now() > standInStart) {
-            DebuggerClient standIn(port);
-            if (standIn.Open()) standIn.SendMessage(Message("Resume"));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 TEST(DebuggerRealClientTest, APythonWebSocketsClientDrivesASession) {
     ASSERT_EQ(std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()), 0)
         << "the test needs Debian's python3-websockets";
@@ -70,16 +49,11 @@ TEST(DebuggerRealClientTest, APythonWebSocketsClientDrivesASession) {
     std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
                           TestSupport::ShellQuoted((Here() / "debugger_client.py").string()) + " " +
                           std::to_string(host.Port()) + " 2>&1";
-    std::shared_future<std::string> client =
-        std::async(std::launch::async, TestSupport::CommandOutput, command).share();
-    std::atomic<bool> runsEnded{false};
-    std::thread standIn(ResumeOnceClientEnds, host.Port(), client, std::cref(runsEnded));
+    std::future<std::string> client = std::async(std::launch::async, TestSupport::CommandOutput, command);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(host.Run("Main"));
     EXPECT_FALSE(host.Run("Fail"));
-    runsEnded = true;
-    standIn.join();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "The script stopped at an unhandled exception; it waits for a debugger on 127.0.0.1:" +
                   std::to_string(host.Port()) + ".\n");
