@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
-#include "script/types/TypeId.hpp"
 
 namespace Mivra {
 
@@ -124,8 +124,9 @@ private:
             return;
         }
         // Most written types are names: their arguments and what they hold outside the arena are
-        // given back directly, without their destructor.
-        if (type->GetDerivedType() == TypeId<BoundSyntaxType>()) {
+        // given back directly, without their destructor. The class is told by the C++ type, which
+        // holds whether or not the syntax library has made its bound types.
+        if (typeid(*type) == typeid(BoundSyntaxType)) {
             auto& named = static_cast<BoundSyntaxType&>(*type);
             ForEachSlot(named.TemplateArguments, [this](SyntaxType** slot) { Destroy(*slot); });
             named.TemplateArguments.FreePagesOutside(&arena);
