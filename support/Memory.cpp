@@ -77,16 +77,17 @@ void Heap::CountDeallocation(size_t size) {
 namespace {
 
 // Adds n to a counter that no other thread changes meanwhile, with a plain load and store
-// instead of a locked read-modify-write.
-void AddAlone(std::atomic<uint32_t>& counter, uint32_t n) {
-    counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+// instead of a locked read-modify-write, and answers the new count.
+uint32_t AddAlone(std::atomic<uint32_t>& counter, uint32_t n) {
+    const uint32_t sum = counter.load(std::memory_order_relaxed) + n;
+    counter.store(sum, std::memory_order_relaxed);
+    return sum;
 }
 
 }  // namespace
 
 void Heap::CountArenaAllocation(size_t size) {
-    const uint32_t inUse = bytesInUse.load(std::memory_order_relaxed) + static_cast<uint32_t>(size);
-    bytesInUse.store(inUse, std::memory_order_relaxed);
+    const uint32_t inUse = AddAlone(bytesInUse, static_cast<uint32_t>(size));
     AddAlone(liveAllocations, 1);
     AddAlone(totalAllocations, 1);
     if (inUse > peak.load(std::memory_order_relaxed)) peak.store(inUse, std::memory_order_relaxed);
