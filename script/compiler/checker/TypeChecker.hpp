@@ -129,8 +129,11 @@ private:
     void CheckDuplicateMember(BoundType* owner, const Vorn::String& name, const NodeLocation& location, bool isStatic);
     void ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNode>& attributes, Vorn::Array<Attribute>& target);
 
-    // Template instances (pass 2), node by node from the root, each before its children.
+    // Template instances (pass 2), node by node from the root, each before its children; a
+    // class beyond its attributes, and a function's statements, only when the parser read
+    // template arguments in them.
     void CollectAllTemplateInstances();
+    void CollectClassTemplateInstances(ClassNode* node);
     void CollectTemplateInstances(SyntaxNode* node);
     bool ResolveTemplateInstances(uint32_t first, const NodeLocation& location);
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
@@ -37,6 +38,20 @@ const String& TemplateMaking(const String& typeName) {
     return typeName == arrayRange ? array : typeName;
 }
 
+// A class's attributes come first among its children, and a function's statements first among
+// its; the rest of a class, and the statements, which most of the tree lies in, are left out
+// when no type written there has template arguments.
+using FunctionChildFields =
+    SlotFields<&ScopeNode::Statements, &GenericFunctionNode::Parameters, &GenericFunctionNode::Attributes>;
+template <typename Fields>
+constexpr bool AttributesComeFirst = false;
+template <auto... Rest>
+constexpr bool AttributesComeFirst<SlotFields<&ClassNode::Attributes, Rest...>> = true;
+static_assert(AttributesComeFirst<ClassNode::ChildFields>);
+static_assert(std::is_same_v<FunctionNode::ChildFields, FunctionChildFields> &&
+              std::is_same_v<ConstructorNode::ChildFields, FunctionChildFields> &&
+              std::is_same_v<DestructorNode::ChildFields, FunctionChildFields>);
+
 }  // namespace
 
 // The classes that instances add to the root are gone through as they are made.
@@ -44,9 +59,18 @@ void TypeChecker::CollectAllTemplateInstances() {
     NodeArena::Scope arena(Root->Arena);
     const uint32_t classCount = Root->Classes.Size();
     for (uint32_t i = 0; i < classCount; ++i)
-        if (ClassNode* node = Root->Classes[i]) CollectTemplateInstances(node);
+        if (ClassNode* node = Root->Classes[i]) CollectClassTemplateInstances(node);
     for (EnumNode* node : Root->Enums)
         if (node != nullptr) CollectTemplateInstances(node);
+}
+
+void TypeChecker::CollectClassTemplateInstances(ClassNode* node) {
+    if (node->TypesHaveTemplateArguments) {
+        CollectTemplateInstances(node);
+        return;
+    }
+    auto collect = [this](SyntaxNode* child) { CollectTemplateInstances(child); };
+    VisitFieldChildren(node->Attributes, collect);
 }
 
 void TypeChecker::CollectTemplateInstances(SyntaxNode* node) {
@@ -58,6 +82,14 @@ void TypeChecker::CollectTemplateInstances(SyntaxNode* node) {
         TypeSlots.SetCount(first);
     }
     auto collect = [this](SyntaxNode* child) { CollectTemplateInstances(child); };
+    if (nodeClass.IsA<GenericFunctionNode>()) {
+        auto* function = static_cast<GenericFunctionNode*>(node);
+        if (!function->StatementsHaveTemplateArguments) {
+            VisitFieldChildren(function->Parameters, collect);
+            VisitFieldChildren(function->Attributes, collect);
+            return;
+        }
+    }
     ForEachChild(*node, nodeClass, collect);
 }
 
@@ -121,7 +153,7 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
     copy->Parent = Root;
     Root->Classes.PushBack(copy);
     ++TemplateDepth;
-    CollectTemplateInstances(copy);
+    CollectClassTemplateInstances(copy);
     --TemplateDepth;
     return !TemplateDepthExceeded;
 }

@@ -106,7 +106,10 @@ void Parser::ExpressionProgram(TreeRecord& tree) {
     main->Name = String("[ExpressionMain]");
     main->IsStatic = true;
 
+    const uint32_t listsBefore = TemplateArgumentLists;
     Owned<ExpressionNode> expression = Expression();
+    NoteTemplateArguments(*main, listsBefore);
+    NoteTemplateArguments(*program, listsBefore);
     tree.Expression = expression.get();
     main->Statements.PushBack(Adopt(*main, std::move(expression)));
 

@@ -301,6 +301,16 @@ private:
     Vorn::Array<AttributeNode*> PendingAttributes;
     // How deeply the productions being parsed nest.
     int32_t Depth = 0;
+    // How many types with template arguments have been read, those backtracked over included.
+    uint32_t TemplateArgumentLists = 0;
+    // Mark the function or class when a type with template arguments was read after the count
+    // was taken.
+    void NoteTemplateArguments(GenericFunctionNode& function, uint32_t countBefore) {
+        if (TemplateArgumentLists != countBefore) function.StatementsHaveTemplateArguments = true;
+    }
+    void NoteTemplateArguments(ClassNode& node, uint32_t countBefore) {
+        if (TemplateArgumentLists != countBefore) node.TypesHaveTemplateArguments = true;
+    }
 };
 
 // Save: the position where a production starts. Accept keeps the tokens consumed since; Restore

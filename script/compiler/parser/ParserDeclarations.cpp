@@ -52,6 +52,7 @@ Owned<ClassNode> Parser::Class() {
         if (!Expect(TokenId::EndTemplate, ErrorCode::TemplateTypeArgumentsNotComplete)) return nullptr;
     }
 
+    const uint32_t listsBefore = TemplateArgumentLists;
     if (Accept({TokenId::Inheritance})) {
         do {
             Owned<SyntaxType> base = TypeSyntax();
@@ -61,6 +62,7 @@ Owned<ClassNode> Parser::Class() {
     }
 
     if (!Expect(TokenId::BeginScope, ErrorCode::ClassBodyNotFound, node->Name) || !ClassMembers(*node)) return nullptr;
+    NoteTemplateArguments(*node, listsBefore);
     RejectPendingAttributes();
     if (!ExpectEndOfScope(ErrorCode::ClassBodyNotComplete, node->Name)) return nullptr;
     StampEnd(*node);
@@ -298,7 +300,9 @@ InitializerNode* Parser::Initializer(ConstructorNode& constructor) {
     ++Index;
     Owned<InitializerNode> initializer = MakeAt<InitializerNode>(Current());
     initializer->InitializerType = keyword.Id;
+    const uint32_t listsBefore = TemplateArgumentLists;
     Owned<FunctionCallNode> call = FunctionCall();
+    NoteTemplateArguments(constructor, listsBefore);
     if (!call) {
         ErrorAt(ErrorCode::FunctionCallExpectedAfterInitializer);
         return nullptr;
@@ -346,7 +350,9 @@ Owned<ParameterNode> Parser::Parameter() {
 
 bool Parser::FunctionBody(GenericFunctionNode& function, const String& name) {
     if (!Expect(TokenId::BeginScope, ErrorCode::FunctionBodyNotFound, name)) return false;
+    const uint32_t listsBefore = TemplateArgumentLists;
     Statements(function);
+    NoteTemplateArguments(function, listsBefore);
     bool closed = ExpectEndOfScope(ErrorCode::FunctionBodyNotComplete, name);
     StampEnd(function);
     return closed;

@@ -44,6 +44,7 @@ Owned<BoundSyntaxType> Parser::NamedType() {
             type->TemplateArguments.PushBack(argument.release());
         } while (Accept({TokenId::ArgumentSeparator}));
         if (!Expect(TokenId::EndTemplate, ErrorCode::TemplateTypeArgumentsNotComplete)) return nullptr;
+        ++TemplateArgumentLists;
     }
     position.Accept();
     return type;

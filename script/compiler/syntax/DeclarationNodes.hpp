@@ -97,6 +97,9 @@ public:
     // The pre-constructor that the type checker makes.
     Function* PreConstructor = nullptr;
     NodeList<AttributeNode> Attributes;
+    // Some type written in the class, from its base types to its last member, has template
+    // arguments; a class without one names no template instance outside its attributes.
+    bool TypesHaveTemplateArguments = false;
 
     // The attributes, events sent, member variables, constructors, destructor and functions.
     using ChildFields = SlotFields<&ClassNode::Attributes, &ClassNode::SendsEvents, &ClassNode::Variables,

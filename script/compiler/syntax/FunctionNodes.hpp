@@ -22,6 +22,9 @@ public:
     Function* DefinedFunction = nullptr;
     NodeList<ParameterNode> Parameters;
     NodeList<AttributeNode> Attributes;
+    // Some type written in the statements has template arguments; statements without one name
+    // no template instance.
+    bool StatementsHaveTemplateArguments = false;
 
     // The statements, the parameters, the attributes.
     using ChildFields = JoinSlotFields<ScopeNode::ChildFields,

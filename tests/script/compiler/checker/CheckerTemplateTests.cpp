@@ -28,6 +28,19 @@ int CountTypes(const CheckedSource& checked, const char* name) {
     return count;
 }
 
+// The instances the library owns, in the order they were made, and the classes of the tree.
+std::string MadeInOrder(const CheckedSource& checked) {
+    std::string text;
+    for (Type* type : checked.builder.GetLibrary()->OwnedTypes) {
+        std::string name = Text(type->GetTypeName());
+        if (name.find('[') != std::string::npos && name.rfind("delegate", 0) != 0) text += name + "; ";
+    }
+    text += "classes:";
+    for (ClassNode* node : checked.tree.Root->Classes)
+        if (node != nullptr) text += " " + Text(node->Name);
+    return text;
+}
+
 TEST(CheckerTemplateTest, AScriptTemplateBecomesAClassPerInstance) {
     auto checked = CheckCode(
         "class Holder[T] { var Value : T; function Get() : T { var v : T = this.Value; return v; } }\n"
@@ -154,6 +167,68 @@ TEST(CheckerTemplateTest, InstancesNestedWithinTheLimitAreMade) {
     std::string last = "End";
     for (int i = 0; i < 10; ++i) last = "Box[" + last + "]";
     EXPECT_NE(checked->FindType("L10[" + last + "]"), nullptr);
+}
+
+// Instances are made node by node from the root, each node before its children: a class's base
+// first, then its events, variables (with their accessors), constructors and functions, so the
+// order differs from the source's. Instances made inside instances, in bodies, initializer
+// lists and nested expressions all keep their place.
+TEST(CheckerTemplateTest, InstancesAreMadeInTreeOrder) {
+    auto checked = CheckCode(
+        "class Base { constructor(count : Integer) {} }\n"
+        "class Holder[T] { var Value : T; function Make() : Integer { var made = new Box[T](); return 1; } }\n"
+        "class Wrap[T] { var Inner : Holder[T]; }\n"
+        "class A : Holder[Real] {\n"
+        "  function F(given : Holder[DoubleInteger]) : Box[DoubleReal] {\n"
+        "    var list : Box[Box[Integer]] = null;\n"
+        "    if (given != null) { var cast = null as Wrap[String]; }\n"
+        "    var count = (new Holder[Boolean]()).Make() + 1;\n"
+        "    var type = typeid(Pair[String, Integer]);\n"
+        "    return Box[DoubleReal]();\n"
+        "  }\n"
+        "  var Property : Box[Boolean] { get { return new Box[Box[Boolean]]().Value; } }\n"
+        "  sends Made : Pair[Integer, Real];\n"
+        "}\n"
+        "class C : Base { function G() {} constructor() : base(Holder[Integer]().Value) {} }\n");
+    ASSERT_TRUE(checked->passed) << checked->FirstError();
+    EXPECT_EQ(MadeInOrder(*checked),
+              "Holder[Real]; Box[Real]; Pair[Integer, Real]; Box[Boolean]; Box[Box[Boolean]]; Box[DoubleReal]; "
+              "Box[Integer]; Box[Box[Integer]]; Wrap[String]; Holder[String]; Box[String]; Holder[Boolean]; "
+              "Pair[String, Integer]; Holder[DoubleInteger]; Box[DoubleInteger]; Holder[Integer]; "
+              "classes: Base A C Holder[Real] Wrap[String] Holder[String] Holder[Boolean] Holder[DoubleInteger] "
+              "Holder[Integer]");
+}
+
+// Errors of instances come in the same tree order; a tolerant sink hears of each.
+TEST(CheckerTemplateTest, InstanceErrorsComeInTreeOrder) {
+    auto checked = CheckCode(
+        "class Holder[T] { var Value : T; }\n"
+        "class A {\n"
+        "  function F() { var made = new Box[Nope](); }\n"
+        "  var X : Holder[Integer, Real];\n"
+        "  sends Made : Pair[Integer];\n"
+        "}\n",
+        NativesModule(), true);
+    std::string text;
+    for (const ErrorRecorder::Recorded& error : checked->recorder.errors)
+        text += std::to_string(error.line) + ":" + std::to_string(error.character) + " " + error.message + "\n";
+    EXPECT_EQ(text,
+              "5:3 We expected 2 template arguments but were only given 1.\n"
+              "1:1 We expected 1 template arguments but were only given 2.\n"
+              "3:29 The type 'Nope' was referenced, but could not be found.\n"
+              "5:3 The type 'Pair[Integer]' was referenced, but could not be found.\n"
+              "4:3 The type 'Holder[Integer, Real]' was referenced, but could not be found.\n"
+              "3:29 The type 'Box[Nope]' was referenced, but could not be found.\n"
+              "3:42 The native type '[ErrorType]' has no constructors and cannot be created.\n");
+}
+
+// The one expression of an expression program is looked through too.
+TEST(CheckerTemplateTest, AnExpressionProgramMakesItsInstances) {
+    CheckedSource checked;
+    checked.AddEntries({"new Box[Box[Real]]()"});
+    ASSERT_TRUE(checked.project.Check(checked.record, checked.builder, checked.tokens, NativesModule(), true))
+        << checked.FirstError();
+    EXPECT_NE(checked.FindType("Box[Box[Real]]"), nullptr);
 }
 
 }  // namespace
