@@ -81,6 +81,10 @@ public:
     Vorn::String Name;
     // 1 for "class" (a reference type), 0 for "struct" (a value type).
     uint32_t CopyMode = 1;
+    // Some type written in the class, from its base types to its last member, has template
+    // arguments; a class without one names no template instance outside its attributes. Next to
+    // the copy mode, where it takes no room of its own.
+    bool TypesHaveTemplateArguments = false;
     // The type that the type checker makes.
     BoundType* Type = nullptr;
     // The written base types.
@@ -97,9 +101,6 @@ public:
     // The pre-constructor that the type checker makes.
     Function* PreConstructor = nullptr;
     NodeList<AttributeNode> Attributes;
-    // Some type written in the class, from its base types to its last member, has template
-    // arguments; a class without one names no template instance outside its attributes.
-    bool TypesHaveTemplateArguments = false;
 
     // The attributes, events sent, member variables, constructors, destructor and functions.
     using ChildFields = SlotFields<&ClassNode::Attributes, &ClassNode::SendsEvents, &ClassNode::Variables,

@@ -16,15 +16,15 @@ class GenericFunctionNode : public ScopeNode {
 public:
     ~GenericFunctionNode() override { DestroyChildren<GenericFunctionNode>(); }
 
+    // Some type written in the statements has template arguments; statements without one name
+    // no template instance. First, where it takes no room of its own after the scope's flags.
+    bool StatementsHaveTemplateArguments = false;
     // The signature, made by the type checker.
     DelegateType* Type = nullptr;
     // The function made by the type checker.
     Function* DefinedFunction = nullptr;
     NodeList<ParameterNode> Parameters;
     NodeList<AttributeNode> Attributes;
-    // Some type written in the statements has template arguments; statements without one name
-    // no template instance.
-    bool StatementsHaveTemplateArguments = false;
 
     // The statements, the parameters, the attributes.
     using ChildFields = JoinSlotFields<ScopeNode::ChildFields,
