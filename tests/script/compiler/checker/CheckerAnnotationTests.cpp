@@ -306,7 +306,7 @@ TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {
     EXPECT_EQ(cast->Parent, variable);
     EXPECT_EQ(cast->Operand->Parent, cast);
     EXPECT_EQ(cast->Type, nullptr);
-    EXPECT_TRUE(cast->OperatorInfo.RequiresCode);
+    EXPECT_EQ(cast->Code.Kind, CastKind::Primitive);
     EXPECT_EQ(cast->IoUsage, ExpressionNode::Read);
 }
 
