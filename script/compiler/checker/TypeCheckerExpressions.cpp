@@ -210,7 +210,7 @@ void TypeChecker::CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& conte
     auto* access = NodeCast<MemberAccessNode>(node->Operand.Get());
     Property* property = nullptr;
     if (access != nullptr)
-        property = access->AccessedProperty != nullptr ? access->AccessedProperty : access->AccessedField;
+        property = access->AccessedProperty;
     if (property == nullptr) {
         RaiseError(node, ErrorCode::PropertyDelegateOperatorRequiresProperty);
         return;
@@ -334,7 +334,7 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
         node->MemberType = MemberAccessNode::FieldMember;
         node->AccessOperand.Kind = OperandKind::Field;
         node->ResultType = field->PropertyType;
-        node->AccessedField = field;
+        node->AccessedProperty = field;
         node->Io = ExpressionNode::Read | ExpressionNode::Write;
         return;
     }

@@ -211,7 +211,7 @@ void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& 
     Function* function = Current(context);
     const ExpressionNode& object = *node.LeftOperand;
     Operand objectOperand = object.AccessOperand;
-    int32_t fieldOffset = node.AccessedField->Offset;
+    int32_t fieldOffset = node.AccessedField()->Offset;
     if (Type::IsHandleType(object.ResultType)) {
         if (objectOperand.Kind == OperandKind::Field) {
             Operand handle = AllocateSlot(function, object.ResultType);

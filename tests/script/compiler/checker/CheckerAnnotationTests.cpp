@@ -180,7 +180,7 @@ TEST(CheckerAnnotationTest, MemberAccessesRecordTheMemberTheirAccessAndTheirMode
         EXPECT_EQ(accesses[i]->AccessOperand.Kind, expected[i].kind) << i;
         EXPECT_EQ(accesses[i]->Io, expected[i].io) << i;
     }
-    EXPECT_EQ(accesses[0]->AccessedField, checked->FindType("A")->GetInstanceField(Vorn::String("N")));
+    EXPECT_EQ(accesses[0]->AccessedField(), checked->FindType("A")->GetInstanceField(Vorn::String("N")));
     EXPECT_EQ(accesses[3]->AccessedFunction, function->DefinedFunction);
     // An expression statement's value is not used.
     EXPECT_EQ(static_cast<ExpressionNode*>(function->Statements[0])->IoUsage, 0);
