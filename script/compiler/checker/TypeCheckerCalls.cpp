@@ -192,7 +192,7 @@ bool TypeChecker::InsertImplicitCast(SyntaxNode** slot, Type* target) {
     if (!cast.RequiresCode) return true;
     auto* node = new TypeCastNode();
     node->Operand = expression;
-    node->OperatorInfo = cast;
+    node->Code = CastCode(cast);
     node->Location = expression->Location;
     node->ResultType = target;
     node->Io = ExpressionNode::Read;

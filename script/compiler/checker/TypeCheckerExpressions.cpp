@@ -148,8 +148,9 @@ void TypeChecker::CheckTypeCast(SyntaxNode** slot, CheckerContext& context) {
     CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     node->Operand->IoUsage = ExpressionNode::Read;
-    node->OperatorInfo = Operators->GetCastOperator(node->Operand->ResultType, node->ResultType);
-    if (!node->OperatorInfo.IsValid) {
+    CastOperatorInfo cast = Operators->GetCastOperator(node->Operand->ResultType, node->ResultType);
+    node->Code = CastCode(cast);
+    if (!cast.IsValid) {
         String from, to;
         RaiseError(node, ErrorCode::InvalidTypeCast, TypeName(node->Operand->ResultType, from),
                    TypeName(node->ResultType, to));
@@ -161,14 +162,15 @@ void TypeChecker::CheckUnaryOperator(SyntaxNode** slot, CheckerContext& context)
     CheckNode(node->Operand.Slot(), context);
     if (Errors->WasError) return;
     ExpressionNode* operand = node->Operand;
-    node->OperatorInfo = Operators->GetUnaryOperator(operand->ResultType, node->Operator);
-    if (!node->OperatorInfo.IsValid) {
+    UnaryOperatorInfo row = Operators->GetUnaryOperator(operand->ResultType, node->Operator);
+    node->Code = OperatorCode(row);
+    if (!row.IsValid) {
         String name;
         RaiseError(node, ErrorCode::InvalidUnaryOperation, TypeName(operand->ResultType, name));
         return;
     }
-    node->ResultType = node->OperatorInfo.ResultType;
-    operand->IoUsage = node->OperatorInfo.Io;
+    node->ResultType = row.ResultType;
+    operand->IoUsage = row.Io;
     node->Io = operand->IoUsage & operand->Io;
 }
 
@@ -185,8 +187,8 @@ void TypeChecker::CheckBinaryOperator(SyntaxNode** slot, CheckerContext& context
     Type* left = node->LeftOperand->ResultType;
     Type* right = node->RightOperand->ResultType;
     TokenId token = node->Operator;
-    node->OperatorInfo = BinaryOperators.Get(left, right, token);
-    const OperatorInfo& row = node->OperatorInfo;
+    const OperatorInfo& row = BinaryOperators.Get(left, right, token);
+    node->Code = OperatorCode(row);
     if (!row.IsValid) {
         String leftName, rightName;
         RaiseError(node, ErrorCode::InvalidBinaryOperation, TokenSpellings::Get(token).Data(), TokenNames::Get(token).Data(),
@@ -208,7 +210,7 @@ void TypeChecker::CheckPropertyDelegate(SyntaxNode** slot, CheckerContext& conte
     auto* access = NodeCast<MemberAccessNode>(node->Operand.Get());
     Property* property = nullptr;
     if (access != nullptr)
-        property = access->AccessedProperty != nullptr ? access->AccessedProperty : access->AccessedField;
+        property = access->AccessedProperty;
     if (property == nullptr) {
         RaiseError(node, ErrorCode::PropertyDelegateOperatorRequiresProperty);
         return;
@@ -332,7 +334,7 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
         node->MemberType = MemberAccessNode::FieldMember;
         node->AccessOperand.Kind = OperandKind::Field;
         node->ResultType = field->PropertyType;
-        node->AccessedField = field;
+        node->AccessedProperty = field;
         node->Io = ExpressionNode::Read | ExpressionNode::Write;
         return;
     }

@@ -47,11 +47,11 @@ void Exchange(Child<ExpressionNode>& a, Child<ExpressionNode>& b) {
 
 void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<BinaryOperatorNode>(slot);
-    const OperatorInfo& row = node.OperatorInfo;
+    const OperatorCode& row = node.Code;
     Function* function = Current(context);
     if (row.OperandsSwapped) Exchange(node.LeftOperand, node.RightOperand);
     Child<ExpressionNode>& left = node.LeftOperand;
-    if (row.Token == TokenId::Assignment) {
+    if (node.Operator == TokenId::Assignment) {
         Walk(node.LeftOperand.Slot(), context);
         // A property's new value goes to a fresh slot; a local variable may be read by the value.
         bool toProperty = HasBit(left->IoUsage, PropertyWritten);
@@ -75,7 +75,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
         record->Left = left->AccessOperand;
         record->Right = node.RightOperand->AccessOperand;
         node.AccessOperand = left->AccessOperand;
-    } else if (row.Token == TokenId::LogicalAnd || row.Token == TokenId::LogicalOr) {
+    } else if (node.Operator == TokenId::LogicalAnd || node.Operator == TokenId::LogicalOr) {
         // The right operand runs only when the left one does not decide.
         node.AccessOperand = ResultSlot(node, function, ResultWrite::TwoCopies);
         Walk(node.LeftOperand.Slot(), context);
@@ -83,7 +83,7 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
                  node.Location);
         auto shortCut = function->CodeSize();
         Instruction test =
-            row.Token == TokenId::LogicalAnd ? Instruction::IfFalseRelativeGoTo : Instruction::IfTrueRelativeGoTo;
+            node.Operator == TokenId::LogicalAnd ? Instruction::IfFalseRelativeGoTo : Instruction::IfTrueRelativeGoTo;
         function->EmitInstruction<UnaryInstruction>(test, node.Location)->Value = left->AccessOperand;
         Walk(node.RightOperand.Slot(), context);
         EmitCopy(function, CopyTarget::Assign, node.ResultType, node.RightOperand->AccessOperand, node.AccessOperand,
@@ -105,11 +105,11 @@ void CodeGenerator::GenerateBinaryOperator(SyntaxNode** slot, CheckerContext& co
 
 void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<UnaryOperatorNode>(slot);
-    const UnaryOperatorInfo& row = node.OperatorInfo;
+    const OperatorCode& row = node.Code;
     Function* function = Current(context);
     Walk(node.Operand.Slot(), context);
     const Operand& operand = node.Operand->AccessOperand;
-    if (row.Token == TokenId::Positive) {
+    if (node.Operator == TokenId::Positive) {
         node.AccessOperand = operand;
     } else if (HasBit(row.Io, ExpressionNode::Write)) {
         function->EmitInstruction<OperandInstruction>(static_cast<Instruction>(row.Opcode), node.Location)->Value =
@@ -126,13 +126,13 @@ void CodeGenerator::GenerateUnaryOperator(SyntaxNode** slot, CheckerContext& con
 
 bool CodeGenerator::ConvertsLiteralToAny(const TypeCastNode& cast) {
     const ExpressionNode* value = cast.Operand;
-    return cast.OperatorInfo.Kind == CastKind::ToAny && value->GetDerivedType() == TypeId<ValueNode>() &&
+    return cast.Code.Kind == CastKind::ToAny && value->GetDerivedType() == TypeId<ValueNode>() &&
            !IsSame(value->ResultType, Core::GetNullType());
 }
 
 void CodeGenerator::GenerateTypeCast(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<TypeCastNode>(slot);
-    const CastOperatorInfo& cast = node.OperatorInfo;
+    const CastCode& cast = node.Code;
     Function* function = Current(context);
     Walk(node.Operand.Slot(), context);
     const Operand& operand = node.Operand->AccessOperand;
@@ -211,7 +211,7 @@ void CodeGenerator::GenerateFieldAccess(MemberAccessNode& node, CheckerContext& 
     Function* function = Current(context);
     const ExpressionNode& object = *node.LeftOperand;
     Operand objectOperand = object.AccessOperand;
-    int32_t fieldOffset = node.AccessedField->Offset;
+    int32_t fieldOffset = node.AccessedField()->Offset;
     if (Type::IsHandleType(object.ResultType)) {
         if (objectOperand.Kind == OperandKind::Field) {
             Operand handle = AllocateSlot(function, object.ResultType);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/compiler/TokenId.hpp"
+#include "script/vm/Instruction.hpp"
 
 namespace Mivra {
 
@@ -78,6 +79,37 @@ struct CastOperatorInfo {
     bool CanBeImplicit = false;
     // The conversion needs an instruction; otherwise the value's bits are reused unchanged.
     bool RequiresCode = false;
+};
+
+// What the code generator needs of an operator's row, kept by the type checker in the operator's
+// node: four bytes rather than the whole row, as operator nodes are many. The operator's token is
+// the node's own, which is the row's.
+struct OperatorCode {
+    OperatorCode() = default;
+    explicit OperatorCode(const OperatorInfo& row)
+        : Opcode(static_cast<int16_t>(row.Opcode)),
+          Io(static_cast<int8_t>(row.Io)),
+          OperandsSwapped(row.OperandsSwapped) {}
+    explicit OperatorCode(const UnaryOperatorInfo& row)
+        : Opcode(static_cast<int16_t>(row.Opcode)), Io(static_cast<int8_t>(row.Io)) {}
+
+    // The row's instruction.
+    int16_t Opcode = 0;
+    // The row's OperandAccess bits for the left operand, or the only one.
+    int8_t Io = OperandAccess::None;
+    // As in a binary row.
+    bool OperandsSwapped = false;
+};
+static_assert(InstructionCount <= INT16_MAX, "an OperatorCode or CastCode holds every opcode");
+
+// What the code generator needs of a conversion, kept by the type checker in the cast's node.
+struct CastCode {
+    CastCode() = default;
+    explicit CastCode(const CastOperatorInfo& cast) : Kind(cast.Kind), Opcode(static_cast<int16_t>(cast.Opcode)) {}
+
+    CastKind Kind{};
+    // The conversion instruction of a Primitive cast; 0 otherwise.
+    int16_t Opcode = 0;
 };
 
 // How tightly an operator token binds.

@@ -30,15 +30,17 @@ public:
     // Where the value lives: the type checker presets the kind for members and locals, the
     // code generator fills it in.
     Operand AccessOperand;
-    // The access modes the expression allows.
-    int32_t Io = AllModes;
+    // The access modes the expression allows. The modes are bits of a byte, as expressions are
+    // many.
+    int8_t Io = AllModes;
     // The access modes in which the parent uses the expression; 0 when the value is unused.
-    int32_t IoUsage = AllModes;
+    int8_t IoUsage = AllModes;
     // Set by the parser for an expression that stands as a statement.
     bool IsUsedAsStatement = false;
 };
 
-// A binary operator such as "+" or "=", and the operator table's row for its operand types.
+// A binary operator such as "+" or "=", and what the operator table's row for its operand types
+// compiles to.
 class BinaryOperatorNode : public ExpressionNode {
 public:
     ~BinaryOperatorNode() override { DestroyChildren<BinaryOperatorNode>(); }
@@ -49,7 +51,7 @@ public:
 
     Child<ExpressionNode> LeftOperand;
     Child<ExpressionNode> RightOperand;
-    Mivra::OperatorInfo OperatorInfo;
+    OperatorCode Code;
     TokenId Operator = TokenId::Invalid;
 
     using ChildFields = SlotFields<&BinaryOperatorNode::LeftOperand, &BinaryOperatorNode::RightOperand>;
@@ -58,7 +60,8 @@ protected:
     SyntaxNode* Copy() const override;
 };
 
-// A prefix operator such as "-" or "++", and the operator table's row for its operand type.
+// A prefix operator such as "-" or "++", and what the operator table's row for its operand type
+// compiles to.
 class UnaryOperatorNode : public ExpressionNode {
 public:
     ~UnaryOperatorNode() override { DestroyChildren<UnaryOperatorNode>(); }
@@ -68,7 +71,7 @@ public:
     Vorn::String ToString() const override;
 
     Child<ExpressionNode> Operand;
-    UnaryOperatorInfo OperatorInfo;
+    OperatorCode Code;
     TokenId Operator = TokenId::Invalid;
 
     using ChildFields = SlotFields<&UnaryOperatorNode::Operand>;
@@ -100,7 +103,7 @@ public:
     // "Cast to " and the written type, or "Implicit cast".
     Vorn::String ToString() const override;
 
-    CastOperatorInfo OperatorInfo;
+    CastCode Code;
     Child<ExpressionNode> Operand;
     // The type written after "as"; null for an implicit cast.
     Child<SyntaxType> Type;
@@ -145,12 +148,12 @@ public:
     const SyntaxClass& GetSyntaxClass() const override;
 
     int32_t Mode = NoKeyword;
+    // The frame offset of the slot that holds the new object's handle; set by the code generator.
+    int32_t HandleSlot = 0;
     Child<SyntaxType> CreatedSyntaxType;
     Type* CreatedType = GetCoreTypes().ErrorType;
     // The constructor that the call chose, or null.
     Function* ChosenConstructor = nullptr;
-    // The frame offset of the slot that holds the new object's handle; set by the code generator.
-    int32_t HandleSlot = 0;
 
     using SyntaxTypeFields = SlotFields<&CreationCallNode::CreatedSyntaxType>;
 

@@ -1,6 +1,7 @@
 #include "script/compiler/syntax/PostExpressionNodes.hpp"
 
 #include "script/compiler/syntax/SyntaxNodes.hpp"
+#include "script/types/Field.hpp"
 
 namespace Mivra {
 
@@ -10,6 +11,10 @@ Vorn::String IndexerCallNode::ToString() const { return Vorn::String("[...]"); }
 
 Vorn::String MemberAccessNode::ToString() const {
     return Vorn::String::Concatenate(OperatorText(Operator).All(), Name.All());
+}
+
+Field* MemberAccessNode::AccessedField() const {
+    return MemberType == FieldMember ? static_cast<Field*>(AccessedProperty) : nullptr;
 }
 
 Vorn::String TypeMemberAccessNode::ToString() const {

@@ -79,12 +79,15 @@ public:
     // Access or NonVirtualAccess; Invalid in a node made without one.
     TokenId Operator = TokenId::Invalid;
     int32_t MemberType = Unresolved;
+    // The field of a FieldMember or the property of a GetterSetterMember; null for the others.
     Property* AccessedProperty = nullptr;
-    Field* AccessedField = nullptr;
     // The overloads of the name.
     const Vorn::Array<Function*>* OverloadedFunctions = nullptr;
     // The overload chosen, once it is known.
     Function* AccessedFunction = nullptr;
+
+    // The field of a FieldMember; null for the others.
+    Field* AccessedField() const;
 
     using HeldFields = SlotFields<&MemberAccessNode::Name>;
 

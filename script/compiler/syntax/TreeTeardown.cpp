@@ -16,8 +16,8 @@ namespace {
 
 // Besides their slots and held fields, nodes hold plain values, pointers and these records, which
 // give back nothing when they go.
-static_assert(std::is_trivially_destructible_v<OperatorInfo> && std::is_trivially_destructible_v<UnaryOperatorInfo> &&
-              std::is_trivially_destructible_v<CastOperatorInfo> && std::is_trivially_destructible_v<Operand>);
+static_assert(std::is_trivially_destructible_v<OperatorCode> && std::is_trivially_destructible_v<CastCode> &&
+              std::is_trivially_destructible_v<Operand>);
 
 // Takes a tree apart below a node, each node after everything below it, by recursion: the
 // parser bounds how deeply a tree nests. The slots are read but not cleared: a destructor run

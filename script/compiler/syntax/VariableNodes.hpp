@@ -90,9 +90,9 @@ public:
     Type* PropertyType = GetCoreTypes().ErrorType;
     Child<FunctionNode> Get;
     Child<FunctionNode> Set;
+    NodeList<AttributeNode> Attributes;
     // Written with a "get"/"set" block.
     bool IsGetterSetter = false;
-    NodeList<AttributeNode> Attributes;
     int32_t VirtualMode = VirtualModes::None;
 
     using ChildFields = JoinSlotFields<VariableNode::ChildFields, SlotFields<&MemberVariableNode::Attributes,

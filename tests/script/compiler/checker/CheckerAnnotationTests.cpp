@@ -180,7 +180,7 @@ TEST(CheckerAnnotationTest, MemberAccessesRecordTheMemberTheirAccessAndTheirMode
         EXPECT_EQ(accesses[i]->AccessOperand.Kind, expected[i].kind) << i;
         EXPECT_EQ(accesses[i]->Io, expected[i].io) << i;
     }
-    EXPECT_EQ(accesses[0]->AccessedField, checked->FindType("A")->GetInstanceField(Vorn::String("N")));
+    EXPECT_EQ(accesses[0]->AccessedField(), checked->FindType("A")->GetInstanceField(Vorn::String("N")));
     EXPECT_EQ(accesses[3]->AccessedFunction, function->DefinedFunction);
     // An expression statement's value is not used.
     EXPECT_EQ(static_cast<ExpressionNode*>(function->Statements[0])->IoUsage, 0);
@@ -306,7 +306,7 @@ TEST(CheckerAnnotationTest, ImplicitCastNodesAreLinkedToTheirParents) {
     EXPECT_EQ(cast->Parent, variable);
     EXPECT_EQ(cast->Operand->Parent, cast);
     EXPECT_EQ(cast->Type, nullptr);
-    EXPECT_TRUE(cast->OperatorInfo.RequiresCode);
+    EXPECT_EQ(cast->Code.Kind, CastKind::Primitive);
     EXPECT_EQ(cast->IoUsage, ExpressionNode::Read);
 }
 

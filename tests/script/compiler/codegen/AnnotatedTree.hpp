@@ -108,22 +108,26 @@ public:
     // The operator with the row that the operator tables give for the operand types.
     static BinaryOperatorNode* Binary(TokenId token, ExpressionNode* left, ExpressionNode* right) {
         auto* node = new BinaryOperatorNode();
-        node->OperatorInfo = OperatorTables::GetInstance().GetBinaryOperator(left->ResultType, right->ResultType,
-                                                                             token, false);
+        OperatorInfo row = OperatorTables::GetInstance().GetBinaryOperator(left->ResultType, right->ResultType, token,
+                                                                           false);
+        node->Operator = token;
+        node->Code = OperatorCode(row);
         node->LeftOperand = left;
         node->RightOperand = right;
-        node->ResultType = node->OperatorInfo.ResultType;
-        left->IoUsage = node->OperatorInfo.Io;
+        node->ResultType = row.ResultType;
+        left->IoUsage = row.Io;
         right->IoUsage = ExpressionNode::Read;
         return node;
     }
 
     static UnaryOperatorNode* Unary(TokenId token, ExpressionNode* operand) {
         auto* node = new UnaryOperatorNode();
-        node->OperatorInfo = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, token);
+        UnaryOperatorInfo row = OperatorTables::GetInstance().GetUnaryOperator(operand->ResultType, token);
+        node->Operator = token;
+        node->Code = OperatorCode(row);
         node->Operand = operand;
-        node->ResultType = node->OperatorInfo.ResultType;
-        operand->IoUsage = node->OperatorInfo.Io;
+        node->ResultType = row.ResultType;
+        operand->IoUsage = row.Io;
         return node;
     }
 
