@@ -47,9 +47,20 @@ public:
         NodeArena* previous;
     };
 
-    // Calls visit(kind, memory) for every node and syntax type made here and not given back,
-    // block by block from the oldest, in the order of their addresses. The visit may give back
-    // memory of this arena but must not take any.
+    // The memory handed out from one block.
+    struct Span {
+        const char* First;
+        const char* End;
+
+        bool Holds(const void* memory) const {
+            const auto address = reinterpret_cast<uintptr_t>(memory);
+            return address >= reinterpret_cast<uintptr_t>(First) && address < reinterpret_cast<uintptr_t>(End);
+        }
+    };
+
+    // Calls visit(kind, memory, span) for every node and syntax type made here and not given
+    // back, with the span of its block, block by block from the oldest, in the order of their
+    // addresses. The visit may give back memory of this arena but must not take any.
     template <typename Visit>
     void ForEachLive(Visit&& visit);
 
@@ -152,10 +163,11 @@ template <typename Visit>
 void NodeArena::ForEachLive(Visit&& visit) {
     if (currentBlock != nullptr) currentBlock->End = cursor;
     for (Block* block = firstBlock; block != nullptr; block = block->Next) {
+        const Span span{block->First(), block->End};
         for (char* piece = block->First(); piece < block->End;) {
             const uintptr_t header = *reinterpret_cast<const uintptr_t*>(piece);
             const auto kind = static_cast<NodeMemoryKind>(header & KindBits);
-            if (kind == NodeMemoryKind::Node || kind == NodeMemoryKind::Type) visit(kind, piece + Granule);
+            if (kind == NodeMemoryKind::Node || kind == NodeMemoryKind::Type) visit(kind, piece + Granule, span);
             const size_t granules = header >> SizeShift;
             piece = granules != 0 ? piece + granules * Granule : block->End;
         }

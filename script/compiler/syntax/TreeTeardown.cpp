@@ -28,7 +28,8 @@ public:
 
     // Gives back what every node and syntax type of the arena holds outside it.
     void Sweep() {
-        arena.ForEachLive([this](NodeMemoryKind kind, void* memory) {
+        arena.ForEachLive([this](NodeMemoryKind kind, void* memory, NodeArena::Span block) {
+            sweptBlock = block;
             if (kind == NodeMemoryKind::Node) {
                 auto* node = static_cast<SyntaxNode*>(memory);
                 RunForSyntaxClass<InPlaceRelease>(*node, node->GetSyntaxClass(), this);
@@ -151,11 +152,13 @@ private:
         typeSlots.SetCount(base);
     }
 
+    // Most children lie in the block being swept, which tells without reading their memory
+    // that they are the arena's.
     void DeleteIfElsewhere(SyntaxNode* node) {
-        if (ArenaOf(node) != &arena) DeleteFromElsewhere(node);
+        if (!sweptBlock.Holds(node) && ArenaOf(node) != &arena) DeleteFromElsewhere(node);
     }
     void DeleteIfElsewhere(SyntaxType* type) {
-        if (ArenaOf(type) != &arena) DeleteFromElsewhere(type);
+        if (!sweptBlock.Holds(type) && ArenaOf(type) != &arena) DeleteFromElsewhere(type);
     }
     [[gnu::noinline]] void DeleteFromElsewhere(SyntaxNode* node) {
         RunForSyntaxClass<ElsewhereDeletion>(*node, node->GetSyntaxClass(), this);
@@ -166,6 +169,8 @@ private:
     }
 
     NodeArena& arena;
+    // The block of the node or syntax type being swept; none before the sweep.
+    NodeArena::Span sweptBlock{nullptr, nullptr};
     // The slots of the syntax types being taken apart, innermost last.
     Vorn::Array<SyntaxType**> typeSlots;
 };

@@ -87,7 +87,8 @@ TEST(NodeArenaTest, TheSweepFindsTheNodesAndTypesStillHandedOutInTheOrderOfTheir
     }
     std::vector<void*> swept;
     std::vector<NodeMemoryKind> kinds;
-    arena.ForEachLive([&](NodeMemoryKind kind, void* memory) {
+    arena.ForEachLive([&](NodeMemoryKind kind, void* memory, NodeArena::Span block) {
+        EXPECT_TRUE(block.Holds(memory));
         swept.push_back(memory);
         kinds.push_back(kind);
     });
