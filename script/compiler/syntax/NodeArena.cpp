@@ -68,11 +68,11 @@ private:
 thread_local constinit NodeArena* NodeArena::current = nullptr;
 
 NodeArena::~NodeArena() {
-    while (blocks != nullptr) {
-        Block* next = blocks->Next;
-        Unpoison(blocks, blocks->Size);
-        FreeBlock(blocks);
-        blocks = next;
+    while (firstBlock != nullptr) {
+        Block* next = firstBlock->Next;
+        Unpoison(firstBlock, firstBlock->Size);
+        FreeBlock(firstBlock);
+        firstBlock = next;
     }
 }
 
@@ -112,19 +112,33 @@ NodeArena::Scope::~Scope() { current = previous; }
 
 void* NodeArena::Reuse(size_t sizeClass) {
     FreeEntry* entry = freeLists[sizeClass];
-    Unpoison(entry, sizeClass * Granule);
+    char* memory = reinterpret_cast<char*>(entry) - Granule;
+    Unpoison(memory, sizeClass * Granule);
     freeLists[sizeClass] = entry->Next;
-    return entry;
+    return memory;
 }
 
 void* NodeArena::AllocateFromNewBlock(size_t size) {
+    // A piece too large for its header to record its size gets a block of its own, after which
+    // the current block goes on.
+    if (size > LargestRecordedSize) {
+        Block* block = AllocateBlock(size + Rounded(sizeof(Block)));
+        block->End = block->First() + size;
+        block->Next = nullptr;
+        (lastBlock != nullptr ? lastBlock->Next : firstBlock) = block;
+        lastBlock = block;
+        return block->First();
+    }
     // Blocks grow with the tree, so that a large parse takes few of them.
-    size_t blockSize = std::max(nextBlockSize, size + sizeof(Block));
+    size_t blockSize = std::max(nextBlockSize, size + Rounded(sizeof(Block)));
     nextBlockSize = std::min(nextBlockSize * 2, LargestBlock);
+    if (currentBlock != nullptr) currentBlock->End = cursor;
     Block* block = AllocateBlock(blockSize);
-    block->Next = blocks;
-    blocks = block;
-    cursor = reinterpret_cast<char*>(block) + Rounded(sizeof(Block));
+    block->Next = nullptr;
+    (lastBlock != nullptr ? lastBlock->Next : firstBlock) = block;
+    lastBlock = block;
+    currentBlock = block;
+    cursor = block->First();
     limit = reinterpret_cast<char*>(block) + block->Size;
     Poison(cursor, limit - cursor);
     void* memory = cursor;
@@ -133,34 +147,33 @@ void* NodeArena::AllocateFromNewBlock(size_t size) {
     return memory;
 }
 
-void NodeArena::Release(void* memory, size_t size) {
-    if (!reuse) return;
+void NodeArena::Release(uintptr_t* header, size_t size) {
+    *header &= ~KindBits;
     size = Rounded(size);
     size_t sizeClass = size / Granule;
-    if (sizeClass < ReusedSizes) {
-        auto* entry = static_cast<FreeEntry*>(memory);
+    char* afterHeader = reinterpret_cast<char*>(header) + Granule;
+    if (reuse && sizeClass < ReusedSizes) {
+        auto* entry = reinterpret_cast<FreeEntry*>(afterHeader);
         entry->Next = freeLists[sizeClass];
         freeLists[sizeClass] = entry;
-        Poison(entry, size);
-        return;
     }
-    Poison(memory, size);
+    Poison(afterHeader, size - Granule);
 }
 
 void* AllocateHeapNodeMemory(size_t size) {
-    auto* memory = static_cast<NodeArena**>(Heap()->Allocate(size + NodeArena::Granule));
-    *memory = nullptr;
-    return memory + 1;
+    auto* header = static_cast<uintptr_t*>(Heap()->Allocate(size + NodeArena::Granule));
+    *header = 0;
+    return header + 1;
 }
 
 void FreeNodeMemory(void* memory, size_t size) {
     if (memory == nullptr) return;
-    NodeArena** header = static_cast<NodeArena**>(memory) - 1;
-    size_t total = size + NodeArena::Granule;
-    if (*header != nullptr)
-        (*header)->Release(header, total);
+    auto* header = static_cast<uintptr_t*>(memory) - 1;
+    const size_t total = NodeArena::Rounded(size) + NodeArena::Granule;
+    if (NodeArena* arena = ArenaOf(memory))
+        arena->Release(header, total);
     else
-        Heap()->Deallocate(header, total);
+        Heap()->Deallocate(header, size + NodeArena::Granule);
 }
 
 }  // namespace Mivra

@@ -189,16 +189,16 @@ private:
 
     void AddPage() {
         if (firstPage == nullptr) {
-            firstPage = static_cast<Root**>(AllocateNodeMemory(FirstPageEntries * sizeof(Root*)));
+            firstPage = static_cast<Root**>(AllocateNodeMemory(FirstPageEntries * sizeof(Root*), NodeMemoryKind::Page));
             return;
         }
         uint32_t pageCount = laterPageCount + 1;
-        auto** table = static_cast<Root***>(AllocateNodeMemory(pageCount * sizeof(Root**)));
+        auto** table = static_cast<Root***>(AllocateNodeMemory(pageCount * sizeof(Root**), NodeMemoryKind::Page));
         if (laterPageCount != 0) {
             std::memcpy(table, laterPages, laterPageCount * sizeof(Root**));
             FreeNodeMemory(laterPages, laterPageCount * sizeof(Root**));
         }
-        table[laterPageCount] = static_cast<Root**>(AllocateNodeMemory(PageEntries(pageCount) * sizeof(Root*)));
+        table[laterPageCount] = static_cast<Root**>(AllocateNodeMemory(PageEntries(pageCount) * sizeof(Root*), NodeMemoryKind::Page));
         laterPages = table;
         laterPageCount = pageCount;
     }

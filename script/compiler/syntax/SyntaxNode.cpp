@@ -4,7 +4,6 @@
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 #include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxType.hpp"
-#include "script/compiler/syntax/TreeTeardown.hpp"
 #include "script/types/BoundType.hpp"
 
 namespace Mivra {

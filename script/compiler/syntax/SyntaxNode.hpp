@@ -8,7 +8,6 @@
 #include "script/compiler/syntax/NodeList.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
 #include "script/compiler/syntax/SyntaxClass.hpp"
-#include "script/compiler/syntax/TreeTeardown.hpp"
 #include "support/Array.hpp"
 #include "support/HashMap.hpp"
 #include "support/IMivraObject.hpp"
@@ -38,7 +37,7 @@ public:
 
     // From the arena of the tree being parsed, or else counted on the heap "Global", like the
     // lists they hold, so that a tree left undeleted shows in the heap's statistics.
-    static void* operator new(size_t size) { return AllocateNodeMemory(size); }
+    static void* operator new(size_t size) { return AllocateNodeMemory(size, NodeMemoryKind::Node); }
     static void operator delete(void* pointer, size_t size) { FreeNodeMemory(pointer, size); }
 
     // The node's short text; by default the name of its class.
@@ -82,11 +81,10 @@ public:
 protected:
     // Deletes every child and syntax type in the fields that Node names and nulls their slots.
     // Each class that names fields runs it for itself in its destructor, so the most derived
-    // class deletes everything and its bases find nothing left. A teardown that has taken the
-    // children already leaves it nothing to do.
+    // class deletes everything and its bases find nothing left.
     template <typename Node>
     void DestroyChildren() {
-        if (!ChildrenTakenByTeardown) DestroyChildren(SyntaxClassOf<Node>);
+        DestroyChildren(SyntaxClassOf<Node>);
     }
 
     // A new node of this node's class, copy-constructed from it: it still shares the children.

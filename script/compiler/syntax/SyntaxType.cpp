@@ -5,7 +5,6 @@
 #include "script/compiler/KeywordTables.hpp"
 #include "script/compiler/syntax/SlotFrame.hpp"
 #include "script/compiler/syntax/SyntaxNode.hpp"
-#include "script/compiler/syntax/TreeTeardown.hpp"
 #include "support/StringBuilder.hpp"
 
 namespace Mivra {
@@ -38,7 +37,6 @@ bool SyntaxType::IsTemplateInstantiation() const { return false; }
 void SyntaxType::PopulateSyntaxTypes(Vorn::Array<SyntaxType**>&) {}
 
 void SyntaxType::DestroyChildren() {
-    if (ChildrenTakenByTeardown) return;
     SlotFrame<SyntaxType> slots;
     PopulateSyntaxTypes(slots.Slots());
     for (uint32_t i = 0; i < slots.Size(); ++i) {

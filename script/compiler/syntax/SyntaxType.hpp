@@ -20,7 +20,7 @@ public:
 
     // From the arena of the tree being parsed, or else counted on the heap "Global", like the
     // nodes that hold them.
-    static void* operator new(size_t size) { return AllocateNodeMemory(size); }
+    static void* operator new(size_t size) { return AllocateNodeMemory(size, NodeMemoryKind::Type); }
     static void operator delete(void* pointer, size_t size) { FreeNodeMemory(pointer, size); }
 
     // The type as it would be written.

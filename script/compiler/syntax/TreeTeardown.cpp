@@ -9,9 +9,6 @@
 #include "script/compiler/syntax/SyntaxType.hpp"
 
 namespace Mivra {
-
-constinit thread_local bool ChildrenTakenByTeardown = false;
-
 namespace {
 
 // Besides their slots and held fields, nodes hold plain values, pointers and these records, which
@@ -19,48 +16,88 @@ namespace {
 static_assert(std::is_trivially_destructible_v<OperatorCode> && std::is_trivially_destructible_v<CastCode> &&
               std::is_trivially_destructible_v<Operand>);
 
-// Takes a tree apart below a node, each node after everything below it, by recursion: the
-// parser bounds how deeply a tree nests. The slots are read but not cleared: a destructor run
-// during the teardown, which ChildrenTakenByTeardown marks, finds nothing to do with them.
+// Takes apart everything an arena holds in the order of its memory, which the arena's blocks
+// are read in one after another, rather than in the order of the tree, which would visit the
+// nodes scattered over them. A slot that holds something from the arena is left alone: the
+// sweep reaches that node or type by itself. What a slot holds from elsewhere is deleted with
+// what it owns from elsewhere, each after its slots are nulled, so that its destructor finds
+// nothing below it to delete.
 class Teardown {
 public:
     explicit Teardown(NodeArena& arena) : arena(arena) {}
 
-    // Destroys what the fields of the node's class hold, and everything below.
-    template <typename Node>
-    void DestroyOwned(Node& node) {
-        DestroyFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
-        DestroyFields(node, typename Node::SyntaxTypeFields{});
+    // Gives back what every node and syntax type of the arena holds outside it.
+    void Sweep() {
+        arena.ForEachLive([this](NodeMemoryKind kind, void* memory, NodeArena::Span block) {
+            sweptBlock = block;
+            if (kind == NodeMemoryKind::Node) {
+                auto* node = static_cast<SyntaxNode*>(memory);
+                RunForSyntaxClass<InPlaceRelease>(*node, node->GetSyntaxClass(), this);
+            } else {
+                ReleaseInPlace(*static_cast<SyntaxType*>(memory));
+            }
+        });
     }
 
-    // Nulls the slots of the fields of the node's class.
+    // Deletes what the node's slots hold from elsewhere and nulls every slot.
     template <typename Node>
-    static void ClearOwned(Node& node) {
-        ClearFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
-        ClearFields(node, typename Node::SyntaxTypeFields{});
+    void TakeSlots(Node& node) {
+        ForEachOwnedSlot(node, [&](auto** slot) {
+            DeleteIfElsewhere(*slot);
+            *slot = nullptr;
+        });
     }
 
 private:
-    // A node that the arena holds is taken apart by the code of its class. Its memory stays in
-    // the arena, so of the node itself only what it holds outside the arena is given back. A
-    // root node's destructor runs, for its own arena and sources: it tears down what its slots
-    // still hold, so they are nulled first.
-    struct InPlaceDestruction {
+    // A node of the arena keeps its memory there, so it only gives back what it holds outside
+    // the arena. A root node's destructor runs, for its own arena and sources, once its slots
+    // are nulled.
+    struct InPlaceRelease {
         template <typename Node>
         static void Run(Node& node, Teardown* teardown) {
-            teardown->DestroyOwned(node);
             if constexpr (std::is_same_v<Node, RootNode>) {
-                ClearOwned(node);
+                teardown->TakeSlots(node);
                 node.Node::~Node();
             } else {
+                ForEachOwnedSlot(node, [&](auto** slot) { teardown->DeleteIfElsewhere(*slot); });
                 teardown->ReleaseHeld(node);
             }
         }
     };
 
-    // Gives back what the node holds outside the arena besides its children and syntax types,
-    // which are gone: list pages made elsewhere, the held fields, the location's counted
-    // source and the comments.
+    // Deletes a node from elsewhere once what it owns from elsewhere is deleted.
+    struct ElsewhereDeletion {
+        template <typename Node>
+        static void Run(Node& node, Teardown* teardown) {
+            teardown->TakeSlots(node);
+            delete &node;
+        }
+    };
+
+    // Calls visit with every slot of the node's children and syntax types that holds something.
+    template <typename Node, typename Visit>
+    static void ForEachOwnedSlot(Node& node, Visit visit) {
+        VisitSlots(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{}, visit);
+        VisitSlots(node, typename Node::SyntaxTypeFields{}, visit);
+    }
+    template <typename Node, typename Visit, auto... Fields>
+    static void VisitSlots(Node& node, SlotFields<Fields...>, Visit& visit) {
+        (ForEachSlot(node.*Fields, visit), ...);
+    }
+    template <typename T, typename Visit>
+    static void ForEachSlot(Child<T>& field, Visit& visit) {
+        if (*field.Slot() != nullptr) visit(field.Slot());
+    }
+    template <typename T, typename Visit>
+    static void ForEachSlot(NodeList<T>& field, Visit& visit) {
+        field.ForEachSlot([&visit](auto** slot) {
+            if (*slot != nullptr) visit(slot);
+        });
+    }
+
+    // Gives back what the node holds outside the arena besides its children and syntax types:
+    // list pages made elsewhere, the held fields, the location's counted source and the
+    // comments.
     template <typename Node>
     void ReleaseHeld(Node& node) {
         ReleaseFields(node, JoinSlotFields<typename Node::ChildFields, typename Node::NonTraversedFields>{});
@@ -74,7 +111,7 @@ private:
     void ReleaseFields(Node& node, SlotFields<Fields...>) {
         (Release(node.*Fields), ...);
     }
-    // A child field holds nothing once its child is gone; a list holds its pages; any other
+    // A child field holds nothing outside the arena itself; a list holds its pages; any other
     // field is destroyed.
     template <typename T>
     static void Release(Child<T>&) {}
@@ -87,83 +124,62 @@ private:
         std::destroy_at(&field);
     }
 
-    template <typename Node, auto... Fields>
-    static void ClearFields(Node& node, SlotFields<Fields...>) {
-        (ForEachSlot(node.*Fields, [](auto** slot) { *slot = nullptr; }), ...);
-    }
-
-    template <typename Node, auto... Fields>
-    void DestroyFields(Node& node, SlotFields<Fields...>) {
-        (ForEachSlot(node.*Fields, [this](auto** slot) { this->Destroy(*slot); }), ...);
-    }
-
-    // Calls visit with the slot of the field, or of each entry of the list, that holds
-    // something.
-    template <typename T, typename Visit>
-    static void ForEachSlot(Child<T>& field, Visit visit) {
-        if (*field.Slot() != nullptr) visit(field.Slot());
-    }
-    template <typename T, typename Visit>
-    static void ForEachSlot(NodeList<T>& field, Visit visit) {
-        field.ForEachSlot([&visit](auto** slot) {
-            if (*slot != nullptr) visit(slot);
-        });
-    }
-
-    void Destroy(SyntaxNode* node) {
-        if (ArenaOf(node) != &arena) {
-            DeleteFromElsewhere(node);
-            return;
-        }
-        RunForSyntaxClass<InPlaceDestruction>(*node, node->GetSyntaxClass(), this);
-    }
-
-    void Destroy(SyntaxType* type) {
-        if (ArenaOf(type) != &arena) {
-            DeleteFromElsewhere(type);
-            return;
-        }
-        // Most written types are names: their arguments and what they hold outside the arena are
-        // given back directly, without their destructor. The class is told by the C++ type, which
-        // holds whether or not the syntax library has made its bound types.
-        if (typeid(*type) == typeid(BoundSyntaxType)) {
-            auto& named = static_cast<BoundSyntaxType&>(*type);
-            ForEachSlot(named.TemplateArguments, [this](SyntaxType** slot) { Destroy(*slot); });
+    // Most written types are names: what they hold outside the arena is given back directly.
+    // The class is told by the C++ type, which holds whether or not the syntax library has made
+    // its bound types. Any other type runs its destructor once its slots are nulled.
+    void ReleaseInPlace(SyntaxType& type) {
+        if (typeid(type) == typeid(BoundSyntaxType)) {
+            auto& named = static_cast<BoundSyntaxType&>(type);
+            named.TemplateArguments.ForEachSlot([this](SyntaxType** slot) {
+                if (*slot != nullptr) DeleteIfElsewhere(*slot);
+            });
             named.TemplateArguments.FreePagesOutside(&arena);
             std::destroy_at(&named.TypeName);
             return;
         }
-        // Read by index: the stack's block may move while the syntax types below are destroyed.
-        const uint32_t base = typeSlots.Size();
-        type->PopulateSyntaxTypes(typeSlots);
-        for (uint32_t i = base; i < typeSlots.Size(); ++i) Destroy(**typeSlots[i]);
-        typeSlots.SetCount(base);
-        type->~SyntaxType();
+        TakeSlots(type);
+        type.~SyntaxType();
     }
 
-    // Made outside the arena: deleted as anywhere else, with everything below it.
-    template <typename Root>
-    [[gnu::noinline]] static void DeleteFromElsewhere(Root* root) {
-        ChildrenTakenByTeardown = false;
-        delete root;
-        ChildrenTakenByTeardown = true;
+    void TakeSlots(SyntaxType& type) {
+        // Read by index: the stack's block may move while the syntax types below are deleted.
+        const uint32_t base = typeSlots.Size();
+        type.PopulateSyntaxTypes(typeSlots);
+        for (uint32_t i = base; i < typeSlots.Size(); ++i) {
+            DeleteIfElsewhere(*typeSlots[i][0]);
+            *typeSlots[i][0] = nullptr;
+        }
+        typeSlots.SetCount(base);
+    }
+
+    // Most children lie in the block being swept, which tells without reading their memory
+    // that they are the arena's.
+    void DeleteIfElsewhere(SyntaxNode* node) {
+        if (!sweptBlock.Holds(node) && ArenaOf(node) != &arena) DeleteFromElsewhere(node);
+    }
+    void DeleteIfElsewhere(SyntaxType* type) {
+        if (!sweptBlock.Holds(type) && ArenaOf(type) != &arena) DeleteFromElsewhere(type);
+    }
+    [[gnu::noinline]] void DeleteFromElsewhere(SyntaxNode* node) {
+        RunForSyntaxClass<ElsewhereDeletion>(*node, node->GetSyntaxClass(), this);
+    }
+    [[gnu::noinline]] void DeleteFromElsewhere(SyntaxType* type) {
+        TakeSlots(*type);
+        delete type;
     }
 
     NodeArena& arena;
-    // The slots of the syntax types being destroyed, innermost last.
+    // The block of the node or syntax type being swept; none before the sweep.
+    NodeArena::Span sweptBlock{nullptr, nullptr};
+    // The slots of the syntax types being taken apart, innermost last.
     Vorn::Array<SyntaxType**> typeSlots;
 };
 
-// Destroys everything below the node that a teardown starts from and nulls its slots.
+// Empties the slots of the node that a teardown starts from.
 struct TopTeardown {
     template <typename Node>
     static void Run(Node& node, Teardown* teardown) {
-        // A root node in the tree runs a teardown of its own within this one.
-        const bool outer = ChildrenTakenByTeardown;
-        ChildrenTakenByTeardown = true;
-        teardown->DestroyOwned(node);
-        ChildrenTakenByTeardown = outer;
-        Teardown::ClearOwned(node);
+        teardown->TakeSlots(node);
     }
 };
 
@@ -171,7 +187,9 @@ struct TopTeardown {
 
 void DestroyChildrenBeforeArena(SyntaxNode& node, NodeArena& arena) {
     Teardown teardown(arena);
+    // First, so that the sweep finds the node's slots empty when the arena holds the node too.
     RunForSyntaxClass<TopTeardown>(node, node.GetSyntaxClass(), &teardown);
+    teardown.Sweep();
 }
 
 }  // namespace Mivra

@@ -70,8 +70,8 @@ TEST_F(TreeTeardownTest, ListPagesMadeOutsideTheArenaAreGivenBack) {
     EXPECT_EQ(holder.ReturnValue, nullptr);
 }
 
-// A node made outside the arena is deleted with everything below it, the arena's nodes there
-// included, while the arena's nodes around it are only destroyed in place.
+// A node made outside the arena is deleted with what it owns from elsewhere, while the arena's
+// nodes above and below it are only taken apart in place.
 TEST_F(TreeTeardownTest, NodesAndTypesFromElsewhereAreDeletedWithTheirSubtrees) {
     NodeArena arena;
     const Tokens& tokens = GetTokens();
@@ -87,19 +87,34 @@ TEST_F(TreeTeardownTest, NodesAndTypesFromElsewhereAreDeletedWithTheirSubtrees) 
     BinaryOperatorNode* fromHeap = Binary(tokens.minus, left, right);
     auto* castFromHeap = new TypeCastNode();
     castFromHeap->Type = Template("Array", {argument});
-    ScopeNode* scopeNode = nullptr;
+    ReturnNode holder;
     {
         NodeArena::Scope scope(arena);
-        scopeNode = new ScopeNode();
+        auto* scopeNode = new ScopeNode();
         scopeNode->Statements.PushBack(Binary(tokens.plus, Literal("1"), fromHeap));
         castFromHeap->Operand = Literal("3");
         scopeNode->Statements.PushBack(castFromHeap);
+        *holder.ReturnValue.Slot() = scopeNode;
     }
-    ASSERT_EQ(ArenaOf(scopeNode), &arena);
+    ASSERT_EQ(ArenaOf(*holder.ReturnValue.Slot()), &arena);
     ASSERT_EQ(ArenaOf(fromHeap), nullptr);
     arena.StopReuse();
-    DestroyChildrenBeforeArena(*scopeNode, arena);
-    scopeNode->~ScopeNode();
+    DestroyChildrenBeforeArena(holder, arena);
+    EXPECT_EQ(holder.ReturnValue, nullptr);
+}
+
+// The sweep takes apart every node the arena holds, the top node among them, and those no slot
+// holds any more.
+TEST_F(TreeTeardownTest, NodesOfTheArenaOutsideTheTreeAreTakenApartToo) {
+    NodeArena arena;
+    ExpressionNode* top = nullptr;
+    {
+        NodeArena::Scope scope(arena);
+        top = Binary(GetTokens().plus, Literal("1"), Reference("b"));
+        Reference("detached")->Comments.PushBack(Vorn::String("// kept outside the arena"));
+    }
+    arena.StopReuse();
+    DestroyChildrenBeforeArena(*top, arena);
 }
 
 }  // namespace
