@@ -10,7 +10,6 @@
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
 #include "support/Array.hpp"
-#include "support/HashSet.hpp"
 
 namespace Mivra {
 
@@ -162,12 +161,12 @@ private:
     // optional iterator after the body.
     void GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition, Child<ExpressionNode>* iterator,
                                CheckerContext& context);
-    // The statements of a loop, then the continues' jumps to what follows them.
-    void WalkLoopBody(LoopScopeNode& loop, CheckerContext& context);
+    // The statements of a loop, whose iterations have scopes when scoped, then the continues'
+    // jumps to what follows them.
+    void WalkLoopBody(LoopScopeNode& loop, bool scoped, CheckerContext& context);
     // Points every break of the loop at the code emitted next.
     void LandBreaks(LoopScopeNode& loop, Function* function);
-    // Whether the loop's iterations get a scope of their own; a loop that gets none is filed
-    // among the scopeless loops.
+    // Whether the loop's iterations get a scope of their own.
     bool OpenIterationScopes(const LoopScopeNode& loop);
     // Closes what a break or continue leaves on its way up to its target loop.
     void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const;
@@ -224,8 +223,9 @@ private:
     // calling function's frame size is added once it is final: those of the functions being
     // emitted, the innermost's last.
     Vorn::Array<uint32_t> CalleeResults;
-    // The loops whose iterations run without a scope of their own.
-    Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
+    // Whether the iterations of each loop whose body is being walked have scopes of their own,
+    // the innermost loop's last.
+    Vorn::Array<bool> LoopBodyScopes;
     // The buffers lent to the function emitted at each depth: a class's pre-constructor is
     // emitted around the functions of the class.
     Vorn::OwningArray<CodeBuffers> BuffersByDepth;
