@@ -96,16 +96,16 @@ public:
     // type (not of a derived one) runs no script code and releases nothing, so that nothing can
     // tell when such an object goes: a call that the thunk does in place needs not hold its this.
     bool ThunkBorrowsThis = false;
+    uint8_t IsVirtual = 0;
+    // Bytes of frame the function needs.
+    uint32_t RequiredStackSize = 0;
     // The this variable, the parameters and the locals that the function declares.
     Vorn::Array<Variable*> Variables;
     DelegateType* FunctionType = nullptr;
-    // Bytes of frame the function needs.
-    uint32_t RequiredStackSize = 0;
     // Null exactly for a static function.
     Variable* This = nullptr;
     Library* SourceLibrary = nullptr;
     NativeVirtualInfo NativeVirtual;
-    uint8_t IsVirtual = 0;
     // The function's constant area.
     Vorn::PagedArena ConstantPages;
     // The contiguous instruction records, written in place as they are emitted; the executor

@@ -117,7 +117,9 @@ LibraryRef LibraryBuilder::CreateLibrary() {
     Library* library = reference.Get();
     GenerateFieldAccessors();
     for (Function* function : library->OwnedFunctions) {
-        if (function->BoundFunction == ExecuteScriptFunction) function->BuildExecutableCode();
+        // A code generator builds the code of each function that it emits as it finishes it.
+        if (function->BoundFunction == ExecuteScriptFunction && function->Handlers.Size() == 0)
+            function->BuildExecutableCode();
         function->SourceLibrary = library;
     }
     for (const auto& entry : TypesByName) {

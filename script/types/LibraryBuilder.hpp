@@ -60,8 +60,9 @@ public:
     LibraryBuilder& operator=(const LibraryBuilder&) = delete;
     ~LibraryBuilder() = default;
 
-    // Makes the field accessors, hands every function its executable code and library, files
-    // the types by name and computes the frame layouts; the builder is spent afterwards.
+    // Makes the field accessors, builds the executable code of every script function that has
+    // none built yet, hands every function its library, files the types by name and computes
+    // the frame layouts; the builder is spent afterwards.
     LibraryRef CreateLibrary();
     // The library being built; null once it has been created.
     Library* GetLibrary() const { return BuiltLibrary.Get(); }

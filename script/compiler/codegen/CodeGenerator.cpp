@@ -45,14 +45,7 @@ void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
     for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
     builder.ComputeFunctionSizes();
     CheckerContext context;
-    Prepare(root, context);
     Walk(root, context);
-    // A callee's frame begins at the caller's frame end, which the state rounds up.
-    constexpr uint32_t alignment = ExecutableState::FrameAlignment;
-    for (const CalleeResult& result : CalleeResults) {
-        uint32_t frameEnd = (result.Caller->RequiredStackSize + alignment - 1) & ~(alignment - 1);
-        *result.Caller->CodeAt<int32_t>(result.ResultLocalAt) += static_cast<int32_t>(frameEnd);
-    }
 }
 
 Operand CodeGenerator::AllocateTemporary(Function* function, uint32_t size, uint32_t alignment) {
@@ -69,6 +62,17 @@ CodeBuffers& CodeGenerator::NextBuffers(const CheckerContext& context) {
     const uint32_t depth = context.Functions.Size();
     while (BuffersByDepth.Size() <= depth) BuffersByDepth.PushBack(new CodeBuffers());
     return **BuffersByDepth[depth];
+}
+
+void CodeGenerator::FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult) {
+    // A callee's frame begins at the caller's frame end, which the state rounds up.
+    constexpr uint32_t alignment = ExecutableState::FrameAlignment;
+    const auto frameEnd = static_cast<int32_t>(RoundUp(function.RequiredStackSize, alignment));
+    for (uint32_t i = firstCalleeResult; i < CalleeResults.Size(); ++i)
+        *function.CodeAt<int32_t>(*CalleeResults[i]) += frameEnd;
+    CalleeResults.SetCount(firstCalleeResult);
+    FinishCode(function, buffers);
+    function.BuildExecutableCode();
 }
 
 bool CodeGenerator::WalkInto(SyntaxNode** slot, const Type* type, const Operand& destination, DestinationKind kind,
@@ -114,18 +118,12 @@ void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& n
     resultLocal = node.AccessOperand.Offset;
     if (&node == Offer.Node && Offer.Taken && Offer.Kind == DestinationKind::Callee)
         CalleeResults.PushBack(
-            {function, static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&resultLocal) - function->CodeAt<unsigned char>(0))});
+            static_cast<uint32_t>(reinterpret_cast<unsigned char*>(&resultLocal) - function->CodeAt<unsigned char>(0)));
 }
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
     Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
     function->RequiredStackSize += function->FunctionType->Return->GetCopyableSize();
-}
-
-void CodeGenerator::WalkClass(SyntaxNode** slot, CheckerContext& context) {
-    context.Classes.PushBack(NodeIn<ClassNode>(slot).Type);
-    WalkChildrenIn(&CodeGenerator::Prepare, **slot, SyntaxClassOf<ClassNode>, context);
-    context.Classes.PopBack();
 }
 
 void CodeGenerator::BindEnumValue(SyntaxNode** slot, CheckerContext&) {
@@ -146,13 +144,14 @@ void CodeGenerator::BindSentEvent(SyntaxNode** slot, CheckerContext&) {
 void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     auto& node = NodeIn<ClassNode>(slot);
     CodeBuffers& buffers = NextBuffers(context);
+    const uint32_t firstCalleeResult = CalleeResults.Size();
     BorrowCodeBuffers(*node.PreConstructor, buffers);
     context.Functions.PushBack(node.PreConstructor);
     context.Classes.PushBack(node.Type);
     WalkChildrenIn(&CodeGenerator::Walk, node, SyntaxClassOf<ClassNode>, context);
     context.Classes.PopBack();
     node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
-    FinishCode(*node.PreConstructor, buffers);
+    FinishFunction(*node.PreConstructor, buffers, firstCalleeResult);
     context.Functions.PopBack();
 }
 
@@ -160,13 +159,14 @@ void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context)
     auto& node = NodeIn<GenericFunctionNode>(slot);
     Function* function = node.DefinedFunction;
     CodeBuffers& buffers = NextBuffers(context);
+    const uint32_t firstCalleeResult = CalleeResults.Size();
     BorrowCodeBuffers(*function, buffers);
     context.Functions.PushBack(function);
     WalkList(node.Parameters, context);
     WalkList(node.Statements, context);
     if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn)
         function->EmitInstruction<BareInstruction>(Instruction::Return, AtEnd(node.Location));
-    FinishCode(*function, buffers);
+    FinishFunction(*function, buffers, firstCalleeResult);
     context.Functions.PopBack();
 }
 

@@ -10,7 +10,6 @@
 #include "script/types/LibraryRef.hpp"
 #include "script/vm/Instruction.hpp"
 #include "support/Array.hpp"
-#include "support/HashSet.hpp"
 
 namespace Mivra {
 
@@ -40,8 +39,8 @@ public:
     // Lays out the builder's types and frames, generates every function of the tree and creates
     // the library.
     LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
-    // Generate without creating the library: the tree is no longer needed once this returns,
-    // and the builder's CreateLibrary completes the code.
+    // Generate without creating the library: the tree is no longer needed once this returns.
+    // Each function's code is built for the executor as soon as it is finished.
     void GenerateCode(SyntaxNode** root, LibraryBuilder& builder);
 
     // A new frame slot of the function after every slot so far: at its RequiredStackSize (rounded
@@ -55,18 +54,16 @@ public:
     static bool ConvertsLiteralToAny(const TypeCastNode& cast);
 
 private:
-    // One of the passes over the tree: Prepare, Walk or RunPropertyWritePass. Each dispatches the
-    // node in the slot, when it holds one, to its handler of the node's class, or else walks the
-    // node's children in the same pass.
+    // One of the passes over the tree: Walk or RunPropertyWritePass. Each dispatches the node in
+    // the slot, when it holds one, to its handler of the node's class, or else walks the node's
+    // children in the same pass.
     using Pass = void (CodeGenerator::*)(SyntaxNode** slot, CheckerContext& context);
     // Walks the children of the node, of the class, in the pass, in walk order.
     void WalkChildrenIn(Pass pass, SyntaxNode& node, const SyntaxClass& nodeClass, CheckerContext& context);
-    // The pre-pass, before any code is generated.
-    void Prepare(SyntaxNode** slot, CheckerContext& context);
 
-    // The pre-pass: return space, the class walk, enum values and sent events.
+    // What declarations need besides code: a function's return space, which its frame holds
+    // before its locals, and the natives of enum values and sent events.
     void ReserveReturnSpace(SyntaxNode** slot, CheckerContext& context);
-    void WalkClass(SyntaxNode** slot, CheckerContext& context);
     void BindEnumValue(SyntaxNode** slot, CheckerContext& context);
     void BindSentEvent(SyntaxNode** slot, CheckerContext& context);
 
@@ -114,6 +111,10 @@ private:
     static Function* Current(const CheckerContext& context) { return *context.Functions.Back(); }
     // The buffers of the function that is emitted next, inside those being emitted now.
     CodeBuffers& NextBuffers(const CheckerContext& context);
+    // Ends the code of the function, whose frame is final now, and builds it for the executor
+    // while it is still in the cache: the callee ResultLocals from firstCalleeResult on are its
+    // own, and get its frame's end.
+    void FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult);
     // The main pass, which generates the code.
     void Walk(SyntaxNode** slot, CheckerContext& context);
     // Walks every entry of the list in the main pass, those appended meanwhile included.
@@ -160,12 +161,12 @@ private:
     // optional iterator after the body.
     void GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionNode>* condition, Child<ExpressionNode>* iterator,
                                CheckerContext& context);
-    // The statements of a loop, then the continues' jumps to what follows them.
-    void WalkLoopBody(LoopScopeNode& loop, CheckerContext& context);
+    // The statements of a loop, whose iterations have scopes when scoped, then the continues'
+    // jumps to what follows them.
+    void WalkLoopBody(LoopScopeNode& loop, bool scoped, CheckerContext& context);
     // Points every break of the loop at the code emitted next.
     void LandBreaks(LoopScopeNode& loop, Function* function);
-    // Whether the loop's iterations get a scope of their own; a loop that gets none is filed
-    // among the scopeless loops.
+    // Whether the loop's iterations get a scope of their own.
     bool OpenIterationScopes(const LoopScopeNode& loop);
     // Closes what a break or continue leaves on its way up to its target loop.
     void CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const;
@@ -218,16 +219,13 @@ private:
     // Calls whose frame is pushed and whose arguments are being generated; while there are none,
     // the next call's frame begins where the current function's frame ends.
     int32_t PreparedCalls = 0;
-    // A ResultLocal that holds an offset in the callee's frame, to which the calling function's
-    // frame size is added once it is final.
-    struct CalleeResult {
-        Function* Caller;
-        // The code offset of the ResultLocal field.
-        uint32_t ResultLocalAt;
-    };
-    Vorn::Array<CalleeResult> CalleeResults;
-    // The loops whose iterations run without a scope of their own.
-    Vorn::HashSet<const LoopScopeNode*> ScopelessLoops;
+    // The code offsets of the ResultLocals that hold an offset in a callee's frame, to which the
+    // calling function's frame size is added once it is final: those of the functions being
+    // emitted, the innermost's last.
+    Vorn::Array<uint32_t> CalleeResults;
+    // Whether the iterations of each loop whose body is being walked have scopes of their own,
+    // the innermost loop's last.
+    Vorn::Array<bool> LoopBodyScopes;
     // The buffers lent to the function emitted at each depth: a class's pre-constructor is
     // emitted around the functions of the class.
     Vorn::OwningArray<CodeBuffers> BuffersByDepth;

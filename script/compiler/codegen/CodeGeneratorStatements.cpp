@@ -126,10 +126,12 @@ bool MayRegisterValues(SyntaxNode* node) {
 // leaves on the way (for a break out of several loops), innermost first. The target loop's own
 // scope stays: a break lands on the instruction that closes it, a continue stays inside it.
 void CodeGenerator::CloseScopesUpTo(const SyntaxNode& jump, int32_t loopCount, Function* function) const {
+    // The loops above the jump are those whose bodies are being walked, innermost first.
+    uint32_t loopsLeft = LoopBodyScopes.Size();
     for (const SyntaxNode* node = jump.Parent; node != nullptr; node = node->Parent) {
-        if (const auto* loop = NodeCast<LoopScopeNode>(node)) {
+        if (NodeCast<LoopScopeNode>(node) != nullptr) {
             if (--loopCount == 0) return;
-            if (ScopelessLoops.FindPair(loop) == nullptr) EmitBare(function, Instruction::EndScope, jump.Location);
+            if (*LoopBodyScopes[--loopsLeft]) EmitBare(function, Instruction::EndScope, jump.Location);
         } else if (NodeCast<TimeoutNode>(node) != nullptr) {
             EmitBare(function, Instruction::EndTimeout, jump.Location);
             EmitBare(function, Instruction::EndScope, jump.Location);
@@ -149,13 +151,13 @@ void CodeGenerator::EmitLoopJump(Jump& node, int32_t loopCount, Function* functi
 // An iteration that keeps only plain values needs no scope: its two scope instructions per
 // iteration would open and close an empty record.
 bool CodeGenerator::OpenIterationScopes(const LoopScopeNode& loop) {
-    if (MayRegisterValues(const_cast<LoopScopeNode*>(&loop))) return true;
-    ScopelessLoops.InsertNoOverwrite(&loop, {});
-    return false;
+    return MayRegisterValues(const_cast<LoopScopeNode*>(&loop));
 }
 
-void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, CheckerContext& context) {
+void CodeGenerator::WalkLoopBody(LoopScopeNode& loop, bool scoped, CheckerContext& context) {
+    LoopBodyScopes.PushBack(scoped);
     WalkList(loop.Statements, context);
+    LoopBodyScopes.PopBack();
     LandJumps(loop.Continues, Current(context));
 }
 
@@ -221,7 +223,7 @@ void CodeGenerator::GenerateTopTestedLoop(LoopScopeNode& loop, Child<ExpressionN
     else if (!scoped)
         EmitLineStop(function, loop.Location);
     int32_t body = Here(function);
-    WalkLoopBody(loop, context);
+    WalkLoopBody(loop, scoped, context);
     if (iterator != nullptr) Walk(iterator->Slot(), context);
     EmitScopeInstruction(function, Instruction::EndScope, scoped, loop.Location);
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, loop.Location);
@@ -272,7 +274,7 @@ void CodeGenerator::GenerateDoWhile(SyntaxNode** slot, CheckerContext& context) 
     if (!scoped) EmitLineStop(function, node.Location);
     int32_t top = Here(function);
     EmitScopeInstruction(function, Instruction::BeginScope, scoped, node.Location);
-    WalkLoopBody(node, context);
+    WalkLoopBody(node, scoped, context);
     Walk(node.Condition.Slot(), context);
     EmitScopeInstruction(function, Instruction::EndScope, scoped, node.Location);
     PendingJump repeat =

@@ -2,7 +2,7 @@
 
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 
-// The generator's three passes over the tree: each dispatches a node by its syntax class to the
+// The generator's two passes over the tree: each dispatches a node by its syntax class to the
 // pass's handler of that class, or else goes on with the node's children.
 
 namespace Mivra {
@@ -12,31 +12,6 @@ void CodeGenerator::WalkChildrenIn(Pass pass, SyntaxNode& node, const SyntaxClas
     ForEachChildSlot(node, nodeClass, visit);
 }
 
-// Return space, the class walk, enum values and sent events. These lie in the tree's classes and
-// enums, and a member variable's accessors are functions; the bodies of constructors and
-// destructors, initial values and attributes hold none of them.
-void CodeGenerator::Prepare(SyntaxNode** slot, CheckerContext& context) {
-    SyntaxNode* node = *slot;
-    if (node == nullptr) return;
-    const SyntaxClass& nodeClass = node->GetSyntaxClass();
-    switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
-    case SyntaxClassId::FunctionNode: return ReserveReturnSpace(slot, context);
-    case SyntaxClassId::ClassNode: return WalkClass(slot, context);
-    case SyntaxClassId::EnumValueNode: return BindEnumValue(slot, context);
-    case SyntaxClassId::SendsEventNode: return BindSentEvent(slot, context);
-    case SyntaxClassId::MemberVariableNode: {
-        auto& variable = static_cast<MemberVariableNode&>(*node);
-        Prepare(variable.Get.Slot(), context);
-        Prepare(variable.Set.Slot(), context);
-        return;
-    }
-    case SyntaxClassId::ConstructorNode:
-    case SyntaxClassId::DestructorNode:
-    case SyntaxClassId::AttributeNode: return;
-    default: return WalkChildrenIn(&CodeGenerator::Prepare, *node, nodeClass, context);
-    }
-}
-
 void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) {
     SyntaxNode* node = *slot;
     if (node == nullptr) return;
@@ -44,8 +19,12 @@ void CodeGenerator::Walk(SyntaxNode** slot, CheckerContext& context) {
     switch (static_cast<SyntaxClassId>(nodeClass.Index)) {
     case SyntaxClassId::ClassNode: return GenerateClass(slot, context);
     case SyntaxClassId::FunctionNode:
+        ReserveReturnSpace(slot, context);
+        return GenerateFunction(slot, context);
     case SyntaxClassId::ConstructorNode:
     case SyntaxClassId::DestructorNode: return GenerateFunction(slot, context);
+    case SyntaxClassId::EnumValueNode: return BindEnumValue(slot, context);
+    case SyntaxClassId::SendsEventNode: return BindSentEvent(slot, context);
     case SyntaxClassId::InitializerNode: return GenerateInitializer(slot, context);
     case SyntaxClassId::ParameterNode: return GenerateParameter(slot, context);
     case SyntaxClassId::LocalVariableNode: return GenerateLocalVariable(slot, context);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -356,6 +357,53 @@ TEST_F(CodeGeneratorTest, IterationsGetScopesOnlyWhenTheyMayHoldCountedValues) {
         EXPECT_EQ(RunInteger(loops[k]), 3) << k;
     }
     EXPECT_LT(state.ScopePool.Size(), 4u);
+}
+
+// A break out of three loops closes, on its way, the scope of each inner loop whose iterations
+// have one, but not the scope of the loop it breaks, which its landing closes. A loop's iterations
+// have scopes when a String is kept in them or in a loop inside them.
+TEST_F(CodeGeneratorTest, ABreakOutOfSeveralLoopsClosesTheScopesOfTheScopedLoopsItLeaves) {
+    auto* text = tree.StaticFunction("Text", {}, core().StringType);
+    tree.Add(text, tree.Return(tree.Literal(TokenId::StringLiteral, "\"x\"")));
+    text->AllPathsReturn = true;
+    struct Case {
+        bool stringInMiddle;
+        bool stringInInner;
+        uint32_t closedOnTheWay;
+    };
+    const Case cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 2}};
+    std::vector<std::pair<FunctionNode*, BreakNode*>> breaks;
+    for (const Case& c : cases) {
+        auto* function = tree.StaticFunction(("Break" + std::to_string(breaks.size())).c_str(), {}, Integer());
+        Variable* i = tree.Add(function, tree.Local(function, "i", tree.Integer(0)))->CreatedVariable;
+        WhileNode* outer = tree.Add(function, WhileBelow(i, 5));
+        tree.Add(outer, Compound(TokenId::AssignmentAdd, i, tree.Integer(1)));
+        WhileNode* middle = tree.Add(outer, WhileBelow(i, 5));
+        if (c.stringInMiddle) tree.Add(middle, tree.Local(function, "m", tree.Call(text->DefinedFunction, {})));
+        WhileNode* inner = tree.Add(middle, WhileBelow(i, 5));
+        if (c.stringInInner) tree.Add(inner, tree.Local(function, "n", tree.Call(text->DefinedFunction, {})));
+        BreakNode* jump = tree.Add(inner, tree.JumpOutOf<BreakNode>(outer));
+        jump->ScopeCount = 3;
+        tree.Add(function, tree.Return(tree.Reference(i)));
+        function->AllPathsReturn = true;
+        breaks.emplace_back(function, jump);
+    }
+    Generate();
+
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Function* function = breaks[k].first->DefinedFunction;
+        const Vorn::Array<uint32_t>& offsets = function->InstructionOffsets;
+        const auto jumpAt = static_cast<uint32_t>(
+            std::find(offsets.begin(), offsets.end(), static_cast<uint32_t>(breaks[k].second->JumpOffset)) -
+            offsets.begin());
+        ASSERT_LT(jumpAt, offsets.Size()) << k;
+        std::vector<Instruction> opcodes = Opcodes(function);
+        uint32_t closed = 0;
+        while (closed < jumpAt && opcodes[jumpAt - closed - 1] == I::EndScope) ++closed;
+        EXPECT_EQ(closed, cases[k].closedOnTheWay) << k;
+        EXPECT_EQ(RunInteger(breaks[k].first), 1) << k;
+    }
+    EXPECT_LT(state.ScopePool.Size(), 8u) << "every scope that the breaks left was given back";
 }
 
 // A call of a Void function: the callee's frame, its this copy (skipped for a static
