@@ -259,7 +259,7 @@ TEST_F(TokenizerTest, PlacesAfterMixedLineEndsTabsAndOtherBlanks) {
         {"LF CR LF", "a\n\r\nb", {{1, 1, 1, 2}, {3, 1, 3, 1}}},
         // Places far from the tokens' first bytes, or far apart, which the entry keeps.
         {"a long string, then a token", "\"" + std::string(300, 'x') + "\")", {{1, 1, 1, 302}, {1, 302, 1, 303}}},
-        {"a long name on a later line", "\n  " + std::string(256, 'q'), {{2, 3, 2, 259}}},
+        {"a long name on a later line", "\n  " + std::string(257, 'q'), {{2, 3, 2, 259}}},
         {"tokens inside what a number read ahead",
          "1" + std::string(200, 'e') + "-e-e x",
          {{1, 1, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206},
