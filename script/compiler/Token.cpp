@@ -1,5 +1,7 @@
 #include "script/compiler/Token.hpp"
 
+#include <algorithm>
+
 namespace Mivra {
 
 namespace {
@@ -58,17 +60,27 @@ void TokenSourceRenaming::Clear() {
     isSet = false;
 }
 
+TokenPlace TokenEntry::FarPlaceOf(int32_t start) const {
+    const FarPlace* kept =
+        std::lower_bound(FarPlaces.begin(), FarPlaces.end(), start,
+                         [](const FarPlace& place, int32_t position) { return place.Start < position; });
+    return kept->Place;
+}
+
 CodeLocation Token::Location() const {
     CodeLocation location;
     Source().Fill(location);
+    const TokenPlace place = Place();
     location.StartLine = Line;
     location.PrimaryLine = Line;
-    location.StartCharacter = Character;
-    location.PrimaryCharacter = Character;
+    location.StartCharacter = place.Character;
+    location.PrimaryCharacter = place.Character;
     location.EndLine = EndLine();
-    location.EndCharacter = EndCharacter;
+    location.EndCharacter = place.EndCharacter;
     return location;
 }
+
+TokenPlace Token::FarPlace() const { return Entry != nullptr ? Entry->FarPlaceOf(Start) : TokenPlace(); }
 
 const Vorn::String& Token::EmptyText() { return Empty(); }
 

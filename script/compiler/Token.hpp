@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -108,18 +109,41 @@ private:
     bool isSet = false;
 };
 
+// The characters of a token: of its first character, and of the last character read with it.
+struct TokenPlace {
+    int32_t Character = 1;
+    int32_t EndCharacter = 1;
+};
+
 // The code entry that tokens were read from, kept once for all its tokens with the texts that
-// they read. A TokenStore holds it; its tokens point at it without counting.
+// they read and the lines they lie on. A TokenStore holds it; its tokens point at it without
+// counting.
 struct TokenEntry {
+    // The place of a token that lies too far from the token's first byte to be kept in the token.
+    struct FarPlace {
+        int32_t Start;
+        TokenPlace Place;
+    };
+
     TokenSource Source;
     // The texts of the tokens, by their TextIndex.
     const Vorn::Array<Vorn::String>* Texts = nullptr;
+    // The position of the first character of each line, by line number; line 0 stands for none.
+    Vorn::Array<uint32_t> LineStarts;
+    // The places that the tokens read from the entry could not keep, in the order read.
+    Vorn::Array<FarPlace> FarPlaces;
+
+    // The place kept for the token that starts at the position.
+    TokenPlace FarPlaceOf(int32_t start) const;
 };
 
 // One token of a code text. Tokens are many and are read once, so a token holds no counted
 // reference: its text and its entry stay in the TokenStore that it was read into, which
 // outlives it. Location() builds the full location from its few numbers.
 struct Token {
+    // CharacterShift of a token whose place its entry keeps.
+    static constexpr int8_t FarShift = INT8_MIN;
+
     // The location of the token, which points at its first character.
     CodeLocation Location() const;
     // Number of bytes the token covers in the code text: those of its text, but for a line
@@ -133,27 +157,45 @@ struct Token {
     // A token never spans lines: the character read after it lies on its own line, since only
     // the whitespace between tokens moves to the next line.
     int32_t EndLine() const { return Line; }
+    // The characters of the first character and of the last character read with the token,
+    // counted from the start of its line. Read for every node, so defined here.
+    TokenPlace Place() const {
+        if (CharacterShift == FarShift) [[unlikely]]
+            return FarPlace();
+        const auto lineStart = static_cast<int32_t>(*Entry->LineStarts[static_cast<uint32_t>(Line)]);
+        const int32_t character = Start - lineStart + 1 + CharacterShift;
+        return {character, character + EndSpan};
+    }
+    int32_t Character() const { return Place().Character; }
+    int32_t EndCharacter() const { return Place().EndCharacter; }
 
     // Not owned; none for a token made by hand, such as the End token.
     const TokenEntry* Entry = nullptr;
     uint32_t TextIndex = 0;
     // Byte offset of the first character in the code text of its code entry.
     int32_t Start = 0;
-    // Line and character of the first character, and character of the last character read
-    // with it.
+    // Line of the first character.
     int32_t Line = 1;
-    int32_t Character = 1;
-    int32_t EndCharacter = 1;
     TokenId Id = TokenId::Invalid;
+    // The character of the first character lies this far after the one of the first byte: the
+    // token before it may have read past where this one starts, or stop short of it. FarShift
+    // when the entry keeps the place, and for a token from no entry, which stands at the first
+    // character.
+    int8_t CharacterShift = FarShift;
+    // The character of the last character read with the token lies this far after the
+    // character of its first character.
+    uint8_t EndSpan = 0;
 
 private:
+    // The place of a token whose CharacterShift is FarShift.
+    TokenPlace FarPlace() const;
     static const Vorn::String& EmptyText();
     static const TokenSource& NoSource();
 };
 
 // The token array of a large code text is its biggest block: it is freed with no work per
-// token, and a token fills half a cache line.
-static_assert(std::is_trivially_destructible_v<Token> && sizeof(Token) <= 32);
+// token, and it is kept small.
+static_assert(std::is_trivially_destructible_v<Token> && sizeof(Token) <= 24);
 
 // What a syntax node keeps of a token: its kind and text. The node's own location holds where
 // it stood, so the tokens may be freed once they are parsed.

@@ -196,8 +196,9 @@ enum : int32_t {
 };
 }  // namespace TokenRow
 
-// The kind of a token; its number is its row in the token list minus one.
-enum class TokenId : int32_t {
+// The kind of a token; its number is its row in the token list minus one. Sixteen bits hold
+// every number and keep the token small.
+enum class TokenId : int16_t {
 #define MIVRA_TOKEN_ENUMERATOR(enumerator, name, spelling) enumerator = TokenRow::enumerator - 1,
     MIVRA_TOKEN_LIST(MIVRA_TOKEN_ENUMERATOR)
 #undef MIVRA_TOKEN_ENUMERATOR

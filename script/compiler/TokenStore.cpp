@@ -17,9 +17,12 @@ uint32_t TokenStore::AddText(Vorn::String text) {
     return Texts.Size() - 1;
 }
 
-const TokenEntry* TokenStore::AddEntry(const CodeEntry& entry) {
-    Entries.PushBack(std::make_unique<TokenEntry>(TokenEntry{TokenSource(entry), &Texts}));
-    return Entries[Entries.Size() - 1]->get();
+TokenEntry* TokenStore::AddEntry(const CodeEntry& entry) {
+    Entries.PushBack(std::make_unique<TokenEntry>(TokenEntry{TokenSource(entry), &Texts, {}, {}}));
+    TokenEntry* added = Entries[Entries.Size() - 1]->get();
+    // Line 0 stands for none, and line 1 starts the text.
+    added->LineStarts.Resize(2);
+    return added;
 }
 
 }  // namespace Mivra

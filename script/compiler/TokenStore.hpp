@@ -27,8 +27,9 @@ public:
     // Keeps the text; its index.
     uint32_t AddText(Vorn::String text);
     const Vorn::String& TextAt(uint32_t index) const { return *Texts[index]; }
-    // Keeps the entry, for the tokens read from it.
-    const TokenEntry* AddEntry(const CodeEntry& entry);
+    // Keeps the entry, for the tokens read from it, with its first line; the tokenizer adds the
+    // lines after it.
+    TokenEntry* AddEntry(const CodeEntry& entry);
 
 private:
     Vorn::Array<Vorn::String> Texts;

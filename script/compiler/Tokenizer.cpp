@@ -251,10 +251,12 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     TextBytes = Text.Data();
     TextSize = Text.Size();
     RaisedError = false;
-    // Code runs three to four bytes a token: room for a token every three bytes after the tokens
-    // held spares the array a growth, which would copy every token and hold both blocks at once.
-    // Room that stays unused is never touched.
-    uint32_t expectedTokens = tokens.Size() + TextSize / 3;
+    // Code runs three to four bytes a token: room for a token every three and a half bytes after
+    // the tokens held spares most code a growth, which would copy every token and hold both
+    // blocks at once. It also keeps the block of a text of a few megabytes below 32 MB, the
+    // largest block that the C library takes back into its heap for use again rather than
+    // mapping every block afresh. Room that stays unused is never touched.
+    uint32_t expectedTokens = tokens.Size() + TextSize / 7 * 2;
     if (tokens.Capacity() < expectedTokens) {
         tokens.SetCapacity(expectedTokens);
         // A large code text fills its tokens' block with one fault per huge page.
@@ -336,7 +338,7 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
         // The next token starts where this one ends, unless whitespace comes between them.
         At.StartPosition = At.FurthestPosition - 1;
         if (IsCommentDelimiter(id) || CommentDepth > 0) {
-            ReadComment(id, start, At.CurrentLinePlace(firstPosition), At.StartPlace(), comments);
+            ReadComment(id, start, firstPosition, At.StartPosition, comments);
             continue;
         }
         // A word reads as the text found with it, an operator as its spelling, and every other
@@ -354,9 +356,8 @@ bool Tokenizer::ReadTokens(Array<Token>& tokens, Array<Token>& comments) {
         token.TextIndex = textIndex;
         token.Start = static_cast<int32_t>(start);
         token.Line = At.CurrentLine.Number;
-        token.Character = At.CharacterOf(firstPosition);
-        token.EndCharacter = At.CharacterOf(At.StartPosition);
         token.Id = id;
+        SetPlace(token, firstPosition, At.StartPosition);
         // Whitespace follows most tokens, and is skipped before the next character is told apart.
         if (CharacterClasses[ByteAt(At.Position)] <= CharacterClass::LineEnd) SkipWhitespace();
     }
@@ -369,19 +370,32 @@ Token* Tokenizer::Grow(Array<Token>& tokens, Token* end) {
     return tokens.end();
 }
 
-Token Tokenizer::MakeToken(TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const {
+Token Tokenizer::MakeToken(TokenId id, uint32_t start, uint32_t textIndex, uint32_t first, uint32_t last) {
     Token token;
     token.Entry = Entry;
     token.TextIndex = textIndex;
     token.Start = static_cast<int32_t>(start);
-    token.Line = first.Line;
-    token.Character = first.Character;
-    token.EndCharacter = last.Character;
+    token.Line = At.CurrentLine.Number;
     token.Id = id;
+    SetPlace(token, first, last);
     return token;
 }
 
-void Tokenizer::ReadComment(TokenId id, uint32_t start, Place first, Place last, Array<Token>& comments) {
+inline void Tokenizer::SetPlace(Token& token, uint32_t first, uint32_t last) {
+    // Mostly the first character is the first byte, or the byte next to it, and the last
+    // character read lies a few bytes on.
+    const int64_t shift = int64_t{first} - int64_t{token.Start};
+    const uint32_t span = last - first;
+    if (shift > Token::FarShift && shift <= INT8_MAX && span <= UINT8_MAX) {
+        token.CharacterShift = static_cast<int8_t>(shift);
+        token.EndSpan = static_cast<uint8_t>(span);
+        return;
+    }
+    token.CharacterShift = Token::FarShift;
+    Entry->FarPlaces.PushBack({token.Start, {At.CharacterOf(first), At.CharacterOf(last)}});
+}
+
+void Tokenizer::ReadComment(TokenId id, uint32_t start, uint32_t first, uint32_t last, Array<Token>& comments) {
     switch (id) {
     case TokenId::CommentLine:
         if (CommentDepth == 0) comments.PushBack(MakeToken(id, start, ReadToEndOfLine(), first, last));
@@ -430,8 +444,13 @@ inline void Tokenizer::SkipWhitespace() {
         // An LF right after a CR ends no second line. Such a CR was skipped in this same run,
         // since no token ends with a CR.
         At.LineBeforeLastEnd = At.CurrentLine;
-        if (c == CR || position == 0 || ByteAt(position - 1) != CR) ++At.CurrentLine.Number;
         At.CurrentLine.Start = ++position;
+        if (c == CR || position == 1 || ByteAt(position - 2) != CR) {
+            ++At.CurrentLine.Number;
+            Entry->LineStarts.PushBack(position);
+        } else {
+            *Entry->LineStarts.Back() = position;
+        }
     }
     At.Position = position;
     At.ReadUpTo(position, TextSize);

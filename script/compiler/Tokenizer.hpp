@@ -66,16 +66,13 @@ private:
         void ReadUpTo(uint32_t end, uint32_t textSize) {
             FurthestPosition = std::max(FurthestPosition, std::min(end, textSize));
         }
-        // The place of a position on the current line: one that no line end skipped so far
+        // The character of a position on the current line: one that no line end skipped so far
         // lies past, as every character read by a token is.
-        Place CurrentLinePlace(uint32_t position) const {
-            return {CurrentLine.Number, CharacterOf(position)};
-        }
         int32_t CharacterOf(uint32_t position) const {
             return static_cast<int32_t>(position - CurrentLine.Start) + 1;
         }
         // Where the next token starts.
-        Place StartPlace() const { return CurrentLinePlace(StartPosition); }
+        Place StartPlace() const { return {CurrentLine.Number, CharacterOf(StartPosition)}; }
         // The place of the furthest character read, which may be the line end skipped last.
         Place LastReadPlace() const;
     };
@@ -85,10 +82,14 @@ private:
     // Doubles the room of the tokens, which hold the tokens written before end; where the next
     // token goes.
     static Token* Grow(Vorn::Array<Token>& tokens, Token* end);
-    // The token read from start, whose first and last characters lie at the places.
-    Token MakeToken(TokenId id, uint32_t start, uint32_t textIndex, Place first, Place last) const;
-    // Handles a comment delimiter, or a token inside a block comment, read from start.
-    void ReadComment(TokenId id, uint32_t start, Place first, Place last, Vorn::Array<Token>& comments);
+    // The token read from start on the current line, whose first character and last character
+    // read lie at the positions.
+    Token MakeToken(TokenId id, uint32_t start, uint32_t textIndex, uint32_t first, uint32_t last);
+    // Gives the token, read from the current line, the characters of the positions.
+    void SetPlace(Token& token, uint32_t first, uint32_t last);
+    // Handles a comment delimiter, or a token inside a block comment, read from start on the
+    // current line, whose first character and last character read lie at the positions.
+    void ReadComment(TokenId id, uint32_t start, uint32_t first, uint32_t last, Vorn::Array<Token>& comments);
     // Counts the tokens written before end and raises the error for a block comment left open;
     // the result of Tokenize.
     bool Finish(Vorn::Array<Token>& tokens, const Token* end);
@@ -120,8 +121,8 @@ private:
     CodeLocation Location;
     // Not owned: where the tokens' texts and entries are kept.
     TokenStore& Store;
-    // The entry being read, kept in the store for its tokens.
-    const TokenEntry* Entry = nullptr;
+    // The entry being read, kept in the store for its tokens, which counts its lines.
+    TokenEntry* Entry = nullptr;
     int32_t CommentDepth = 0;
     // Set when the entry being read raised an error.
     bool RaisedError = false;

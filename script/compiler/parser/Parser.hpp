@@ -189,7 +189,7 @@ private:
     void StampEnd(SyntaxNode& node) const {
         const Token& last = LastConsumed();
         node.Location.EndLine = last.EndLine();
-        node.Location.EndCharacter = last.EndCharacter;
+        node.Location.EndCharacter = last.EndCharacter();
     }
 
     // Attributes wait in the pending list until a declaration takes them.

@@ -162,7 +162,7 @@ Owned<ExpressionNode> Parser::MakeBinary(ExpressionNode* left, const Token& oper
     auto* node = new BinaryOperatorNode;
     node->Location = left->Location.CopyWithinTree();
     node->Location.PrimaryLine = operatorToken.Line;
-    node->Location.PrimaryCharacter = operatorToken.Character;
+    node->Location.PrimaryCharacter = operatorToken.Character();
     node->LeftOperand = Adopt(*node, left);
     node->Operator = operatorToken.Id;
     node->RightOperand = Adopt(*node, right);
@@ -204,7 +204,7 @@ Owned<ExpressionNode> Parser::Cast() {
         if (!nesting.Deepen()) return RewindTo(start);
         Owned<TypeCastNode> cast = MakeAt<TypeCastNode>(TokenAt(start));
         cast->Location.PrimaryLine = Current().Line;
-        cast->Location.PrimaryCharacter = Current().Character;
+        cast->Location.PrimaryCharacter = Current().Character();
         cast->Type = TypeSyntax().release();
         if (cast->Type == nullptr) {
             ErrorAt(ErrorCode::CastTypeNotFound);

@@ -23,14 +23,7 @@ public:
     explicit NodeLocation(const Token& token) : NodeLocation(token, token.Source()) {}
     // The same in the source given: the token's own, or a borrowed copy of it for a node of a
     // tree that keeps it. Made for every node, so defined here.
-    NodeLocation(const Token& token, TokenSource source)
-        : StartLine(token.Line),
-          EndLine(token.EndLine()),
-          StartCharacter(token.Character),
-          EndCharacter(token.EndCharacter),
-          PrimaryLine(token.Line),
-          PrimaryCharacter(token.Character),
-          Source(std::move(source)) {}
+    NodeLocation(const Token& token, TokenSource source) : NodeLocation(token, token.Place(), std::move(source)) {}
     // A copy for a node of the same tree, which borrows the source when this one does.
     NodeLocation CopyWithinTree() const { return NodeLocation(*this, Source.IsBorrowed() ? Source.Borrowed() : Source); }
 
@@ -88,6 +81,14 @@ public:
     int32_t PrimaryCharacter = 1;
 
 private:
+    NodeLocation(const Token& token, TokenPlace place, TokenSource source)
+        : StartLine(token.Line),
+          EndLine(token.EndLine()),
+          StartCharacter(place.Character),
+          EndCharacter(place.EndCharacter),
+          PrimaryLine(token.Line),
+          PrimaryCharacter(place.Character),
+          Source(std::move(source)) {}
     NodeLocation(const NodeLocation& positions, TokenSource source)
         : StartLine(positions.StartLine),
           EndLine(positions.EndLine),

@@ -257,6 +257,13 @@ TEST_F(TokenizerTest, PlacesAfterMixedLineEndsTabsAndOtherBlanks) {
         {"vertical tab, form feed and tabs", "\v\fx\t\t= 1", {{1, 3, 1, 4}, {1, 6, 1, 7}, {1, 8, 1, 8}}},
         {"number reading up to a CR LF", "1.\r\nx", {{1, 1, 1, 3}, {1, 3, 1, 3}, {2, 1, 2, 1}}},
         {"LF CR LF", "a\n\r\nb", {{1, 1, 1, 2}, {3, 1, 3, 1}}},
+        // Places far from the tokens' first bytes, or far apart, which the entry keeps.
+        {"a long string, then a token", "\"" + std::string(300, 'x') + "\")", {{1, 1, 1, 302}, {1, 302, 1, 303}}},
+        {"a long name on a later line", "\n  " + std::string(257, 'q'), {{2, 3, 2, 259}}},
+        {"tokens inside what a number read ahead",
+         "1" + std::string(200, 'e') + "-e-e x",
+         {{1, 1, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206}, {1, 206, 1, 206},
+          {1, 207, 1, 207}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -266,9 +273,9 @@ TEST_F(TokenizerTest, PlacesAfterMixedLineEndsTabsAndOtherBlanks) {
         for (uint32_t i = 0; i < tokens.Size(); ++i) {
             const Token& token = *tokens[i];
             EXPECT_EQ(token.Line, c.places[i].line) << i;
-            EXPECT_EQ(token.Character, c.places[i].character) << i;
+            EXPECT_EQ(token.Character(), c.places[i].character) << i;
             EXPECT_EQ(token.EndLine(), c.places[i].endLine) << i;
-            EXPECT_EQ(token.EndCharacter, c.places[i].endCharacter) << i;
+            EXPECT_EQ(token.EndCharacter(), c.places[i].endCharacter) << i;
         }
     }
 }

@@ -10,11 +10,15 @@ using Vorn::String;
 
 NodeLocation At(const CodeEntry& entry, int32_t line, int32_t character, const char* function) {
     static TokenStore store;
+    // Every line of the entry starts the text.
+    TokenEntry* kept = store.AddEntry(entry);
+    kept->LineStarts.Resize(static_cast<uint32_t>(line) + 1);
     Token token;
-    token.Entry = store.AddEntry(entry);
+    token.Entry = kept;
     token.Line = line;
-    token.Character = character;
-    token.EndCharacter = character + 4;
+    token.Start = character - 1;
+    token.CharacterShift = 0;
+    token.EndSpan = 4;
     NodeLocation location(token);
     location.NameScope(String("Game"), String("A"), String(function));
     return location;

@@ -60,10 +60,14 @@ protected:
 
     static NodeLocation MakeLocation() {
         TokenStore store;
+        // Every line of the entry starts the text.
+        TokenEntry* kept = store.AddEntry(CodeEntry{String(), String("Game.mv"), nullptr});
+        kept->LineStarts.Resize(13);
         Token token;
-        token.Entry = store.AddEntry(CodeEntry{String(), String("Game.mv"), nullptr});
+        token.Entry = kept;
         token.Line = 12;
-        token.Character = token.EndCharacter = 5;
+        token.Start = 4;
+        token.CharacterShift = 0;
         NodeLocation made(token);
         made.NameScope(String(), String(), String("Update"));
         return made;

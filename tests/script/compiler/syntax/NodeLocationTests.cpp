@@ -11,14 +11,18 @@ namespace {
 
 using Vorn::String;
 
-// A token of the entry, which gets a source record of its own.
+// A token of the entry, which gets a source record of its own, on line 2 from character 3 to
+// character 7. Its line may be set to any up to 2500, all of which start the text.
 Token TokenOf(const CodeEntry& entry) {
     static TokenStore store;
+    TokenEntry* kept = store.AddEntry(entry);
+    kept->LineStarts.Resize(2501);
     Token token;
-    token.Entry = store.AddEntry(entry);
+    token.Entry = kept;
     token.Line = 2;
-    token.Character = 3;
-    token.EndCharacter = 7;
+    token.Start = 2;
+    token.CharacterShift = 0;
+    token.EndSpan = 4;
     return token;
 }
 
