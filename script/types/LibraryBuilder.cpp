@@ -117,7 +117,9 @@ LibraryRef LibraryBuilder::CreateLibrary() {
     Library* library = reference.Get();
     GenerateFieldAccessors();
     for (Function* function : library->OwnedFunctions) {
-        // A code generator builds the code of each function that it emits as it finishes it.
+        // A code generator builds the code of each function that it emits as it finishes it,
+        // which its handlers tell. A build that dispatches through a switch has no handlers,
+        // and building such code again only finds its blocks fitted and its end mark written.
         if (function->BoundFunction == ExecuteScriptFunction && function->Handlers.Size() == 0)
             function->BuildExecutableCode();
         function->SourceLibrary = library;
