@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 
+#include "platform/graphics/ImageFile.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport {
@@ -33,23 +36,13 @@ struct Screenshot {
         return shot;
     }
 
-    // The picture of the image file; empty when it cannot be read.
+    // The picture of the image file (a Windows path is normalised first); empty when it cannot be read.
     static Screenshot Load(const std::string& path) {
-        Screenshot picture;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-        if (surface != nullptr) {
-            picture.width = surface->w;
-            picture.height = surface->h;
-            picture.pixels.resize(static_cast<size_t>(surface->w * surface->h * 4));
-            for (int y = 0; y < surface->h; ++y) {
-                const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-                std::copy_n(row, surface->w * 4, picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * surface->w * 4));
-            }
+        Platform::Image image;
+        if (!Platform::LoadImageFile(path, image)) {
+            return {};
         }
-        SDL_FreeSurface(surface);
-        SDL_FreeSurface(loaded);
-        return picture;
+        return {static_cast<int>(image.width), static_cast<int>(image.height), std::move(image.pixels)};
     }
 
     const uint8_t* At(int x, int y) const { return &pixels[static_cast<size_t>((y * width + x) * 4)]; }

@@ -26,7 +26,6 @@ Screenshot LayerPicture(const char* layerName) {
         path->GetString(text);
     }
     masterList.Close();
-    std::replace(text.begin(), text.end(), '\\', '/');
     return Screenshot::Load(text);
 }
 

@@ -111,22 +111,23 @@ TEST_F(MainMenuTest, TheCursorPointsAtTheColumnInFrontAndHidesBehindTheHowToPage
     };
     const auto expectBesideHighlighted = [&](const std::string& what) { expectBeside(*menu->GetButtons()[menu->GetSelected()], what); };
 
-    Select(*menu, 2);
-    PressKey(Keys::Enter);
-    expectBeside(showing("Menu_Back.png"), "options");
-    PressKey(Keys::Down);
-    expectBeside(showing("Menu_FullScreen.png"), "options, one down");
-    PressKey(Keys::Escape);
-    expectBesideHighlighted("back from the options");
-
-    Select(*menu, 4);
-    PressKey(Keys::Enter);
-    expectBeside(showing("Menu_No.png"), "prompt");
-    PressKey(Keys::Down);
-    expectBeside(showing("Menu_Yes.png"), "prompt, one down");
-    PressKey(Keys::Up);
-    PressKey(Keys::Enter);
-    expectBesideHighlighted("back from the prompt");
+    // Up and Enter on the first button of each column lead back to the menu's buttons.
+    const struct {
+        int button;
+        const char* column;
+        const char* first;
+        const char* second;
+    } columns[] = {{2, "options", "Menu_Back.png", "Menu_FullScreen.png"}, {4, "prompt", "Menu_No.png", "Menu_Yes.png"}};
+    for (const auto& column : columns) {
+        Select(*menu, column.button);
+        PressKey(Keys::Enter);
+        expectBeside(showing(column.first), column.column);
+        PressKey(Keys::Down);
+        expectBeside(showing(column.second), std::string(column.column) + ", one down");
+        PressKey(Keys::Up);
+        PressKey(Keys::Enter);
+        expectBesideHighlighted(std::string("back from the ") + column.column);
+    }
 
     Select(*menu, 1);
     PressKey(Keys::Enter);
