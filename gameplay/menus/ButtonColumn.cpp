@@ -4,6 +4,7 @@
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
 #include "gameplay/menus/Highlight.hpp"
+#include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
 
 namespace {
@@ -63,13 +64,15 @@ void ButtonColumn::SelectNext() { Select(NextIndex(selected, static_cast<int>(bu
 
 void ButtonColumn::SelectPrevious() { Select(PreviousIndex(selected, static_cast<int>(buttons.size()))); }
 
-void ButtonColumn::PlaceCursor(IEntity& cursor) const {
+void ButtonColumn::PlaceCursor(IEntity& cursor, MenuController& menu) const {
     if (static_cast<size_t>(selected) >= buttons.size()) {
         return;
     }
-    Vec3 place = buttons[static_cast<size_t>(selected)]->GetTransform()->Translation;
+    const IEntity& button = *buttons[static_cast<size_t>(selected)];
+    Vec3 place = button.GetTransform()->Translation;
     place.x -= CursorGap;
     cursor.GetTransform()->Translation = place;
+    menu.ShowCursorBeside(button);
 }
 
 void ButtonColumn::Show() { SetVisible(true); }

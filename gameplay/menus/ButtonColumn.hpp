@@ -6,6 +6,7 @@
 #include <vector>
 
 class IEntity;
+class MenuController;
 
 // A picture of a menu's sub-screen: the object's name and the texture it shows.
 struct MenuPicture {
@@ -16,7 +17,8 @@ struct MenuPicture {
 // The buttons of a sub-screen under their heading (the confirm prompt's question, the options
 // screen's title), the buttons sharing one base scale, one of them selected and highlighted.
 // The sub-screen's own object is its cursor: it stays hidden and is kept 3 units left of the
-// selected button.
+// selected button. The menu's cursor, when the menu shows one, points at the selected button
+// while the column is in front.
 class ButtonColumn {
 public:
     explicit ButtonColumn(Vec3 baseScale) : baseScale(baseScale) {}
@@ -37,8 +39,9 @@ public:
     void Select(int index);
     void SelectNext();
     void SelectPrevious();
-    // The cursor's translation := the selected button's, with x reduced by 3.
-    void PlaceCursor(IEntity& cursor) const;
+    // The cursor's translation := the selected button's, with x reduced by 3; the menu shows its
+    // cursor beside the selected button when it hid it with its own buttons.
+    void PlaceCursor(IEntity& cursor, MenuController& menu) const;
     // Show / hide the heading and the buttons.
     void Show();
     void Hide();

@@ -94,7 +94,7 @@ void ConfirmDestroy::Cancel() {
     restart = false;
 }
 
-void ConfirmDestroy::PlaceCursor() { buttons.PlaceCursor(*GetOwner()); }
+void ConfirmDestroy::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), *controller); }
 
 void ConfirmDestroy::FinishYes() {
     controller->showingQuitConfirm = false;

@@ -147,6 +147,7 @@ void MenuController::Close() {
     GetOwner()->Hide();
     selected = 0;
     HideButtons();
+    cursorHiddenWithButtons = false;
     HighlightSelected();
     RefreshCursor();
     active = false;
@@ -201,9 +202,32 @@ void MenuController::MoveTo(float x, float y, float) {
     }
 }
 
-void MenuController::ShowButtons() { SetEachVisible(buttons, true); }
+void MenuController::ShowButtons() {
+    SetEachVisible(buttons, true);
+    if (cursorHiddenWithButtons) {
+        cursorHiddenWithButtons = false;
+        HighlightSelected();
+        RefreshCursor();
+        GetOwner()->Show();
+    }
+}
 
-void MenuController::HideButtons() { SetEachVisible(buttons, false); }
+void MenuController::HideButtons() {
+    SetEachVisible(buttons, false);
+    IEntity* cursor = GetOwner();
+    if (cursor->IsVisible()) {
+        cursor->Hide();
+        cursorHiddenWithButtons = true;
+    }
+}
+
+void MenuController::ShowCursorBeside(const IEntity& button) {
+    if (cursorHiddenWithButtons) {
+        PlaceCursorBeside(button);
+        RefreshCursor();
+        GetOwner()->Show();
+    }
+}
 
 void MenuController::Activate() {
     MenuButtons* button = SelectedButton();
@@ -228,10 +252,11 @@ void MenuController::Activate() {
     } else if (action == MenuAction::Restart) {
         AskToConfirm(false, true);
     } else if (action == MenuAction::Options) {
+        // The buttons go first, so that the cursor goes to the options' column.
+        HideButtons();
         if (options != nullptr) {
             options->Show();
         }
-        HideButtons();
         showingOptions = true;
     } else if (action == MenuAction::Credits) {
         ShowAtCamera(creditsScreen);
@@ -286,9 +311,13 @@ void MenuController::HighlightSelected() {
         button->highlighted = static_cast<int>(i) == selected;
         button->ApplyHighlight();
     }
-    const Transform& highlighted = *buttons[static_cast<size_t>(selected)]->GetTransform();
-    Vec3 place = highlighted.Translation;
-    place.x -= CursorGapPerScale * highlighted.Scale.x;
+    PlaceCursorBeside(*buttons[static_cast<size_t>(selected)]);
+}
+
+void MenuController::PlaceCursorBeside(const IEntity& button) {
+    const Transform& beside = *button.GetTransform();
+    Vec3 place = beside.Translation;
+    place.x -= CursorGapPerScale * beside.Scale.x;
     GetOwner()->GetTransform()->Translation = place;
 }
 
@@ -305,13 +334,14 @@ void MenuController::ShowAtCamera(IEntity* screen) {
 }
 
 void MenuController::AskToConfirm(bool goToMenu, bool restart) {
+    // The buttons go first, so that the cursor goes to the prompt's column.
+    HideButtons();
     if (confirmPrompt != nullptr) {
         confirmPrompt->goToMenu = goToMenu;
         confirmPrompt->restart = restart;
         confirmPrompt->Place();
         confirmPrompt->Show();
     }
-    HideButtons();
     showingQuitConfirm = true;
 }
 

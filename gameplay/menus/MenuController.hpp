@@ -12,11 +12,12 @@ class MenuKeyboardListener;
 class MenuListener;
 class OptionsMenu;
 
-// Component type 33: a menu. Its object is the cursor, placed beside the highlighted button.
-// It keeps the buttons that registered with it sorted from the top, moves the highlight over
-// them on keys and pad buttons, and carries out the chosen button's action. Beside the buttons
-// it owns four sub-screens, at most one shown at a time: the how-to-play pages, the credits
-// picture, the confirm prompt and the options screen.
+// Component type 33: a menu. Its object is the cursor, placed beside the highlighted button of
+// the column in front: its own buttons, the options' or the confirm prompt's; a shown cursor goes
+// hidden while the how-to pages or the credits are in front. It keeps the buttons that registered
+// with it sorted from the top, moves the highlight over them on keys and pad buttons, and carries
+// out the chosen button's action. Beside the buttons it owns four sub-screens, at most one shown
+// at a time: the how-to-play pages, the credits picture, the confirm prompt and the options screen.
 class MenuController : public IComponent {
 public:
     // Active, with its three listeners made but not yet registered.
@@ -31,6 +32,7 @@ public:
     // while the confirm prompt is shown. A hidden cursor object stays hidden.
     void Open();
     // Hides the cursor object and the buttons, highlights the first button and stops taking input.
+    // The cursor stays hidden until something shows its object again.
     void Close();
     // Move the highlight down / up, wrapping around.
     void SelectNext();
@@ -41,8 +43,13 @@ public:
     // Lines the buttons up from (x, y + 5) downward in steps of 3, the cursor 3 units left of
     // the selected one; z stays.
     void MoveTo(float x, float y, float z);
+    // Shows the buttons, and the cursor beside the highlighted one when it went hidden with them.
     void ShowButtons();
+    // Hides the buttons, and a shown cursor with them.
     void HideButtons();
+    // While a column of the options or the confirm prompt is in front: a cursor that went hidden
+    // with the buttons shows beside that column's highlighted button.
+    void ShowCursorBeside(const IEntity& button);
     // Carries out the selected button's action; nothing before a button has registered.
     void Activate();
     // Closes every menu, unpauses the game and its sound.
@@ -72,6 +79,8 @@ public:
 private:
     // Highlights the selected button, unhighlights the others and places the cursor beside it.
     void HighlightSelected();
+    // The cursor's translation := the button's, with x reduced by 1.5 times its scale x.
+    void PlaceCursorBeside(const IEntity& button);
     // Refreshes the cursor object's world transform.
     void RefreshCursor();
     void ShowAtCamera(IEntity* screen);
@@ -85,6 +94,8 @@ private:
     int selected = 0;
     int howToPage = 0;  // 0 to 2
     bool initialised = false;
+    // The cursor was shown when the buttons went hidden for a sub-screen; it comes back with them.
+    bool cursorHiddenWithButtons = false;
     std::vector<IEntity*> buttons;
     // Held here until Initialize hands them to the dispatcher.
     std::unique_ptr<MenuKeyboardListener> keyboardListener;

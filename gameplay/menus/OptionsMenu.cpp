@@ -105,4 +105,4 @@ void OptionsMenu::Activate() {
     }
 }
 
-void OptionsMenu::PlaceCursor() { buttons.PlaceCursor(*GetOwner()); }
+void OptionsMenu::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), *controller); }

@@ -1,11 +1,9 @@
 #include "GameRunSupport.hpp"
 
+#include "common/GLScreenshot.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,50 +11,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-// The picture on screen, top row first, as red, green, blue and alpha bytes. Mesa's software
-// renderer copies the back buffer to the window when it presents, and keeps it.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    static Screenshot Take(int width, int height) {
-        Screenshot shot{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 4))};
-        std::vector<uint8_t> bottomUp(shot.pixels.size());
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        const size_t row = static_cast<size_t>(width * 4);
-        for (int y = 0; y < height; ++y) {
-            std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
-                        shot.pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
-        }
-        return shot;
-    }
-
-    // The pixels of the rectangle from column left to right and from row top to bottom (both
-    // ends excluded) whose colour passes the test.
-    int Count(int left, int top, int right, int bottom, bool (*test)(const uint8_t* rgba)) const {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                count += test(&pixels[static_cast<size_t>((y * width + x) * 4)]) ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
-    bool Save(const std::string& path) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_ABGR8888);
-        const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-        SDL_FreeSurface(surface);
-        return saved;
-    }
-};
+using TestSupport::Screenshot;
 
 // The brown of dirt tiles.
 bool IsDirt(const uint8_t* rgba) { return rgba[0] > 100 && rgba[0] < 160 && rgba[1] > 65 && rgba[1] < 110 && rgba[2] > 30 && rgba[2] < 80; }

@@ -5,6 +5,8 @@
 #include "gameplay/menus/OptionsMenu.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
+#include <stdexcept>
+
 namespace {
 
 // The main-menu level of the game's assets, its buttons registered: Start, How to play,
@@ -87,6 +89,54 @@ TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndOnlySpaceOrEscapeCloseThem
     EXPECT_EQ(ShownState(*howTo), "idle");
     PressButton(ButtonStart);
     EXPECT_FALSE(menu->showingHowTo);
+}
+
+// The cursor points at the highlighted button of the column in front: the menu's own, the
+// options' or the prompt's, and moves with Up and Down there; it hides while the how-to pages are
+// in front, and comes back beside the menu's highlighted button.
+TEST_F(MainMenuTest, TheCursorPointsAtTheColumnInFrontAndHidesBehindTheHowToPages) {
+    const IEntity& cursor = *Find("Cursor");
+    const auto showing = [&](const std::string& texture) -> const IEntity& {
+        for (IEntity* object : engine->factory->GetObjects()) {
+            if (object != nullptr && object->sprite != nullptr && ShownTexture(*object) == texture) {
+                return *object;
+            }
+        }
+        throw std::runtime_error("nothing shows " + texture);
+    };
+    const auto expectBeside = [&](const IEntity& button, const std::string& what) {
+        EXPECT_TRUE(cursor.IsVisible()) << what;
+        EXPECT_FLOAT_EQ(cursor.GetTransform()->WorldTranslation.x, TranslationOf(button).x - 1.5f * ScaleOf(button).x) << what;
+        EXPECT_FLOAT_EQ(cursor.GetTransform()->WorldTranslation.y, TranslationOf(button).y) << what;
+    };
+    const auto expectBesideHighlighted = [&](const std::string& what) { expectBeside(*menu->GetButtons()[menu->GetSelected()], what); };
+
+    // Up and Enter on the first button of each column lead back to the menu's buttons.
+    const struct {
+        int button;
+        const char* column;
+        const char* first;
+        const char* second;
+    } columns[] = {{2, "options", "Menu_Back.png", "Menu_FullScreen.png"}, {4, "prompt", "Menu_No.png", "Menu_Yes.png"}};
+    for (const auto& column : columns) {
+        Select(*menu, column.button);
+        PressKey(Keys::Enter);
+        expectBeside(showing(column.first), column.column);
+        PressKey(Keys::Down);
+        expectBeside(showing(column.second), std::string(column.column) + ", one down");
+        PressKey(Keys::Up);
+        PressKey(Keys::Enter);
+        expectBesideHighlighted(std::string("back from the ") + column.column);
+    }
+
+    Select(*menu, 1);
+    PressKey(Keys::Enter);
+    EXPECT_FALSE(cursor.IsVisible()) << "how-to pages";
+    PressKey(Keys::Down);
+    EXPECT_FALSE(cursor.IsVisible()) << "how-to pages, the hidden highlight one down";
+    PressKey(Keys::Escape);
+    EXPECT_EQ(menu->GetSelected(), 2);
+    expectBesideHighlighted("back from the how-to pages");
 }
 
 TEST_F(MainMenuTest, PadButtonsAlwaysReachTheMainMenuButBAndStartDoNotLeaveIt) {

@@ -127,8 +127,11 @@ TEST_F(PauseMenuTest, TheConfirmPromptStartsOnNoAndNoReturnsToTheButtonsUnchange
     PressKey(Keys::Down);
     EXPECT_EQ(prompt->GetSelected(), 1);
     EXPECT_EQ(ScaleOf(*yes).x, 7.5f);
+    // The pause menu shows no cursor, neither at its own buttons nor at the prompt's.
+    EXPECT_FALSE(controllerObject->IsVisible());
     PressKey(Keys::Up);
     PressKey(Keys::Enter);
+    EXPECT_FALSE(controllerObject->IsVisible());
 
     EXPECT_FALSE(menu->showingQuitConfirm);
     EXPECT_FALSE(no->IsVisible());

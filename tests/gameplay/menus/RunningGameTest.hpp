@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         Platform::SetMessageBoxSink([this](const char* text, const char*) { messages.emplace_back(text); });
         keys.SetPadConnected(0, true);
-        engine = new Engine("Quorrin", 0, false, nullptr);
+        engine = new Engine("Quorrin", resolution, false, nullptr);
         ASSERT_TRUE(engine->Initialize());
     }
 
@@ -155,6 +155,8 @@ protected:
         return paused;
     }
 
+    // The row of the resolution table the windowed game starts in.
+    int resolution = 0;
     Platform::ScriptedInputSource keys;
     Engine* engine = nullptr;
     std::vector<std::string> messages;
