@@ -1,0 +1,25 @@
+// Call steps whose scripts delete, replace, clear, refill or advance the sequence that runs
+// them, played in the headless game: the sequence stops where its script left it, and nothing
+// touches a sequence, group or step after it is gone.
+
+#include "scripting/BindingProgram.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Program {
+    const char* name;
+    int frames;
+};
+
+class ActionCallStepsTest : public testing::TestWithParam<Program> {};
+
+TEST_P(ActionCallStepsTest, TheSequenceStopsWhereTheScriptLeftIt) { ScriptTest::PlayBindingProgram(GetParam().name, GetParam().frames); }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ActionCallStepsTest,
+                         testing::Values(Program{"ActionCallStepsDeleteSequence", 4}, Program{"ActionCallStepsScriptUpdate", 1},
+                                         Program{"ActionCallStepsGroup", 4}, Program{"ActionCallStepsReshape", 6}),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+}  // namespace
