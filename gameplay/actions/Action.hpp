@@ -39,8 +39,8 @@ public:
 
     // Engine-facing builders.
 
-    // The slot's sequence cleared, or a new one stored in the slot: so that a component's new
-    // steps replace whatever its object was doing.
+    // The object's own sequence cleared, or a new one stored in the slot, which the object then
+    // advances: so that a component's new steps replace whatever its object was doing.
     static ActionSequence* GetSequence(EntityActionSlot& slot);
     static void Delay(ActionSequence* sequence, float seconds);
     static void Delay(ActionGroup* group, float seconds);

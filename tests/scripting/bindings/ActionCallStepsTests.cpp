@@ -19,7 +19,8 @@ TEST_P(ActionCallStepsTest, TheSequenceStopsWhereTheScriptLeftIt) { ScriptTest::
 
 INSTANTIATE_TEST_SUITE_P(Programs, ActionCallStepsTest,
                          testing::Values(Program{"ActionCallStepsDeleteSequence", 4}, Program{"ActionCallStepsScriptUpdate", 1},
-                                         Program{"ActionCallStepsGroup", 4}, Program{"ActionCallStepsReshape", 6}),
+                                         Program{"ActionCallStepsGroup", 4}, Program{"ActionCallStepsReshape", 6},
+                                         Program{"ActionCallStepsEngineSteps", 4}),
                          [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 }  // namespace
