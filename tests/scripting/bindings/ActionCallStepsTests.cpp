@@ -1,6 +1,7 @@
-// Call steps whose scripts delete, replace, clear, refill or advance the sequence that runs
-// them, played in the headless game: the sequence stops where its script left it, and nothing
-// touches a sequence, group or step after it is gone.
+// Script code that the action system runs and that deletes, replaces, clears, refills or
+// advances the sequence it belongs to (Call steps, and the getters and setters of properties),
+// played in the headless game: the sequence stops where its script left it, and nothing touches
+// a sequence, group or step after it is gone.
 
 #include "scripting/BindingProgram.hpp"
 
@@ -22,5 +23,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, ActionCallStepsTest,
                                          Program{"ActionCallStepsGroup", 4}, Program{"ActionCallStepsReshape", 6},
                                          Program{"ActionCallStepsEngineSteps", 4}),
                          [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+TEST(ActionSequenceGettersTest, ASequenceThatGoesWithItsGettersCallIsNeitherClearedNorGiven) {
+    ScriptTest::PlayBindingProgram("ActionSequenceGetters", 1);
+}
 
 }  // namespace
