@@ -4,39 +4,16 @@
 
 #include "PhysicsTestSupport.hpp"
 
-#include "gameplay/physics/CollisionDelegate.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Logs "<owner> hears <other>" for every contact its owner's body hears, then runs onHear.
-class Listener : public IComponent, public CollisionDelegate {
-public:
-    Listener(IEntity* owner, std::vector<std::string>& log, std::function<void()> onHear)
-        : IComponent(ComponentType::Checkpoint, owner, "component", true), CollisionDelegate(owner), log(log), onHear(std::move(onHear)) {}
-
-    bool Initialize() override {
-        Register();
-        return true;
-    }
-    void OnCollision(IEntity* other) override {
-        log.push_back(GetOwner()->Name + " hears " + other->Name);
-        if (onHear) {
-            std::exchange(onHear, nullptr)();
-        }
-    }
-
-private:
-    std::vector<std::string>& log;
-    std::function<void()> onHear;
-};
 
 class TriggerPassRemovalTest : public PhysicsTest, public testing::WithParamInterface<bool> {
 protected:
@@ -46,11 +23,16 @@ protected:
     }
 
     // A listening object at x with a body and a collider that only the physics system lists,
-    // which the test may delete; the first listener to hear anything runs onHear once.
-    AABB* MakeListener(const std::string& name, float x, std::function<void()> onHear = {}) {
+    // which the test may delete; onFirstHearing runs when the object first hears a contact.
+    AABB* MakeListener(const std::string& name, float x, std::function<void()> onFirstHearing = {}) {
         IEntity* object = MakeObject({x, 0.0f, 0.0f}, name);
         AddBoxBody(object, 1.0f, 1.0f)->UsesGravity = false;
-        auto* listener = new Listener(object, log, std::move(onHear));
+        auto once = [action = std::move(onFirstHearing)]() mutable {
+            if (action) {
+                std::exchange(action, nullptr)();
+            }
+        };
+        auto* listener = new Listener(object, log, once);
         object->AddComponent(ComponentType::Checkpoint, listener);
         listener->Initialize();
         colliders.push_back(std::make_unique<AABB>(object));
