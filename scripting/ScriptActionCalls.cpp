@@ -10,6 +10,7 @@
 #include "script/vm/Delegate.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/LiveObjects.hpp"
 #include "scripting/EngineCall.hpp"
 #include "scripting/ScriptSystem.hpp"
 #include "scripting/bindings/GameBinding.hpp"
@@ -134,9 +135,10 @@ void ScriptActionCalls::SetInteger(const Mivra::Any& property, int32_t value) {
 }
 
 ActionSequence* ScriptActionCalls::GetSequence(const Mivra::Any& property) {
-    ActionSequence* sequence = nullptr;
+    // A getter may give a sequence that nothing else holds, which then goes with the call.
+    Mivra::LiveReference<ActionSequence> sequence;
     CallGetter(property, Mivra::TypeId<ActionSequence>(), [&](Call& call) { sequence = call.Get<ActionSequence*>(Call::ReturnIndex); });
-    return sequence;
+    return sequence.Get();
 }
 
 ActionSequence* ScriptActionCalls::SetNewSequence(const Mivra::Any& property) {

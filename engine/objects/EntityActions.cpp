@@ -4,10 +4,10 @@
 
 void EntityActionSlot::Own(std::unique_ptr<EntityActions> sequence) {
     current = sequence.get();
-    owned.push_back(std::move(sequence));
+    owned = std::move(sequence);
 }
 
 void EntityActionSlot::Release() {
     current = nullptr;
-    owned.clear();
+    owned.reset();
 }

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 // What a game object needs of an action sequence: to advance it before its components each
 // frame, and to delete it. The sequence itself, and every way of filling it, belong to the
@@ -20,11 +19,11 @@ protected:
     EntityActions& operator=(const EntityActions&) = default;
 };
 
-// The sequence a game object advances, and the sequences it owns. The object owns each sequence
+// The sequence a game object advances, and the sequence it owns. The object owns the sequence
 // the action system made for it; a script may set any other sequence (its own, another object's)
 // in its place, which the object then advances without owning it, and stops advancing once that
-// sequence is deleted elsewhere. Owned sequences that were replaced stay until the object
-// releases its components, so that the handles scripts keep to them stay valid.
+// sequence is deleted elsewhere. The owned sequence stays while it is replaced, until the object
+// releases its components, so that the handles scripts keep to it stay valid.
 class EntityActionSlot {
 public:
     // The sequence being advanced; null for none.
@@ -33,14 +32,16 @@ public:
     EntityActions& operator*() const { return *get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
+    // The sequence the object owns, advanced or not; null until the action system makes one.
+    EntityActions* GetOwned() const { return owned.get(); }
     // The new sequence becomes the object's own and the one it advances.
     void Own(std::unique_ptr<EntityActions> sequence);
-    // The object advances the sequence, which it does not own, from now on; null stops it.
+    // The object advances the sequence from now on; null stops it.
     void Use(EntityActions* sequence) { current = sequence; }
-    // Deletes the owned sequences; nothing is advanced afterwards.
+    // Deletes the owned sequence; nothing is advanced afterwards.
     void Release();
 
 private:
-    std::vector<std::unique_ptr<EntityActions>> owned;
+    std::unique_ptr<EntityActions> owned;
     Mivra::LiveReference<EntityActions> current;
 };

@@ -86,6 +86,11 @@ void Action::Update(float dt) {
     }
 }
 
+void Action::Stop() {
+    ++starts;
+    running = false;
+}
+
 void Action::StepDelay(float dt) {
     elapsed += dt;
     if (elapsed >= duration) {

@@ -30,14 +30,17 @@ public:
     void Start(const ActionProperty& definition);
     // Advances the running step by dt; nothing while it is not running.
     void Update(float dt);
+    // Ends the running step where it stands, undone: a step whose script call is under way does
+    // nothing more once the call returns.
+    void Stop();
 
     bool IsDone() const { return done; }
     bool IsRunning() const { return running; }
 
     // Engine-facing builders.
 
-    // The slot's sequence cleared, or a new one stored in the slot: so that a component's new
-    // steps replace whatever its object was doing.
+    // The object's own sequence cleared, or a new one stored in the slot, which the object then
+    // advances: so that a component's new steps replace whatever its object was doing.
     static ActionSequence* GetSequence(EntityActionSlot& slot);
     static void Delay(ActionSequence* sequence, float seconds);
     static void Delay(ActionGroup* group, float seconds);
@@ -103,7 +106,7 @@ private:
     float duration = 0.0f;
     float elapsed = 0.0f;
     SampleCurve curve;
-    // Counts the starts. A step that called script code compares it afterwards: when that code
-    // started another step on this instance, the new step is left alone.
+    // Counts the starts and stops. A step that called script code compares it afterwards: when
+    // that code started another step on this instance, or stopped it, the step is left alone.
     uint32_t starts = 0;
 };

@@ -66,12 +66,17 @@ std::shared_ptr<ActionProperty> MakeCall(const Mivra::Any& callback) {
 }  // namespace
 
 ActionSequence* Action::GetSequence(EntityActionSlot& slot) {
-    if (slot != nullptr) {
-        static_cast<ActionSequence&>(*slot).Clear();
-    } else {
+    // The steps that components build point into their object, so they go only into the
+    // object's own sequence, which goes with the object: never into a sequence that a script set
+    // in its place, which may outlive the object. The object advances its own sequence again.
+    auto* own = static_cast<ActionSequence*>(slot.GetOwned());
+    if (own == nullptr) {
         slot.Own(std::make_unique<ActionSequence>());
+        return static_cast<ActionSequence*>(slot.GetOwned());
     }
-    return static_cast<ActionSequence*>(slot.get());
+    slot.Use(own);
+    own->Clear();
+    return own;
 }
 
 void Action::Delay(ActionSequence* sequence, float seconds) { AddTo(sequence, MakeDelay(seconds)); }

@@ -29,7 +29,8 @@ public:
     virtual void SetReals(const Mivra::Any& property, const float* values, int count) = 0;
     virtual void SetInteger(const Mivra::Any& property, int32_t value) = 0;
 
-    // For a property that holds an ActionSequence: the sequence its getter returns, or null.
+    // For a property that holds an ActionSequence: the sequence its getter returns, or null
+    // (also when nothing holds the sequence once the getter has returned).
     virtual ActionSequence* GetSequence(const Mivra::Any& property) = 0;
     // Makes a new sequence, passes it to the property's setter and returns it. The
     // implementation decides where the sequence lives and who frees it.

@@ -91,24 +91,6 @@ bool Overlap(const Primitive& first, Vec3 firstPosition, const Primitive& second
 // Only box pairs notify anyone; the others leave a diagnostic word on standard output.
 constexpr const char* OverlapWords[] = {"Circle", "Circle to AABB", "AABB to Circle", nullptr};
 
-// Tests one pair of the trigger pass; true when a listener heard of it.
-bool TestTriggerPair(Primitive* first, Primitive* second) {
-    if (first == nullptr || second == nullptr || !first->enabled || !second->enabled || !(first->Active || second->Active)) {
-        return false;
-    }
-    // An attached collider caches its owner's transform when it registers.
-    if (!Overlap(*first, first->transform->WorldTranslation, *second, second->transform->WorldTranslation)) {
-        return false;
-    }
-    if (const char* word = OverlapWords[PairIndex(*first, *second)]) {
-        std::fputs(word, stdout);
-        return false;
-    }
-    const bool firstHeard = Notify(*first->GetOwner(), *second->GetOwner());
-    const bool secondHeard = Notify(*second->GetOwner(), *first->GetOwner());
-    return firstHeard || secondHeard;
-}
-
 // Where the trigger pass meets a collider: at its owner's world translation, as far as its size
 // reaches whatever its sign. A missing or disabled collider takes part in no pair.
 BroadPhaseBox TriggerBoxOf(const Primitive* primitive) {
@@ -166,7 +148,15 @@ void PhysicsManager::Shutdown() {
 void PhysicsManager::RemoveBody(RigidBody* body) { RemoveFirst(bodies, body); }
 
 void PhysicsManager::RemovePrimitive(Primitive* primitive) {
-    RemoveFirst(primitives, primitive);
+    if (checkingTriggers) {
+        const auto found = std::find(primitives.begin(), primitives.end(), primitive);
+        if (found != primitives.end()) {
+            *found = nullptr;
+            primitivesLeftDuringPass = true;
+        }
+    } else {
+        RemoveFirst(primitives, primitive);
+    }
     ++primitiveListChanges;
 }
 
@@ -230,15 +220,25 @@ void PhysicsManager::HalfStepVelocity(RigidBody& body, float dt) const {
 }
 
 void PhysicsManager::CheckTriggers() {
+    checkingTriggers = true;
+    CheckTriggerPairs();
+    checkingTriggers = false;
+    if (primitivesLeftDuringPass) {
+        primitivesLeftDuringPass = false;
+        std::erase(primitives, nullptr);
+    }
+}
+
+void PhysicsManager::CheckTriggerPairs() {
     if (!usesBroadPhase) {
         CheckTriggerPairsFrom(0, 1);
         return;
     }
     TakeTriggerBoxes();
     for (const BroadPhase::Pair& pair : triggerPhase.FindPairs(triggerBoxes)) {
-        // A listener may move, resize, switch off or add colliders; once it has, the pairs found
-        // before may be wrong, and the rest of the pass tests every pair.
-        if (TestTriggerPair(primitives[pair.first], primitives[pair.second]) && !TriggerBoxesHold()) {
+        // A listener may move, resize, switch off, add or remove colliders; once it has, the
+        // pairs found before may be wrong, and the rest of the pass tests every pair.
+        if (TestTriggerPair(pair.first, pair.second) && !TriggerBoxesHold()) {
             CheckTriggerPairsFrom(pair.first, pair.second + 1);
             return;
         }
@@ -249,9 +249,34 @@ void PhysicsManager::CheckTriggerPairsFrom(size_t first, size_t second) {
     // Indexes and sizes are read anew on every pass: a listener may register new colliders.
     for (size_t i = first; i < primitives.size(); ++i) {
         for (size_t j = i == first ? second : i + 1; j < primitives.size(); ++j) {
-            TestTriggerPair(primitives[i], primitives[j]);
+            TestTriggerPair(i, j);
         }
     }
+}
+
+bool PhysicsManager::TestTriggerPair(size_t first, size_t second) {
+    Primitive* firstCollider = primitives[first];
+    Primitive* secondCollider = primitives[second];
+    if (firstCollider == nullptr || secondCollider == nullptr || !firstCollider->enabled || !secondCollider->enabled ||
+        !(firstCollider->Active || secondCollider->Active)) {
+        return false;
+    }
+    // An attached collider caches its owner's transform when it registers.
+    if (!Overlap(*firstCollider, firstCollider->transform->WorldTranslation, *secondCollider, secondCollider->transform->WorldTranslation)) {
+        return false;
+    }
+    if (const char* word = OverlapWords[PairIndex(*firstCollider, *secondCollider)]) {
+        std::fputs(word, stdout);
+        return false;
+    }
+    // The owners outlive the pass (objects are destroyed at the end of the frame); the
+    // colliders may not, and one deleted or released by the first owner's listeners has left
+    // a null entry behind.
+    IEntity& firstOwner = *firstCollider->GetOwner();
+    IEntity& secondOwner = *secondCollider->GetOwner();
+    const bool firstHeard = Notify(firstOwner, secondOwner);
+    const bool secondHeard = primitives[second] == secondCollider && Notify(secondOwner, firstOwner);
+    return firstHeard || secondHeard;
 }
 
 void PhysicsManager::TakeTriggerBoxes() {

@@ -53,6 +53,9 @@ public:
         primitives.push_back(primitive);
         ++primitiveListChanges;
     }
+    // Removes the first entry of primitive, keeping the order of the others; nothing when
+    // absent. During the trigger pass the entry only becomes null, so that the pass walks the
+    // same indexes; the pass drops such entries when it ends.
     void RemovePrimitive(Primitive* primitive);
 
     const std::vector<RigidBody*>& GetBodies() const { return bodies; }
@@ -65,8 +68,14 @@ public:
 private:
     // Half a step of velocity from the body's force and gravity.
     void HalfStepVelocity(RigidBody& body, float dt) const;
+    // The trigger pass over the pairs that the broad phase finds, or over every pair.
+    void CheckTriggerPairs();
     // The trigger pass over every pair from (first, second) on, in list order.
     void CheckTriggerPairsFrom(size_t first, size_t second);
+    // Tests the pair of colliders at the two indexes and tells both owners' bodies when their
+    // boxes overlap; true when a listener heard of it. The second owner is told only while its
+    // collider still takes part once the first owner's listeners have run.
+    bool TestTriggerPair(size_t first, size_t second);
     // Fills triggerBoxes from the colliders as they are now.
     void TakeTriggerBoxes();
     // Whether the list of colliders has not changed since triggerBoxes were taken, and the
@@ -94,6 +103,10 @@ private:
     std::vector<Placement> placements;       // by body index, rebuilt every step
     std::vector<Primitive*> primitives;      // attached colliders, in registration order
     uint64_t primitiveListChanges = 0;       // counts the calls that may change primitives
+    // Set while the trigger pass runs, whose listeners may delete or release colliders; then
+    // whether one of them left a null entry in primitives.
+    bool checkingTriggers = false;
+    bool primitivesLeftDuringPass = false;
     float* gravity = nullptr;                // the settings store's value
     bool usesBroadPhase = true;
     // The bodies' boxes by body index, and the colliders' boxes by collider index as the trigger

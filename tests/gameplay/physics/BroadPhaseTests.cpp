@@ -1,7 +1,6 @@
 #include "PhysicsTestSupport.hpp"
 
 #include "gameplay/physics/BroadPhase.hpp"
-#include "gameplay/physics/CollisionDelegate.hpp"
 #include "platform/os/Random.hpp"
 
 #include <gtest/gtest.h>
@@ -156,29 +155,6 @@ TEST(BroadPhaseTest, FindsWhatANewPhaseFindsWhateverItsEarlierCalls) {
         EXPECT_EQ(PairsOf(phase.FindPairs(boxes)), PairsOf(BroadPhase().FindPairs(boxes))) << "after " << name;
     }
 }
-
-// Writes "<listener> hears <other's name>" into a log for every contact its owner's body hears,
-// and runs an action the test gives.
-class Listener : public IComponent, public CollisionDelegate {
-public:
-    Listener(IEntity* owner, std::vector<std::string>& log, std::function<void()> action)
-        : IComponent(ComponentType::Checkpoint, owner, "component", true), CollisionDelegate(owner), log(log), action(std::move(action)) {}
-
-    bool Initialize() override {
-        Register();
-        return true;
-    }
-    void OnCollision(IEntity* other) override {
-        log.push_back(GetOwner()->Name + " hears " + other->Name);
-        if (action) {
-            action();
-        }
-    }
-
-private:
-    std::vector<std::string>& log;
-    std::function<void()> action;
-};
 
 // What a run of the crowded scene leaves: every body's state as bits, the notifications in the
 // order heard, and what the trigger pass wrote.

@@ -7,16 +7,19 @@
 #include "engine/objects/Transform.hpp"
 #include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/Circle.hpp"
+#include "gameplay/physics/CollisionDelegate.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "platform/os/MessageBox.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline void PrintTo(const Vec2& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
@@ -26,6 +29,29 @@ class MarkerComponent : public IComponent {
 public:
     MarkerComponent(int typeId, IEntity* owner) : IComponent(typeId, owner, "component", true) {}
     bool Initialize() override { return true; }
+};
+
+// Writes "<listener> hears <other's name>" into a log for every contact its owner's body hears,
+// and runs an action the test gives.
+class Listener : public IComponent, public CollisionDelegate {
+public:
+    Listener(IEntity* owner, std::vector<std::string>& log, std::function<void()> action)
+        : IComponent(ComponentType::Checkpoint, owner, "component", true), CollisionDelegate(owner), log(log), action(std::move(action)) {}
+
+    bool Initialize() override {
+        Register();
+        return true;
+    }
+    void OnCollision(IEntity* other) override {
+        log.push_back(GetOwner()->Name + " hears " + other->Name);
+        if (action) {
+            action();
+        }
+    }
+
+private:
+    std::vector<std::string>& log;
+    std::function<void()> action;
 };
 
 // A running physics system with the gravity of its own settings file, and game objects made from
