@@ -266,11 +266,13 @@ void MenuController::Activate() {
     if (action == MenuAction::Unpause) {
         ResumeGame();
     } else if (action == MenuAction::HowToPlay) {
-        ShowAtCamera(howToScreen.Get());
-        HideButtons();
-        showingHowTo = true;
-        howToPage = 0;
-        ShowPage(howToScreen, howToPage);
+        if (IEntity* screen = howToScreen.Get()) {
+            ShowAtCamera(*screen);
+            HideButtons();
+            showingHowTo = true;
+            howToPage = 0;
+            ShowPage(howToScreen, howToPage);
+        }
     } else if (action == MenuAction::MainMenu) {
         AskToConfirm(true, false);
     } else if (action == MenuAction::Quit) {
@@ -278,16 +280,18 @@ void MenuController::Activate() {
     } else if (action == MenuAction::Restart) {
         AskToConfirm(false, true);
     } else if (action == MenuAction::Options) {
-        // The buttons go first, so that the cursor goes to the options' column.
-        HideButtons();
         if (OptionsMenu* screen = options.Get()) {
+            // The buttons go first, so that the cursor goes to the options' column.
+            HideButtons();
             screen->Show();
+            showingOptions = true;
         }
-        showingOptions = true;
     } else if (action == MenuAction::Credits) {
-        ShowAtCamera(creditsScreen.Get());
-        HideButtons();
-        showingCredits = true;
+        if (IEntity* screen = creditsScreen.Get()) {
+            ShowAtCamera(*screen);
+            HideButtons();
+            showingCredits = true;
+        }
     } else {
         Paused = false;
         Close();
@@ -350,25 +354,30 @@ void MenuController::PlaceCursorBeside(const IEntity& button) {
 
 void MenuController::RefreshCursor() { GetOwner()->GetTransform()->UpdateWorld(); }
 
-void MenuController::ShowAtCamera(IEntity* screen) {
-    if (screen == nullptr) {
-        return;
-    }
+void MenuController::CloseLostScreen() {
+    showingQuitConfirm = false;
+    showingOptions = false;
+    ShowButtons();
+}
+
+void MenuController::ShowAtCamera(IEntity& screen) {
     Vec3 place = MainCameraPosition();
     place.z = ShownScreenDepth;
-    screen->GetTransform()->Translation = place;
-    screen->Show();
+    screen.GetTransform()->Translation = place;
+    screen.Show();
 }
 
 void MenuController::AskToConfirm(bool goToMenu, bool restart) {
+    ConfirmDestroy* prompt = confirmPrompt.Get();
+    if (prompt == nullptr) {
+        return;
+    }
     // The buttons go first, so that the cursor goes to the prompt's column.
     HideButtons();
-    if (ConfirmDestroy* prompt = confirmPrompt.Get()) {
-        prompt->goToMenu = goToMenu;
-        prompt->restart = restart;
-        prompt->Place();
-        prompt->Show();
-    }
+    prompt->goToMenu = goToMenu;
+    prompt->restart = restart;
+    prompt->Place();
+    prompt->Show();
     showingQuitConfirm = true;
 }
 

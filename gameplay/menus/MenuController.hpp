@@ -53,7 +53,8 @@ public:
     // While a column of the options or the confirm prompt is in front: a cursor that went hidden
     // with the buttons shows beside that column's highlighted button.
     void ShowCursorBeside(const IEntity& button);
-    // Carries out the selected button's action; nothing before a button has registered.
+    // Carries out the selected button's action; nothing before a button has registered, nor
+    // when the button or the sub-screen it opens is gone.
     void Activate();
     // Closes every menu, unpauses the game and its sound.
     void ResumeGame();
@@ -63,6 +64,9 @@ public:
     // Hide the how-to pages / the credits picture and show the buttons again.
     void CloseHowTo();
     void CloseCredits();
+    // The prompt or the options screen went with its object while shown: the buttons show and
+    // take input again.
+    void CloseLostScreen();
 
     // Null until Initialize has made them, and once they are gone.
     ConfirmDestroy* GetConfirmPrompt() const;
@@ -86,7 +90,7 @@ private:
     void PlaceCursorBeside(const IEntity& button);
     // Refreshes the cursor object's world transform.
     void RefreshCursor();
-    void ShowAtCamera(IEntity* screen);
+    void ShowAtCamera(IEntity& screen);
     void AskToConfirm(bool goToMenu, bool restart);
     MenuButtons* SelectedButton() const;
 
