@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,6 +41,9 @@ constexpr NamedObject NamedObjects[] = {
     {"Level_2", "QuitConfirmation"}, {"Level_2", "Relay"},         {"Level_2", "SoulBlast_Core"}, {"Level_2", "Spawner"},
     {"Level_2", "Wall"},           {"Level_2", "WallImage"},       {"Level_2", "YesButton"},      {"Level_2", "hand"},
 };
+
+// Names the run in CTest's list.
+void PrintTo(const NamedObject& object, std::ostream* out) { *out << object.level << " " << object.name; }
 
 class DestroyNamedObjectTest : public testing::TestWithParam<std::tuple<NamedObject, int>> {};
 
