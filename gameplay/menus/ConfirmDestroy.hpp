@@ -40,6 +40,6 @@ private:
     void FinishYes();
 
     ButtonColumn buttons;  // No (index 0), then Yes, under the question
-    ComponentRef<MenuController> controller;  // on another object; gone, the screen hands back to no menu
+    ComponentRef<MenuController> controller;  // the menu on another object that this screen hands back to
     bool initialised = false;
 };

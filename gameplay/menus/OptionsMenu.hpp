@@ -34,6 +34,6 @@ private:
     void PlaceCursor();
 
     ButtonColumn buttons;  // Back, Full screen, Mute music, Mute all, under the title
-    ComponentRef<MenuController> controller;  // on another object; gone, the screen hands back to no menu
+    ComponentRef<MenuController> controller;  // the menu on another object that this screen hands back to
     bool initialised = false;
 };
