@@ -68,12 +68,19 @@ IEntity* CreateEntryObject(FactoryManager& factory, const DataNode& entry) {
     return object;
 }
 
+// A component that a script made and initialised works for its object outside the object's
+// table: its release hook runs when the object goes, so that nothing it registered (a listener,
+// a collider) keeps working for a gone object. An emitter is the exception: it follows its object
+// in the factory's emitter list, which destroys it with the object.
 IComponent* MakeComponent(const std::string& name, IEntity* owner, bool initialise) {
     FactoryManager* factory = GetFactoryManager();
     ComponentCreator* creator = factory != nullptr && owner != nullptr ? factory->FindCreator(name) : nullptr;
     IComponent* component = creator != nullptr ? creator->Create(owner) : nullptr;
     if (component != nullptr && initialise) {
         component->Initialize();
+        if (component->GetTypeId() != ComponentType::ParticleEmitter) {
+            owner->AddDetachedComponent(component);
+        }
     }
     return component;
 }

@@ -111,7 +111,8 @@ bool HeadController::Initialize() {
     }
     tileMapCollision = static_cast<TileMapCollision*>(owner->GetComponent(ComponentType::TileMapCollision));
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
-    rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
+    auto* body = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
+    rigidBody = body;
     const std::vector<IEntity*>& children = owner->GetChildren();
     IEntity* firstChild = children.empty() ? nullptr : children.front();
     animator = firstChild != nullptr ? static_cast<FlashAnimator*>(firstChild->GetComponent(ComponentType::FlashAnimator)) : nullptr;
@@ -120,7 +121,7 @@ bool HeadController::Initialize() {
     }
     state = Idle;
     stateEntered = true;
-    if (rigidBody != nullptr) {
+    if (body != nullptr) {
         Register();
     }
     FloatSetting("___ HEAD MOVEMENT SETTINGS ___");
@@ -223,21 +224,22 @@ void HeadController::Leave() {
 
 // A dash holds the head still while it charges, then shoots it ahead for the dash time.
 void HeadController::Dash(float dt) {
-    if (rigidBody == nullptr) {
+    RigidBody* headBody = rigidBody.Get();
+    if (headBody == nullptr) {
         return;
     }
     if (dashChargeTimer < *dashChargeTime) {
         dashChargeTimer += dt;
-        rigidBody->Velocity = {};
+        headBody->Velocity = {};
         return;
     }
     dashTimer += dt;
-    rigidBody->Velocity = {*dashSpeed * GetOwner()->GetTransform()->Scale.x, 0.0f};
+    headBody->Velocity = {*dashSpeed * GetOwner()->GetTransform()->Scale.x, 0.0f};
     if (dashTimer > *dashTime) {
         dashing = false;
         dashTimer = 0.0f;
         dashChargeTimer = 0.0f;
-        rigidBody->Velocity.x = 0.0f;
+        headBody->Velocity.x = 0.0f;
     }
 }
 
@@ -271,6 +273,7 @@ void HeadController::Steer() {
 }
 
 void HeadController::RunState(float dt) {
+    RigidBody* headBody = rigidBody.Get();
     switch (state) {
     case Idle:
         PlayOnEntry("Head_Idle");
@@ -283,22 +286,22 @@ void HeadController::RunState(float dt) {
         break;
     case HopUp:
         PlayOnEntry("Head_Hop_Up");
-        if (rigidBody != nullptr) {
-            rigidBody->Velocity.x = HopSpeed(true);
+        if (headBody != nullptr) {
+            headBody->Velocity.x = HopSpeed(true);
         }
         Jet();
-        if (rigidBody != nullptr && rigidBody->Velocity.y <= 0.0f) {
+        if (headBody != nullptr && headBody->Velocity.y <= 0.0f) {
             EnterState(HopDown);
         }
         break;
     case HopDown:
         PlayOnEntry("Head_Hop_Down");
-        if (rigidBody != nullptr) {
-            rigidBody->Velocity.x = HopSpeed(false);
+        if (headBody != nullptr) {
+            headBody->Velocity.x = HopSpeed(false);
         }
         Jet();
-        if (rigidBody != nullptr && rigidBody->Velocity.y < -*maxDownVelocity) {
-            rigidBody->Velocity.y = -*maxDownVelocity;
+        if (headBody != nullptr && headBody->Velocity.y < -*maxDownVelocity) {
+            headBody->Velocity.y = -*maxDownVelocity;
         }
         if (tileMapCollision != nullptr && tileMapCollision->IsOnGround()) {
             EnterState(Recovery);
@@ -321,6 +324,7 @@ void HeadController::RunState(float dt) {
 // The crouch grows while A or Up is held; a head that hops by itself takes off at once with
 // the auto-hop power.
 void HeadController::RunCrouch(float dt) {
+    RigidBody* headBody = rigidBody.Get();
     if (stateEntered) {
         crouchTime = 0.0f;
     }
@@ -333,18 +337,19 @@ void HeadController::RunCrouch(float dt) {
     } else if (!ButtonHeld(ButtonA) && !KeyHeld(VirtualKey::Up)) {
         return;
     }
-    if (rigidBody != nullptr) {
-        rigidBody->Velocity.y = *jumpVelocity * 2.0f * crouchTime * HopLiftFactor * (autoHop ? *autoHopHeightModifier : 1.0f);
+    if (headBody != nullptr) {
+        headBody->Velocity.y = *jumpVelocity * 2.0f * crouchTime * HopLiftFactor * (autoHop ? *autoHopHeightModifier : 1.0f);
     }
     EnterState(HopUp);
 }
 
 void HeadController::RunRecovery() {
+    RigidBody* headBody = rigidBody.Get();
     const bool crouchHeld = ButtonHeld(ButtonA) || KeyHeld(VirtualKey::Up);
     if (stateEntered) {
         PlayOnEntry("Head_Hop_Recovery");
-        if (rigidBody != nullptr) {
-            rigidBody->Velocity.x = 0.0f;
+        if (headBody != nullptr) {
+            headBody->Velocity.x = 0.0f;
         }
         dashCount = 0;
         jetFuel = 1.0f;
@@ -358,7 +363,8 @@ void HeadController::RunRecovery() {
         return;
     }
     // The recovery animation has ended.
-    IEntity* animated = animator != nullptr ? animator->GetOwner() : nullptr;
+    const FlashAnimator* playing = animator.Get();
+    IEntity* animated = playing != nullptr ? playing->GetOwner() : nullptr;
     if (animated != nullptr && animated->Actions != nullptr && !ActionSequence::Of(*animated)->IsRunning()) {
         EnterState(Idle);
     }
@@ -370,12 +376,13 @@ float HeadController::HopSpeed(bool withLengthModifier) const {
 }
 
 void HeadController::Jet() {
+    RigidBody* headBody = rigidBody.Get();
     if (jetFuel <= 0.0f || !(ButtonPressed(ButtonA) || KeyPressed(VirtualKey::Up))) {
         return;
     }
     jetFuel = 0.0f;
-    if (rigidBody != nullptr) {
-        rigidBody->Velocity.y = *jumpVelocity * 2.0f * JetLiftFactor;
+    if (headBody != nullptr) {
+        headBody->Velocity.y = *jumpVelocity * 2.0f * JetLiftFactor;
     }
     if (ParticleEmitter* puff = FactoryAccess::Instance->CreateParticleEmitter(JetTemplate, GetOwner()->GetTransform()->Translation)) {
         ShapeJetPuff(puff->settings);
@@ -392,30 +399,42 @@ void HeadController::PlayOnEntry(const char* animation) {
         return;
     }
     stateEntered = false;
-    if (animator != nullptr) {
-        animator->SetState(animation, true);
+    if (FlashAnimator* playing = animator.Get()) {
+        playing->SetState(animation, true);
     }
 }
 
 void HeadController::Throw() { EnterState(Thrown); }
 
+FlashAnimator* HeadController::GetAnimator() const { return animator.Get(); }
+
+SpriteRenderer* HeadController::GetHeadSprite() const { return spriteRenderer.Get(); }
+
+RigidBody* HeadController::GetHeadBody() const { return rigidBody.Get(); }
+
+void HeadController::SetHeadSprite(SpriteRenderer* sprite) { spriteRenderer = sprite; }
+
+void HeadController::SetHeadBody(RigidBody* body) { rigidBody = body; }
+
 void HeadController::OnCollision(IEntity* other) {
+    RigidBody* headBody = rigidBody.Get();
     if (state == Docked) {
         return;
     }
     if (!other->GetMivraComponent(TubeEndClass).IsNull()) {
-        if (rigidBody != nullptr) {
-            rigidBody->enabled = false;
+        if (headBody != nullptr) {
+            headBody->enabled = false;
         }
         EnterState(InTube);
     }
     auto* body = dynamic_cast<PlayerController*>(other->GetComponent(ComponentType::PlayerController));
-    if (body != nullptr && !body->hasControl && body->headEntity == nullptr && !body->exploded) {
+    if (body != nullptr && !body->hasControl && body->headEntity.Get() == nullptr && !body->exploded) {
         Dock(*other);
     }
 }
 
 void HeadController::Dock(IEntity& bodyObject) {
+    RigidBody* headBody = rigidBody.Get();
     auto& body = *static_cast<PlayerController*>(bodyObject.GetComponent(ComponentType::PlayerController));
     if (SoundEmitter* emitter = bodyObject.soundEmitter) {
         emitter->Stop();
@@ -435,12 +454,12 @@ void HeadController::Dock(IEntity& bodyObject) {
     factory.CameraAddTarget(&bodyObject);
     factory.RemoveGrabTarget(owner);
     factory.AddGrabTarget(&bodyObject);
-    body.headEntity = owner;
-    if (rigidBody != nullptr) {
-        rigidBody->UsesGravity = false;
+    body.headEntity = EntityRef(owner);
+    if (headBody != nullptr) {
+        headBody->UsesGravity = false;
         // The docked head waits where it docked until the body throws it again, instead of
         // drifting on through walls and triggers.
-        rigidBody->Velocity = {};
+        headBody->Velocity = {};
     }
 }
 

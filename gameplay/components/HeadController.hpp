@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec4.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
@@ -63,14 +64,16 @@ public:
     bool IsDashing() const { return dashing; }
     bool IsAutoHopping() const { return autoHop; }
     float GetJetFuel() const { return jetFuel; }
-    // The head's renderer and body, which scripts know as "HeadSprite" and "HeadBody".
-    // Initialize replaces what the setters stored.
-    SpriteRenderer* GetHeadSprite() const { return spriteRenderer; }
-    RigidBody* GetHeadBody() const { return rigidBody; }
-    void SetHeadSprite(SpriteRenderer* sprite) { spriteRenderer = sprite; }
-    void SetHeadBody(RigidBody* body) { rigidBody = body; }
-    // The animator that the head's states play on, found by Initialize on the first child.
-    FlashAnimator* GetAnimator() const { return animator; }
+    // The head's renderer and body, which scripts know as "HeadSprite" and "HeadBody", and may
+    // take from another object: each reads null once it is gone. Initialize replaces what the
+    // setters stored.
+    SpriteRenderer* GetHeadSprite() const;
+    RigidBody* GetHeadBody() const;
+    void SetHeadSprite(SpriteRenderer* sprite);
+    void SetHeadBody(RigidBody* body);
+    // The animator that the head's states play on, found by Initialize on the first child; null
+    // once that child is gone.
+    FlashAnimator* GetAnimator() const;
 
     // The colour a runner body fades to when a head of the pad docks onto it.
     static Vec4 ControllerColour(int controllerNumber);
@@ -105,9 +108,9 @@ private:
 
     int controllerNumber;
     TileMapCollision* tileMapCollision = nullptr;
-    SpriteRenderer* spriteRenderer = nullptr;
-    RigidBody* rigidBody = nullptr;
-    FlashAnimator* animator = nullptr;  // on the owner's first child
+    ComponentRef<SpriteRenderer> spriteRenderer;
+    ComponentRef<RigidBody> rigidBody;
+    ComponentRef<FlashAnimator> animator;  // on the owner's first child
     float crouchTime = 0.0f;            // seconds in Crouch, or the auto-hop power
     const float* jumpVelocity = &NoSetting;
     const float* maxDownVelocity = &NoSetting;

@@ -247,14 +247,14 @@ void PlayerController::Update(float dt) {
     if (transform->Translation.y < FallOutHeight) {
         FactoryAccess::Instance->CameraRemoveTarget(owner);
         FactoryAccess::Instance->RemoveGrabTarget(owner);
-        QueueDestroy(headEntity);
+        QueueDestroy(headEntity.Get());
         Explode();
         return;
     }
     laserCooldown += dt;
-    if (headEntity != nullptr) {
+    if (IEntity* head = headEntity.Get()) {
         // The docked head shows as the body's own head part.
-        SetVisibleWithChildren(headEntity, false);
+        SetVisibleWithChildren(head, false);
         SetVisibleWithChildren(HeadPart(), true, 1);
     }
     if (autoRun) {
@@ -418,17 +418,17 @@ void PlayerController::Fire(float angle, float velocityX, float velocityY, bool 
 }
 
 void PlayerController::ThrowHead() {
-    if (headEntity == nullptr) {
+    IEntity* head = headEntity.Get();
+    if (head == nullptr) {
         return;
     }
     IEntity* owner = GetOwner();
-    IEntity* head = headEntity;
     SetAnimationState("Runner_Throw", false, false);
     rigidBody->Velocity = {};
     PlaySound("Merrisel SFX/ThrowHead");
 
     SetVisibleWithChildren(HeadPart(), false, 1);
-    for (FlashAnimator* animator : animators) {
+    for (FlashAnimator* animator : LiveAnimators()) {
         animator->ResetToIdle();
     }
 
@@ -456,7 +456,7 @@ void PlayerController::ThrowHead() {
     FactoryAccess::Instance->AddGrabTarget(head);
     FadeColorTo(White);
     SetVisibleWithChildren(head, true);
-    headEntity = nullptr;
+    headEntity = EntityRef();
 }
 
 void PlayerController::Explode() {
@@ -467,8 +467,11 @@ void PlayerController::Explode() {
         slideDust = nullptr;
     }
     while (!animators.empty()) {
-        FlashAnimator* animator = animators.back();
+        FlashAnimator* animator = animators.back().Get();
         animators.pop_back();
+        if (animator == nullptr) {
+            continue;
+        }
         animator->destroyAfterDelay = true;
         IEntity* part = animator->GetOwner();
         part->DetachAtWorldPosition();
@@ -518,7 +521,7 @@ void PlayerController::OnCollision(IEntity* other) {
 void PlayerController::EnterTube() {
     rigidBody->enabled = false;
     hasControl = false;
-    for (FlashAnimator* animator : animators) {
+    for (FlashAnimator* animator : LiveAnimators()) {
         animator->ResetToIdle();
     }
     if (IEntity* head = HeadPart()) {
@@ -529,10 +532,11 @@ void PlayerController::EnterTube() {
 }
 
 void PlayerController::SetAnimationState(const std::string& state, bool lock, bool force) {
-    if (animators.empty() || (!force && animators.front()->animationLocked)) {
+    const std::vector<FlashAnimator*> live = LiveAnimators();
+    if (live.empty() || (!force && live.front()->animationLocked)) {
         return;
     }
-    for (FlashAnimator* animator : animators) {
+    for (FlashAnimator* animator : live) {
         animator->SetState(state, true);
         animator->animationLocked = lock;
     }
@@ -549,8 +553,9 @@ void PlayerController::ApplyTint() {
     };
     tint(GetOwner());
     for (const size_t index : TintedParts) {
-        if (index < animators.size()) {
-            tint(animators[index]->GetOwner());
+        const FlashAnimator* animator = index < animators.size() ? animators[index].Get() : nullptr;
+        if (animator != nullptr) {
+            tint(animator->GetOwner());
         }
     }
     if (IEntity* head = HeadPart()) {
@@ -560,7 +565,22 @@ void PlayerController::ApplyTint() {
     }
 }
 
-IEntity* PlayerController::HeadPart() const { return HeadPartIndex < animators.size() ? animators[HeadPartIndex]->GetOwner() : nullptr; }
+void PlayerController::AddAnimator(FlashAnimator* animator) { animators.emplace_back(animator); }
+
+IEntity* PlayerController::HeadPart() const {
+    const FlashAnimator* animator = HeadPartIndex < animators.size() ? animators[HeadPartIndex].Get() : nullptr;
+    return animator != nullptr ? animator->GetOwner() : nullptr;
+}
+
+std::vector<FlashAnimator*> PlayerController::LiveAnimators() const {
+    std::vector<FlashAnimator*> live;
+    for (const ComponentRef<FlashAnimator>& animator : animators) {
+        if (FlashAnimator* part = animator.Get()) {
+            live.push_back(part);
+        }
+    }
+    return live;
+}
 
 void PlayerController::FadeColorTo(Vec4 colour) {
     Action::PointerProperty(Action::GetSequence(GetOwner()->Actions), &tintColor, colour, FadeDuration, FadeEase);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec4.hpp"
 #include "gameplay/physics/CollisionDelegate.hpp"
@@ -71,11 +73,11 @@ public:
     void ThrowHeadAndExplode();
 
     // Sets the state on every body part; unless forced, a part playing a locked one-shot
-    // animation keeps it.
+    // animation keeps it. Parts that a script destroyed are left out here and everywhere else.
     void SetAnimationState(const std::string& state, bool lock, bool force);
     // Tweens the tint to colour over 1 s (quadratic in-out) on the player's own action sequence.
     void FadeColorTo(Vec4 colour);
-    void AddAnimator(FlashAnimator* animator) { animators.push_back(animator); }
+    void AddAnimator(FlashAnimator* animator);
     // Shows every child of the player and every child of those.
     void ShowBody();
 
@@ -120,8 +122,9 @@ public:
     // The body is the controlled character: a head has docked. Cleared by a throw, a tube end
     // and an explosion.
     bool hasControl = false;
-    // The head while it rides on the body; the docking head sets it.
-    IEntity* headEntity = nullptr;
+    // The head while it rides on the body; the docking head sets it. A head destroyed while
+    // docked leaves the body running on without one.
+    EntityRef headEntity;
     bool sliding = false;
     bool autoRun = true;  // the run speed is applied every frame
     bool exploded = false;
@@ -165,8 +168,10 @@ private:
     // Gives the tint to the player's sprite and to the sprites of the tinted parts and the head
     // part's children.
     void ApplyTint();
-    // The body's "Head" part, or null before the parts are made.
+    // The body's "Head" part, or null before the parts are made and once it is gone.
     IEntity* HeadPart() const;
+    // The animators of the parts that live, in creation order.
+    std::vector<FlashAnimator*> LiveAnimators() const;
     // Drops the dust cloud once the factory has destroyed it.
     void ForgetFinishedSlideDust();
     // Plays the sound on the player's sound emitter, stopping what it played before.
@@ -176,6 +181,6 @@ private:
     PlayerKeyboardListener* keyboardListener;
     // Once registered, the dispatcher frees the listeners; until then the player does.
     bool listenersRegistered = false;
-    std::vector<FlashAnimator*> animators;  // the body parts, in creation order
+    std::vector<ComponentRef<FlashAnimator>> animators;  // the body parts, in creation order
     std::array<LaserPoolEntry, LaserPoolSize> laserPool;
 };

@@ -148,8 +148,8 @@ void PlayerControllerListener::Leave() const {
     FactoryAccess::Instance->CameraRemoveTarget(owner);
     FactoryAccess::Instance->RemoveGrabTarget(owner);
     ClearJoinedPlayer(controllerNumber);
-    if (player->headEntity != nullptr) {
-        FactoryAccess::Instance->DestroyObject(player->headEntity->GetId());
+    if (IEntity* head = player->headEntity.Get()) {
+        FactoryAccess::Instance->DestroyObject(head->GetId());
     }
     player->Explode();
 }

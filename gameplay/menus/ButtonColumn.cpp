@@ -27,36 +27,40 @@ IEntity* CreateMenuPicture(const std::string& name, const std::string& textureNa
 void ButtonColumn::Build(std::span<const MenuPicture> buttonPictures, float buttonScaling, MenuPicture headingPicture, float headingScaling) {
     for (const MenuPicture& picture : buttonPictures) {
         if (IEntity* button = CreateMenuPicture(picture.name, picture.texture, buttonScaling)) {
-            buttons.push_back(button);
+            buttons.emplace_back(button);
         }
     }
-    heading = CreateMenuPicture(headingPicture.name, headingPicture.texture, headingScaling);
-    headingId = heading != nullptr ? heading->GetId() : -1;
+    heading = EntityRef(CreateMenuPicture(headingPicture.name, headingPicture.texture, headingScaling));
 }
 
 void ButtonColumn::DestroyHeading() const {
-    if (heading != nullptr && FactoryAccess::Instance != nullptr) {
-        FactoryAccess::Instance->DestroyObject(headingId);
+    IEntity* object = heading.Get();
+    if (object != nullptr && FactoryAccess::Instance != nullptr) {
+        FactoryAccess::Instance->DestroyObject(object->GetId());
     }
 }
 
 void ButtonColumn::LineUp(float x, float headingY, float firstButtonY, float spacing) {
-    if (heading != nullptr) {
-        Vec3& translation = heading->GetTransform()->Translation;
+    if (IEntity* object = heading.Get()) {
+        Vec3& translation = object->GetTransform()->Translation;
         translation.x = x;
         translation.y = headingY;
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
-        Vec3& translation = buttons[i]->GetTransform()->Translation;
-        translation.x = x;
-        translation.y = firstButtonY - spacing * static_cast<float>(i);
+        if (IEntity* button = buttons[i].Get()) {
+            Vec3& translation = button->GetTransform()->Translation;
+            translation.x = x;
+            translation.y = firstButtonY - spacing * static_cast<float>(i);
+        }
     }
 }
 
 void ButtonColumn::Select(int index) {
     selected = index;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->GetTransform()->Scale = HighlightScale(baseScale, static_cast<int>(i) == selected);
+        if (IEntity* button = buttons[i].Get()) {
+            button->GetTransform()->Scale = HighlightScale(baseScale, static_cast<int>(i) == selected);
+        }
     }
 }
 
@@ -64,15 +68,17 @@ void ButtonColumn::SelectNext() { Select(NextIndex(selected, static_cast<int>(bu
 
 void ButtonColumn::SelectPrevious() { Select(PreviousIndex(selected, static_cast<int>(buttons.size()))); }
 
-void ButtonColumn::PlaceCursor(IEntity& cursor, MenuController& menu) const {
-    if (static_cast<size_t>(selected) >= buttons.size()) {
+void ButtonColumn::PlaceCursor(IEntity& cursor, MenuController* menu) const {
+    const IEntity* button = static_cast<size_t>(selected) < buttons.size() ? buttons[static_cast<size_t>(selected)].Get() : nullptr;
+    if (button == nullptr) {
         return;
     }
-    const IEntity& button = *buttons[static_cast<size_t>(selected)];
-    Vec3 place = button.GetTransform()->Translation;
+    Vec3 place = button->GetTransform()->Translation;
     place.x -= CursorGap;
     cursor.GetTransform()->Translation = place;
-    menu.ShowCursorBeside(button);
+    if (menu != nullptr) {
+        menu->ShowCursorBeside(*button);
+    }
 }
 
 void ButtonColumn::Show() { SetVisible(true); }
@@ -80,8 +86,8 @@ void ButtonColumn::Show() { SetVisible(true); }
 void ButtonColumn::Hide() { SetVisible(false); }
 
 void ButtonColumn::SetVisible(bool visible) {
-    if (heading != nullptr) {
-        heading->Visible = visible;
+    if (IEntity* object = heading.Get()) {
+        object->Visible = visible;
     }
     SetEachVisible(buttons, visible);
 }

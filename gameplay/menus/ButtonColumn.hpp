@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/Vec3.hpp"
 
 #include <span>
@@ -18,7 +19,7 @@ struct MenuPicture {
 // screen's title), the buttons sharing one base scale, one of them selected and highlighted.
 // The sub-screen's own object is its cursor: it stays hidden and is kept 3 units left of the
 // selected button. The menu's cursor, when the menu shows one, points at the selected button
-// while the column is in front.
+// while the column is in front. Buttons and a heading that a script destroyed are left out.
 class ButtonColumn {
 public:
     explicit ButtonColumn(Vec3 baseScale) : baseScale(baseScale) {}
@@ -26,11 +27,9 @@ public:
     // Makes the buttons in order and then the heading as white overlays marked to animate
     // while paused, their scales multiplied by the scalings. Objects that cannot be made are left out.
     void Build(std::span<const MenuPicture> buttonPictures, float buttonScaling, MenuPicture headingPicture, float headingScaling);
-    // Queues the heading object for destruction; its id is kept, so a heading already gone is
-    // no harm.
+    // Queues the heading object for destruction, unless it is gone already.
     void DestroyHeading() const;
 
-    const std::vector<IEntity*>& Buttons() const { return buttons; }
     int Selected() const { return selected; }
 
     // The heading at (x, headingY), button i at (x, firstButtonY - spacing x i); z stays.
@@ -41,7 +40,8 @@ public:
     void SelectPrevious();
     // The cursor's translation := the selected button's, with x reduced by 3; the menu shows its
     // cursor beside the selected button when it hid it with its own buttons.
-    void PlaceCursor(IEntity& cursor, MenuController& menu) const;
+    // A menu that is gone (null) shows no cursor.
+    void PlaceCursor(IEntity& cursor, MenuController* menu) const;
     // Show / hide the heading and the buttons.
     void Show();
     void Hide();
@@ -50,8 +50,7 @@ private:
     void SetVisible(bool visible);
 
     Vec3 baseScale;
-    std::vector<IEntity*> buttons;
-    IEntity* heading = nullptr;
-    int headingId = -1;
+    std::vector<EntityRef> buttons;
+    EntityRef heading;
     int selected = 0;
 };

@@ -87,17 +87,21 @@ void ConfirmDestroy::Choose() {
 }
 
 void ConfirmDestroy::Cancel() {
-    controller->ShowButtons();
     Hide();
-    controller->showingQuitConfirm = false;
+    if (MenuController* menu = controller.Get()) {
+        menu->ShowButtons();
+        menu->showingQuitConfirm = false;
+    }
     goToMenu = false;
     restart = false;
 }
 
-void ConfirmDestroy::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), *controller); }
+void ConfirmDestroy::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), controller.Get()); }
 
 void ConfirmDestroy::FinishYes() {
-    controller->showingQuitConfirm = false;
+    if (MenuController* menu = controller.Get()) {
+        menu->showingQuitConfirm = false;
+    }
     Hide();
     goToMenu = false;
     restart = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "gameplay/menus/ButtonColumn.hpp"
 
@@ -39,6 +40,6 @@ private:
     void FinishYes();
 
     ButtonColumn buttons;  // No (index 0), then Yes, under the question
-    MenuController* controller;
+    ComponentRef<MenuController> controller;  // the menu on another object that this screen hands back to
     bool initialised = false;
 };

@@ -48,10 +48,11 @@ constexpr uint32_t Black = 0xFF000000;
 }  // namespace
 
 HalcornLogoFade::HalcornLogoFade(IEntity* owner) : IComponent(ComponentType::HalcornLogoFade, owner, "component", true) {
-    screen = CreateScreenEntity(SchoolLogoScale);
-    if (screen != nullptr && screen->sprite != nullptr) {
+    IEntity* object = CreateScreenEntity(SchoolLogoScale);
+    screen = EntityRef(object);
+    if (object != nullptr && object->sprite != nullptr) {
         for (const ScreenPicture& picture : Pictures) {
-            screen->sprite->AddSpriteFromFile(picture.path, 0, 0, 1, 1.0f, picture.state, &picture == &Pictures[0]);
+            object->sprite->AddSpriteFromFile(picture.path, 0, 0, 1, 1.0f, picture.state, &picture == &Pictures[0]);
         }
     }
     if (GraphicsManager::Instance != nullptr) {
@@ -71,18 +72,18 @@ void HalcornLogoFade::Update(float dt) {
         }
         fadeStarted = true;
     }
-    if (screen != nullptr && screen->sprite != nullptr) {
+    if (IEntity* object = screen.Get(); object != nullptr && object->sprite != nullptr) {
         if (timer > TeamLogoStart && !logoShown) {
-            screen->sprite->ChangeSprite(TeamLogoState);
-            screen->GetTransform()->Scale = TeamLogoScale;
+            object->sprite->ChangeSprite(TeamLogoState);
+            object->GetTransform()->Scale = TeamLogoScale;
             logoShown = true;
         }
         if (timer > WarningStart && !warningShown) {
-            screen->sprite->ChangeSprite(WarningState);
-            screen->GetTransform()->Scale = WarningScale;
+            object->sprite->ChangeSprite(WarningState);
+            object->GetTransform()->Scale = WarningScale;
             warningShown = true;
         }
-        screen->sprite->SetColor(colour.x, colour.y, colour.z, colour.w);
+        object->sprite->SetColor(colour.x, colour.y, colour.z, colour.w);
     }
     if (timer > ScreenEnd) {
         RequestLevel(MainMenuLevel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec4.hpp"
 
@@ -22,5 +23,5 @@ private:
     bool fadeStarted = false;
     bool logoShown = false;
     bool warningShown = false;
-    IEntity* screen = nullptr;
+    EntityRef screen;  // the screen's own object; nothing shows once a script destroyed it
 };

@@ -17,6 +17,7 @@
 #include "gameplay/menus/OptionsMenu.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -53,7 +54,14 @@ constexpr float FirstButtonRise = 5.0f;
 constexpr float ButtonSpacing = 3.0f;
 constexpr float MovedCursorGap = 3.0f;
 
-MenuButtons* ButtonOf(IEntity* button) { return static_cast<MenuButtons*>(button->GetComponent(ComponentType::MenuButtons)); }
+MenuButtons* ButtonOf(const IEntity* button) { return static_cast<MenuButtons*>(button->GetComponent(ComponentType::MenuButtons)); }
+
+void ShowPage(const EntityRef& screen, int page) {
+    IEntity* object = screen.Get();
+    if (object != nullptr && object->sprite != nullptr) {
+        object->sprite->ChangeSprite(HowToPages[page]);
+    }
+}
 
 void SetVisible(IEntity* object, bool visible) {
     if (object != nullptr) {
@@ -94,20 +102,22 @@ bool MenuController::Initialize() {
     }
 
     const Vec3 camera = MainCameraPosition();
-    howToScreen = CreateOverlayObject(ScreenName, HowToTexture, camera);
-    if (howToScreen != nullptr) {
-        if (howToScreen->sprite != nullptr && FactoryAccess::Instance != nullptr) {
+    IEntity* howTo = CreateOverlayObject(ScreenName, HowToTexture, camera);
+    if (howTo != nullptr) {
+        if (howTo->sprite != nullptr && FactoryAccess::Instance != nullptr) {
             for (const char* texture : HowToMoreTextures) {
-                howToScreen->sprite->AddSprite(FactoryAccess::Instance->GetSprite(texture));
+                howTo->sprite->AddSprite(FactoryAccess::Instance->GetSprite(texture));
             }
         }
-        MultiplyScale(*howToScreen, HowToWidening, HowToHeightening, 1.0f);
+        MultiplyScale(*howTo, HowToWidening, HowToHeightening, 1.0f);
     }
-    creditsScreen = CreateOverlayObject(ScreenName, CreditsTexture, camera);
-    if (creditsScreen != nullptr) {
-        MultiplyScale(*creditsScreen, CreditsWidening, CreditsHeightening, 1.0f);
+    IEntity* credits = CreateOverlayObject(ScreenName, CreditsTexture, camera);
+    if (credits != nullptr) {
+        MultiplyScale(*credits, CreditsWidening, CreditsHeightening, 1.0f);
     }
-    for (IEntity* screen : {howToScreen, creditsScreen}) {
+    howToScreen = EntityRef(howTo);
+    creditsScreen = EntityRef(credits);
+    for (IEntity* screen : {howTo, credits}) {
         if (screen != nullptr) {
             screen->GetTransform()->Translation.z = ScreenDepth;
             screen->Hide();
@@ -117,19 +127,33 @@ bool MenuController::Initialize() {
 
     const Vec3 here = GetOwner()->GetTransform()->Translation;
     if (IEntity* confirmObject = CreateOverlayObject(ConfirmName, CursorTexture, here)) {
-        confirmPrompt = PlaceComponent(*confirmObject, ComponentType::ConfirmDestroy, new ConfirmDestroy(confirmObject, this));
-        if (confirmPrompt != nullptr) {
-            confirmPrompt->Initialize();
+        ConfirmDestroy* prompt = PlaceComponent(*confirmObject, ComponentType::ConfirmDestroy, new ConfirmDestroy(confirmObject, this));
+        confirmPrompt = prompt;
+        if (prompt != nullptr) {
+            prompt->Initialize();
         }
     }
     initialised = true;
     if (IEntity* optionsObject = CreateOverlayObject(OptionsName, CursorTexture, here)) {
-        options = PlaceComponent(*optionsObject, ComponentType::OptionsMenu, new OptionsMenu(optionsObject, this));
-        if (options != nullptr) {
-            options->Initialize();
+        OptionsMenu* screen = PlaceComponent(*optionsObject, ComponentType::OptionsMenu, new OptionsMenu(optionsObject, this));
+        options = screen;
+        if (screen != nullptr) {
+            screen->Initialize();
         }
     }
     return true;
+}
+
+ConfirmDestroy* MenuController::GetConfirmPrompt() const { return confirmPrompt.Get(); }
+
+OptionsMenu* MenuController::GetOptions() const { return options.Get(); }
+
+std::vector<IEntity*> MenuController::GetButtons() const {
+    std::vector<IEntity*> live;
+    for (const EntityRef& button : buttons) {
+        live.push_back(button.Get());
+    }
+    return live;
 }
 
 void MenuController::Open() {
@@ -170,12 +194,14 @@ void MenuController::RegisterButton(IEntity* button) {
     if (component == nullptr) {
         return;
     }
-    buttons.push_back(button);
+    // Buttons that are gone leave the list, so that every one sorted below lives.
+    std::erase_if(buttons, [](const EntityRef& entry) { return entry.Get() == nullptr; });
+    buttons.emplace_back(button);
     // Selection sort: the highest remaining button is swapped into each place in turn.
     for (size_t place = 0; place < buttons.size(); ++place) {
         size_t highest = place;
         for (size_t other = place + 1; other < buttons.size(); ++other) {
-            if (buttons[other]->GetTransform()->Translation.y > buttons[highest]->GetTransform()->Translation.y) {
+            if (buttons[other].Get()->GetTransform()->Translation.y > buttons[highest].Get()->GetTransform()->Translation.y) {
                 highest = other;
             }
         }
@@ -191,9 +217,11 @@ void MenuController::RegisterButton(IEntity* button) {
 
 void MenuController::MoveTo(float x, float y, float) {
     for (size_t i = 0; i < buttons.size(); ++i) {
-        Vec3& translation = buttons[i]->GetTransform()->Translation;
-        translation.x = x;
-        translation.y = y + FirstButtonRise - ButtonSpacing * static_cast<float>(i);
+        if (IEntity* button = buttons[i].Get()) {
+            Vec3& translation = button->GetTransform()->Translation;
+            translation.x = x;
+            translation.y = y + FirstButtonRise - ButtonSpacing * static_cast<float>(i);
+        }
     }
     if (MenuButtons* button = SelectedButton()) {
         Vec3 place = button->GetOwner()->GetTransform()->Translation;
@@ -238,12 +266,12 @@ void MenuController::Activate() {
     if (action == MenuAction::Unpause) {
         ResumeGame();
     } else if (action == MenuAction::HowToPlay) {
-        ShowAtCamera(howToScreen);
-        HideButtons();
-        showingHowTo = true;
-        howToPage = 0;
-        if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
-            howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
+        if (IEntity* screen = howToScreen.Get()) {
+            ShowAtCamera(*screen);
+            HideButtons();
+            showingHowTo = true;
+            howToPage = 0;
+            ShowPage(howToScreen, howToPage);
         }
     } else if (action == MenuAction::MainMenu) {
         AskToConfirm(true, false);
@@ -252,16 +280,18 @@ void MenuController::Activate() {
     } else if (action == MenuAction::Restart) {
         AskToConfirm(false, true);
     } else if (action == MenuAction::Options) {
-        // The buttons go first, so that the cursor goes to the options' column.
-        HideButtons();
-        if (options != nullptr) {
-            options->Show();
+        if (OptionsMenu* screen = options.Get()) {
+            // The buttons go first, so that the cursor goes to the options' column.
+            HideButtons();
+            screen->Show();
+            showingOptions = true;
         }
-        showingOptions = true;
     } else if (action == MenuAction::Credits) {
-        ShowAtCamera(creditsScreen);
-        HideButtons();
-        showingCredits = true;
+        if (IEntity* screen = creditsScreen.Get()) {
+            ShowAtCamera(*screen);
+            HideButtons();
+            showingCredits = true;
+        }
     } else {
         Paused = false;
         Close();
@@ -278,27 +308,23 @@ void MenuController::ResumeGame() {
 
 void MenuController::NextHowToPage() {
     howToPage = NextIndex(howToPage, HowToPageCount);
-    if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
-        howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
-    }
+    ShowPage(howToScreen, howToPage);
 }
 
 void MenuController::PreviousHowToPage() {
     howToPage = PreviousIndex(howToPage, HowToPageCount);
-    if (howToScreen != nullptr && howToScreen->sprite != nullptr) {
-        howToScreen->sprite->ChangeSprite(HowToPages[howToPage]);
-    }
+    ShowPage(howToScreen, howToPage);
 }
 
 void MenuController::CloseHowTo() {
     showingHowTo = false;
-    SetVisible(howToScreen, false);
+    SetVisible(howToScreen.Get(), false);
     ShowButtons();
 }
 
 void MenuController::CloseCredits() {
     showingCredits = false;
-    SetVisible(creditsScreen, false);
+    SetVisible(creditsScreen.Get(), false);
     ShowButtons();
 }
 
@@ -307,11 +333,16 @@ void MenuController::HighlightSelected() {
         return;
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
-        MenuButtons* button = ButtonOf(buttons[i]);
-        button->highlighted = static_cast<int>(i) == selected;
-        button->ApplyHighlight();
+        if (const IEntity* object = buttons[i].Get()) {
+            MenuButtons* button = ButtonOf(object);
+            button->highlighted = static_cast<int>(i) == selected;
+            button->ApplyHighlight();
+        }
     }
-    PlaceCursorBeside(*buttons[static_cast<size_t>(selected)]);
+    const IEntity* selectedObject = static_cast<size_t>(selected) < buttons.size() ? buttons[static_cast<size_t>(selected)].Get() : nullptr;
+    if (selectedObject != nullptr) {
+        PlaceCursorBeside(*selectedObject);
+    }
 }
 
 void MenuController::PlaceCursorBeside(const IEntity& button) {
@@ -323,28 +354,34 @@ void MenuController::PlaceCursorBeside(const IEntity& button) {
 
 void MenuController::RefreshCursor() { GetOwner()->GetTransform()->UpdateWorld(); }
 
-void MenuController::ShowAtCamera(IEntity* screen) {
-    if (screen == nullptr) {
-        return;
-    }
+void MenuController::CloseLostScreen() {
+    showingQuitConfirm = false;
+    showingOptions = false;
+    ShowButtons();
+}
+
+void MenuController::ShowAtCamera(IEntity& screen) {
     Vec3 place = MainCameraPosition();
     place.z = ShownScreenDepth;
-    screen->GetTransform()->Translation = place;
-    screen->Show();
+    screen.GetTransform()->Translation = place;
+    screen.Show();
 }
 
 void MenuController::AskToConfirm(bool goToMenu, bool restart) {
+    ConfirmDestroy* prompt = confirmPrompt.Get();
+    if (prompt == nullptr) {
+        return;
+    }
     // The buttons go first, so that the cursor goes to the prompt's column.
     HideButtons();
-    if (confirmPrompt != nullptr) {
-        confirmPrompt->goToMenu = goToMenu;
-        confirmPrompt->restart = restart;
-        confirmPrompt->Place();
-        confirmPrompt->Show();
-    }
+    prompt->goToMenu = goToMenu;
+    prompt->restart = restart;
+    prompt->Place();
+    prompt->Show();
     showingQuitConfirm = true;
 }
 
 MenuButtons* MenuController::SelectedButton() const {
-    return static_cast<size_t>(selected) < buttons.size() ? ButtonOf(buttons[static_cast<size_t>(selected)]) : nullptr;
+    const IEntity* button = static_cast<size_t>(selected) < buttons.size() ? buttons[static_cast<size_t>(selected)].Get() : nullptr;
+    return button != nullptr ? ButtonOf(button) : nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 
 #include <memory>
@@ -18,6 +20,7 @@ class OptionsMenu;
 // with it sorted from the top, moves the highlight over them on keys and pad buttons, and carries
 // out the chosen button's action. Beside the buttons it owns four sub-screens, at most one shown
 // at a time: the how-to-play pages, the credits picture, the confirm prompt and the options screen.
+// Buttons and sub-screens are objects of their own; one that a script destroyed is left out.
 class MenuController : public IComponent {
 public:
     // Active, with its three listeners made but not yet registered.
@@ -50,7 +53,8 @@ public:
     // While a column of the options or the confirm prompt is in front: a cursor that went hidden
     // with the buttons shows beside that column's highlighted button.
     void ShowCursorBeside(const IEntity& button);
-    // Carries out the selected button's action; nothing before a button has registered.
+    // Carries out the selected button's action; nothing before a button has registered, nor
+    // when the button or the sub-screen it opens is gone.
     void Activate();
     // Closes every menu, unpauses the game and its sound.
     void ResumeGame();
@@ -60,14 +64,17 @@ public:
     // Hide the how-to pages / the credits picture and show the buttons again.
     void CloseHowTo();
     void CloseCredits();
+    // The prompt or the options screen went with its object while shown: the buttons show and
+    // take input again.
+    void CloseLostScreen();
 
-    // Null until Initialize has made them.
-    ConfirmDestroy* GetConfirmPrompt() const { return confirmPrompt; }
-    OptionsMenu* GetOptions() const { return options; }
-    IEntity* GetHowToScreen() const { return howToScreen; }
-    IEntity* GetCreditsScreen() const { return creditsScreen; }
-    // From the top.
-    const std::vector<IEntity*>& GetButtons() const { return buttons; }
+    // Null until Initialize has made them, and once they are gone.
+    ConfirmDestroy* GetConfirmPrompt() const;
+    OptionsMenu* GetOptions() const;
+    IEntity* GetHowToScreen() const { return howToScreen.Get(); }
+    IEntity* GetCreditsScreen() const { return creditsScreen.Get(); }
+    // From the top; a button that is gone reads null.
+    std::vector<IEntity*> GetButtons() const;
     int GetSelected() const { return selected; }
 
     bool active = true;  // the menu takes input
@@ -83,20 +90,20 @@ private:
     void PlaceCursorBeside(const IEntity& button);
     // Refreshes the cursor object's world transform.
     void RefreshCursor();
-    void ShowAtCamera(IEntity* screen);
+    void ShowAtCamera(IEntity& screen);
     void AskToConfirm(bool goToMenu, bool restart);
     MenuButtons* SelectedButton() const;
 
-    IEntity* howToScreen = nullptr;
-    IEntity* creditsScreen = nullptr;
-    ConfirmDestroy* confirmPrompt = nullptr;  // on its own object, "QuitConfirmation"
-    OptionsMenu* options = nullptr;           // on its own object, "Options"
+    EntityRef howToScreen;
+    EntityRef creditsScreen;
+    ComponentRef<ConfirmDestroy> confirmPrompt;  // on its own object, "QuitConfirmation"
+    ComponentRef<OptionsMenu> options;           // on its own object, "Options"
     int selected = 0;
     int howToPage = 0;  // 0 to 2
     bool initialised = false;
     // The cursor was shown when the buttons went hidden for a sub-screen; it comes back with them.
     bool cursorHiddenWithButtons = false;
-    std::vector<IEntity*> buttons;
+    std::vector<EntityRef> buttons;
     // Held here until Initialize hands them to the dispatcher.
     std::unique_ptr<MenuKeyboardListener> keyboardListener;
     std::unique_ptr<MenuGamepadListener> gamepadListener;

@@ -49,6 +49,7 @@ void MenuGamepadListener::OnMessage(const Message* message) {
     if (controller.showingQuitConfirm) {
         ConfirmDestroy* prompt = controller.GetConfirmPrompt();
         if (prompt == nullptr) {
+            controller.CloseLostScreen();
             return;
         }
         if (StickTriggered(pad) || Pressed(pad, ButtonDpadUp) || Pressed(pad, ButtonDpadDown)) {
@@ -69,6 +70,7 @@ void MenuGamepadListener::OnMessage(const Message* message) {
     if (!controller.showingCredits && controller.showingOptions) {
         OptionsMenu* options = controller.GetOptions();
         if (options == nullptr) {
+            controller.CloseLostScreen();
             return;
         }
         if ((StickTriggered(pad) && pad.leftStickY > 0.0f) || Pressed(pad, ButtonDpadUp)) {

@@ -41,6 +41,7 @@ void MenuKeyboardListener::OnMessage(const Message* message) {
     if (controller.showingQuitConfirm) {
         ConfirmDestroy* prompt = controller.GetConfirmPrompt();
         if (prompt == nullptr) {
+            controller.CloseLostScreen();
             return;
         }
         if (IsChoose(key)) {
@@ -53,6 +54,7 @@ void MenuKeyboardListener::OnMessage(const Message* message) {
     if (controller.showingOptions) {
         OptionsMenu* options = controller.GetOptions();
         if (options == nullptr) {
+            controller.CloseLostScreen();
             return;
         }
         if (IsChoose(key)) {

@@ -52,8 +52,10 @@ void MultiplyScale(IEntity& object, float x, float y, float z) {
     scale.z *= z;
 }
 
-void SetEachVisible(const std::vector<IEntity*>& objects, bool visible) {
-    for (IEntity* object : objects) {
-        object->Visible = visible;
+void SetEachVisible(const std::vector<EntityRef>& objects, bool visible) {
+    for (const EntityRef& reference : objects) {
+        if (IEntity* object = reference.Get()) {
+            object->Visible = visible;
+        }
     }
 }

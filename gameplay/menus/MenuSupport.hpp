@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/Vec3.hpp"
 
 #include <string>
@@ -26,4 +27,5 @@ IEntity* CreateOverlayObject(const std::string& name, const std::string& texture
 void MarkAsMenuOverlay(IEntity& object);
 
 void MultiplyScale(IEntity& object, float x, float y, float z);
-void SetEachVisible(const std::vector<IEntity*>& objects, bool visible);
+// Objects that are gone are left out.
+void SetEachVisible(const std::vector<EntityRef>& objects, bool visible);

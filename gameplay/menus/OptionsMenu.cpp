@@ -75,9 +75,11 @@ void OptionsMenu::SelectPrevious() {
 }
 
 void OptionsMenu::Back() {
-    controller->ShowButtons();
     Hide();
-    controller->showingOptions = false;
+    if (MenuController* menu = controller.Get()) {
+        menu->ShowButtons();
+        menu->showingOptions = false;
+    }
 }
 
 void OptionsMenu::Activate() {
@@ -105,4 +107,4 @@ void OptionsMenu::Activate() {
     }
 }
 
-void OptionsMenu::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), *controller); }
+void OptionsMenu::PlaceCursor() { buttons.PlaceCursor(*GetOwner(), controller.Get()); }

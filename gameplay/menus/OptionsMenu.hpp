@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "gameplay/menus/ButtonColumn.hpp"
 
@@ -33,6 +34,6 @@ private:
     void PlaceCursor();
 
     ButtonColumn buttons;  // Back, Full screen, Mute music, Mute all, under the title
-    MenuController* controller;
+    ComponentRef<MenuController> controller;  // the menu on another object that this screen hands back to
     bool initialised = false;
 };

@@ -20,14 +20,15 @@ constexpr uint32_t Black = 0xFF000000;
 }  // namespace
 
 TeamLogoFade::TeamLogoFade(IEntity* owner) : IComponent(ComponentType::TeamLogoFade, owner, "component", true) {
-    screen = CreateScreenEntity(LogoScale);
-    if (screen == nullptr) {
+    IEntity* object = CreateScreenEntity(LogoScale);
+    screen = EntityRef(object);
+    if (object == nullptr) {
         return;
     }
-    if (screen->sprite != nullptr) {
-        screen->sprite->AddSpriteFromFile(LogoPath, 0, 0, 1, 1.0f, LogoState, true);
+    if (object->sprite != nullptr) {
+        object->sprite->AddSpriteFromFile(LogoPath, 0, 0, 1, 1.0f, LogoState, true);
     }
-    screen->GetTransform()->Scale.y *= 2.0f;
+    object->GetTransform()->Scale.y *= 2.0f;
 }
 
 void TeamLogoFade::Update(float dt) {
@@ -56,8 +57,8 @@ void TeamLogoFade::Update(float dt) {
     } else {
         SetGrey((fadeOutTime - timer) / fadeOutTime);
         if (timer >= fadeOutTime) {
-            if (screen != nullptr && screen->sprite != nullptr) {
-                screen->sprite->GetColorRef() = Black;
+            if (IEntity* object = screen.Get(); object != nullptr && object->sprite != nullptr) {
+                object->sprite->GetColorRef() = Black;
             }
             timer = 0.0f;
             RequestLevel(MainMenuLevel);
@@ -66,8 +67,8 @@ void TeamLogoFade::Update(float dt) {
 }
 
 void TeamLogoFade::SetGrey(float value) {
-    if (screen != nullptr && screen->sprite != nullptr) {
-        Platform::Colour& colour = screen->sprite->GetColorRef();
+    if (IEntity* object = screen.Get(); object != nullptr && object->sprite != nullptr) {
+        Platform::Colour& colour = object->sprite->GetColorRef();
         colour = GreyColour(colour, value);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 
 // Component type 48: the team logo alone. After a short delay it fades in from black, holds,
@@ -25,5 +26,5 @@ private:
     bool delayDone = false;
     bool fadeInDone = false;
     bool holdDone = false;
-    IEntity* screen = nullptr;
+    EntityRef screen;  // the screen's own object; nothing shows once a script destroyed it
 };

@@ -82,10 +82,19 @@ void Camera::BuildProjection(Platform::Matrix& out) {
 }
 
 void Camera::AddPlayerPosition(Transform* player) {
-    const auto freePlace = std::find(playerPositions.begin(), playerPositions.end(), nullptr);
+    const auto freePlace =
+        std::find_if(playerPositions.begin(), playerPositions.end(), [](const ComponentRef<Transform>& place) { return place.Get() == nullptr; });
     if (freePlace != playerPositions.end()) {
         *freePlace = player;
     }
+}
+
+std::array<Transform*, 4> Camera::GetPlayerPositions() const {
+    std::array<Transform*, 4> players{};
+    for (size_t place = 0; place < players.size(); ++place) {
+        players[place] = playerPositions[place].Get();
+    }
+    return players;
 }
 
 void Camera::SnapToNearestPixel() {

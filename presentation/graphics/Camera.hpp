@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec3.hpp"
 #include "platform/graphics/DeviceTypes.hpp"
@@ -62,7 +63,8 @@ public:
     IEntity* GetLiveOwner() const { return liveOwner.Get(); }
     // Lets the view lead the owner by 16 units; nothing clears it.
     void SetFollowPlayers() { followPlayers = true; }
-    // Keeps the transform in the first free of four places; a fifth is ignored.
+    // Keeps the transform in the first free of four places; a fifth is ignored. The place of a
+    // player that is gone is free again.
     void AddPlayerPosition(Transform* player);
     // Snaps the stored position to whole pixels, as the view does.
     void SnapToNearestPixel();
@@ -71,14 +73,15 @@ public:
     const Platform::Matrix& GetProjection() const { return projection; }
     float GetWidth() const { return width; }
     float GetHeight() const { return height; }
-    const std::array<Transform*, 4>& GetPlayerPositions() const { return playerPositions; }
+    // A player that is gone reads null.
+    std::array<Transform*, 4> GetPlayerPositions() const;
 
 private:
     // The owner while it lives: a camera can be given an object that dies before it.
     Mivra::LiveReference<IEntity> liveOwner;
     bool followPlayers = false;
     // Registered by level loading; the view does not depend on them.
-    std::array<Transform*, 4> playerPositions{};
+    std::array<ComponentRef<Transform>, 4> playerPositions{};
     Platform::Matrix view{};
     Platform::Matrix projection{};
     Vec3 position;  // in world units

@@ -30,17 +30,6 @@ void SetRendererColor(SpriteRenderer* renderer, Vec4 colour) { renderer->SetColo
 IEntity* GetCameraOwner(Camera* camera) { return camera->GetLiveOwner(); }
 void SetCameraOwner(Camera* camera, IEntity* owner) { camera->SetOwner(owner); }
 
-// The head keeps its body and renderer by plain pointers, which its owner's destruction, or that
-// of the object a script took them from, leaves behind: those read as null.
-template <typename T>
-T* IfLive(T* object) {
-    return Mivra::LiveObjects::SerialOf(object) != 0 ? object : nullptr;
-}
-RigidBody* GetHeadBody(HeadController* head) { return IfLive(head->GetHeadBody()); }
-void SetHeadBody(HeadController* head, RigidBody* body) { head->SetHeadBody(body); }
-SpriteRenderer* GetHeadSprite(HeadController* head) { return IfLive(head->GetHeadSprite()); }
-void SetHeadSprite(HeadController* head, SpriteRenderer* sprite) { head->SetHeadSprite(sprite); }
-
 }  // namespace
 
 void BindSpriteRenderer(LibraryBuilder& builder, BoundType* type) {
@@ -59,8 +48,8 @@ void BindSpriteRenderer(LibraryBuilder& builder, BoundType* type) {
 
 void BindHeadController(LibraryBuilder& builder, BoundType* type) {
     BindGetterSetter<&HeadController::GetControllerNumber, &HeadController::SetControllerNumber>(builder, type, "ControllerNumber");
-    BindAdapterGetterSetter<GetHeadBody, SetHeadBody>(builder, type, "HeadBody");
-    BindAdapterGetterSetter<GetHeadSprite, SetHeadSprite>(builder, type, "HeadSprite");
+    BindGetterSetter<&HeadController::GetHeadBody, &HeadController::SetHeadBody>(builder, type, "HeadBody");
+    BindGetterSetter<&HeadController::GetHeadSprite, &HeadController::SetHeadSprite>(builder, type, "HeadSprite");
     BindScriptOwnedConstructor<HeadController, IEntity*, int32_t>(builder, type);
     BindScriptOwnedConstructor<HeadController, IEntity*>(builder, type);
     BindMethod<&HeadController::Initialize>(builder, type, "Initialize");

@@ -51,8 +51,12 @@ bool DoorType2Comp::Initialize() {
     return true;
 }
 
+Door2Trigger* DoorType2Comp::GetTrigger() const { return trigger.Get(); }
+
 void DoorType2Comp::Update(float dt) {
-    if (trigger == nullptr || !trigger->IsTriggered() || sunk >= FallDistance) {
+    const Door2Trigger* zone = trigger.Get();
+    falling = falling || (zone != nullptr && zone->IsTriggered());
+    if (!falling || sunk >= FallDistance) {
         return;
     }
     if (!playedSound) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "presentation/sound/SoundPlayState.hpp"
 
@@ -7,7 +8,8 @@ class Door2Trigger;
 
 // Component type 31: a heavy door that hangs 5 units above its place and crashes down, with a
 // sound, at 25 units/s when a player reaches the trigger zone beside it; every update of the
-// fall tells the chasing wall to stop.
+// fall tells the chasing wall to stop. Once set off it falls all the way, also when a script
+// destroys the trigger object; without that object it is never set off.
 class DoorType2Comp : public IComponent {
 public:
     static constexpr float FallSpeed = 25.0f;
@@ -22,13 +24,15 @@ public:
     bool Initialize() override;
     void Update(float dt) override;
 
-    Door2Trigger* GetTrigger() const { return trigger; }
+    // Null once the trigger object is gone.
+    Door2Trigger* GetTrigger() const;
     float GetSunk() const { return sunk; }
 
 private:
     float sunk = 0.0f;  // how far the door has fallen
+    bool falling = false;
     bool playedSound = false;
     int side;
-    Door2Trigger* trigger = nullptr;
+    ComponentRef<Door2Trigger> trigger;
     SoundPlayState sound;
 };

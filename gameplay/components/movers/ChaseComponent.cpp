@@ -8,11 +8,12 @@
 ChaseComponent::ChaseComponent(IEntity* owner) : IComponent(ComponentType::ChaseComponent, owner, "component", true) {}
 
 void ChaseComponent::Update(float dt) {
-    if (target == nullptr) {
+    const IEntity* chased = target.Get();
+    if (chased == nullptr) {
         return;
     }
     Vec3& position = GetOwner()->GetTransform()->Translation;
-    const Vec3& goal = target->GetTransform()->Translation;
+    const Vec3& goal = chased->GetTransform()->Translation;
     const Vec2 gap{goal.x - position.x, goal.y - position.y};
     if (auto* body = static_cast<RigidBody*>(GetOwner()->GetComponent(ComponentType::RigidBody))) {
         body->Velocity = speed * gap;

@@ -68,7 +68,8 @@ DynamicHand::DynamicHand(IEntity* clawObject, IEntity* anchor)
 
 bool DynamicHand::Initialize() {
     tileDetection = static_cast<TileMapDetection*>(GetOwner()->GetComponent(ComponentType::TileMapDetection));
-    wall = static_cast<WallComp*>(anchor->GetComponent(ComponentType::WallComp));
+    IEntity* wallObject = anchor.Get();
+    wall = wallObject != nullptr ? static_cast<WallComp*>(wallObject->GetComponent(ComponentType::WallComp)) : nullptr;
     rigidBody = static_cast<RigidBody*>(GetOwner()->GetComponent(ComponentType::RigidBody));
     if (rigidBody != nullptr) {
         Register();
@@ -76,7 +77,10 @@ bool DynamicHand::Initialize() {
     return true;
 }
 
-const Vec3& DynamicHand::AnchorPosition() const { return anchor->GetTransform()->Translation; }
+const Vec3& DynamicHand::AnchorPosition() const {
+    const IEntity* wallObject = anchor.Get();
+    return wallObject != nullptr ? wallObject->GetTransform()->Translation : anchorPosition;
+}
 
 void DynamicHand::LaunchAt(IEntity* object) {
     target = EntityRef(object);
@@ -114,6 +118,10 @@ void DynamicHand::Launch(float length, float dx, float dy) {
 }
 
 void DynamicHand::Update(float dt) {
+    if (anchor.Get() == nullptr) {
+        LoseAnchor();
+        return;
+    }
     IEntity* claw = GetOwner();
     Vec3& position = claw->GetTransform()->Translation;
     if (!busy) {
@@ -143,8 +151,8 @@ void DynamicHand::Update(float dt) {
             }
         }
     }
-    if (targetIndex != -1 && wall != nullptr) {
-        IEntity* entry = targetIndex >= 0 && targetIndex < WallComp::GrabTableSize ? wall->GetGrabTable()[targetIndex].entity : nullptr;
+    if (WallComp* thrower = wall.Get(); targetIndex != -1 && thrower != nullptr) {
+        IEntity* entry = targetIndex >= 0 && targetIndex < WallComp::GrabTableSize ? thrower->GetGrabTable()[targetIndex].entity.Get() : nullptr;
         target = EntityRef(entry);
         if (entry == nullptr) {
             state = Returning;
@@ -182,8 +190,8 @@ void DynamicHand::StepPath() {
     // The chain moves with the wall.
     const float wallMoveX = wallPosition.x - anchorPosition.x;
     const float wallMoveY = wallPosition.y - anchorPosition.y;
-    for (IEntity* link : links) {
-        if (link != nullptr) {
+    for (const EntityRef& linkRef : links) {
+        if (IEntity* link = linkRef.Get()) {
             link->GetTransform()->Translation.x += wallMoveX;
             link->GetTransform()->Translation.y += wallMoveY;
         }
@@ -222,7 +230,8 @@ bool DynamicHand::TryGrabTile() {
 void DynamicHand::TakeHeld(IEntity* object) { held = EntityRef(object); }
 
 void DynamicHand::Close(const char* sound) {
-    if (SoundEmitter* emitter = anchor->soundEmitter) {
+    const IEntity* wallObject = anchor.Get();
+    if (SoundEmitter* emitter = wallObject != nullptr ? wallObject->soundEmitter : nullptr) {
         emitter->Stop();
         emitter->Play(sound);
     }
@@ -238,11 +247,12 @@ void DynamicHand::Return(float dt) {
     const Vec2 direction = Toward(position, home);
     IEntity* carried = held.Get();
     const bool carriesRunner = carried != nullptr && carried->GetComponent(ComponentType::PlayerController) != nullptr;
+    const WallComp* thrower = wall.Get();
     float speed = 0.0f;
     if (carriesRunner) {
-        speed = wall != nullptr ? wall->GetSpeed() * RunnerReturnFactor : RunnerReturnSpeed;
+        speed = thrower != nullptr ? thrower->GetSpeed() * RunnerReturnFactor : RunnerReturnSpeed;
     } else {
-        speed = wall != nullptr ? wall->GetSpeed() * ReturnFactor : ReturnSpeed;
+        speed = thrower != nullptr ? thrower->GetSpeed() * ReturnFactor : ReturnSpeed;
     }
     position.x += direction.x * speed * dt;
     position.y += direction.y * speed * dt;
@@ -270,13 +280,14 @@ void DynamicHand::AddLink(const Vec3& position, float rotation) {
     transform.Rotation.z = rotation;
     transform.Scale.y *= LinkThinning;
     transform.Scale.x *= LinkWidening;
-    links[linkCount] = link;
+    links[linkCount] = EntityRef(link);
     ++linkCount;
 }
 
 void DynamicHand::RetractLinks(float dt) {
     const Vec3& home = AnchorPosition();
-    for (IEntity*& link : links) {
+    for (EntityRef& linkRef : links) {
+        IEntity* link = linkRef.Get();
         if (link == nullptr) {
             continue;
         }
@@ -286,20 +297,32 @@ void DynamicHand::RetractLinks(float dt) {
         position.y += direction.y * linkSpeed * LinkRetractFactor * dt;
         if (PlanarDistance(position, home) < HomeReach) {
             QueueDestroy(link);
-            link = nullptr;
+            linkRef = EntityRef();
             --linkCount;
         }
     }
 }
 
 void DynamicHand::DestroyLinks() {
-    for (IEntity*& link : links) {
-        if (link != nullptr) {
+    for (EntityRef& linkRef : links) {
+        if (IEntity* link = linkRef.Get()) {
             QueueDestroy(link);
-            link = nullptr;
         }
+        linkRef = EntityRef();
     }
     linkCount = 0;
+}
+
+void DynamicHand::LoseAnchor() {
+    DestroyLinks();
+    if (IEntity* carried = held.Get()) {
+        carried->grabClaimed = false;
+    }
+    held = EntityRef();
+    target = EntityRef();
+    busy = false;
+    state = Home;
+    GetOwner()->Hide();
 }
 
 void DynamicHand::Release() { DestroyLinks(); }
@@ -312,18 +335,19 @@ void DynamicHand::ReturnHome() {
     DestroyLinks();
     busy = false;
     IEntity* carried = held.Get();
+    WallComp* thrower = wall.Get();
     FactoryAccess& factory = *FactoryAccess::Instance;
     if (carried != nullptr) {
         auto* runner = dynamic_cast<PlayerController*>(carried->GetComponent(ComponentType::PlayerController));
         if (runner != nullptr && runner->hasControl) {
             carried->grabClaimed = true;
             runner->ThrowHeadAndExplode();
-            if (wall != nullptr) {
-                wall->SetStartDelay(RunnerGrabDelay);
+            if (thrower != nullptr) {
+                thrower->SetStartDelay(RunnerGrabDelay);
             }
         } else if (HeadController* head = carried->headController) {
-            if (wall != nullptr) {
-                wall->AddTarget(carried);
+            if (thrower != nullptr) {
+                thrower->AddTarget(carried);
             }
             factory.CameraRemoveTarget(carried);
             factory.RemoveGrabTarget(carried);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/Vec3.hpp"
@@ -16,7 +17,8 @@ class WallComp;
 // object or a point, trailing a chain of links; it closes on the first thing it can take (a
 // tile, a grab target, the object it was thrown at) and drags it back to the wall, where what
 // it brings decides a fate: a runner with control bursts, a head is taken into the wall, other
-// things are destroyed. Between throws it waits hidden at the wall.
+// things are destroyed. Between throws it waits hidden at the wall. A claw whose wall object is
+// gone stops: its chain goes, it lets go of what it holds and stays hidden where it is.
 class DynamicHand : public IComponent, public CollisionDelegate {
 public:
     enum State : int32_t { Outgoing = 0, Returning = 1, Home = 2 };
@@ -70,6 +72,9 @@ private:
     void RetractLinks(float dt);
     void ReturnHome();
     void DestroyLinks();
+    // Stops the claw for good once its wall object is gone.
+    void LoseAnchor();
+    // Where the wall object stands, or stood at the latest step once it is gone.
     const Vec3& AnchorPosition() const;
 
     int32_t state = Home;
@@ -86,14 +91,14 @@ private:
     float linkSpeed = 12.0f;
     float pathLength = 0.0f;
     float elapsed = 0.0f;  // seconds since the throw
-    // Destroyed links leave null entries.
-    std::array<IEntity*, MaxLinks> links{};
+    // Retracted links leave empty entries.
+    std::array<EntityRef, MaxLinks> links{};
     int32_t linkCount = 0;
-    IEntity* anchor;
+    EntityRef anchor;
     bool stone = false;  // the claw took a tile
     EntityRef target;
     EntityRef held;
     bool busy = false;
     TileMapDetection* tileDetection = nullptr;
-    WallComp* wall = nullptr;
+    ComponentRef<WallComp> wall;
 };

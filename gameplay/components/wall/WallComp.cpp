@@ -103,10 +103,10 @@ void WallListener::OnMessage(const Message* message) {
     }
 }
 
-void MakeClaws(IEntity& wallObject, std::array<DynamicHand*, WallComp::ClawCount>& claws, bool pilotClaws) {
+void MakeClaws(IEntity& wallObject, WallClaws& claws, bool pilotClaws) {
     FactoryAccess& factory = *FactoryAccess::Instance;
     const Vec3& position = wallObject.GetTransform()->Translation;
-    for (DynamicHand*& claw : claws) {
+    for (ComponentRef<DynamicHand>& claw : claws) {
         IEntity* object = factory.CreateSpriteObject(ClawName, OpenClawTexture, position.x, position.y, position.z, OpaqueWhite, false);
         if (object == nullptr) {
             continue;
@@ -131,6 +131,14 @@ void MakeClaws(IEntity& wallObject, std::array<DynamicHand*, WallComp::ClawCount
     }
 }
 
+std::array<DynamicHand*, WallComp::ClawCount> LiveClaws(const WallClaws& claws) {
+    std::array<DynamicHand*, WallComp::ClawCount> live{};
+    for (size_t index = 0; index < claws.size(); ++index) {
+        live[index] = claws[index].Get();
+    }
+    return live;
+}
+
 WallComp::WallComp(IEntity* owner)
     : IComponent(ComponentType::WallComp, owner, "component", true), listener(this, std::make_unique<WallListener>(this)) {
     FloatSetting("___ WALL SETTINGS ___");
@@ -153,7 +161,7 @@ bool WallComp::Initialize() {
     for (size_t index = 0; index < images.size(); ++index) {
         const WallImage& image = Images[index];
         IEntity* object = factory.CreateSpriteObject(ImageName, image.texture, position.x, position.y, position.z + image.depthOffset, OpaqueWhite, false);
-        images[index] = object;
+        images[index] = EntityRef(object);
         if (object == nullptr) {
             continue;
         }
@@ -169,15 +177,26 @@ bool WallComp::Initialize() {
     }
     owner->Hide();
     startX = position.x;
-    followed = factory.FindObjectByName("MainPlayer");
     return true;
+}
+
+void WallComp::Release() { listener.Release(); }
+
+std::array<DynamicHand*, WallComp::ClawCount> WallComp::GetClaws() const { return LiveClaws(claws); }
+
+std::array<IEntity*, 4> WallComp::GetImages() const {
+    std::array<IEntity*, 4> live{};
+    for (size_t index = 0; index < images.size(); ++index) {
+        live[index] = images[index].Get();
+    }
+    return live;
 }
 
 void WallComp::Update(float dt) {
     IEntity* owner = GetOwner();
     Vec3& position = owner->GetTransform()->Translation;
-    if (images[0] != nullptr && images[0]->sprite != nullptr) {
-        images[0]->sprite->SetColor(colour.x, colour.y, colour.z, colour.w);
+    if (IEntity* body = images[0].Get(); body != nullptr && body->sprite != nullptr) {
+        body->sprite->SetColor(colour.x, colour.y, colour.z, colour.w);
     }
     PlaceImages(ImageDepths);
     for (const EntityRef& slot : held) {
@@ -197,11 +216,11 @@ void WallComp::Update(float dt) {
         return;
     }
     randomClawTimer += dt;
-    followed = FactoryAccess::Instance->FindLastGrabTargetInRange(position.x, position.y, position.z);
+    const IEntity* followed = FactoryAccess::Instance->FindLastGrabTargetInRange(position.x, position.y, position.z);
     if (followed == nullptr) {
         position.x += *speed * dt;
-        for (IEntity* image : images) {
-            if (image != nullptr) {
+        for (const EntityRef& imageRef : images) {
+            if (IEntity* image = imageRef.Get()) {
                 image->GetTransform()->Translation.x += *speed * dt;
             }
         }
@@ -221,8 +240,8 @@ void WallComp::Update(float dt) {
 void WallComp::PlaceImages(const std::array<float, 4>& depths) {
     const Vec3& position = GetOwner()->GetTransform()->Translation;
     for (size_t index = 0; index < images.size(); ++index) {
-        if (images[index] != nullptr) {
-            images[index]->GetTransform()->Translation = {position.x + ImageOffsetX, position.y + ImageOffsetY, depths[index]};
+        if (IEntity* image = images[index].Get()) {
+            image->GetTransform()->Translation = {position.x + ImageOffsetX, position.y + ImageOffsetY, depths[index]};
         }
     }
 }
@@ -231,7 +250,8 @@ void WallComp::UpdateGrabs() {
     const Vec3& position = GetOwner()->GetTransform()->Translation;
     for (size_t index = 0; index < grabTable.size(); ++index) {
         GrabEntry& entry = grabTable[index];
-        if (entry.entity == nullptr || entry.marked || PlanarDistance(entry.entity->GetTransform()->Translation, position) >= GrabReach) {
+        IEntity* candidate = entry.marked ? nullptr : entry.entity.Get();
+        if (candidate == nullptr || PlanarDistance(candidate->GetTransform()->Translation, position) >= GrabReach) {
             continue;
         }
         // Marked even when no claw is free: only an unmark makes it a candidate again.
@@ -239,7 +259,7 @@ void WallComp::UpdateGrabs() {
         if (DynamicHand* claw = FreeClaw(0, ReserveClawStart)) {
             claw->MarkBusy();
             claw->targetIndex = static_cast<int>(index);
-            claw->LaunchAt(entry.entity);
+            claw->LaunchAt(candidate);
         }
         return;
     }
@@ -262,8 +282,9 @@ void WallComp::UpdateGrabs() {
 
 DynamicHand* WallComp::FreeClaw(int first, int end) const {
     for (int index = first; index < end; ++index) {
-        if (claws[index] != nullptr && !claws[index]->IsBusy()) {
-            return claws[index];
+        DynamicHand* claw = claws[index].Get();
+        if (claw != nullptr && !claw->IsBusy()) {
+            return claw;
         }
     }
     return nullptr;
@@ -341,8 +362,8 @@ void WallComp::OnPilotJoins(IEntity* pilot) {
 
 bool WallComp::ClaimSlot(IEntity* object) {
     for (GrabEntry& entry : grabTable) {
-        if (entry.entity == nullptr) {
-            entry = {object, false};
+        if (entry.entity.Get() == nullptr) {
+            entry = {EntityRef(object), false};
             return true;
         }
     }
@@ -351,7 +372,7 @@ bool WallComp::ClaimSlot(IEntity* object) {
 
 void WallComp::ForgetGrabTarget(IEntity* object) {
     for (GrabEntry& entry : grabTable) {
-        if (entry.entity == object) {
+        if (entry.entity.Get() == object) {
             entry = {};
         }
     }
@@ -359,7 +380,7 @@ void WallComp::ForgetGrabTarget(IEntity* object) {
 
 void WallComp::ReleaseSlot(IEntity* object) {
     for (GrabEntry& entry : grabTable) {
-        if (entry.entity == object && object != nullptr) {
+        if (entry.entity.Get() == object && object != nullptr) {
             entry = {};
             return;
         }
@@ -378,7 +399,7 @@ void WallComp::ReleaseHeld(IEntity* object) {
     }
     RemoveTarget(object);
     for (GrabEntry& entry : grabTable) {
-        if (entry.entity == object) {
+        if (entry.entity.Get() == object) {
             entry.marked = false;
             return;
         }

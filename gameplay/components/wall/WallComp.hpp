@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ComponentRef.hpp"
 #include "engine/objects/EntityRef.hpp"
 #include "engine/objects/IComponent.hpp"
 #include "engine/messages/MessageListener.hpp"
@@ -27,7 +28,8 @@ private:
 // camera, slides in, and then advances to the right at "Wall Movement Speed", drifting toward
 // the last grab target of the level and throwing claws at the players and heads of its grab
 // table and at random points ahead. It stops once it is more than 5 units past the level's end
-// point. What the claws drag back is held in the wall.
+// point. What the claws drag back is held in the wall. Its claws, images and held objects are
+// objects of their own, which scripts may destroy: the wall goes on without them.
 class WallComp : public IComponent {
 public:
     static constexpr int GrabTableSize = 100;
@@ -41,7 +43,7 @@ public:
 
     // A candidate of the claws, marked once a claw has been sent for it.
     struct GrabEntry {
-        IEntity* entity = nullptr;
+        EntityRef entity;
         bool marked = false;
     };
 
@@ -54,6 +56,9 @@ public:
     // object and remembers where it stands; true.
     bool Initialize() override;
     void Update(float dt) override;
+    // The listener leaves the dispatcher: a wall that a script made for an object stops hearing
+    // the wall's messages when that object goes.
+    void Release() override;
 
     // Places the wall 35 units left of and 10 above the camera, slides it 25 units in over
     // 2.25 s, lets it run and switches the level music to the chase.
@@ -89,9 +94,10 @@ public:
     void ReleaseHeld(IEntity* object);
 
     const std::array<GrabEntry, GrabTableSize>& GetGrabTable() const { return grabTable; }
-    const std::array<DynamicHand*, ClawCount>& GetClaws() const { return claws; }
-    // The body image, then the three cages.
-    const std::array<IEntity*, 4>& GetImages() const { return images; }
+    // The claws that live; a destroyed one reads null.
+    std::array<DynamicHand*, ClawCount> GetClaws() const;
+    // The body image, then the three cages; a destroyed one reads null.
+    std::array<IEntity*, 4> GetImages() const;
     IEntity* GetHeld(int slot) const { return held[slot].Get(); }
     const Vec4& GetColour() const { return colour; }
 
@@ -110,17 +116,21 @@ private:
     float startX = 0.0f;
     float followY = 0.0f;     // the y of the grab target the wall drifts toward
     float startDelay = 0.0f;  // seconds the wall waits before it moves again
-    std::array<IEntity*, 4> images{};
-    IEntity* followed = nullptr;
+    std::array<EntityRef, 4> images{};
     OwnedListener<WallListener> listener;
     const float* speed;
     float randomClawTimer = 0.0f;
-    std::array<DynamicHand*, ClawCount> claws{};
+    std::array<ComponentRef<DynamicHand>, ClawCount> claws{};
     std::array<EntityRef, HeldSlotCount> held;
 };
+
+// The claws of a wall or of its pilot mode.
+using WallClaws = std::array<ComponentRef<DynamicHand>, WallComp::ClawCount>;
 
 // Makes the wall's claws for the wall object: hidden sprite objects "hand" with an open and a
 // closed claw, each with its DynamicHand (slot 20) and its tile detection (slot 13). The wall's
 // own claws initialise their hand before the tile detection is there; the pilot's claws are
 // smaller and initialise it after.
-void MakeClaws(IEntity& wallObject, std::array<DynamicHand*, WallComp::ClawCount>& claws, bool pilotClaws);
+void MakeClaws(IEntity& wallObject, WallClaws& claws, bool pilotClaws);
+// The claws that live; a destroyed one reads null.
+std::array<DynamicHand*, WallComp::ClawCount> LiveClaws(const WallClaws& claws);

@@ -158,7 +158,7 @@ void WallController::LaunchClawAt(float x, float y, float z) {
         return;
     }
     for (int index = 0; index < WallComp::ReserveClawStart; ++index) {
-        DynamicHand* claw = claws[index];
+        DynamicHand* claw = claws[index].Get();
         if (claw != nullptr && !claw->IsBusy()) {
             claw->MarkBusy();
             claw->targetIndex = -1;

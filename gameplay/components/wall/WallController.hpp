@@ -70,7 +70,8 @@ public:
     bool IsActive() const { return active; }
     IEntity* GetPilot() const { return pilot.Get(); }
     int GetControllerNumber() const { return controllerNumber; }
-    const std::array<DynamicHand*, WallComp::ClawCount>& GetClaws() const { return claws; }
+    // The claws that live; a destroyed one reads null.
+    std::array<DynamicHand*, WallComp::ClawCount> GetClaws() const { return LiveClaws(claws); }
 
 private:
     bool active = false;
@@ -79,5 +80,5 @@ private:
     OwnedListener<WallControllerListener> listener;
     float pilotTimer = 0.0f;
     WallComp* wall = nullptr;
-    std::array<DynamicHand*, WallComp::ClawCount> claws{};
+    WallClaws claws{};
 };

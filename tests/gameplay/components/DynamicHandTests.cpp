@@ -130,7 +130,7 @@ TEST_F(DynamicHandTest, AClawBackEmptyFromAGrabTableTargetLetsTheWallThrowAtItAg
     IEntity* runner = MakeRunner({30.0f, 60.0f, 0.0f});
     ASSERT_TRUE(wall->ClaimSlot(runner));
     const int entry = 1;  // the fixture's runner took entry 0
-    ASSERT_EQ(wall->GetGrabTable()[entry].entity, runner);
+    ASSERT_EQ(wall->GetGrabTable()[entry].entity.Get(), runner);
     Log(WallMessageType);
     // Thrown at the entry, it finds the runner claimed by another claw and comes back empty.
     DynamicHand& claw = Claw(0);

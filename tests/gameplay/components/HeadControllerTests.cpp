@@ -262,7 +262,7 @@ TEST_F(HeadControllerTest, AHeadHopsOntoAFreeBodyAndHandsItControlAndItsPad) {
     FactoryAccess::Instance->AddGrabTarget(headObject);
     ASSERT_TRUE(RunUntil(HeadController::Docked));
     EXPECT_TRUE(runner->hasControl);
-    EXPECT_EQ(runner->headEntity, headObject);
+    EXPECT_EQ(runner->headEntity.Get(), headObject);
     EXPECT_EQ(runner->GetControllerNumber(), 0);
     EXPECT_FALSE(static_cast<TileMapCollision*>(headObject->GetComponent(ComponentType::TileMapCollision))->Enabled);
     EXPECT_EQ(factory->GetGrabTargets(), (std::vector<IEntity*>{nullptr, bodyObject}));

@@ -140,7 +140,7 @@ TEST_F(PlayerBodyTest, ThrowingTheHeadHandsItControlAboveTheBody) {
 
     player->ThrowHead();
     EXPECT_FALSE(player->hasControl);
-    EXPECT_EQ(player->headEntity, nullptr);
+    EXPECT_EQ(player->headEntity.Get(), nullptr);
     EXPECT_EQ(head->Parent, nullptr);
     EXPECT_TRUE(head->IsVisible());
     EXPECT_FALSE(Part(8)->IsVisible());

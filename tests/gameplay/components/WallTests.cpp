@@ -56,7 +56,7 @@ protected:
         IEntity* candidate = MakeObject("Candidate", position);
         EXPECT_TRUE(wall->ClaimSlot(candidate));
         const auto& table = wall->GetGrabTable();
-        return static_cast<int>(std::find_if(table.begin(), table.end(), [candidate](const WallComp::GrabEntry& entry) { return entry.entity == candidate; }) - table.begin());
+        return static_cast<int>(std::find_if(table.begin(), table.end(), [candidate](const WallComp::GrabEntry& entry) { return entry.entity.Get() == candidate; }) - table.begin());
     }
 
     static void Send(const Message& message) { MessageDispatcher::Instance->Send(&message); }

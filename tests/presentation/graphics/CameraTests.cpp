@@ -127,8 +127,9 @@ TEST_F(CameraTest, AFifthPlayerPositionIsIgnored) {
         camera.AddPlayerPosition(player->GetTransform());
     }
 
-    EXPECT_EQ(camera.GetPlayerPositions()[3], players[3]->GetTransform());
-    EXPECT_EQ(std::count(camera.GetPlayerPositions().begin(), camera.GetPlayerPositions().end(), players[4]->GetTransform()), 0);
+    const std::array<Transform*, 4> positions = camera.GetPlayerPositions();
+    EXPECT_EQ(positions[3], players[3]->GetTransform());
+    EXPECT_EQ(std::count(positions.begin(), positions.end(), players[4]->GetTransform()), 0);
 }
 
 }  // namespace
