@@ -16,7 +16,8 @@ namespace {
 
 constexpr char RequestLine[] = "GET / HTTP/1.1";
 constexpr char KeyHeaderName[] = "Sec-WebSocket-Key";
-constexpr char OriginHeaderName[] = "Origin";
+// In lower case: header names are compared without letter case.
+constexpr std::string_view OriginHeaderName = "origin";
 constexpr std::string_view LoopbackName = "localhost";
 constexpr std::string_view LoopbackIPv6 = "[::1]";
 constexpr int LoopbackFirstOctet = 127;
@@ -45,6 +46,14 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase) {
            std::equal(text.begin(), text.end(), lowerCase.begin(), [](char c, char lower) {
                return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
            });
+}
+
+// The text without the blanks and tabs at its ends.
+std::string_view TrimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // Four decimal octets separated by dots, the first 127.
@@ -109,10 +118,13 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
 
     // A web page in a browser on this machine could reach the server too; the browser names the
     // page's origin, which must then be this machine.
-    const WebSocketHeaders::PairType* origin = headers.FindPair(Vorn::String(OriginHeaderName));
-    if (origin != nullptr && !IsLoopbackOrigin(origin->value.All())) {
+    if (handshake.origins.Size() > 1) {
+        Refuse(status, Vorn::String("The client named more than one origin"));
+        return;
+    }
+    if (handshake.origins.Size() == 1 && !IsLoopbackOrigin(handshake.origins[0]->All())) {
         Refuse(status, Vorn::String::Concatenate(Vorn::StringRange("The client's origin is not this machine: "),
-                                                 origin->value.All()));
+                                                 handshake.origins[0]->All()));
         return;
     }
 
@@ -125,9 +137,11 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
     socket.Send(status, reply, sizeof reply);
 }
 
+// Bytes beyond the limit are never looked at: a request must have ended within it.
 bool WebSocketHandshake::Consume(Vorn::Status& status, const char* bytes, uint32_t count) {
-    receivedSize += count;
-    const char* end = bytes + count;
+    const uint32_t taken = std::min(count, MaximumRequestSize - receivedSize);
+    receivedSize += taken;
+    const char* end = bytes + taken;
     const char* lineStart = bytes;
     for (const char* lineFeed = std::find(bytes, end, '\n'); lineFeed != end;
          lineFeed = std::find(lineStart, end, '\n')) {
@@ -149,7 +163,7 @@ bool WebSocketHandshake::Consume(Vorn::Status& status, const char* bytes, uint32
     }
 
     partialLine.InsertRange(partialLine.end(), lineStart, end);
-    if (receivedSize > MaximumRequestSize) {
+    if (receivedSize == MaximumRequestSize) {
         Refuse(status, Vorn::String::Format("The http header request is longer than %u bytes", MaximumRequestSize));
     }
     return false;
@@ -179,6 +193,10 @@ bool WebSocketHandshake::HandleLine(Vorn::Status& status, const char* begin, con
     const char* valueBegin = valueEnd - colon >= ValueOffset ? colon + ValueOffset : valueEnd;
     headers.Insert(Vorn::String(begin, static_cast<uint32_t>(colon - begin)),
                    Vorn::String(valueBegin, static_cast<uint32_t>(valueEnd - valueBegin)));
+    if (EqualsIgnoringCase(TrimBlanks(std::string_view(begin, colon - begin)), OriginHeaderName)) {
+        const std::string_view origin = TrimBlanks(std::string_view(colon + 1, valueEnd - colon - 1));
+        origins.PushBack(Vorn::String(origin.data(), static_cast<uint32_t>(origin.size())));
+    }
     return false;
 }
 

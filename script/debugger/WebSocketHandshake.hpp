@@ -19,7 +19,7 @@ using WebSocketHeaders = Vorn::HashMap<Vorn::String, Vorn::String>;
 class WebSocketHandshake {
 public:
     static constexpr uint32_t ReadSize = 4096;
-    // A request that has not ended after this many bytes is refused.
+    // A request whose header block has not ended within this many bytes is refused.
     static constexpr uint32_t MaximumRequestSize = 16384;
     // Base64 of a 20-byte digest: 28 characters, the last one "=". Not NUL-terminated.
     static constexpr uint32_t AcceptValueSize = 28;
@@ -28,8 +28,8 @@ public:
 
     // Reads the request from socket into headers and sends the reply. A failed read or send
     // fails the status with the socket's error. A request not complete within the time limit,
-    // or one whose "Origin" names another host than this machine, is refused; a client that
-    // sends no "Origin" (no web page) is not asked for one.
+    // one whose "Origin" names another host than this machine, or one that names more than one
+    // origin, is refused; a client that sends no "Origin" (no web page) is not asked for one.
     static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
                         uint32_t timeLimitMilliseconds);
 
@@ -58,6 +58,10 @@ private:
     Vorn::Array<char> partialLine;
     uint32_t receivedSize = 0;
     bool requestLineRead = false;
+    // The value of every header line whose name is "Origin" in any letter case, whatever blanks
+    // precede its colon, without the blanks around it. The header map keeps one value per exact
+    // name, which would let a second "Origin" hide the first, or "origin" go unchecked.
+    Vorn::Array<Vorn::String> origins;
 };
 
 }  // namespace Mivra

@@ -105,6 +105,11 @@ TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedAfterItsHands
     EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"still here"});
 }
 
+// A request for the sample key with the header lines given.
+std::string RequestWith(const std::string& headers) {
+    return "GET / HTTP/1.1\r\n" + headers + "Sec-WebSocket-Key: " + WebSocketTestClient::SampleKey + "\r\n\r\n";
+}
+
 TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoesOn) {
     const std::string requests[] = {
         "GET /debugger HTTP/1.1\r\nSec-WebSocket-Key: a\r\n\r\n",
@@ -115,6 +120,13 @@ TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoe
         // Pages on other sites, and pages without a site of their own, may not reach the debugger.
         "GET / HTTP/1.1\r\nOrigin: http://example.com\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
         "GET / HTTP/1.1\r\nOrigin: null\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+        // Header names are matched whatever their letter case and blanks before the colon, and a
+        // request may name one origin only.
+        RequestWith("origin: http://evil.example\r\n"),
+        RequestWith("ORIGIN: http://evil.example\r\n"),
+        RequestWith("Origin : http://evil.example\r\n"),
+        RequestWith("Origin: http://evil.example\r\nOrigin: http://localhost\r\n"),
+        RequestWith("Origin: http://localhost\r\norigin: http://localhost\r\n"),
         // Ends its side before the request is complete: a port scan, not a client.
         "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n",
     };
@@ -252,10 +264,11 @@ TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshake
         EXPECT_EQ(reply, "");
     }
     // A client on this machine that names its origin is served.
-    WebSocketTestClient local(port);
-    local.Send(std::string("GET / HTTP/1.1\r\nOrigin: http://localhost:8006\r\nSec-WebSocket-Key: ") +
-               WebSocketTestClient::SampleKey + "\r\n\r\n");
-    EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply);
+    for (const char* origin : {"Origin: http://localhost:8006\r\n", "oRiGiN :  http://127.0.0.1 \r\n"}) {
+        WebSocketTestClient local(port);
+        local.Send(RequestWith(origin));
+        EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply) << origin;
+    }
 }
 
 TEST(ThreadedWebSocketServerLifetimeTest, DestructionJoinsEveryThreadWhateverTheyAreDoing) {
