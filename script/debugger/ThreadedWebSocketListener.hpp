@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "script/debugger/BlockingWebSocketListener.hpp"
 #include "script/debugger/WebSocketEvent.hpp"
@@ -15,14 +18,18 @@ namespace Mivra {
 class ThreadedWebSocketConnection;
 
 // The accepting side of the WebSocket server. Its owner opens the listening socket and starts
-// the accept thread, which accepts clients and performs their handshakes; each connection
-// made, and a failure that ends the thread, waits in a queue until the owner's thread pumps
-// the listener with Update, which raises "WebSocketAcceptedConnection" or "WebSocketError".
+// the accept thread, which accepts clients and performs their handshakes, all of them side by
+// side; each connection made, and a failure that ends the thread, waits in a queue until the
+// owner's thread pumps the listener with Update, which raises "WebSocketAcceptedConnection" or
+// "WebSocketError".
 class ThreadedWebSocketListener : public EventHandler {
 public:
-    // How long a client may take to send its whole upgrade request: the accept thread serves
-    // one client at a time, so one that sends nothing must not keep the others out.
+    // How long a client may take to send its whole upgrade request.
     static constexpr uint32_t DefaultHandshakeTimeLimitMilliseconds = 3000;
+    // The most clients whose handshakes run at once. A client beyond them ends the handshake of
+    // the one that has waited longest, so that clients that never complete their requests cannot
+    // keep out one that does.
+    static constexpr uint32_t MaximumPendingHandshakes = 32;
     // Called on the accept thread each time it has queued something for the pump.
     using QueuedCallback = void (*)(void* owner);
 
@@ -51,24 +58,33 @@ public:
     // thread has ended.
     void Update();
 
-    // When the listening socket is open: stops the accept thread, also in the middle of a
-    // handshake, waits for it, closes the socket, deletes the connections it made that were
-    // never pumped, and raises "WebSocketError" for each failure on the way.
+    // When the listening socket is open: stops the accept thread, also in the middle of
+    // handshakes, waits for it, closes the socket, deletes the connections it made that were
+    // never pumped, and raises "WebSocketError" for the failure to shut the socket down.
     void Close();
 
 private:
-    // Accepts one client and queues what came of it; answers false when the thread must end.
-    bool AcceptConnection();
+    using Clock = std::chrono::steady_clock;
+    // A client whose handshake has not ended yet.
+    struct PendingHandshake {
+        std::unique_ptr<ThreadedWebSocketConnection> connection;
+        Clock::time_point deadline;
+    };
+
+    // Waits for clients and for what the pending ones send, and serves them; answers false when
+    // the thread must end.
+    bool ServeClients(std::vector<PendingHandshake>& pending);
+    // Accepts every client waiting on the listening socket into pending; false when the thread
+    // must end.
+    bool AcceptWaitingClients(std::vector<PendingHandshake>& pending);
+    // Hands out a connection whose handshake has succeeded, or closes one whose handshake failed.
+    // Queues a failure that ends the thread and answers false.
+    bool EndHandshake(std::unique_ptr<ThreadedWebSocketConnection> connection, WebSocketEvent& event);
     // Queues the event for the pump and tells the owner.
     void Queue(const WebSocketEvent& event);
-    // Makes connection the pending one; answers false, leaving nothing pending, once the
-    // listener is closing.
-    bool SetPendingConnection(ThreadedWebSocketConnection* connection);
     bool IsClosing();
 
-    // The connection whose handshake runs, so that Close can wake it; null otherwise.
-    ThreadedWebSocketConnection* pendingConnection = nullptr;
-    // Guards pendingConnection and closing, and the accept loop's test of the socket.
+    // Guards closing and the accept loop's test of the socket.
     Vorn::CriticalSection connectionLock;
     // Set by Close: the accept thread ends, and what it accepts from then on is dropped.
     bool closing = false;

@@ -1,7 +1,6 @@
 #include "script/debugger/WebSocketHandshake.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -78,37 +77,24 @@ bool IsLoopbackAddress(std::string_view host) {
 
 }  // namespace
 
-void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
-                                 uint32_t timeLimitMilliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMilliseconds);
-    WebSocketHandshake handshake(headers);
+bool WebSocketHandshake::Continue(Vorn::Status& status, Vorn::Socket& socket) {
     char received[ReadSize];
-    bool complete = false;
-    while (!complete) {
-        // A client that sends nothing more must not hold the accept thread for ever.
-        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || !socket.WaitToReceive(status, static_cast<uint32_t>(left))) {
-            if (!status.failed) {
-                Refuse(status, Vorn::String::Format("The client did not complete its request within %u ms",
-                                                    timeLimitMilliseconds));
-            }
-            return;
-        }
-        uint32_t count = socket.Receive(status, received, ReadSize);
-        if (status.failed) {
-            return;
-        }
-        if (count == 0) {
-            Refuse(status, Vorn::String("The client closed the connection before its request was complete"));
-            return;
-        }
-        complete = handshake.Consume(status, received, count);
-        if (status.failed) {
-            return;
-        }
+    uint32_t count = socket.Receive(status, received, ReadSize);
+    if (status.failed) {
+        return true;
     }
+    if (count == 0) {
+        Refuse(status, Vorn::String("The client closed the connection before its request was complete"));
+        return true;
+    }
+    if (!Consume(status, received, count)) {
+        return status.failed;
+    }
+    Answer(status, socket);
+    return true;
+}
 
+void WebSocketHandshake::Answer(Vorn::Status& status, Vorn::Socket& socket) {
     const WebSocketHeaders::PairType* key = headers.FindPair(Vorn::String(KeyHeaderName));
     if (key == nullptr) {
         Refuse(status, Vorn::String("We did not receive the 'Sec-WebSocket-Key' parameter, and therefore the "
@@ -118,13 +104,13 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
 
     // A web page in a browser on this machine could reach the server too; the browser names the
     // page's origin, which must then be this machine.
-    if (handshake.origins.Size() > 1) {
+    if (origins.Size() > 1) {
         Refuse(status, Vorn::String("The client named more than one origin"));
         return;
     }
-    if (handshake.origins.Size() == 1 && !IsLoopbackOrigin(handshake.origins[0]->All())) {
+    if (origins.Size() == 1 && !IsLoopbackOrigin(origins[0]->All())) {
         Refuse(status, Vorn::String::Concatenate(Vorn::StringRange("The client's origin is not this machine: "),
-                                                 handshake.origins[0]->All()));
+                                                 origins[0]->All()));
         return;
     }
 

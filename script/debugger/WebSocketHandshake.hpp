@@ -13,9 +13,9 @@ namespace Mivra {
 // The header fields of a client's upgrade request, by their exact names.
 using WebSocketHeaders = Vorn::HashMap<Vorn::String, Vorn::String>;
 
-// The server's half of the upgrade handshake: reads a client's HTTP request line by line,
-// keeps its header fields, and answers with the accept value of the client's key. A request
-// the server cannot take is refused with a failed status of code 0.
+// The server's half of the upgrade handshake: reads a client's HTTP request line by line as it
+// arrives, keeps its header fields, and answers with the accept value of the client's key. A
+// request the server cannot take is refused with a failed status of code 0.
 class WebSocketHandshake {
 public:
     static constexpr uint32_t ReadSize = 4096;
@@ -26,12 +26,13 @@ public:
 
     explicit WebSocketHandshake(WebSocketHeaders& headers) : headers(headers) {}
 
-    // Reads the request from socket into headers and sends the reply. A failed read or send
-    // fails the status with the socket's error. A request not complete within the time limit,
-    // one whose "Origin" names another host than this machine, or one that names more than one
-    // origin, is refused; a client that sends no "Origin" (no web page) is not asked for one.
-    static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
-                        uint32_t timeLimitMilliseconds);
+    // Reads what the client has sent of its request, once: call it when the socket has something
+    // to receive. Once the request is complete, checks it and sends the reply. Answers true when
+    // the handshake has ended, with the status failed when it did not succeed: a failed read or
+    // send fails it with the socket's error. A request whose "Origin" names another host than
+    // this machine, or that names more than one origin, is refused; a client that sends no
+    // "Origin" (no web page) is not asked for one.
+    bool Continue(Vorn::Status& status, Vorn::Socket& socket);
 
     // Takes the next received bytes of the request and handles the lines they complete.
     // Answers true once the header block has ended; bytes after it are dropped. A malformed
@@ -52,6 +53,8 @@ public:
 private:
     // Handles one line without its line feed; answers true when it ends the header block.
     bool HandleLine(Vorn::Status& status, const char* begin, const char* end);
+    // Checks the complete request and sends the reply.
+    void Answer(Vorn::Status& status, Vorn::Socket& socket);
 
     WebSocketHeaders& headers;
     // Received bytes of a line not yet complete.

@@ -254,7 +254,7 @@ TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshake
     WebSocketTestClient silent(port);
     WebSocketTestClient halfway(port);
     halfway.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    // Served once each of the two before it has had its time, long before the client gives up.
+    // Served without waiting for the two before it, which are refused once their time is up.
     WebSocketTestClient next(port);
     EXPECT_EQ(next.Handshake(), SampleReply);
     EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == 1; }));
@@ -269,6 +269,42 @@ TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshake
         local.Send(RequestWith(origin));
         EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply) << origin;
     }
+}
+
+// Handshakes run side by side: clients that send their requests a byte at a time, each for
+// longer than the handshake's time limit, keep no client that sends its whole request waiting.
+TEST(ThreadedWebSocketServerHandshakeTest, SlowClientsKeepNoOtherClientWaiting) {
+    constexpr int SlowClients = 20;
+    constexpr auto ByteInterval = std::chrono::milliseconds(500);
+    ThreadedWebSocketServer server(1);
+    WebSocketEventRecorder recorder(server);
+    uint16_t port = StartListening(server);
+
+    std::vector<std::unique_ptr<WebSocketTestClient>> slow;
+    for (int i = 0; i < SlowClients; ++i) {
+        slow.push_back(std::make_unique<WebSocketTestClient>(port));
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        const std::string request = RequestWith("Host: 127.0.0.1\r\n");
+        for (size_t next = 0; next < request.size() && !stop; ++next) {
+            for (std::unique_ptr<WebSocketTestClient>& client : slow) {
+                client->Send(request.substr(next, 1));
+            }
+            const auto due = std::chrono::steady_clock::now() + ByteInterval;
+            while (!stop && std::chrono::steady_clock::now() < due) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+
+    // The reply must come within the client's read time limit.
+    WebSocketTestClient whole(port);
+    EXPECT_EQ(whole.Handshake(), SampleReply) << "the client was not served while slow clients sent their requests";
+    EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == 1; }))
+        << "the server did not raise the client's acceptance";
+    stop = true;
+    trickle.join();
 }
 
 TEST(ThreadedWebSocketServerLifetimeTest, DestructionJoinsEveryThreadWhateverTheyAreDoing) {
