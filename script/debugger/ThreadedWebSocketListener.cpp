@@ -128,9 +128,12 @@ bool ThreadedWebSocketListener::AcceptWaitingClients(std::vector<PendingHandshak
 bool ThreadedWebSocketListener::EndHandshake(std::unique_ptr<ThreadedWebSocketConnection> connection,
                                              WebSocketEvent& event) {
     if (!event.Status.failed) {
-        event.Connection = connection.release();
-        event.Connection->StartThreads();
-        Queue(event);
+        if (connectionsHandedOut < maximumConnections) {
+            ++connectionsHandedOut;
+            event.Connection = connection.release();
+            event.Connection->StartThreads();
+            Queue(event);
+        }
         return true;
     }
     // Code 0 is a refused handshake; a client that reset its connection is simply gone.
@@ -196,6 +199,7 @@ void ThreadedWebSocketListener::Close() {
     for (WebSocketEvent& event : taken) {
         if (event.Connection != nullptr) {
             delete event.Connection;
+            ReleaseConnection();
         } else {
             EventSend(this, WebSocketEventName::Error(), &event);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,12 @@ class ThreadedWebSocketConnection;
 // side; each connection made, and a failure that ends the thread, waits in a queue until the
 // owner's thread pumps the listener with Update, which raises "WebSocketAcceptedConnection" or
 // "WebSocketError".
+//
+// The owner may go a long time without pumping (the game pumps only while scripts run), so what
+// the listener holds meanwhile is bounded: at most MaximumPendingHandshakes clients in their
+// handshakes, and at most the owner's maximum of connections handed out, counting those still in
+// the queue. A client beyond that maximum is closed right after its handshake, before it has
+// any thread of its own.
 class ThreadedWebSocketListener : public EventHandler {
 public:
     // How long a client may take to send its whole upgrade request.
@@ -33,7 +40,7 @@ public:
     // Called on the accept thread each time it has queued something for the pump.
     using QueuedCallback = void (*)(void* owner);
 
-    ThreadedWebSocketListener() = default;
+    explicit ThreadedWebSocketListener(uint32_t maximumConnections) : maximumConnections(maximumConnections) {}
     // Closes the listener and waits for the accept thread.
     ~ThreadedWebSocketListener() override;
 
@@ -51,6 +58,9 @@ public:
         queuedCallback = callback;
         queuedCallbackOwner = owner;
     }
+    // Tells the listener that the owner has deleted a connection it was handed, which makes room
+    // for another.
+    void ReleaseConnection() { --connectionsHandedOut; }
 
     static uint32_t AcceptThread(void* listener);
 
@@ -77,8 +87,9 @@ private:
     // Accepts every client waiting on the listening socket into pending; false when the thread
     // must end.
     bool AcceptWaitingClients(std::vector<PendingHandshake>& pending);
-    // Hands out a connection whose handshake has succeeded, or closes one whose handshake failed.
-    // Queues a failure that ends the thread and answers false.
+    // Hands out a connection whose handshake has succeeded, or closes it: when the handshake
+    // failed, or when the owner has its maximum of connections. Queues a failure that ends the
+    // thread and answers false.
     bool EndHandshake(std::unique_ptr<ThreadedWebSocketConnection> connection, WebSocketEvent& event);
     // Queues the event for the pump and tells the owner.
     void Queue(const WebSocketEvent& event);
@@ -89,6 +100,10 @@ private:
     // Set by Close: the accept thread ends, and what it accepts from then on is dropped.
     bool closing = false;
     WebSocketEventQueue events;
+    const uint32_t maximumConnections;
+    // The connections handed out, in the queue or to the owner, that the owner has not released.
+    // Raised by the accept thread only.
+    std::atomic<uint32_t> connectionsHandedOut{0};
     uint32_t handshakeTimeLimitMilliseconds = DefaultHandshakeTimeLimitMilliseconds;
     QueuedCallback queuedCallback = nullptr;
     void* queuedCallbackOwner = nullptr;

@@ -91,14 +91,18 @@ TEST_F(ThreadedWebSocketServerTest, ExchangesTextFramesAnswersPingsAndEchoesTheC
     EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"hello server"});
 }
 
-TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedAfterItsHandshake) {
-    std::unique_ptr<WebSocketTestClient> first = ConnectClient();
+// Closed at once, also while nothing pumps the server and the connection it keeps has not even
+// been handed out yet.
+TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedRightAfterItsHandshake) {
+    WebSocketTestClient first(port);
+    EXPECT_EQ(first.Handshake(), SampleReply);
+    for (int i = 0; i < 3; ++i) {
+        WebSocketTestClient next(port);
+        EXPECT_EQ(next.Handshake(), SampleReply);
+        EXPECT_TRUE(next.WaitForEndOfStream()) << "client " << i << " beyond the maximum was not closed";
+    }
 
-    WebSocketTestClient second(port);
-    EXPECT_EQ(second.Handshake(), SampleReply);
-    EXPECT_TRUE(PumpDuring(server, [&] { return second.WaitForEndOfStream(); }));
-
-    first->SendFrame(1, "still here");
+    first.SendFrame(1, "still here");
     ASSERT_TRUE(PumpUntilCount(Received, 1));
     EXPECT_EQ(recorder.Count(Accepted), 1u);
     EXPECT_EQ(recorder.Count(Disconnected), 0u);
