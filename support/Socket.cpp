@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/os/ErrorText.hpp"
 
@@ -105,11 +106,18 @@ uint32_t Socket::Receive(Status& status, void* buffer, uint32_t size) {
     return static_cast<uint32_t>(received);
 }
 
-bool Socket::WaitToReceive(Status& status, uint32_t milliseconds) {
-    bool ready = false;
-    const int32_t wait = static_cast<int32_t>(std::min<uint32_t>(milliseconds, INT32_MAX));
-    Record(status, Platform::WaitToReceive(handle, wait, ready));
-    return ready;
+bool Socket::WaitToReceive(Status& status, const Socket* const* sockets, bool* ready, uint32_t count,
+                           int32_t milliseconds) {
+    std::vector<Platform::SocketHandle> handles(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        handles[i] = sockets[i]->handle;
+    }
+    Record(status, Platform::WaitToReceive(handles.data(), ready, count, milliseconds));
+    return std::any_of(ready, ready + count, [](bool one) { return one; });
+}
+
+void Socket::SetNonBlocking(Status& status) {
+    Record(status, Platform::SetNonBlocking(handle));
 }
 
 void Socket::Send(Status& status, const void* bytes, uint32_t size) {

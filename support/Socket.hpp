@@ -50,9 +50,13 @@ public:
     // Blocks until bytes arrive and reads up to size of them. Returns how many were read: 0 on
     // failure and when the peer has ended the stream.
     uint32_t Receive(Status& status, void* buffer, uint32_t size);
-    // Waits at most milliseconds until a Receive would not block; false when the time ran out
-    // or the wait failed.
-    bool WaitToReceive(Status& status, uint32_t milliseconds);
+    // Waits at most milliseconds, or without a limit when milliseconds is negative, until one of
+    // the count sockets has something to receive or, for a listener, a client to accept; ready[i]
+    // says whether socket i has. False when the time ran out or the wait failed.
+    static bool WaitToReceive(Status& status, const Socket* const* sockets, bool* ready, uint32_t count,
+                              int32_t milliseconds);
+    // Makes Accept and Receive fail at once with Platform::WouldBlockError instead of waiting.
+    void SetNonBlocking(Status& status);
     // Blocks until every byte is handed to the system.
     void Send(Status& status, const void* bytes, uint32_t size);
     // Ends both directions but keeps the socket open; threads blocked in Accept or Receive

@@ -1,5 +1,6 @@
 #include "platform/net/Socket.hpp"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace Platform {
 
 static_assert(AddressFamilyIPv4 == AF_INET && StreamSocket == SOCK_STREAM && TcpProtocol == IPPROTO_TCP);
+static_assert(WouldBlockError == EAGAIN && WouldBlockError == EWOULDBLOCK);
 static_assert(sizeof(SocketAddress::bytes) >= sizeof(sockaddr_in));
 
 namespace {
@@ -102,14 +105,24 @@ int ReceiveFromSocket(SocketHandle handle, void* buffer, size_t size, size_t& re
     return count < 0 ? errno : 0;
 }
 
-int WaitToReceive(SocketHandle handle, int32_t milliseconds, bool& ready) {
-    pollfd watched{handle, POLLIN, 0};
-    int count;
+int WaitToReceive(const SocketHandle* handles, bool* ready, size_t count, int32_t milliseconds) {
+    std::vector<pollfd> watched(count);
+    for (size_t i = 0; i < count; ++i) {
+        watched[i] = {handles[i], POLLIN, 0};
+    }
+    int result;
     do {
-        count = poll(&watched, 1, milliseconds);
-    } while (count < 0 && errno == EINTR);
-    ready = count > 0;
-    return count < 0 ? errno : 0;
+        result = poll(watched.data(), watched.size(), milliseconds < 0 ? -1 : milliseconds);
+    } while (result < 0 && errno == EINTR);
+    for (size_t i = 0; i < count; ++i) {
+        ready[i] = result > 0 && watched[i].revents != 0;
+    }
+    return result < 0 ? errno : 0;
+}
+
+int SetNonBlocking(SocketHandle handle) {
+    const int flags = fcntl(handle, F_GETFL);
+    return flags < 0 ? errno : ResultOf(fcntl(handle, F_SETFL, flags | O_NONBLOCK));
 }
 
 int SendOnSocket(SocketHandle handle, const void* bytes, size_t size) {

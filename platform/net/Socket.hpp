@@ -48,9 +48,15 @@ int AcceptOnSocket(SocketHandle listening, SocketHandle& accepted, SocketAddress
 // peer has ended the stream or the socket was shut down.
 int ReceiveFromSocket(SocketHandle handle, void* buffer, size_t size, size_t& received);
 
-// Waits at most milliseconds for something to receive: bytes, the end of the stream or a
-// failure, each of which a receive then reports. ready says whether it came in time.
-int WaitToReceive(SocketHandle handle, int32_t milliseconds, bool& ready);
+// Waits at most milliseconds, or without a limit when milliseconds is negative, until one of the
+// count sockets has something to receive: bytes, a client to accept, the end of the stream or a
+// failure, each of which a receive or an accept then reports. ready[i] says whether socket i has.
+int WaitToReceive(const SocketHandle* handles, bool* ready, size_t count, int32_t milliseconds);
+
+// What an accept or a receive on a non-blocking socket answers when it would have to wait.
+constexpr int WouldBlockError = 11;
+// Makes accepts and receives on the socket answer WouldBlockError instead of waiting.
+int SetNonBlocking(SocketHandle handle);
 
 // Blocks until every byte is handed to the system. A peer that has gone away gives an error
 // code, never a signal that would end the process.

@@ -6,10 +6,6 @@
 
 namespace Mivra {
 
-void BlockingWebSocketConnection::Handshake(Vorn::Status& status, uint32_t timeLimitMilliseconds) {
-    WebSocketHandshake::Perform(status, socket, requestHeaders, timeLimitMilliseconds);
-}
-
 WebSocketPacketType BlockingWebSocketConnection::ReadPacket(Vorn::Status& status, Vorn::String& data) {
     data = Vorn::String();
     WebSocketFrameHeader header;

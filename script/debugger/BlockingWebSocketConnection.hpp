@@ -23,9 +23,10 @@ public:
     static constexpr uint64_t MaximumPayloadLength = 16u << 20;
     static constexpr uint32_t MaximumControlPayloadLength = 125;
 
-    // Reads the client's upgrade request and answers it (see WebSocketHandshake); a request
-    // not complete within the time limit is refused.
-    void Handshake(Vorn::Status& status, uint32_t timeLimitMilliseconds);
+    // Reads what the client has sent of its upgrade request, once, and answers the request once
+    // it is complete (see WebSocketHandshake::Continue); call it when the socket has something
+    // to receive. True when the handshake has ended, with the status failed unless it succeeded.
+    bool ContinueHandshake(Vorn::Status& status) { return handshake.Continue(status, socket); }
 
     // Blocks until one whole packet is read; answers its opcode and sets data to its unmasked
     // payload. A message the client sent in fragments is answered whole, as its first
@@ -51,6 +52,8 @@ private:
 
     // Filled by the handshake and kept for the connection's life.
     WebSocketHeaders requestHeaders;
+    // What the handshake has read so far.
+    WebSocketHandshake handshake{requestHeaders};
     Vorn::Socket socket;
     Platform::SocketAddress peerAddress;
     // Received bytes not yet returned as a frame; the reading thread's alone.

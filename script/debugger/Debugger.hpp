@@ -131,7 +131,7 @@ private:
     // The place of the last instruction the hook saw, in the code of a watched state; the place
     // of a default location at first.
     LinePlace lastPlace;
-    // The frame count of the last state at that instruction.
+    // The frames of the last state that had started at that instruction.
     uint32_t lastDepth = 0;
     ExecutableState* lastState = nullptr;
     // The last place, depth and state when the pending step command arrived; no state when

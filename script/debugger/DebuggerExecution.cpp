@@ -23,6 +23,15 @@ namespace {
 
 using namespace DebuggerMessages;
 
+// The depth that stepping compares: the frames of the state that have started. A call's frame is
+// pushed before its arguments are evaluated, so a call made for an argument runs as deep as a
+// call made by the function that the line calls.
+uint32_t StartedDepth(const ExecutableState& state) {
+    uint32_t depth = 0;
+    for (const CallFrame* frame : state.Frames) depth += frame->ProgramCounter != CallFrame::NotStarted ? 1 : 0;
+    return depth;
+}
+
 }  // namespace
 
 void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
@@ -35,7 +44,7 @@ void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
     bool changedFromStepStart = !stepStartPlace.Holds(location);
     if (moved) lastPlace.MoveTo(location);
     lastState = state;
-    lastDepth = state->Frames.Size();
+    lastDepth = StartedDepth(*state);
 
     switch (mode) {
         case DebuggerStepMode::Paused: return Break(location, state);
@@ -143,7 +152,7 @@ bool Debugger::HasBreakpoint(const CodeLocation& location) const {
 // script code stands at the instruction that was running.
 void Debugger::RecordPosition(ExecutableState* state) {
     lastState = state;
-    lastDepth = state->Frames.Size();
+    lastDepth = StartedDepth(*state);
     for (uint32_t i = state->Frames.Size(); i-- > 1;) {
         const CallFrame& frame = **state->Frames[i];
         if (frame.ProgramCounter < 0) continue;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <new>
 
 #include "script/debugger/Debugger.hpp"
@@ -135,19 +136,19 @@ bool ReadVariable(const ExecutableState& state, const String& name, QueryValue& 
     return false;
 }
 
-// Replaces the value by the value of its member of the name; false when the value is null, or
-// has no such member with a getter, or the getter raised.
-bool ReadMember(ExecutableState* state, const String& name, QueryValue& value) {
+// Reads the value's member of the name into member; false when the value is null, or has no such
+// member with a getter, or the getter raised.
+bool ReadMember(ExecutableState* state, const String& name, const QueryValue& value, QueryValue& member) {
     void* object = value.GetType()->GetValueMemory(value.GetData());
     if (object == nullptr) return false;
     auto* owner = dynamic_cast<BoundType*>(value.GetType()->GetValueDynamicType(value.GetData()));
     if (owner == nullptr) return false;
-    Property* member = owner->GetInstanceGetterSetter(name);
-    if (member == nullptr) member = owner->GetInstanceField(name);
-    if (member == nullptr || member->Get == nullptr) return false;
-    GetterCall getter(member->Get, state, owner, object);
+    Property* property = owner->GetInstanceGetterSetter(name);
+    if (property == nullptr) property = owner->GetInstanceField(name);
+    if (property == nullptr || property->Get == nullptr) return false;
+    GetterCall getter(property->Get, state, owner, object);
     if (getter.Raised()) return false;
-    value.Assign(member->PropertyType, getter.Result());
+    member.Assign(property->PropertyType, getter.Result());
     return true;
 }
 
@@ -201,13 +202,18 @@ void Debugger::OnQueryExpression(const DebuggerMessage& message) {
     SendMessage(reply);
 }
 
+// Every value of the path is kept until the reply is written: a getter may give the object it was
+// called on, or a part of it, without a reference of its own, which then lives only as long as
+// the value before it in the path.
 void Debugger::WriteQueryValues(JsonBuilder& reply, ExecutableState* state, const Vorn::Array<String>& names) {
-    QueryValue value;
-    if (names.Size() == 0 || !ReadVariable(*state, *names[0], value)) return;
-    if (names.Size() == 1) WriteEntry(reply, *names[0], value.GetType()->ValueToString(value.GetData()), false);
-    for (uint32_t i = 1; i < names.Size(); ++i)
-        if (!ReadMember(state, *names[i], value)) return;
-    WriteProperties(reply, state, value);
+    std::deque<QueryValue> path(1);
+    if (names.Size() == 0 || !ReadVariable(*state, *names[0], path.back())) return;
+    if (names.Size() == 1) WriteEntry(reply, *names[0], path.back().GetType()->ValueToString(path.back().GetData()), false);
+    for (uint32_t i = 1; i < names.Size(); ++i) {
+        const QueryValue& previous = path.back();
+        if (!ReadMember(state, *names[i], previous, path.emplace_back())) return;
+    }
+    WriteProperties(reply, state, path.back());
 }
 
 // Each readable property of the value's class, then of its base classes; a property is listed

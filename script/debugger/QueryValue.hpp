@@ -8,9 +8,9 @@ namespace Mivra {
 
 class Type;
 
-// The one value an expression query holds at a time, with its type, in storage sized for that
-// type: any value type fits, the matrices and large script structs included. Values are made
-// and destroyed only through their type.
+// One value of an expression query's path, with its type, in storage sized for that type: any
+// value type fits, the matrices and large script structs included. Values are made and destroyed
+// only through their type.
 class QueryValue {
 public:
     QueryValue() = default;

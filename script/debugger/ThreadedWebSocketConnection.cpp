@@ -2,14 +2,9 @@
 
 namespace Mivra {
 
-namespace {
-
-uint64_t QueuedSize(const Vorn::String& data) { return uint64_t{data.Size()} + sizeof(WebSocketEvent); }
-
-}  // namespace
-
 ThreadedWebSocketConnection::ThreadedWebSocketConnection() {
     sendEvent.Create();
+    roomEvent.Create();
 }
 
 ThreadedWebSocketConnection::~ThreadedWebSocketConnection() {
@@ -32,6 +27,9 @@ uint32_t ThreadedWebSocketConnection::ReceiveThread(void* parameter) {
         self.incoming.Append(event);
         if (event.PacketType == WebSocketPacketType::None) {
             return 0;
+        }
+        while (self.incoming.QueuedBytes() >= MaximumIncomingBytes && !self.closing) {
+            self.roomEvent.Wait();
         }
     }
 }
@@ -74,11 +72,11 @@ void ThreadedWebSocketConnection::SendPacket(const Vorn::String& data, WebSocket
     packet.Data = data;
     packet.PacketType = packetType;
     outgoingLock.Enter();
-    if (queuedBytes + QueuedSize(data) > MaximumQueuedBytes) {
+    if (queuedBytes + QueuedSize(packet) > MaximumQueuedBytes) {
         overflowed = true;
     } else {
         outgoing.PushBack(packet);
-        queuedBytes += QueuedSize(data);
+        queuedBytes += QueuedSize(packet);
         // Signalling under the lock keeps a signal from outliving the packets it announced.
         sendEvent.Signal();
     }
@@ -92,6 +90,9 @@ void ThreadedWebSocketConnection::Update() {
 
     Vorn::Array<WebSocketEvent> taken;
     incoming.TakeAll(taken);
+    if (taken.Size() != 0) {
+        roomEvent.Signal();
+    }
     for (WebSocketEvent& event : taken) {
         if (event.Status.failed) {
             if (!IsLostConnectionError(event.Status.errorCode)) {
@@ -146,6 +147,7 @@ void ThreadedWebSocketConnection::Close() {
     closing = true;
     sendEvent.Signal();
     outgoingLock.Leave();
+    roomEvent.Signal();
 
     // The shutdown has woken the receive thread's read; the socket is closed only once no
     // thread can use it any more.

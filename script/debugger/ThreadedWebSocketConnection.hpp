@@ -25,6 +25,12 @@ public:
     // and its record. A client that does not read what it is sent (a ping flood that never
     // reads its pongs) fills it and is then closed.
     static constexpr uint64_t MaximumQueuedBytes = 16u << 20;
+    // The most the received packets waiting for the pump may take, counted alike, before the
+    // receive thread reads the next frame. Once they take that much, the thread reads nothing
+    // more until the pump has taken them in, so a client that sends while nothing pumps (the
+    // game's menus run no script) waits with the rest in its own socket. The queue holds at
+    // most this and the one frame read last.
+    static constexpr uint64_t MaximumIncomingBytes = 16u << 20;
 
     ThreadedWebSocketConnection();
     // Closes the connection first, so both threads have ended before anything is freed.
@@ -59,6 +65,9 @@ private:
     Vorn::Thread receiveThread;
     // Filled by both threads: received packets, and the failure that ends the send thread.
     WebSocketEventQueue incoming;
+    // Signalled when the pump has taken the incoming packets in and when the connection closes;
+    // the receive thread waits on it while the packets take their maximum.
+    Vorn::OsEvent roomEvent;
     Vorn::Thread sendThread;
     // Guards outgoing, queuedBytes and closing, and the setting of overflowed.
     Vorn::CriticalSection outgoingLock;
@@ -69,8 +78,9 @@ private:
     // Set, under the outgoing lock, when a packet did not fit the queue; the pump reads it
     // without the lock.
     std::atomic<bool> overflowed{false};
-    // Set by Close; the send thread ends when it wakes to find it set.
-    bool closing = false;
+    // Set by Close, under the outgoing lock; the send thread ends when it wakes to find it set,
+    // and the receive thread stops waiting for room.
+    std::atomic<bool> closing{false};
     // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.
     Vorn::OsEvent sendEvent;
     BlockingWebSocketConnection connection;

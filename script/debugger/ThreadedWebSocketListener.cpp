@@ -1,5 +1,7 @@
 #include "script/debugger/ThreadedWebSocketListener.hpp"
 
+#include <algorithm>
+
 #include "script/debugger/ThreadedWebSocketConnection.hpp"
 #include "support/Array.hpp"
 
@@ -28,37 +30,114 @@ void ThreadedWebSocketListener::StartAcceptThread() {
     acceptThread.Resume();
 }
 
+// The pending clients are closed when the thread ends.
 uint32_t ThreadedWebSocketListener::AcceptThread(void* parameter) {
     auto& self = *static_cast<ThreadedWebSocketListener*>(parameter);
-    while (!self.IsClosing() && self.AcceptConnection()) {
+    if (self.IsClosing()) {
+        return 0;
+    }
+    // Waiting for the listening socket and the pending clients at once, the thread accepts only
+    // when a client is there, so the socket need never block it.
+    WebSocketEvent event;
+    self.listener.GetSocket().SetNonBlocking(event.Status);
+    if (event.Status.failed) {
+        self.Queue(event);
+        return 0;
+    }
+    std::vector<PendingHandshake> pending;
+    while (!self.IsClosing() && self.ServeClients(pending)) {
     }
     return 0;
 }
 
-bool ThreadedWebSocketListener::AcceptConnection() {
-    auto* connection = new ThreadedWebSocketConnection;
-    WebSocketEvent event;
-    listener.Accept(event.Status, connection->Blocking());
-    if (!event.Status.failed && SetPendingConnection(connection)) {
-        connection->Blocking().Handshake(event.Status, handshakeTimeLimitMilliseconds);
-        SetPendingConnection(nullptr);
+bool ThreadedWebSocketListener::ServeClients(std::vector<PendingHandshake>& pending) {
+    std::vector<const Vorn::Socket*> sockets{&listener.GetSocket()};
+    Clock::time_point firstDeadline = Clock::time_point::max();
+    for (const PendingHandshake& client : pending) {
+        sockets.push_back(&client.connection->Blocking().GetSocket());
+        firstDeadline = std::min(firstDeadline, client.deadline);
     }
-
+    int32_t wait = -1;
+    if (!pending.empty()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(firstDeadline - Clock::now()).count();
+        wait = static_cast<int32_t>(std::clamp<decltype(left)>(left, 0, handshakeTimeLimitMilliseconds));
+    }
+    std::unique_ptr<bool[]> ready(new bool[sockets.size()]);
+    WebSocketEvent waitEvent;
+    Vorn::Socket::WaitToReceive(waitEvent.Status, sockets.data(), ready.get(), static_cast<uint32_t>(sockets.size()),
+                                wait);
     if (IsClosing()) {
-        // Whatever the accept or the handshake met, it was Close that ended it.
-        delete connection;
         return false;
     }
-    if (!event.Status.failed) {
-        event.Connection = connection;
-        connection->StartThreads();
-        Queue(event);
-        return true;
+    if (waitEvent.Status.failed) {
+        Queue(waitEvent);
+        return false;
     }
 
-    delete connection;
-    int32_t errorCode = event.Status.errorCode;
+    // The clients whose handshakes end now leave pending in their order, the others keep theirs.
+    const Clock::time_point now = Clock::now();
+    std::vector<PendingHandshake> waiting;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        PendingHandshake& client = pending[i];
+        WebSocketEvent event;
+        if (ready[i + 1]) {
+            if (!client.connection->Blocking().ContinueHandshake(event.Status)) {
+                waiting.push_back(std::move(client));
+                continue;
+            }
+        } else if (now < client.deadline) {
+            waiting.push_back(std::move(client));
+            continue;
+        } else {
+            WebSocketHandshake::Refuse(event.Status,
+                                       Vorn::String::Format("The client did not complete its request within %u ms",
+                                                            handshakeTimeLimitMilliseconds));
+        }
+        if (!EndHandshake(std::move(client.connection), event)) {
+            return false;
+        }
+    }
+    pending = std::move(waiting);
+    return !ready[0] || AcceptWaitingClients(pending);
+}
+
+bool ThreadedWebSocketListener::AcceptWaitingClients(std::vector<PendingHandshake>& pending) {
+    for (;;) {
+        auto connection = std::make_unique<ThreadedWebSocketConnection>();
+        WebSocketEvent event;
+        listener.Accept(event.Status, connection->Blocking());
+        if (event.Status.failed) {
+            const int32_t errorCode = event.Status.errorCode;
+            // No client waits any more, or the one that did has gone again.
+            if (errorCode == Platform::WouldBlockError || IsLostConnectionError(errorCode)) {
+                return true;
+            }
+            // A failure that Close brought about is no news to anyone.
+            if (!IsClosing()) {
+                Queue(event);
+            }
+            return false;
+        }
+        if (pending.size() == MaximumPendingHandshakes) {
+            pending.erase(pending.begin());
+        }
+        pending.push_back({std::move(connection), Clock::now() + std::chrono::milliseconds(handshakeTimeLimitMilliseconds)});
+    }
+}
+
+bool ThreadedWebSocketListener::EndHandshake(std::unique_ptr<ThreadedWebSocketConnection> connection,
+                                             WebSocketEvent& event) {
+    if (!event.Status.failed) {
+        if (connectionsHandedOut < maximumConnections) {
+            ++connectionsHandedOut;
+            event.Connection = connection.release();
+            event.Connection->StartThreads();
+            Queue(event);
+        }
+        return true;
+    }
     // Code 0 is a refused handshake; a client that reset its connection is simply gone.
+    const int32_t errorCode = event.Status.errorCode;
     if (errorCode == 0 || IsLostConnectionError(errorCode)) {
         return true;
     }
@@ -69,16 +148,6 @@ bool ThreadedWebSocketListener::AcceptConnection() {
 void ThreadedWebSocketListener::Queue(const WebSocketEvent& event) {
     events.Append(event);
     if (queuedCallback != nullptr) queuedCallback(queuedCallbackOwner);
-}
-
-bool ThreadedWebSocketListener::SetPendingConnection(ThreadedWebSocketConnection* connection) {
-    connectionLock.Enter();
-    bool refused = connection != nullptr && closing;
-    if (!refused) {
-        pendingConnection = connection;
-    }
-    connectionLock.Leave();
-    return !refused;
 }
 
 bool ThreadedWebSocketListener::IsClosing() {
@@ -112,19 +181,12 @@ void ThreadedWebSocketListener::Close() {
         return;
     }
 
-    // Shutting the sockets down wakes the accept thread from a blocked accept or handshake
-    // read; they are closed only once it has ended.
+    // Shutting the socket down wakes the accept thread from its wait; the socket is closed only
+    // once the thread has ended.
     Vorn::Status listenerStatus;
-    Vorn::Status pendingStatus;
     connectionLock.Enter();
     closing = true;
     socket.Shutdown(listenerStatus);
-    if (pendingConnection != nullptr) {
-        pendingConnection->Blocking().GetSocket().Shutdown(pendingStatus);
-        if (IsLostConnectionError(pendingStatus.errorCode)) {
-            pendingStatus = Vorn::Status();
-        }
-    }
     connectionLock.Leave();
 
     acceptThread.WaitForCompletion();
@@ -137,12 +199,12 @@ void ThreadedWebSocketListener::Close() {
     for (WebSocketEvent& event : taken) {
         if (event.Connection != nullptr) {
             delete event.Connection;
+            ReleaseConnection();
         } else {
             EventSend(this, WebSocketEventName::Error(), &event);
         }
     }
     RaiseError(this, listenerStatus);
-    RaiseError(this, pendingStatus);
 }
 
 }  // namespace Mivra

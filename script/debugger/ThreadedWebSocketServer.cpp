@@ -5,8 +5,7 @@
 
 namespace Mivra {
 
-ThreadedWebSocketServer::ThreadedWebSocketServer(uint32_t maximumConnections)
-    : maximumConnections(maximumConnections) {
+ThreadedWebSocketServer::ThreadedWebSocketServer(uint32_t maximumConnections) : listener(maximumConnections) {
     ConnectMemberFunction(&listener, WebSocketEventName::AcceptedConnection(),
                           &ThreadedWebSocketServer::OnAcceptedConnection, this, TypeId<WebSocketEvent>());
     EventForward(&listener, WebSocketEventName::Error(), this);
@@ -33,6 +32,7 @@ void ThreadedWebSocketServer::Update() {
         *connections[index] = *connections.Back();
         connections.PopBack();
         delete connection;
+        listener.ReleaseConnection();
     }
 }
 
@@ -42,13 +42,9 @@ void ThreadedWebSocketServer::SendPacketToAll(const Vorn::String& data, WebSocke
     }
 }
 
+// The listener hands out no more connections than the server keeps.
 void ThreadedWebSocketServer::OnAcceptedConnection(WebSocketEvent* event) {
     ThreadedWebSocketConnection* connection = event->Connection;
-    if (connections.Size() >= maximumConnections) {
-        delete connection;
-        event->Connection = nullptr;
-        return;
-    }
     connections.PushBack(connection);
     EventSend(this, WebSocketEventName::AcceptedConnection(), event);
     EventForward(connection, WebSocketEventName::Error(), this);

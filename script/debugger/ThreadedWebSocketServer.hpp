@@ -16,7 +16,7 @@ class ThreadedWebSocketConnection;
 // on the thread that pumps it: "WebSocketAcceptedConnection" for each connection it keeps, and
 // "WebSocketReceivedData", "WebSocketError" and "WebSocketDisconnected" from its listener and
 // connections, each a WebSocketEvent. A client beyond the maximum is closed right after its
-// handshake. The owner opens the listener's socket and starts its accept thread.
+// handshake, by the listener. The owner opens the listener's socket and starts its accept thread.
 class ThreadedWebSocketServer : public EventHandler {
 public:
     explicit ThreadedWebSocketServer(uint32_t maximumConnections);
@@ -36,7 +36,6 @@ public:
 private:
     void OnAcceptedConnection(WebSocketEvent* event);
 
-    uint32_t maximumConnections;
     // Owned.
     Vorn::Array<ThreadedWebSocketConnection*> connections;
     ThreadedWebSocketListener listener;

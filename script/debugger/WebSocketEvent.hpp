@@ -27,6 +27,9 @@ public:
     Vorn::Status Status;
 };
 
+// What a queued event takes in memory, as the server's queues count it: its data and its record.
+inline uint64_t QueuedSize(const WebSocketEvent& event) { return uint64_t{event.Data.Size()} + sizeof(WebSocketEvent); }
+
 // The names the server's events are raised under.
 namespace WebSocketEventName {
 const Vorn::String& AcceptedConnection();

@@ -5,6 +5,7 @@ namespace Mivra {
 void WebSocketEventQueue::Append(const WebSocketEvent& event) {
     lock.Enter();
     events.PushBack(event);
+    queuedBytes.store(queuedBytes.load(std::memory_order_relaxed) + QueuedSize(event), std::memory_order_release);
     queued.store(true, std::memory_order_release);
     lock.Leave();
 }
@@ -17,6 +18,7 @@ void WebSocketEventQueue::TakeAll(Vorn::Array<WebSocketEvent>& taken) {
     }
     events.Clear();
     queued.store(false, std::memory_order_relaxed);
+    queuedBytes.store(0, std::memory_order_release);
     lock.Leave();
 }
 

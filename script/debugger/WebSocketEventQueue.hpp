@@ -17,12 +17,15 @@ public:
     // Moves every queued event, in order, to the end of taken and leaves the queue empty. An
     // event appended while it runs may wait for the next call.
     void TakeAll(Vorn::Array<WebSocketEvent>& taken);
+    // What the queued events take, each counted by QueuedSize.
+    uint64_t QueuedBytes() const { return queuedBytes.load(std::memory_order_acquire); }
 
 private:
     Vorn::CriticalSection lock;
     Vorn::Array<WebSocketEvent> events;
-    // Whether events holds anything; written under the lock.
+    // Whether events holds anything, and what they take; written under the lock.
     std::atomic<bool> queued{false};
+    std::atomic<uint64_t> queuedBytes{0};
 };
 
 }  // namespace Mivra

@@ -1,7 +1,6 @@
 #include "script/debugger/WebSocketHandshake.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@ namespace {
 
 constexpr char RequestLine[] = "GET / HTTP/1.1";
 constexpr char KeyHeaderName[] = "Sec-WebSocket-Key";
-constexpr char OriginHeaderName[] = "Origin";
+// In lower case: header names are compared without letter case.
+constexpr std::string_view OriginHeaderName = "origin";
 constexpr std::string_view LoopbackName = "localhost";
 constexpr std::string_view LoopbackIPv6 = "[::1]";
 constexpr int LoopbackFirstOctet = 127;
@@ -47,6 +47,14 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase) {
            });
 }
 
+// The text without the blanks and tabs at its ends.
+std::string_view TrimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // Four decimal octets separated by dots, the first 127.
 bool IsLoopbackAddress(std::string_view host) {
     for (int octet = 0; octet < 4; ++octet) {
@@ -69,37 +77,24 @@ bool IsLoopbackAddress(std::string_view host) {
 
 }  // namespace
 
-void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
-                                 uint32_t timeLimitMilliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMilliseconds);
-    WebSocketHandshake handshake(headers);
+bool WebSocketHandshake::Continue(Vorn::Status& status, Vorn::Socket& socket) {
     char received[ReadSize];
-    bool complete = false;
-    while (!complete) {
-        // A client that sends nothing more must not hold the accept thread for ever.
-        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || !socket.WaitToReceive(status, static_cast<uint32_t>(left))) {
-            if (!status.failed) {
-                Refuse(status, Vorn::String::Format("The client did not complete its request within %u ms",
-                                                    timeLimitMilliseconds));
-            }
-            return;
-        }
-        uint32_t count = socket.Receive(status, received, ReadSize);
-        if (status.failed) {
-            return;
-        }
-        if (count == 0) {
-            Refuse(status, Vorn::String("The client closed the connection before its request was complete"));
-            return;
-        }
-        complete = handshake.Consume(status, received, count);
-        if (status.failed) {
-            return;
-        }
+    uint32_t count = socket.Receive(status, received, ReadSize);
+    if (status.failed) {
+        return true;
     }
+    if (count == 0) {
+        Refuse(status, Vorn::String("The client closed the connection before its request was complete"));
+        return true;
+    }
+    if (!Consume(status, received, count)) {
+        return status.failed;
+    }
+    Answer(status, socket);
+    return true;
+}
 
+void WebSocketHandshake::Answer(Vorn::Status& status, Vorn::Socket& socket) {
     const WebSocketHeaders::PairType* key = headers.FindPair(Vorn::String(KeyHeaderName));
     if (key == nullptr) {
         Refuse(status, Vorn::String("We did not receive the 'Sec-WebSocket-Key' parameter, and therefore the "
@@ -109,10 +104,13 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
 
     // A web page in a browser on this machine could reach the server too; the browser names the
     // page's origin, which must then be this machine.
-    const WebSocketHeaders::PairType* origin = headers.FindPair(Vorn::String(OriginHeaderName));
-    if (origin != nullptr && !IsLoopbackOrigin(origin->value.All())) {
+    if (origins.Size() > 1) {
+        Refuse(status, Vorn::String("The client named more than one origin"));
+        return;
+    }
+    if (origins.Size() == 1 && !IsLoopbackOrigin(origins[0]->All())) {
         Refuse(status, Vorn::String::Concatenate(Vorn::StringRange("The client's origin is not this machine: "),
-                                                 origin->value.All()));
+                                                 origins[0]->All()));
         return;
     }
 
@@ -125,9 +123,11 @@ void WebSocketHandshake::Perform(Vorn::Status& status, Vorn::Socket& socket, Web
     socket.Send(status, reply, sizeof reply);
 }
 
+// Bytes beyond the limit are never looked at: a request must have ended within it.
 bool WebSocketHandshake::Consume(Vorn::Status& status, const char* bytes, uint32_t count) {
-    receivedSize += count;
-    const char* end = bytes + count;
+    const uint32_t taken = std::min(count, MaximumRequestSize - receivedSize);
+    receivedSize += taken;
+    const char* end = bytes + taken;
     const char* lineStart = bytes;
     for (const char* lineFeed = std::find(bytes, end, '\n'); lineFeed != end;
          lineFeed = std::find(lineStart, end, '\n')) {
@@ -149,7 +149,7 @@ bool WebSocketHandshake::Consume(Vorn::Status& status, const char* bytes, uint32
     }
 
     partialLine.InsertRange(partialLine.end(), lineStart, end);
-    if (receivedSize > MaximumRequestSize) {
+    if (receivedSize == MaximumRequestSize) {
         Refuse(status, Vorn::String::Format("The http header request is longer than %u bytes", MaximumRequestSize));
     }
     return false;
@@ -179,6 +179,10 @@ bool WebSocketHandshake::HandleLine(Vorn::Status& status, const char* begin, con
     const char* valueBegin = valueEnd - colon >= ValueOffset ? colon + ValueOffset : valueEnd;
     headers.Insert(Vorn::String(begin, static_cast<uint32_t>(colon - begin)),
                    Vorn::String(valueBegin, static_cast<uint32_t>(valueEnd - valueBegin)));
+    if (EqualsIgnoringCase(TrimBlanks(std::string_view(begin, colon - begin)), OriginHeaderName)) {
+        const std::string_view origin = TrimBlanks(std::string_view(colon + 1, valueEnd - colon - 1));
+        origins.PushBack(Vorn::String(origin.data(), static_cast<uint32_t>(origin.size())));
+    }
     return false;
 }
 

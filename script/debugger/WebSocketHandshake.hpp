@@ -13,25 +13,26 @@ namespace Mivra {
 // The header fields of a client's upgrade request, by their exact names.
 using WebSocketHeaders = Vorn::HashMap<Vorn::String, Vorn::String>;
 
-// The server's half of the upgrade handshake: reads a client's HTTP request line by line,
-// keeps its header fields, and answers with the accept value of the client's key. A request
-// the server cannot take is refused with a failed status of code 0.
+// The server's half of the upgrade handshake: reads a client's HTTP request line by line as it
+// arrives, keeps its header fields, and answers with the accept value of the client's key. A
+// request the server cannot take is refused with a failed status of code 0.
 class WebSocketHandshake {
 public:
     static constexpr uint32_t ReadSize = 4096;
-    // A request that has not ended after this many bytes is refused.
+    // A request whose header block has not ended within this many bytes is refused.
     static constexpr uint32_t MaximumRequestSize = 16384;
     // Base64 of a 20-byte digest: 28 characters, the last one "=". Not NUL-terminated.
     static constexpr uint32_t AcceptValueSize = 28;
 
     explicit WebSocketHandshake(WebSocketHeaders& headers) : headers(headers) {}
 
-    // Reads the request from socket into headers and sends the reply. A failed read or send
-    // fails the status with the socket's error. A request not complete within the time limit,
-    // or one whose "Origin" names another host than this machine, is refused; a client that
-    // sends no "Origin" (no web page) is not asked for one.
-    static void Perform(Vorn::Status& status, Vorn::Socket& socket, WebSocketHeaders& headers,
-                        uint32_t timeLimitMilliseconds);
+    // Reads what the client has sent of its request, once: call it when the socket has something
+    // to receive. Once the request is complete, checks it and sends the reply. Answers true when
+    // the handshake has ended, with the status failed when it did not succeed: a failed read or
+    // send fails it with the socket's error. A request whose "Origin" names another host than
+    // this machine, or that names more than one origin, is refused; a client that sends no
+    // "Origin" (no web page) is not asked for one.
+    bool Continue(Vorn::Status& status, Vorn::Socket& socket);
 
     // Takes the next received bytes of the request and handles the lines they complete.
     // Answers true once the header block has ended; bytes after it are dropped. A malformed
@@ -52,12 +53,18 @@ public:
 private:
     // Handles one line without its line feed; answers true when it ends the header block.
     bool HandleLine(Vorn::Status& status, const char* begin, const char* end);
+    // Checks the complete request and sends the reply.
+    void Answer(Vorn::Status& status, Vorn::Socket& socket);
 
     WebSocketHeaders& headers;
     // Received bytes of a line not yet complete.
     Vorn::Array<char> partialLine;
     uint32_t receivedSize = 0;
     bool requestLineRead = false;
+    // The value of every header line whose name is "Origin" in any letter case, whatever blanks
+    // precede its colon, without the blanks around it. The header map keeps one value per exact
+    // name, which would let a second "Origin" hide the first, or "origin" go unchecked.
+    Vorn::Array<Vorn::String> origins;
 };
 
 }  // namespace Mivra

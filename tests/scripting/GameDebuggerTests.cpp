@@ -3,18 +3,25 @@
 #include "common/GuideBlocks.hpp"
 #include "common/CommandOutput.hpp"
 #include "common/DebuggerPortLock.hpp"
+#include "engine/app/GameState.hpp"
+#include "engine/factory/FactoryAccess.hpp"
+#include "engine/levels/LevelFlow.hpp"
+#include "platform/window/WindowEvent.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "scripting/ScriptSystem.hpp"
 #include "support/Socket.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -140,6 +147,53 @@ Session PlayWhenThePortIsFree(const std::function<Session()>& play) {
     }
 }
 
+// What the game's process holds.
+struct ProcessFigures {
+    long residentKiB = 0;
+    long threads = 0;
+    long descriptors = 0;
+};
+
+ProcessFigures MeasureProcess() {
+    ProcessFigures figures;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name == "VmRSS:") {
+            fields >> figures.residentKiB;
+        } else if (name == "Threads:") {
+            fields >> figures.threads;
+        }
+    }
+    for (auto entry = std::filesystem::directory_iterator("/proc/self/fd"); entry != std::filesystem::directory_iterator(); ++entry) {
+        ++figures.descriptors;
+    }
+    return figures;
+}
+
+std::ostream& operator<<(std::ostream& stream, const ProcessFigures& figures) {
+    return stream << figures.residentKiB << " KiB resident, " << figures.threads << " threads, " << figures.descriptors << " descriptors";
+}
+
+// Lowers the process's limit of open descriptors for its lifetime.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(long limit) {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = static_cast<rlim_t>(limit);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
 bool ClientLibraryIsThere() { return std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()) == 0; }
 
 TEST(GameDebuggerTest, AClientOnTheLoopbackPortSeesEveryScriptResumesAnExceptionAndIsClosedWhenTheGameEnds) {
@@ -192,6 +246,69 @@ TEST(GameDebuggerTest, WithThePortTakenTheGameSaysWhyAndPlaysOnWithoutWaiting) {
     EXPECT_NE(output.err.find("stopped on frame 2\n"), std::string::npos) << output.err;
     EXPECT_EQ(output.err.find("waits for a debugger"), std::string::npos) << output.err;
     EXPECT_NE(output.out.find("Mivra Initialized\n"), std::string::npos) << output.out;
+}
+
+// While the game shows its menus no script runs, so nothing takes in what the debugger receives. A
+// client that floods the debugger then, and a hundred clients that connect meanwhile, leave the
+// game's memory, threads and descriptors bounded: the flood is held back, and the hundred are closed
+// at once. Under a descriptor limit that leaves room for the level's files but not for a descriptor
+// per client, the game then still enters its level.
+TEST(GameDebuggerTest, AFloodAndAHundredClientsDuringTheMenuLeaveTheGameBounded) {
+    // What the flooding client may take: the debugger holds back what it has not taken in beyond
+    // 16 MiB; the flood itself is 96 MiB.
+    constexpr long MemoryHeadroomKiB = 40 << 10;
+    // The flooding client's connection and its two threads, the test's own thread for the client,
+    // and a little to spare.
+    constexpr long ThreadHeadroom = 4;
+    constexpr long DescriptorHeadroom = 8;
+    // Room for the level's files and much to spare, but not for a descriptor per client.
+    constexpr long DescriptorLimitHeadroom = 64;
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    const std::filesystem::path& here = folder.Path();
+    const std::string command = ClientCommand("game_debugger_flood.py", " " + TestSupport::ShellQuoted(here.string()));
+    ProcessFigures before;
+    ProcessFigures flooded;
+    bool floodEnded = false;
+    bool enteredLevel = false;
+    const Session session = PlayWhenThePortIsFree([&] {
+        std::filesystem::remove(here / "flooded");
+        std::filesystem::remove(here / "measured");
+        Session played;
+        std::future<std::string> client;
+        std::optional<DescriptorLimit> limit;
+        const TestSupport::WorkingDirectory inFolder(here);
+        played.game = TestSupport::PlayHeadlessGame(MenuState, "Halcorn_Splash_Screen", [&](Engine&, int frame) {
+            if (frame == 1) {
+                before = MeasureProcess();
+                limit.emplace(before.descriptors + DescriptorLimitHeadroom);
+                client = std::async(std::launch::async, TestSupport::CommandOutput, command);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ClientTimeLimitSeconds);
+                while (!std::filesystem::exists(here / "flooded") && std::chrono::steady_clock::now() < deadline &&
+                       client.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+                }
+                floodEnded = std::filesystem::exists(here / "flooded");
+                flooded = MeasureProcess();
+                std::ofstream(here / "measured").close();
+                SetNextLevel(LevelChangeState, "Scripted");
+                return;
+            }
+            enteredLevel = GameState == GameplayState && FactoryAccess::Instance->FindObjectByName("Walker") != nullptr;
+            limit.reset();
+            Platform::PostQuitEvent();
+        });
+        played.client = client.get();
+        return played;
+    });
+
+    ASSERT_TRUE(floodEnded) << "the client did not end its flood and its hundred clients in time:\n" << session.client;
+    EXPECT_EQ(session.client, "flood held back\n100 clients closed\nclosed by the game\n");
+    EXPECT_LE(flooded.residentKiB, before.residentKiB + MemoryHeadroomKiB) << "before: " << before << "; flooded: " << flooded;
+    EXPECT_LE(flooded.threads, before.threads + ThreadHeadroom) << "before: " << before << "; flooded: " << flooded;
+    EXPECT_LE(flooded.descriptors, before.descriptors + DescriptorHeadroom) << "before: " << before << "; flooded: " << flooded;
+    EXPECT_TRUE(enteredLevel) << session.game.err;
+    EXPECT_TRUE(session.game.messages.empty()) << session.game.messages.front();
 }
 
 // The debugger session of the guide to scripting the game: its script plays in the guide's level,

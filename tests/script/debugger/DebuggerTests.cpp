@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -50,6 +51,20 @@ class Crate : Box
   var Lid : Box = new Box();
 }
 
+class Chain
+{
+  var Items : Array[Integer] = new Array[Integer]() [4, 5];
+  var Name : String = "chain";
+  var Fresh : Chain
+  {
+    get { return new Chain(); }
+  }
+  var Self : Chain
+  {
+    get { return this; }
+  }
+}
+
 class Program
 {
   [Static]
@@ -85,6 +100,21 @@ class Program
   }
 
   [Static]
+  function Add(left : Integer, right : Integer) : Integer
+  {
+    return left + right; // @add
+  }
+
+  [Static]
+  function Nested()
+  {
+    Program.Wait();
+    var sum = Program.Add(Program.Twice(1), 2); // @nested
+    Console.WriteLine(sum); // @after-nested
+    Console.WriteLine("end");
+  }
+
+  [Static]
   function Steps()
   {
     Program.Wait();
@@ -105,6 +135,7 @@ class Program
     var matrix = Real4x4();
     matrix.M33 = 5.0;
     var action : delegate () = Program.Wait;
+    var chain = new Chain();
     Program.Wait();
   }
 
@@ -330,6 +361,31 @@ TEST(DebuggerTest, StepsAcrossNativeFramesAndOutOfTheOutermostFrame) {
     EXPECT_EQ(host.output, "2\ndone\n");
 }
 
+// A call's frame is pushed before its arguments are evaluated, and only frames that have started
+// count for the depth of a step: a step over a line runs through every call its arguments make,
+// and a step out of the outermost script frame runs on.
+TEST(DebuggerTest, StepsCountOnlyTheFramesThatHaveStarted) {
+    DebuggerHost host(Source);
+    uint32_t hash = host.CodeHash();
+    EXPECT_TRUE(RunWithClient(host, "Nested", [&] {
+        DebuggerClient client(host.Port());
+        ASSERT_TRUE(client.Open());
+        client.SendMessage(Breakpoint(hash, LineOf("nested")));
+        Sync(client, hash);
+        host.Release();
+        EXPECT_EQ(StoppedAt(client.Await("SetExecutionPoint")), LineOf("nested"));
+        client.SendMessage(Breakpoint(hash, LineOf("nested"), "Remove"));
+        EXPECT_EQ(Continue(client, "StepIn"), LineOf("twice"));
+        EXPECT_EQ(Continue(client, "StepOut"), LineOf("nested"));
+        EXPECT_EQ(Continue(client, "StepOver"), LineOf("after-nested"));
+        client.SendMessage(Message("StepOut"));
+        EXPECT_EQ(TypeOf(client.NextMessage()), "ClearExecutionPoint");
+        EXPECT_EQ(MemberOf(client.NextMessage(), "Text"), "\"4\\n\"");
+        EXPECT_EQ(MemberOf(client.NextMessage(), "Text"), "\"end\\n\"");
+    }));
+    EXPECT_EQ(host.output, "4\nend\n");
+}
+
 // Queries read the live variables of the running script and the properties of their values,
 // own class first; a getter's exception becomes its text, and a property with empty text is
 // left out. A path through null, or through a getter that throws, gives nothing.
@@ -365,6 +421,31 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
         EXPECT_EQ(matrix[0], (Entry{"matrix", "[(0, 0, 0, 0), (0, 0, 0, 0), (0, 0, 0, 0), (0, 0, 0, 5)]", false}));
         EXPECT_EQ(matrix[19], (Entry{"M33", "5", false}));
         EXPECT_EQ(ValuesOf(query("action")).size(), 1u);
+        // A getter may give the object it is called on, or a value that only the value before it
+        // in the path holds: each value of the path lives until the reply is written.
+        std::vector<Entry> chain = ValuesOf(query("chain"));
+        ASSERT_EQ(chain.size(), 5u);
+        chain.erase(chain.begin());
+        for (const char* expression : {"chain.Self", "chain.Fresh.Self", "chain.Fresh.Self.Self"})
+            EXPECT_EQ(ValuesOf(query(expression)), chain) << expression;
+        const struct {
+            const char* expression;
+            const char* sameAs;
+        } ranges[] = {
+            {"chain.Items.All.All", "chain.Items.All"},
+            {"chain.Fresh.Self.Items.All.All", "chain.Items.All"},
+            {"chain.Fresh.Name.All.All", "chain.Name.All"},
+        };
+        // Compared as written: a string range's end reads as a NUL character.
+        const auto valuesText = [&](const std::string& expression) {
+            std::string reply = query(expression);
+            return reply.substr(std::min(reply.size(), reply.find("\"Values\"")));
+        };
+        for (const auto& range : ranges) {
+            std::string expected = valuesText(range.sameAs);
+            EXPECT_NE(expected.find("\"Property\""), std::string::npos) << range.sameAs;
+            EXPECT_EQ(valuesText(range.expression), expected) << range.expression;
+        }
     }));
 }
 

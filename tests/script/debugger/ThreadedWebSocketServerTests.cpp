@@ -91,18 +91,27 @@ TEST_F(ThreadedWebSocketServerTest, ExchangesTextFramesAnswersPingsAndEchoesTheC
     EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"hello server"});
 }
 
-TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedAfterItsHandshake) {
-    std::unique_ptr<WebSocketTestClient> first = ConnectClient();
+// Closed at once, also while nothing pumps the server and the connection it keeps has not even
+// been handed out yet.
+TEST_F(ThreadedWebSocketServerTest, AClientBeyondTheMaximumIsClosedRightAfterItsHandshake) {
+    WebSocketTestClient first(port);
+    EXPECT_EQ(first.Handshake(), SampleReply);
+    for (int i = 0; i < 3; ++i) {
+        WebSocketTestClient next(port);
+        EXPECT_EQ(next.Handshake(), SampleReply);
+        EXPECT_TRUE(next.WaitForEndOfStream()) << "client " << i << " beyond the maximum was not closed";
+    }
 
-    WebSocketTestClient second(port);
-    EXPECT_EQ(second.Handshake(), SampleReply);
-    EXPECT_TRUE(PumpDuring(server, [&] { return second.WaitForEndOfStream(); }));
-
-    first->SendFrame(1, "still here");
+    first.SendFrame(1, "still here");
     ASSERT_TRUE(PumpUntilCount(Received, 1));
     EXPECT_EQ(recorder.Count(Accepted), 1u);
     EXPECT_EQ(recorder.Count(Disconnected), 0u);
     EXPECT_EQ(recorder.ReceivedData(), std::vector<std::string>{"still here"});
+}
+
+// A request for the sample key with the header lines given.
+std::string RequestWith(const std::string& headers) {
+    return "GET / HTTP/1.1\r\n" + headers + "Sec-WebSocket-Key: " + WebSocketTestClient::SampleKey + "\r\n\r\n";
 }
 
 TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoesOn) {
@@ -115,6 +124,13 @@ TEST_F(ThreadedWebSocketServerTest, RefusedHandshakesRaiseNothingAndTheServerGoe
         // Pages on other sites, and pages without a site of their own, may not reach the debugger.
         "GET / HTTP/1.1\r\nOrigin: http://example.com\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
         "GET / HTTP/1.1\r\nOrigin: null\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+        // Header names are matched whatever their letter case and blanks before the colon, and a
+        // request may name one origin only.
+        RequestWith("origin: http://evil.example\r\n"),
+        RequestWith("ORIGIN: http://evil.example\r\n"),
+        RequestWith("Origin : http://evil.example\r\n"),
+        RequestWith("Origin: http://evil.example\r\nOrigin: http://localhost\r\n"),
+        RequestWith("Origin: http://localhost\r\norigin: http://localhost\r\n"),
         // Ends its side before the request is complete: a port scan, not a client.
         "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n",
     };
@@ -242,7 +258,7 @@ TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshake
     WebSocketTestClient silent(port);
     WebSocketTestClient halfway(port);
     halfway.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    // Served once each of the two before it has had its time, long before the client gives up.
+    // Served without waiting for the two before it, which are refused once their time is up.
     WebSocketTestClient next(port);
     EXPECT_EQ(next.Handshake(), SampleReply);
     EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == 1; }));
@@ -252,10 +268,47 @@ TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshake
         EXPECT_EQ(reply, "");
     }
     // A client on this machine that names its origin is served.
-    WebSocketTestClient local(port);
-    local.Send(std::string("GET / HTTP/1.1\r\nOrigin: http://localhost:8006\r\nSec-WebSocket-Key: ") +
-               WebSocketTestClient::SampleKey + "\r\n\r\n");
-    EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply);
+    for (const char* origin : {"Origin: http://localhost:8006\r\n", "oRiGiN :  http://127.0.0.1 \r\n"}) {
+        WebSocketTestClient local(port);
+        local.Send(RequestWith(origin));
+        EXPECT_EQ(local.ReceiveHandshakeReply(), SampleReply) << origin;
+    }
+}
+
+// Handshakes run side by side: clients that send their requests a byte at a time, each for
+// longer than the handshake's time limit, keep no client that sends its whole request waiting.
+TEST(ThreadedWebSocketServerHandshakeTest, SlowClientsKeepNoOtherClientWaiting) {
+    constexpr int SlowClients = 20;
+    constexpr auto ByteInterval = std::chrono::milliseconds(500);
+    ThreadedWebSocketServer server(1);
+    WebSocketEventRecorder recorder(server);
+    uint16_t port = StartListening(server);
+
+    std::vector<std::unique_ptr<WebSocketTestClient>> slow;
+    for (int i = 0; i < SlowClients; ++i) {
+        slow.push_back(std::make_unique<WebSocketTestClient>(port));
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        const std::string request = RequestWith("Host: 127.0.0.1\r\n");
+        for (size_t next = 0; next < request.size() && !stop; ++next) {
+            for (std::unique_ptr<WebSocketTestClient>& client : slow) {
+                client->Send(request.substr(next, 1));
+            }
+            const auto due = std::chrono::steady_clock::now() + ByteInterval;
+            while (!stop && std::chrono::steady_clock::now() < due) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+
+    // The reply must come within the client's read time limit.
+    WebSocketTestClient whole(port);
+    EXPECT_EQ(whole.Handshake(), SampleReply) << "the client was not served while slow clients sent their requests";
+    EXPECT_TRUE(PumpUntil(server, [&] { return recorder.Count(Accepted) == 1; }))
+        << "the server did not raise the client's acceptance";
+    stop = true;
+    trickle.join();
 }
 
 TEST(ThreadedWebSocketServerLifetimeTest, DestructionJoinsEveryThreadWhateverTheyAreDoing) {

@@ -101,6 +101,27 @@ TEST(WebSocketHandshakeTest, RefusesAMalformedRequestWithCodeZero) {
     }
 }
 
+// Whatever pieces it arrives in, a request whose header block ends within the limit is taken, and
+// one that needs a byte more is refused.
+TEST(WebSocketHandshakeTest, ARequestMayTakeTheLimitExactly) {
+    constexpr size_t Limit = WebSocketHandshake::MaximumRequestSize;
+    const auto requestOfSize = [](size_t size) {
+        const std::string head = "GET / HTTP/1.1\r\nX-Padding: ";
+        const std::string end = "\r\n\r\n";
+        return head + std::string(size - head.size() - end.size(), 'a') + end;
+    };
+    for (size_t pieceSize : {size_t(4096), size_t(1), size_t(3000), Limit + 4096}) {
+        for (size_t size : {Limit - 1, Limit, Limit + 1, Limit + 4096}) {
+            WebSocketHeaders headers;
+            Vorn::Status status;
+            const bool taken = ConsumeRequest(headers, status, requestOfSize(size), pieceSize);
+            EXPECT_EQ(taken, size <= Limit) << size << " bytes in pieces of " << pieceSize;
+            EXPECT_EQ(TextOf(status.message), size <= Limit ? "" : "The http header request is longer than 16384 bytes")
+                << size << " bytes in pieces of " << pieceSize;
+        }
+    }
+}
+
 TEST(WebSocketHandshakeTest, AnOriginIsThisMachineOnlyWhenItsHostIsALoopbackName) {
     const struct {
         const char* origin;
