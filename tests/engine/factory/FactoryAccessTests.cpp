@@ -4,6 +4,7 @@
 #include "engine/factory/FactoryManager.hpp"
 #include "engine/app/GameState.hpp"
 #include "engine/levels/LevelFlow.hpp"
+#include "engine/objects/EntityRef.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "support/String.hpp"
 
@@ -68,6 +69,19 @@ TEST_F(FactoryAccessTest, ADestroyedObjectLeavesTheGrabTargets) {
 
     EXPECT_EQ(factory.GetGrabTargets(), std::vector<IEntity*>{nullptr});
     EXPECT_EQ(access.ClaimNearestGrabTarget(0.0f, 0.0f, 0.0f), nullptr);
+}
+
+TEST_F(FactoryAccessTest, AHeldObjectOfAnUnloadedLevelStaysGoneWhenANewObjectTakesItsIdAndMemory) {
+    IEntity* old = AddObject("old", {});
+    const EntityRef held(old);
+    ASSERT_EQ(held.Get(), old);
+
+    factory.UnloadLevel();
+    // Ids start again from 0 after an unload, and the pool hands out the block just freed.
+    IEntity* successor = AddObject("successor", {});
+    ASSERT_EQ(successor->GetId(), 0);
+    EXPECT_EQ(held.Get(), nullptr);
+    EXPECT_EQ(EntityRef(successor).Get(), successor);
 }
 
 TEST_F(FactoryAccessTest, GameObjectsShowTheirSpriteInTheirPackedColour) {
