@@ -1,6 +1,7 @@
 #include "ScriptGame.hpp"
 
 #include "engine/app/Engine.hpp"
+#include "engine/app/GameState.hpp"
 #include "engine/factory/FactoryAccess.hpp"
 #include "engine/factory/FactoryManager.hpp"
 #include "engine/objects/ComponentType.hpp"
@@ -703,6 +704,47 @@ TEST(GameScriptTest, TheGamesCameraScriptFollowsATargetToItsWorldPlaceWithinTheL
         EXPECT_NEAR(camera.x, test.expectedX(target.x, halfWidth), 0.01f);
         EXPECT_NEAR(camera.y, test.expectedY(target.y), 0.01f);
         EXPECT_NEAR(view.y, camera.y, 0.05f);
+        EXPECT_EQ(output.err, "");
+    }
+}
+
+// Once the last target of the game's camera script is gone, nothing is left for a player to steer:
+// two seconds later the script starts the level again, as the pause menu's Restart does (the
+// level ends after that frame). A level whose view has had no target yet, or that gets a new one
+// within the wait, goes on.
+TEST(GameScriptTest, TheGamesCameraScriptRestartsTheLevelTwoSecondsAfterItsLastTargetIsGone) {
+    struct Case {
+        const char* name;
+        int addFrame;     // the frame whose end adds the beacon as the target; 0 for none
+        int removeFrame;  // the frame whose end removes it; 0 for never
+        int readdFrame;   // the frame whose end adds it again; 0 for never
+        int restartFrame;  // the first frame that ends in a level change; 0 for none
+    };
+    const Case cases[] = {
+        // 120 frames of 1/60 s add up to a little less than 2 s in single precision.
+        {"the target is lost", 1, 10, 0, 131},
+        {"the target is lost and found again", 1, 10, 130, 0},
+        {"no target yet", 0, 0, 0, 0},
+    };
+    constexpr int Frames = 200;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const GameFolder folder;
+        UseCameraLevel(folder, TestSupport::ReadFile("Assets/Scripts/CameraScript.mv"));
+        int restartFrame = 0;
+        const ScriptTest::Output output = RunGame(folder, Frames, [&](Engine& engine, int frame) {
+            IEntity* beacon = engine.factory->FindObjectByName("Beacon");
+            if (frame == test.addFrame || frame == test.readdFrame) {
+                engine.factory->CameraAddTarget(beacon);
+            } else if (frame == test.removeFrame) {
+                engine.factory->CameraRemoveTarget(beacon);
+            }
+            if (GameState == LevelChangeState && restartFrame == 0) {
+                restartFrame = frame;
+            }
+        });
+
+        EXPECT_EQ(restartFrame, test.restartFrame);
         EXPECT_EQ(output.err, "");
     }
 }

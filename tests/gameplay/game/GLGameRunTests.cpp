@@ -1,4 +1,5 @@
 #include "GameRunSupport.hpp"
+#include "LevelRestartRuns.hpp"
 
 #include "common/GLScreenshot.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
@@ -18,6 +19,62 @@ using TestSupport::Screenshot;
 
 // The brown of dirt tiles.
 bool IsDirt(const uint8_t* rgba) { return rgba[0] > 100 && rgba[0] < 160 && rgba[1] > 65 && rgba[1] < 110 && rgba[2] > 30 && rgba[2] < 80; }
+
+// The red that the runner of pad 0 takes on once its head has docked, which no scenery of the
+// levels shows (the hazard's spikes are a yellower red).
+bool IsRunnerRed(const uint8_t* rgba) { return rgba[0] > 180 && rgba[1] < 80 && rgba[2] >= 60 && rgba[2] < 110; }
+
+// Each way of losing the runner, played through OpenGL in the 800 x 600 window: the picture when
+// nothing is left to steer, and on the level's last frame, shows no runner; a second after the
+// level has started again from its last checkpoint, the runner stands in the picture in its
+// red. With QUORRIN_SCREENSHOTS naming a folder, the three pictures of each are kept there as
+// "restart-<death>-lost.png", "-stranded.png" and "-restarted.png".
+// It runs before the recorded run below: under Xvfb a window opened after that run's loses and
+// regains the focus at once, which the game takes for the player leaving and coming back, and it
+// opens its pause menu.
+TEST(GLGameRunTest, AfterTheRunnerIsLostThePictureShowsTheLevelStartingAgain) {
+    for (const LevelRestartRuns::Death& death : LevelRestartRuns::Deaths) {
+        SCOPED_TRACE(death.name);
+        bool drawn = false;
+        bool steered = false;
+        size_t framesAgain = 0;
+        std::map<std::string, Screenshot> shots;
+        const GameRun::Result run = LevelRestartRuns::Play(death, [&](Engine& engine, const GameRun::Frame& frame) {
+            drawn = dynamic_cast<Platform::RecordingDevice*>(engine.graphics->GetDevice()) == nullptr;
+            if (!drawn) {
+                return;
+            }
+            if (frame.levelsStarted == 1 && frame.playerCanGoOn) {
+                steered = true;
+                shots.erase("lost");
+            } else if (frame.levelsStarted == 1 && steered && shots.count("lost") == 0) {
+                shots["lost"] = Screenshot::Take(engine.width, engine.height);
+            }
+            if (frame.levelsStarted == 1 && GameState == LevelChangeState) {
+                shots["stranded"] = Screenshot::Take(engine.width, engine.height);
+            }
+            if (frame.levelsStarted == 2 && ++framesAgain == LevelRestartRuns::FramesAfterRestart) {
+                shots["restarted"] = Screenshot::Take(engine.width, engine.height);
+            }
+        });
+        if (!drawn) {
+            GTEST_SKIP() << "no display";
+        }
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        if (const char* folder = std::getenv("QUORRIN_SCREENSHOTS")) {
+            std::filesystem::create_directories(folder);
+            for (const auto& [moment, shot] : shots) {
+                const std::string name = std::string("restart-") + death.shortName + "-" + moment + ".png";
+                EXPECT_TRUE(shot.Save((std::filesystem::path(folder) / name).string()));
+            }
+        }
+        ASSERT_EQ(shots.size(), 3u);
+        const auto runnerRed = [](const Screenshot& shot) { return shot.Count(0, 0, shot.width, shot.height, &IsRunnerRed); };
+        EXPECT_EQ(runnerRed(shots["lost"]), 0);
+        EXPECT_EQ(runnerRed(shots["stranded"]), 0);
+        EXPECT_GT(runnerRed(shots["restarted"]), 30);
+    }
+}
 
 // The recorded run through the levels, drawn through OpenGL in an 800 x 600 window under a real
 // display (Xvfb in the OpenGL test run), pictures the last frame of each gameplay level. The last

@@ -10,9 +10,12 @@
 #include "engine/levels/LevelFlow.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
+#include "gameplay/components/HeadController.hpp"
 #include "gameplay/components/LaserBeam.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/components/wall/WallComp.hpp"
+#include "platform/input/ScriptedInputSource.hpp"
+#include "platform/os/Random.hpp"
 #include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
@@ -29,12 +32,17 @@ namespace GameRun {
 struct Frame {
     int number = 0;  // counted from the game's start
     std::string level;
+    size_t levelsStarted = 0;  // in the run so far, this frame's level included
     Vec3 view;                 // the main camera's position
     Vec3 runner;               // "MainPlayer", the runner's first body
     bool runnerHasControl = false;
     bool waitingBodyHasControl = false;  // "WaitingBody", which the thrown head docks onto
     bool headThrown = false;   // "Head" flies on its own
     Vec3 head;
+    bool runnerThere = false;  // "MainPlayer" has not burst
+    bool headThere = false;    // "Head" has not fallen out of the level
+    bool headTaken = false;    // a claw holds "Head"
+    bool playerCanGoOn = false;
     bool debrisStands = false;  // "Debris" is still there
     bool shotFlying = false;    // a laser shot is in flight
     Vec3 nearestShot;           // the flying shot nearest to the debris block
@@ -60,12 +68,51 @@ inline bool HasControl(IEntity* body) {
     return player != nullptr && player->hasControl;
 }
 
+// The player has something left to steer: a body with its head, or a head on its own, that no
+// claw holds.
+inline bool PlayerCanGoOn(FactoryManager& factory) {
+    for (IEntity* object : factory.GetObjects()) {
+        if (object == nullptr || object->grabClaimed) {
+            continue;
+        }
+        if (HasControl(object)) {
+            return true;
+        }
+        auto* head = static_cast<HeadController*>(object->GetComponent(ComponentType::HeadController));
+        if (head != nullptr && head->GetState() != HeadController::Docked && head->GetState() != HeadController::InTube) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Follows the levels of a run at the end of each frame: a level has started on the first frame
+// after a level change that does not change the level again.
+struct LevelTracker {
+    std::vector<std::string>& started;
+    bool changing = true;
+
+    void FrameEnded() {
+        if (changing && GameState != LevelChangeState) {
+            started.push_back(NextLevelName);
+        }
+        changing = GameState == LevelChangeState;
+    }
+
+    // The level that the frame played.
+    const std::string& Level() const { return started.empty() ? NextLevelName : started.back(); }
+
+    // The frame played a gameplay level, or ended one.
+    bool InGameplay() const { return GameState == GameplayState || (changing && StateOfLevel(Level()) == GameplayState); }
+};
+
 // The gameplay facts of the frame.
-inline Frame Observe(Engine& engine, int number, const std::string& level) {
+inline Frame Observe(Engine& engine, int number, const LevelTracker& levels) {
     FactoryManager& factory = *engine.factory;
     Frame frame;
     frame.number = number;
-    frame.level = level;
+    frame.level = levels.Level();
+    frame.levelsStarted = levels.started.size();
     frame.view = engine.graphics->GetMainCamera()->GetPosition();
     IEntity* runner = factory.FindObjectByName("MainPlayer");
     frame.runner = TranslationOf(runner);
@@ -74,6 +121,10 @@ inline Frame Observe(Engine& engine, int number, const std::string& level) {
     IEntity* head = factory.FindObjectByName("Head");
     frame.head = TranslationOf(head);
     frame.headThrown = head != nullptr && !frame.runnerHasControl && !frame.waitingBodyHasControl;
+    frame.runnerThere = runner != nullptr;
+    frame.headThere = head != nullptr;
+    frame.headTaken = head != nullptr && head->grabClaimed;
+    frame.playerCanGoOn = PlayerCanGoOn(factory);
     IEntity* debris = factory.FindObjectByName("Debris");
     frame.debrisStands = debris != nullptr;
     const Vec3 debrisPlace = TranslationOf(debris);
@@ -122,16 +173,13 @@ inline Result PlayAllLevels(const std::function<void(Engine&, const std::string&
 
     Result result;
     int creditsFrames = 0;
-    bool changing = true;
+    LevelTracker levels{result.levelsStarted};
     TestSupport::GameOutput output = TestSupport::PlayHeadlessGame(MenuState, "Level_1", [&](Engine& engine, int frame) {
-        if (changing && GameState != LevelChangeState) {
-            result.levelsStarted.push_back(NextLevelName);
-        }
-        const std::string& level = result.levelsStarted.empty() ? NextLevelName : result.levelsStarted.back();
-        changing = GameState == LevelChangeState;
-        if (GameState == GameplayState || (changing && StateOfLevel(level) == GameplayState)) {
-            result.frames.push_back(Observe(engine, frame, level));
-            if (changing && onLastGameplayFrame) {
+        levels.FrameEnded();
+        const std::string& level = levels.Level();
+        if (levels.InGameplay()) {
+            result.frames.push_back(Observe(engine, frame, levels));
+            if (levels.changing && onLastGameplayFrame) {
                 onLastGameplayFrame(engine, level);
             }
         }
@@ -140,6 +188,59 @@ inline Result PlayAllLevels(const std::function<void(Engine&, const std::string&
             Platform::PostQuitEvent();
         }
         if (frame == FrameLimit) {
+            Platform::PostQuitEvent();
+        }
+    });
+    result.messages = std::move(output.messages);
+    result.out = std::move(output.out);
+    result.err = std::move(output.err);
+    return result;
+}
+
+// A key held on the keyboard from frame `from` to frame `to`, both included, counted from the
+// game's start.
+struct HeldKey {
+    int key;
+    int from;
+    int to;
+};
+
+// The game over a copy of the repository's assets, headless or in a window, from the gameplay
+// level given on, with the keys held as a player holds them. The run ends after the frame limit,
+// or once `done` says so of the run so far; onFrame sees the game at the end of each gameplay
+// frame, with what the frame showed.
+inline Result PlayWithKeys(const std::string& firstLevel, const std::vector<HeldKey>& keys, int frameLimit,
+                           const std::function<bool(const Result&)>& done,
+                           const std::function<void(Engine&, const Frame&)>& onFrame = {}) {
+    namespace fs = std::filesystem;
+    TestSupport::ScratchFolder folder("keyboard-run");
+    fs::copy(fs::absolute("Assets"), folder.Path() / "Assets", fs::copy_options::recursive);
+    TestSupport::WorkingDirectory inFolder(folder.Path());
+    Platform::ScriptedInputSource keyboard;
+    // The claws aim with the random generator: seeded, the run plays the same each time.
+    constexpr unsigned int RandomSeed = 1;
+    Platform::srand(RandomSeed);
+
+    Result result;
+    LevelTracker levels{result.levelsStarted};
+    TestSupport::GameOutput output = TestSupport::PlayHeadlessGame(MenuState, firstLevel, [&](Engine& engine, int frame) {
+        // Held from the next frame's input update on.
+        for (const HeldKey& held : keys) {
+            keyboard.SetKeyDown(held.key, false);
+        }
+        for (const HeldKey& held : keys) {
+            if (frame + 1 >= held.from && frame + 1 <= held.to) {
+                keyboard.SetKeyDown(held.key, true);
+            }
+        }
+        levels.FrameEnded();
+        if (levels.InGameplay()) {
+            result.frames.push_back(Observe(engine, frame, levels));
+            if (onFrame) {
+                onFrame(engine, result.frames.back());
+            }
+        }
+        if (frame == frameLimit || done(result)) {
             Platform::PostQuitEvent();
         }
     });

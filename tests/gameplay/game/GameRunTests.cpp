@@ -20,7 +20,7 @@ struct LevelEdges {
     float left;
     float right;
 };
-constexpr LevelEdges Edges[] = {{"Level_1", -1.0f, 299.0f}, {"Level_2", -1.0f, 223.0f}};
+constexpr LevelEdges Edges[] = {{"Level_1", -1.0f, 327.0f}, {"Level_2", -1.0f, 223.0f}};
 
 std::vector<Frame> FramesOf(const GameRun::Result& run, const std::string& level) {
     std::vector<Frame> frames;
