@@ -68,8 +68,10 @@ TEST(HeldObjectLossTest, TheWallGoesOnWithoutADestroyedImage) {
 TEST(HeldObjectLossTest, ARunnerWhoseDockedHeadIsDestroyedRunsOn) {
     const ObjectKiller::KillerFolder folder("Level_1", "Head", 3);
     std::vector<GameRun::Frame> frames;
+    std::vector<std::string> levelsStarted{"Level_1"};
+    const GameRun::LevelTracker levels{levelsStarted, false};
     const TestSupport::GameOutput output = ObjectKiller::PlayLevel(folder.Folder(), "Level_1", Frames, [&](Engine& engine, int frame) {
-        frames.push_back(GameRun::Observe(engine, frame, "Level_1"));
+        frames.push_back(GameRun::Observe(engine, frame, levels));
     });
     EXPECT_NE(output.out.find(ObjectKiller::Struck("Head", true)), std::string::npos) << output.out;
     EXPECT_EQ(output.err, "");
