@@ -3,11 +3,28 @@
 #include <utility>
 
 void EntityActionSlot::Own(std::unique_ptr<EntityActions> sequence) {
+    if (closed) {
+        return;
+    }
     current = sequence.get();
     owned.push_back(std::move(sequence));
 }
 
+void EntityActionSlot::Use(EntityActions* sequence) {
+    if (!closed) {
+        current = sequence;
+    }
+}
+
+void EntityActionSlot::Close() {
+    closed = true;
+    current = nullptr;
+}
+
 void EntityActionSlot::Release() {
     current = nullptr;
-    owned.clear();
+    // Taken out first: deleting a sequence releases what its steps hold, which may run script
+    // destructors that reach this slot.
+    std::vector<std::unique_ptr<EntityActions>> released;
+    released.swap(owned);
 }

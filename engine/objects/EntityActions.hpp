@@ -33,14 +33,20 @@ public:
     EntityActions& operator*() const { return *get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-    // The new sequence becomes the object's own and the one it advances.
+    // The new sequence becomes the object's own and the one it advances; once the slot is closed
+    // it is deleted instead.
     void Own(std::unique_ptr<EntityActions> sequence);
     // The object advances the sequence, which it does not own, from now on; null stops it.
-    void Use(EntityActions* sequence) { current = sequence; }
+    // Nothing once the slot is closed.
+    void Use(EntityActions* sequence);
+    // The object is going: nothing is advanced, and no sequence is taken from now on. The owned
+    // sequences stay until Release.
+    void Close();
     // Deletes the owned sequences; nothing is advanced afterwards.
     void Release();
 
 private:
     std::vector<std::unique_ptr<EntityActions>> owned;
     Mivra::LiveReference<EntityActions> current;
+    bool closed = false;
 };

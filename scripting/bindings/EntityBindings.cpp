@@ -118,7 +118,11 @@ ScriptObject<MArray> GetAllChildren(IEntity* entity) {
 
 ActionSequence* GetActions(IEntity* entity) { return static_cast<ActionSequence*>(entity->Actions.get()); }
 // The object advances the sequence from now on without owning it.
-void SetActions(IEntity* entity, ActionSequence* sequence) { entity->Actions.Use(sequence); }
+void SetActions(IEntity* entity, ActionSequence* sequence) {
+    if (!entity->RefusesWhileDestroyed("Actions")) {
+        entity->Actions.Use(sequence);
+    }
+}
 
 // The component shortcuts take null or a component of the object itself, so that no shortcut
 // outlives its component: an object's components go with it, and a script's own components
