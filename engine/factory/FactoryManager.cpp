@@ -159,7 +159,11 @@ void FactoryManager::Update(float dt) {
     levelSoundEmitter->Update(dt);
 }
 
-void FactoryManager::Shutdown() { UnloadLevel(); }
+void FactoryManager::Shutdown() {
+    // The last unload: an object that a script destructor made now would outlive it.
+    CloseEntityPool();
+    UnloadLevel();
+}
 
 void FactoryManager::AddObject(IEntity* object) {
     object->SetId(GetObjectCount());

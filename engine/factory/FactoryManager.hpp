@@ -48,6 +48,8 @@ public:
     // the first that fails. Runs when a level starts.
     bool Initialize() override;
     void Update(float dt) override;
+    // The game ends: closes the entity pool, so that no object is made from now on, and unloads
+    // the level.
     void Shutdown() override;
 
     // Lists the object and makes its id its index in the list: an id given at construction is

@@ -34,6 +34,10 @@ TEST(DyingObjectBindingsTest, NoComponentOrEmitterIsMadeForADyingObjectAndObject
     PlayDyingObjectProgram("DyingObjectComponents");
 }
 
+TEST(DyingObjectBindingsTest, NoObjectIsMadeWhileTheGameShutsDownSoNoneOutlivesTheLastUnload) {
+    PlayDyingObjectProgram("DyingObjectHeirs");
+}
+
 TEST(DyingObjectBindingsTest, ALevelAskedForWhileTheGameQuitsLeavesTheQuitStanding) {
     // A destructor that can undo the quit does so at the end of every level: past this many frames
     // the test renames the object whose destructor asks, so that the game ends all the same and
