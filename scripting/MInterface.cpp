@@ -11,6 +11,7 @@
 #include "engine/objects/IComponent.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelFlow.hpp"
+#include "engine/messages/DebugText.hpp"
 #include "gameplay/components/JoinedPlayers.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
@@ -72,7 +73,11 @@ IEntity* CreateEntryObject(FactoryManager& factory, const DataNode& entry) {
 // table: its release hook runs when the object goes, so that nothing it registered (a listener,
 // a collider) keeps working for a gone object. An emitter is the exception: it follows its object
 // in the factory's emitter list, which destroys it with the object.
+// None is made for an object being destroyed: it would outlive its object.
 IComponent* MakeComponent(const std::string& name, IEntity* owner, bool initialise) {
+    if (owner != nullptr && owner->RefusesWhileDestroyed(initialise ? "ConstructComponent" : "ConstructUninitializedComponent")) {
+        return nullptr;
+    }
     FactoryManager* factory = GetFactoryManager();
     ComponentCreator* creator = factory != nullptr && owner != nullptr ? factory->FindCreator(name) : nullptr;
     IComponent* component = creator != nullptr ? creator->Create(owner) : nullptr;
@@ -128,6 +133,11 @@ ScriptObject<MArray> MInterface::LoadLevelAdditive(const std::string& name) {
     ScriptObject<MArray> result{state->AllocateDefaultConstructedHeapObject(Mivra::TypeId<MArray>(), report, 0)};
     auto* list = static_cast<MArray*>(result.Object.Dereference());
     FactoryManager* factory = GetFactoryManager();
+    if (factory != nullptr && factory->IsUnloading()) {
+        // The objects would join no level: the one they were meant for is going.
+        SendDebugText(("LoadLevelAdditive(\"" + name + "\") refused: the level is being unloaded.").c_str());
+        return result;
+    }
     DataFileReader reader;
     if (list == nullptr || factory == nullptr || FactoryAccess::Instance == nullptr || !reader.Open(name)) {
         return result;

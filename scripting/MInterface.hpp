@@ -45,7 +45,8 @@ public:
     static void SetSceneShader(const std::string&) {}
     // The objects of the ".data" file name of "Assets/DataFiles/", added to the running level
     // with their components and script components and initialised, in file order. A file that
-    // cannot be read, and entries without a name, add nothing.
+    // cannot be read, and entries without a name, add nothing; nothing is added while the level
+    // is being unloaded.
     static ScriptObject<MArray> LoadLevelAdditive(const std::string& name);
     // The first live object of that name ("camera" gives the camera object); null, after a
     // line on standard output, when there is none.
@@ -54,7 +55,8 @@ public:
     static MArray* GetPlayers();
     static void SetPlayers(MArray* players);
     // A new component of the named component creator for owner, initialised or not; it does
-    // not enter the owner's component table. Null for an unknown name or a null owner.
+    // not enter the owner's component table. Null for an unknown name, a null owner or an owner
+    // being destroyed.
     static IComponent* ConstructComponent(const std::string& name, IEntity* owner);
     static IComponent* ConstructUninitializedComponent(const std::string& name, IEntity* owner);
     // The controller number of the object's player component; -1 when it has none.

@@ -9,6 +9,7 @@
 #include "script/types/Field.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "scripting/EngineCall.hpp"
+#include "scripting/ScriptComponents.hpp"
 #include "scripting/ScriptSystem.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
@@ -103,6 +104,13 @@ void WriteValue(Call& call, const DataNode& node) {
 MivraComponent::MivraComponent() : IComponent(ComponentType::MivraComponent, nullptr, "", true) { ownedByScript = true; }
 
 Mivra::BoundType* MivraComponent::GetDerivedType() const { return Mivra::TypeId<MivraComponent>(); }
+
+void MivraComponent::Destroy() {
+    // A copy: the deletion ends this part, Self included.
+    Mivra::Handle self = Self;
+    ScriptComponents::CallDestroy(self);
+    self.Delete();
+}
 
 void MivraComponent::Serialize(DynamicElement*, DataNode* node) {
     Mivra::ExecutableState* state = ScriptSystem::Instance != nullptr ? ScriptSystem::Instance->GetState() : nullptr;

@@ -24,12 +24,20 @@ public:
     // standard output and leaves the field as it was. The element is not used.
     void Serialize(DynamicElement* element, DataNode* node) override;
 
+    // Runs the script class's "Destroy"(), when it has one, then deletes the object through its
+    // own handle: the script destructors and this part's destructor run, and the script heap
+    // frees the memory. An object that a script made with "new" has no own handle: it stays, and
+    // so does a class's "Destroy" uncalled.
+    void Destroy() override;
+
     // The owner as scripts see it: null once the owner is gone.
     IEntity* GetScriptOwner() const { return scriptOwner.Get(); }
-    void SetOwner(IEntity* owner) {
+    virtual void SetOwner(IEntity* owner) {
         IComponent::SetOwner(owner);
         scriptOwner = owner;
     }
+    // A hook without arguments for the classes built on this one; nothing happens here.
+    virtual void Hook() {}
 
     // The object's own handle, by which the engine calls it; null for an object that a script
     // made with "new", which the engine does not call. The engine allocates its objects so that

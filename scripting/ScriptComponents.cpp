@@ -89,6 +89,10 @@ void CallInitialize(const Mivra::Handle& component) {
     CallOn(FindProcedure(component, "Initialize", {}), component, [](Mivra::Call&) {});
 }
 
+void CallDestroy(const Mivra::Handle& component) {
+    CallOn(FindProcedure(component, "Destroy", {}), component, [](Mivra::Call&) {});
+}
+
 Mivra::Function* FindUpdate(const Mivra::Handle& component) {
     return FindProcedure(component, "Update", {Mivra::Core::GetInstance().RealType});
 }

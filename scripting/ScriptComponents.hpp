@@ -24,11 +24,12 @@ namespace ScriptComponents {
 // or the object could not be made (its constructor raised, or the heap is full).
 Mivra::Handle New(const std::string& className);
 
-// "Serialize"(DynamicElement, DataNode), "Create"(IEntity) and "Initialize"(), each found on the
-// component's class or its bases; nothing when the class has no such function.
+// "Serialize"(DynamicElement, DataNode), "Create"(IEntity), "Initialize"() and "Destroy"(), each
+// found on the component's class or its bases; nothing when the class has no such function.
 void CallSerialize(const Mivra::Handle& component, DynamicElement* properties, DataNode* node);
 void CallCreate(const Mivra::Handle& component, IEntity* owner);
 void CallInitialize(const Mivra::Handle& component);
+void CallDestroy(const Mivra::Handle& component);
 
 // The class's "Update"(Real), or null when it has none.
 Mivra::Function* FindUpdate(const Mivra::Handle& component);

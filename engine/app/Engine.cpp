@@ -149,7 +149,13 @@ void Engine::MainLoop() {
         while (GameState != LevelChangeState && GameState != QuitState) {
             RunPass();
         }
+        // Script destructors that run while the level is torn down may ask for a level: a quit
+        // asked for before stands.
+        const bool quitting = GameState == QuitState;
         EndLevel();
+        if (quitting) {
+            GameState = QuitState;
+        }
     } while (GameState != QuitState);
 }
 

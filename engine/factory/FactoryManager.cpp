@@ -23,6 +23,8 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,7 +159,11 @@ void FactoryManager::Update(float dt) {
     levelSoundEmitter->Update(dt);
 }
 
-void FactoryManager::Shutdown() { UnloadLevel(); }
+void FactoryManager::Shutdown() {
+    // The last unload: an object that a script destructor made now would outlive it.
+    CloseEntityPool();
+    UnloadLevel();
+}
 
 void FactoryManager::AddObject(IEntity* object) {
     object->SetId(GetObjectCount());
@@ -167,6 +173,10 @@ void FactoryManager::AddObject(IEntity* object) {
     if (object->Name == CameraObjectName) {
         cameraObject = object;
     }
+}
+
+bool FactoryManager::IsListed(const IEntity* object) const {
+    return object != nullptr && std::find(objects.begin(), objects.end(), object) != objects.end();
 }
 
 IEntity* FactoryManager::FindObjectByName(const std::string& name) {
@@ -389,19 +399,28 @@ void FactoryManager::UnloadLevel() {
 
     // The objects go first and take the emitters that follow them along, so that an emitter in
     // an object's component table is destroyed once. Objects made while the level's objects are
-    // destroyed are not part of this unload.
+    // destroyed are not part of this unload, and neither are the emitters that follow them or
+    // sit in their tables.
+    unloading = true;
     const size_t levelObjectCount = objects.size();
     for (size_t id = 0; id < levelObjectCount; ++id) {
         if (objects[id] != nullptr) {
             DestroyObject(static_cast<int>(id));
         }
     }
-    for (ParticleEmitter* emitter : particleEmitters) {
-        if (emitter != nullptr) {
+    unloading = false;
+    std::vector<ParticleEmitter*> kept;
+    for (ParticleEmitter* emitter : std::exchange(particleEmitters, {})) {
+        if (emitter == nullptr) {
+            continue;
+        }
+        if (IsListed(emitter->GetOwner())) {
+            kept.push_back(emitter);
+        } else {
             DestroyParticleEmitter(emitter);
         }
     }
-    particleEmitters.clear();
+    particleEmitters = std::move(kept);
     if (FactoryAccess::Instance != nullptr) {
         FactoryAccess::Instance->FreeUntakenSprites();
     }
@@ -502,6 +521,9 @@ void FactoryManager::AddPlacedSprites(LevelObject& level, DynamicElement& placed
 }
 
 ParticleEmitter* FactoryManager::CreateParticleEmitter(const std::string& templateName, IEntity* owner, Vec3 position) {
+    if (owner != nullptr && owner->RefusesWhileDestroyed("CreateParticleEmitter")) {
+        return nullptr;
+    }
     const ParticleEmitter* source = assetRegistry.GetEmitterTemplate(templateName);
     void* block = source != nullptr ? AllocateFromPool(ComponentType::ParticleEmitter) : nullptr;
     if (block == nullptr) {

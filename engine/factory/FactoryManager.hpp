@@ -48,6 +48,8 @@ public:
     // the first that fails. Runs when a level starts.
     bool Initialize() override;
     void Update(float dt) override;
+    // The game ends: closes the entity pool, so that no object is made from now on, and unloads
+    // the level.
     void Shutdown() override;
 
     // Lists the object and makes its id its index in the list: an id given at construction is
@@ -75,13 +77,16 @@ public:
     // One game object from a placed object of the level file's "Objects" layer.
     void CreateLevelObject(DynamicElement& placed);
     // Destroys every object and emitter of the level and closes its level file. Objects made
-    // during the unload survive it and are reported as a possible leak.
+    // during the unload survive it, with the emitters that belong to them, and are reported as a
+    // possible leak.
     void UnloadLevel();
+    // Whether the level's objects are being destroyed by UnloadLevel right now.
+    bool IsUnloading() const { return unloading; }
 
     // A copy of the named emitter template in a block of pool 3, following the owner when there
     // is one and otherwise placed at position; listed here and in the graphics system's emitter
     // list, and initialised. It does not enter the owner's component table. Null when there is
-    // no template or no block.
+    // no template or no block, or when the owner is being destroyed.
     ParticleEmitter* CreateParticleEmitter(const std::string& templateName, IEntity* owner, Vec3 position);
     // Nulls the emitter's first entry in the emitter list; nothing when it is not listed.
     void RemoveParticleEmitter(ParticleEmitter* emitter);
@@ -137,6 +142,8 @@ private:
     // remembered; a null handle without either.
     Mivra::Handle CameraScript();
     void DestroyObject(int id);
+    // Whether the object is in the live-object list.
+    bool IsListed(const IEntity* object) const;
     // Takes the emitter out of both emitter lists and destroys it, unless it sits in its owner's
     // component table: the owner destroys it with its components then.
     void RetireParticleEmitter(ParticleEmitter* emitter);
@@ -160,6 +167,7 @@ private:
     int32_t created = 0;
     int32_t destroyed = 0;
     int32_t live = 0;
+    bool unloading = false;
     IEntity* cameraObject = nullptr;  // the object named "Camera", or null
     WallComp* wall = nullptr;
     // Written only while a level loads, and not used between an unload and the next load.

@@ -34,14 +34,20 @@ public:
 
     // The sequence the object owns, advanced or not; null until the action system makes one.
     EntityActions* GetOwned() const { return owned.get(); }
-    // The new sequence becomes the object's own and the one it advances.
+    // The new sequence becomes the object's own and the one it advances; once the slot is closed
+    // it is deleted instead.
     void Own(std::unique_ptr<EntityActions> sequence);
-    // The object advances the sequence from now on; null stops it.
-    void Use(EntityActions* sequence) { current = sequence; }
+    // The object advances the sequence, which it does not own, from now on; null stops it.
+    // Nothing once the slot is closed.
+    void Use(EntityActions* sequence);
+    // The object is going: nothing is advanced, and no sequence is taken from now on. The owned
+    // sequence stays until Release.
+    void Close();
     // Deletes the owned sequence; nothing is advanced afterwards.
     void Release();
 
 private:
     std::unique_ptr<EntityActions> owned;
     Mivra::LiveReference<EntityActions> current;
+    bool closed = false;
 };

@@ -9,6 +9,12 @@ void IComponent::Update(float) {}
 
 void IComponent::Release() {}
 
+void IComponent::Destroy() {
+    if (!ownedByScript) {
+        DestroyComponent(this);
+    }
+}
+
 void DestroyComponent(IComponent* component) {
     const int typeId = component->GetTypeId();
     if (ComponentType::IsPooled(typeId)) {

@@ -30,6 +30,9 @@ public:
     virtual void Update(float dt);
     // Undoes what Initialize registered elsewhere. Destroying the owner does not call it.
     virtual void Release();
+    // The component deletes itself: its destructor runs and its memory goes back where it came
+    // from. A component on a script heap belongs to its script handles and stays.
+    virtual void Destroy();
 
     int GetTypeId() const { return typeId; }
     const std::string& GetName() const { return name; }

@@ -1,6 +1,7 @@
 #include "engine/objects/IEntity.hpp"
 
 #include "engine/factory/FactoryAccess.hpp"
+#include "engine/messages/DebugText.hpp"
 #include "engine/messages/MessageDispatcher.hpp"
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
@@ -55,7 +56,13 @@ IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std:
 }
 
 IEntity::~IEntity() {
-    // Nothing may reach this object through the hierarchy once it is gone.
+    // First, before any script destructor can run: from here on the object takes no new link,
+    // component or sequence, so nothing it releases below is replaced behind it.
+    beingDestroyed = true;
+    Actions.Close();
+    // Nothing may reach this object through the hierarchy once it is gone. The children stay
+    // listed until the components are released, as a component may take them along (the head
+    // destroys its children), but they no longer have this object as their parent.
     Detach();
     for (IEntity* child : children) {
         if (child != nullptr) {
@@ -70,6 +77,9 @@ IEntity::~IEntity() {
 bool IEntity::Initialize() {
     if (initialised) {
         return true;
+    }
+    if (RefusesWhileDestroyed("Initialize")) {
+        return false;
     }
     for (IComponent* component : components) {
         if (component != nullptr && !component->Initialize()) {
@@ -110,7 +120,7 @@ IComponent* IEntity::GetComponentByName(const std::string& name) const {
 }
 
 bool IEntity::AddComponent(int typeId, IComponent* component) {
-    if (typeId < 0 || typeId >= ComponentType::Count || (component != nullptr && component->ownedByScript)) {
+    if (typeId < 0 || typeId >= ComponentType::Count || (component != nullptr && component->ownedByScript) || beingDestroyed) {
         return false;
     }
     if (component == nullptr) {
@@ -132,12 +142,18 @@ void IEntity::Place(int slot, IComponent* component) {
 }
 
 void IEntity::AddUninitializedMivraComponent(const std::string& className) {
+    if (RefusesWhileDestroyed("AddUninitializedMivraComponent")) {
+        return;
+    }
     const Mivra::Handle component = ScriptComponents::New(className);
     ScriptComponents::CallCreate(component, this);
     AddMivraComponentHandle(component);
 }
 
 void IEntity::AddMivraComponent(const std::string& className) {
+    if (RefusesWhileDestroyed("AddMivraComponent")) {
+        return;
+    }
     const Mivra::Handle component = ScriptComponents::New(className);
     ScriptComponents::CallCreate(component, this);
     ScriptComponents::CallInitialize(component);
@@ -148,37 +164,36 @@ void IEntity::AddMivraComponentHandle(const Mivra::Handle& component) { scriptCo
 
 Mivra::Handle IEntity::GetMivraComponent(const std::string& className) const { return scriptComponents.Find(className); }
 
-void IEntity::AddChild(IEntity* child) {
-    if (!CanAdopt(child)) {
-        return;
+bool IEntity::Adopt(IEntity* child, const char* operation) {
+    if (child == nullptr || RefusesWhileDestroyed(operation) || child->RefusesWhileDestroyed(operation) || !CanAdopt(child)) {
+        return false;
     }
     if (child->Parent != nullptr) {
         child->Parent->RemoveChild(child);
     }
     child->Parent = this;
     children.push_back(child);
+    return true;
 }
 
+void IEntity::AddChild(IEntity* child) { Adopt(child, "AddChild"); }
+
 void IEntity::AddChildAtWorldPosition(IEntity* child) {
-    if (!CanAdopt(child)) {
-        return;
+    if (Adopt(child, "AddChildAtWorldPosition")) {
+        MoveIntoFrameOf(*child, *this);
     }
-    AddChild(child);
-    MoveIntoFrameOf(*child, *this);
 }
 
 void IEntity::AttachTo(IEntity* parent) {
     if (parent != nullptr) {
-        parent->AddChild(this);
+        parent->Adopt(this, "AttachTo");
     }
 }
 
 void IEntity::AttachAtWorldPosition(IEntity* parent) {
-    if (parent == nullptr || !parent->CanAdopt(this)) {
-        return;
+    if (parent != nullptr && parent->Adopt(this, "AttachAtWorldPosition")) {
+        MoveIntoFrameOf(*this, *parent);
     }
-    AttachTo(parent);
-    MoveIntoFrameOf(*this, *parent);
 }
 
 void IEntity::RemoveChild(IEntity* child) {
@@ -187,7 +202,11 @@ void IEntity::RemoveChild(IEntity* child) {
     }
     for (IEntity*& entry : children) {
         if (entry == child) {
-            child->Parent = nullptr;
+            // An object being destroyed still lists the children it let go, which may have
+            // another parent by now.
+            if (child->Parent == this) {
+                child->Parent = nullptr;
+            }
             entry = nullptr;
         }
     }
@@ -236,12 +255,26 @@ bool IEntity::CanAdopt(const IEntity* child) const {
 }
 
 void IEntity::Destroy() {
+    if (RefusesWhileDestroyed("Destroy")) {
+        return;
+    }
     for (IEntity* child : children) {
         if (child != nullptr) {
             FactoryAccess::Instance->DestroyObject(child->GetId());
         }
     }
     FactoryAccess::Instance->DestroyObject(id);
+}
+
+bool IEntity::RefusesWhileDestroyed(const char* operation) const {
+    if (beingDestroyed) {
+        NoteRefused(operation, "the object is being destroyed");
+    }
+    return beingDestroyed;
+}
+
+void IEntity::NoteRefused(const std::string& operation, const std::string& reason) const {
+    SendDebugText(("Game object \"" + Name + "\": " + operation + " refused: " + reason + ".").c_str());
 }
 
 void IEntity::AddDetachedComponent(IComponent* component) {

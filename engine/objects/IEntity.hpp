@@ -31,14 +31,16 @@ class IEntity : public Mivra::EventHandler {
 public:
     // Slot 0 gets a Transform from pool 0 (it stays empty when the pool has no block).
     IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std::string& tag, const std::string& name, bool visible);
-    // Leaves the parent, orphans the children, and releases the components.
+    // Leaves the parent, orphans the children, and releases the components. Script destructors
+    // run meanwhile and still reach the object, which refuses every new link, component, script
+    // component and action sequence from the start (RefusesWhileDestroyed).
     ~IEntity() override;
 
     Mivra::BoundType* GetDerivedType() const override;
 
     // Initialises the components in slot order, then runs the script components' "Initialize";
     // false at the first native component that fails, and a later call starts again. Once it
-    // has succeeded, later calls do nothing and return true.
+    // has succeeded, later calls do nothing and return true. An object being destroyed fails.
     virtual bool Initialize();
     // Advances the action sequence, runs the script components' "Update" (not while the key B
     // is held), then updates the components in slot order, except the renderer, particle
@@ -62,14 +64,16 @@ public:
 
     // Stores the component in slot typeId. A null component or an occupied slot is reported in a
     // message box and gives false; the component is then not stored, and its caller still owns it.
-    // A type id outside the table and a component that lives on a script heap, which only its
-    // script handles may free, are refused without a message.
+    // A type id outside the table, a component that lives on a script heap, which only its
+    // script handles may free, and any component while this object is being destroyed are
+    // refused without a message box.
     bool AddComponent(int typeId, IComponent* component);
 
     // Script components of the named class of the compiled game scripts: a new
     // object, whose "Create" gets this object, then appended to the script components. Its
     // "Initialize" runs at once (AddMivraComponent) or with this object's own Initialize. A name
-    // that is no script component class creates nothing.
+    // that is no script component class creates nothing, and neither does an object being
+    // destroyed.
     void AddUninitializedMivraComponent(const std::string& className);
     void AddMivraComponent(const std::string& className);
     // Appends a script component made elsewhere; a handle to no object is ignored.
@@ -78,8 +82,9 @@ public:
     Mivra::Handle GetMivraComponent(const std::string& className) const;
 
     // Hierarchy. A null object argument does nothing, and so does a link that would make an
-    // object its own ancestor. Removing a child leaves a null entry in the children, which every
-    // walk skips; a child's local values stay unless said otherwise.
+    // object its own ancestor or that involves an object being destroyed. Removing a child
+    // leaves a null entry in the children, which every walk skips; a child's local values stay
+    // unless said otherwise.
     void AddChild(IEntity* child);
     // Adds the child and makes its local translation relative to this object's world translation.
     void AddChildAtWorldPosition(IEntity* child);
@@ -103,12 +108,21 @@ public:
     void RemoveDetachedComponent(IComponent* component);
 
     // Queues the direct children, then this object, for destruction at the end of the frame.
+    // Nothing once the object is being destroyed.
     void Destroy();
     // Deletes the script components (their script destructors run), the action sequence, runs
     // the release hooks of the detached components, then releases every component of the table
     // by its own type id: pooled types back to their pools, the others deleted. Their listeners
     // leave the dispatcher; their release hooks are not called.
     void ReleaseComponents();
+
+    // True, after saying on the debug output that the operation was refused, once the object's
+    // destruction has begun: script destructors that run while it releases its components still
+    // reach it, but it takes nothing new that would outlive it.
+    bool RefusesWhileDestroyed(const char* operation) const;
+    // Says on the debug output that an operation on this object was refused, and why, so that the
+    // script that asked for it can be told what went wrong.
+    void NoteRefused(const std::string& operation, const std::string& reason) const;
 
     // Empty until an action is first added (Action::GetSequence, which makes an ActionSequence)
     // or a script sets a sequence; released before the components, so that no step writes into
@@ -153,9 +167,13 @@ private:
     std::vector<IEntity*> children;  // in the order of attachment; removed children leave null
     // Stores the component, or null, in the slot and keeps updatedSlots in step with the table.
     void Place(int slot, IComponent* component);
+    // Makes the object a child of this one, unless the link is refused (see the hierarchy
+    // operations); operation names the refused call on the debug output.
+    bool Adopt(IEntity* child, const char* operation);
 
     std::vector<IComponent*> detachedComponents;  // each once, in the order added
     bool initialised = false;
+    bool beingDestroyed = false;
     std::string tag;  // kept as given; nothing reads it
 };
 

@@ -14,6 +14,7 @@ constexpr uint32_t EntitiesPerPage = 800;
 
 std::array<std::unique_ptr<BlockPool>, ComponentType::Count> componentPools;
 std::unique_ptr<BlockPool> entityPool;
+bool entityPoolClosed = false;
 
 void CreateIfAbsent(std::unique_ptr<BlockPool>& pool, int blockSize, uint32_t objectsPerPage) {
     if (pool == nullptr) {
@@ -33,11 +34,16 @@ void FreeTo(const std::unique_ptr<BlockPool>& pool, void* block) {
 
 void CreatePool(int typeId, int blockSize) { CreateIfAbsent(componentPools[typeId], blockSize, ComponentsPerPage); }
 
-void CreateEntityPool(int blockSize) { CreateIfAbsent(entityPool, blockSize, EntitiesPerPage); }
+void CreateEntityPool(int blockSize) {
+    CreateIfAbsent(entityPool, blockSize, EntitiesPerPage);
+    entityPoolClosed = false;
+}
 
 void* AllocateFromPool(int typeId) { return AllocateFrom(componentPools[typeId]); }
 
-void* AllocateEntity() { return AllocateFrom(entityPool); }
+void* AllocateEntity() { return entityPoolClosed ? nullptr : AllocateFrom(entityPool); }
+
+void CloseEntityPool() { entityPoolClosed = true; }
 
 void FreeToPool(int typeId, void* block) { FreeTo(componentPools[typeId], block); }
 
@@ -48,4 +54,5 @@ void DestroyPools() {
         pool.reset();
     }
     entityPool.reset();
+    entityPoolClosed = false;
 }

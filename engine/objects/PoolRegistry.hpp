@@ -8,7 +8,11 @@ void CreatePool(int typeId, int blockSize);
 void CreateEntityPool(int blockSize);
 
 void* AllocateFromPool(int typeId);
+// Null once the entity pool is closed.
 void* AllocateEntity();
+// No game object is made any more, until the pools are made again: the game is shutting down,
+// and nothing would destroy what it made now.
+void CloseEntityPool();
 
 void FreeToPool(int typeId, void* block);
 void FreeEntity(void* block);

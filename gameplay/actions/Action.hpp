@@ -56,7 +56,7 @@ public:
 
     // Script-facing builders. A null entity, sequence or group does nothing (and gives null).
 
-    // The entity's own sequence, as GetSequence on its slot.
+    // The entity's own sequence, as GetSequence on its slot; null for an entity being destroyed.
     static ActionSequence* Sequence(IEntity* entity);
     // The sequence that a property of type ActionSequence holds, cleared; when it holds none,
     // a new sequence set into the property. Null while no script calls are installed.

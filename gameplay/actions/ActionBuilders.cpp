@@ -110,7 +110,9 @@ void Action::PointerProperty(ActionSequence* sequence, Vec4* target, Vec4 end, f
     AddTo(sequence, MakePointerTween(ActionKind::PointerReal4, &target->x, {end.x, end.y, end.z, end.w}, duration, ease));
 }
 
-ActionSequence* Action::Sequence(IEntity* entity) { return entity != nullptr ? GetSequence(entity->Actions) : nullptr; }
+ActionSequence* Action::Sequence(IEntity* entity) {
+    return entity != nullptr && !entity->RefusesWhileDestroyed("Action.Sequence") ? GetSequence(entity->Actions) : nullptr;
+}
 
 ActionSequence* Action::Sequence(const Mivra::Any& property) {
     ActionScriptCalls* calls = ActionScriptCalls::Installed();

@@ -51,7 +51,7 @@ FlashAnimator::~FlashAnimator() {
 }
 
 FlashAnimator* FlashAnimator::Construct(IEntity* owner, const std::string& partName) {
-    return owner != nullptr ? new FlashAnimator(owner, partName) : nullptr;
+    return owner != nullptr && !owner->RefusesWhileDestroyed("Construct") ? new FlashAnimator(owner, partName) : nullptr;
 }
 
 bool FlashAnimator::Initialize() {

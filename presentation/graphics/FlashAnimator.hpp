@@ -48,7 +48,7 @@ public:
     ~FlashAnimator() override;
 
     // A new animator of the part on owner, for scripts; the caller adds it to the object. Null
-    // without an owner, as nothing could then take it.
+    // without an owner, or for one being destroyed, as nothing could then take it.
     static FlashAnimator* Construct(IEntity* owner, const std::string& partName);
 
     // Builds every state of the table (the head's once SetAsIndependentHead was called), gives

@@ -19,8 +19,9 @@
 #include "scripting/ScriptSystem.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
+#include <algorithm>
 #include <new>
-#include <string_view>
+#include <string>
 
 using Mivra::BindAdapter;
 using Mivra::BindAdapterGetterSetter;
@@ -93,14 +94,35 @@ void DestroyComponent(Call& call, ExceptionReport&) {
     }
 }
 
-// The object's component table takes only engine components of this object, each into the slot
-// of its own type id, as the object releases them by that id. Null and an occupied slot are
-// reported by the object.
-void AddComponent(IEntity* entity, int32_t typeId, ComponentArgument argument) {
-    IComponent* component = argument.component;
-    if (component == nullptr || (!argument.onScriptHeap && component->GetOwner() == entity && component->GetTypeId() == typeId)) {
-        entity->AddComponent(typeId, component);
+// Why the object's component table refuses the component, or empty when it may take it: the
+// table takes only engine components of this object, each into the slot of its own type id, as
+// the object releases them by that id.
+std::string ReasonToRefuse(const IEntity& entity, int32_t typeId, ComponentArgument argument) {
+    const IComponent& component = *argument.component;
+    if (argument.onScriptHeap) {
+        return "a script made the component, and only the script's handles free it";
     }
+    if (component.GetOwner() != &entity) {
+        return "the component belongs to another object";
+    }
+    if (component.GetTypeId() != typeId) {
+        return "the component's type id is " + std::to_string(component.GetTypeId()) + ", not " + std::to_string(typeId);
+    }
+    return {};
+}
+
+// Null and an occupied slot are reported by the object, with a message box.
+void AddComponent(IEntity* entity, int32_t typeId, ComponentArgument argument) {
+    if (argument.component != nullptr) {
+        if (entity->RefusesWhileDestroyed("AddComponent")) {
+            return;
+        }
+        if (const std::string reason = ReasonToRefuse(*entity, typeId, argument); !reason.empty()) {
+            entity->NoteRefused("AddComponent", reason);
+            return;
+        }
+    }
+    entity->AddComponent(typeId, argument.component);
 }
 
 // A new list of the children on the script heap, empty entries included, kept by the script's
@@ -118,7 +140,18 @@ ScriptObject<MArray> GetAllChildren(IEntity* entity) {
 
 ActionSequence* GetActions(IEntity* entity) { return static_cast<ActionSequence*>(entity->Actions.get()); }
 // The object advances the sequence from now on without owning it.
-void SetActions(IEntity* entity, ActionSequence* sequence) { entity->Actions.Use(sequence); }
+void SetActions(IEntity* entity, ActionSequence* sequence) {
+    if (!entity->RefusesWhileDestroyed("Actions")) {
+        entity->Actions.Use(sequence);
+    }
+}
+
+// A property name given as a template argument.
+template <size_t Size>
+struct PropertyName {
+    constexpr PropertyName(const char (&name)[Size]) { std::copy_n(name, Size, text); }
+    char text[Size];
+};
 
 // The component shortcuts take null or a component of the object itself, so that no shortcut
 // outlives its component: an object's components go with it, and a script's own components
@@ -128,16 +161,18 @@ T* GetShortcut(IEntity* entity) {
     return entity->*Shortcut;
 }
 
-template <typename T, T* IEntity::*Shortcut, bool Nullable>
+template <typename T, T* IEntity::*Shortcut, PropertyName Name, bool Nullable>
 void SetShortcut(IEntity* entity, T* component) {
-    if (component == nullptr ? Nullable : component->GetOwner() == entity) {
-        entity->*Shortcut = component;
+    if (component == nullptr ? !Nullable : component->GetOwner() != entity) {
+        entity->NoteRefused(Name.text, component == nullptr ? "the shortcut cannot be null" : "the component belongs to another object");
+        return;
     }
+    entity->*Shortcut = component;
 }
 
-template <typename T, T* IEntity::*Shortcut, bool Nullable = true>
-void BindShortcut(LibraryBuilder& builder, BoundType* type, std::string_view name) {
-    BindAdapterGetterSetter<GetShortcut<T, Shortcut>, SetShortcut<T, Shortcut, Nullable>>(builder, type, name);
+template <typename T, T* IEntity::*Shortcut, PropertyName Name, bool Nullable = true>
+void BindShortcut(LibraryBuilder& builder, BoundType* type) {
+    BindAdapterGetterSetter<GetShortcut<T, Shortcut>, SetShortcut<T, Shortcut, Name, Nullable>>(builder, type, Name.text);
 }
 
 }  // namespace
@@ -158,7 +193,7 @@ void BindIEntity(LibraryBuilder& builder, BoundType* type) {
     BindField<&IEntity::InheritPosition>(builder, type, "InheritPosition");
     BindField<&IEntity::InheritScale>(builder, type, "InheritScale");
     BindField<&IEntity::Pivot>(builder, type, "Pivot");
-    BindShortcut<SoundEmitter, &IEntity::soundEmitter>(builder, type, "SoundEmitter");
+    BindShortcut<SoundEmitter, &IEntity::soundEmitter, "SoundEmitter">(builder, type);
     BindField<&IEntity::Parent, false>(builder, type, "Parent");
     BindMethod<&IEntity::AddChild>(builder, type, "AddChild");
     BindMethod<&IEntity::RemoveChild>(builder, type, "RemoveChild");
@@ -171,11 +206,11 @@ void BindIEntity(LibraryBuilder& builder, BoundType* type) {
     BindMethod<&IEntity::Detach>(builder, type, "Detach");
     BindMethod<&IEntity::AddChildAtWorldPosition>(builder, type, "AddChildAtWorldPosition");
     BindMethod<&IEntity::GetName>(builder, type, "GetName");
-    BindShortcut<Transform, &IEntity::transform, false>(builder, type, "Transform");
-    BindShortcut<RigidBody, &IEntity::rigidBody>(builder, type, "RigidBody");
-    BindShortcut<SpriteRenderer, &IEntity::sprite>(builder, type, "Sprite");
-    BindShortcut<Primitive, &IEntity::primitive>(builder, type, "Primitive");
-    BindShortcut<DX9_Font, &IEntity::spriteText>(builder, type, "SpriteText");
+    BindShortcut<Transform, &IEntity::transform, "Transform", false>(builder, type);
+    BindShortcut<RigidBody, &IEntity::rigidBody, "RigidBody">(builder, type);
+    BindShortcut<SpriteRenderer, &IEntity::sprite, "Sprite">(builder, type);
+    BindShortcut<Primitive, &IEntity::primitive, "Primitive">(builder, type);
+    BindShortcut<DX9_Font, &IEntity::spriteText, "SpriteText">(builder, type);
     BindAdapter<AddComponent>(builder, type, "AddComponent");
     BindMethod<&IEntity::AddMivraComponent>(builder, type, "AddMivraComponent");
     BindField<&IEntity::Name>(builder, type, "Name");

@@ -80,21 +80,21 @@ void DestroyScriptOwned(Call& call, ExceptionReport&) {
 }
 
 // "Construct": the component in engine memory, which its object frees once it sits in the
-// object's table. Nothing without an object.
+// object's table. Nothing without an object, or for one being destroyed.
 template <typename T, typename... Parameters>
 T* ConstructInEngine(IEntity* owner, Parameters... arguments) {
-    if (owner == nullptr) return nullptr;
+    if (owner == nullptr || owner->RefusesWhileDestroyed("Construct")) return nullptr;
     T* component = new T(owner, arguments...);
     RecordOwner(component, owner);
     return component;
 }
 
 // Joins the physics system (or, for the tile-map collision, does nothing) through the most
-// derived Initialize; a component whose object is gone, or that never had one, fails. One that
-// its object's table does not hold leaves the physics system when the object goes.
+// derived Initialize; a component whose object is gone or going, or that never had one, fails.
+// One that its object's table does not hold leaves the physics system when the object goes.
 bool InitializeComponent(IComponent* component) {
     IEntity* owner = LiveOwnerOf(component);
-    if (owner == nullptr || !component->Initialize()) return false;
+    if (owner == nullptr || owner->RefusesWhileDestroyed("Initialize") || !component->Initialize()) return false;
     if (owner->GetComponent(component->GetTypeId()) != component) owner->AddDetachedComponent(component);
     return true;
 }

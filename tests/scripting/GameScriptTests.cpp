@@ -276,9 +276,14 @@ TEST(GameScriptTest, ComponentTablesRefuseScriptHeapComponentsAndSlotsOutsideThe
     });
 
     EXPECT_EQ(slotsEmpty, (std::vector<bool>{true, true}));
-    // The Transform's own slot is taken: the one message of the engine's own check.
+    // The Transform's own slot is taken: the one message of the engine's own check. The refusals
+    // of the script's own components say why on the debug output.
     EXPECT_EQ(output.messages, (std::vector<std::string>{"ERROR: COMPONENT Transform ALREADY ADDED TO Prober"}));
-    EXPECT_EQ(output.err, "");
+    std::string refusals;
+    for (int i = 0; i < 4; ++i) {
+        refusals += "\nGame object \"Prober\": AddComponent refused: a script made the component, and only the script's handles free it.\n\n";
+    }
+    EXPECT_EQ(output.err, refusals);
 }
 
 TEST(GameScriptTest, GameWideListsAndScoresIgnoreIndicesOutsideThemAndCopyWhatTheyAreGiven) {

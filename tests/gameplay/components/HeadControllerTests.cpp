@@ -246,6 +246,17 @@ TEST_F(HeadControllerTest, AHeadBelowTheLevelGoesAndLeavesTheGrabTargets) {
     EXPECT_EQ(factory->GetGrabTargets().back(), nullptr);
 }
 
+TEST_F(HeadControllerTest, AHeadThatGoesTakesItsChildrenAlong) {
+    IEntity* object = head->GetOwner();
+    IEntity* part = FactoryAccess::Instance->CreateSpriteObject("Part", "Unit_Square.png", 0.0f, 0.0f, 0.0f, 0xFFFFFFFF, false);
+    ASSERT_NE(part, nullptr);
+    object->AddChild(part);
+    const EntityRef partObject(part);
+    FactoryAccess::Instance->DestroyObject(object->GetId());
+    FinishFrame();
+    EXPECT_EQ(partObject.Get(), nullptr);
+}
+
 TEST_F(HeadControllerTest, BackMakesTheHeadsPlayerLeave) {
     PlayersThatHaveJoined = {1, 1, 1, 1};
     const EntityRef headObject(head->GetOwner());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST(PhysicsBindingsTest, BodiesAndCollidersThatScriptsReleaseOrWhoseObjectsGoLe
         listed.push_back(bodies.size() + colliders.size());
     });
     EXPECT_EQ(output.out.substr(output.out.find("no owner")), TestSupport::ReadFile(std::filesystem::path("tests/scripting/bindings/PhysicsHostile.out")));
-    EXPECT_EQ(output.err, "");
+    const std::string refusal = "\nGame object \"Loose\": AddComponent refused: a script made the component, and only the script's handles free it.\n\n";
+    EXPECT_EQ(output.err, refusal + refusal);
     EXPECT_EQ(listed, std::vector<size_t>(5, 0));
 }
 
