@@ -135,7 +135,7 @@ ScriptObject<MArray> MInterface::LoadLevelAdditive(const std::string& name) {
     FactoryManager* factory = GetFactoryManager();
     if (factory != nullptr && factory->IsUnloading()) {
         // The objects would join no level: the one they were meant for is going.
-        SendDebugText(("LoadLevelAdditive(\"" + name + "\") refused: the level is being unloaded.").c_str());
+        WriteDebugNote("LoadLevelAdditive(\"" + name + "\") refused: the level is being unloaded.");
         return result;
     }
     DataFileReader reader;

@@ -1,7 +1,6 @@
 #include "engine/messages/ConsoleDebug.hpp"
 
 #include "engine/messages/DebugText.hpp"
-#include "platform/os/DebugOutput.hpp"
 
 #include <cstdio>
 
@@ -11,7 +10,5 @@ void ConsoleDebug::OnMessage(const Message* message) {
         std::fputs("ERROR WRONG MESSAGE TYPE SENT TO DEBUG\n", stdout);
         return;
     }
-    Platform::OutputDebugString("\n");
-    Platform::OutputDebugString(text.c_str());
-    Platform::OutputDebugString("\n\n");
+    WriteDebugNote(text);
 }

@@ -274,7 +274,7 @@ bool IEntity::RefusesWhileDestroyed(const char* operation) const {
 }
 
 void IEntity::NoteRefused(const std::string& operation, const std::string& reason) const {
-    SendDebugText(("Game object \"" + Name + "\": " + operation + " refused: " + reason + ".").c_str());
+    WriteDebugNote("Game object \"" + Name + "\": " + operation + " refused: " + reason + ".");
 }
 
 void IEntity::AddDetachedComponent(IComponent* component) {
