@@ -1,0 +1,11 @@
+#include "scripting/BindingProgram.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HostileScriptCallsTest, AnExceptionLeavingATimeoutBlockEndsOnlyTheEngineCall) {
+    ScriptTest::PlayBindingProgram("TimeoutsHostile", 8);
+}
+
+}  // namespace
