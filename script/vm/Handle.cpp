@@ -81,17 +81,22 @@ void Handle::ReleaseContents() const {
 void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors) {
     for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
         Function* destructor = type->GetDestructor();
-        if (destructor != nullptr && (scriptDestructors || type->IsNative)) RunDestructor(destructor, whole, state);
+        if (destructor != nullptr && (scriptDestructors || type->IsNative))
+            RunDestructor(destructor, whole, state, type->IsNative);
         if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
         if (type->IsNative) break;
     }
 }
 
 // The handle is not counted, so neither storing it in the this slot nor the call's release
-// of that slot touches the count. What the destructor raises is discarded.
-void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state) {
+// of that slot touches the count. What the destructor raises is discarded. A native destructor
+// runs however deep the calls are: it frees what the object holds outside the script heap and
+// unhooks the object from the host, and refusing it would raise an exception whose own
+// destruction calls a native destructor again.
+void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native) {
     ExceptionReport report;
     Call call(destructor, state);
+    if (native) call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
     new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
     call.Invoke(report);
 }

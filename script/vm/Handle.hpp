@@ -125,7 +125,7 @@ private:
     }
     void ReleaseThroughManager();
     void* DereferenceThroughManager() const;
-    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state);
+    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native);
     // The destructors (those of script types only when asked) and field release steps of the
     // whole object, from its most derived type up to its first native type.
     static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors);

@@ -8,4 +8,8 @@ TEST(HostileScriptCallsTest, AnExceptionLeavingATimeoutBlockEndsOnlyTheEngineCal
     ScriptTest::PlayBindingProgram("TimeoutsHostile", 8);
 }
 
+TEST(HostileScriptCallsTest, MakingScriptObjectsAtTheRecursionLimitEndsInTheRecursionException) {
+    ScriptTest::PlayBindingProgram("RecursionHostile", 4);
+}
+
 }  // namespace
