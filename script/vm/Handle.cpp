@@ -89,16 +89,22 @@ void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState*
 }
 
 // The handle is not counted, so neither storing it in the this slot nor the call's release
-// of that slot touches the count. What the destructor raises is discarded. A native destructor
-// runs however deep the calls are: it frees what the object holds outside the script heap and
-// unhooks the object from the host, and refusing it would raise an exception whose own
-// destruction calls a native destructor again.
+// of that slot touches the count. A native destructor runs however deep the calls are: it frees
+// what the object holds outside the script heap and unhooks the object from the host, and
+// refusing it would raise an exception whose own destruction calls a native destructor again.
+// What the destructor raises is discarded while its frame still stands (its time-outs closed,
+// unchecked as after any exception): the destructor of such an exception, which may throw in
+// turn, then runs one call deeper, so that a chain of them ends at the recursion limit.
 void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native) {
     ExceptionReport report;
     Call call(destructor, state);
     if (native) call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
     new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
     call.Invoke(report);
+    if (report.HasPendingException()) {
+        state->CloseTimeouts(*call.GetFrame());
+        report.Discard();
+    }
 }
 
 }  // namespace Mivra
