@@ -95,6 +95,12 @@ public:
     // 1 for a native type whose objects are listed in LiveObjects for all their life, as are
     // the objects of every type derived from it: a pointer to one that is not listed is gone.
     uint8_t ObjectsListed = 0;
+    // Whether the type or one of its bases lists its objects.
+    bool ListsObjects() const {
+        for (const BoundType* type = this; type != nullptr; type = type->BaseType)
+            if (type->ObjectsListed != 0) return true;
+        return false;
+    }
     // A script class's field initialiser, run before its constructor.
     Function* PreConstructor = nullptr;
     Vorn::Array<Function*> Constructors;

@@ -8,6 +8,7 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapManager.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 namespace Mivra {
 
@@ -70,8 +71,16 @@ void Handle::DestructAndDelete() {
         whole.StoredType = HeapManager::GetBlockType(object);
         whole.Offset = 0;
     }
-    if (ExecutableState* state = Manager->GetOwner()) RunReleaseSteps(whole, object, state, true);
+    if (ExecutableState* state = Manager->GetOwner())
+        RunReleaseSteps(whole, object, state, NativePartBuilt(whole, object));
     Manager->Delete(*this);
+}
+
+// A native part of a type that lists its objects is listed from the end of its construction on;
+// one that is not was never built, the object's construction having failed before it was.
+bool Handle::NativePartBuilt(const Handle& whole, const void* object) {
+    const BoundType* type = whole.StoredType;
+    return type == nullptr || type->IsNative || !type->ListsObjects() || LiveObjects::SerialOf(object) != 0;
 }
 
 void Handle::ReleaseContents() const {

@@ -16,22 +16,12 @@ Vorn::String PointerManager::GetName() const {
 
 void PointerManager::Allocate(BoundType*, Handle&, int32_t) {}
 
-namespace {
-
-bool ObjectsListed(const BoundType* type) {
-    for (; type != nullptr; type = type->BaseType)
-        if (type->ObjectsListed != 0) return true;
-    return false;
-}
-
-}  // namespace
-
 // Serial 0 is left for objects of types that are not listed, which are never checked; a pointer
 // to an object of a listed type that is not listed is a pointer to a dead object and makes a
 // null handle.
 void PointerManager::ObjectToHandle(void* object, Handle& handle) {
     uint64_t serial = LiveObjects::SerialOf(object);
-    if (serial == 0 && ObjectsListed(handle.StoredType)) object = nullptr;
+    if (serial == 0 && handle.StoredType != nullptr && handle.StoredType->ListsObjects()) object = nullptr;
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(object));
     handle.SetDataWord(1, serial);
     handle.Flags |= Handle::NotCounted;

@@ -9,7 +9,7 @@ TEST(HostileScriptCallsTest, AnExceptionLeavingATimeoutBlockEndsOnlyTheEngineCal
 }
 
 TEST(HostileScriptCallsTest, MakingScriptObjectsAtTheRecursionLimitEndsInTheRecursionException) {
-    ScriptTest::PlayBindingProgram("RecursionHostile", 4);
+    ScriptTest::PlayBindingProgram("RecursionHostile", 6);
 }
 
 }  // namespace
