@@ -12,4 +12,8 @@ TEST(HostileScriptCallsTest, MakingScriptObjectsAtTheRecursionLimitEndsInTheRecu
     ScriptTest::PlayBindingProgram("RecursionHostile", 6);
 }
 
+TEST(HostileScriptCallsTest, DestructorsThatTheEngineRunsEndInTheLanguagesException) {
+    ScriptTest::PlayBindingProgram("DestructorsHostile", 3);
+}
+
 }  // namespace
