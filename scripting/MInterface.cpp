@@ -18,6 +18,7 @@
 #include "presentation/input/InputManager.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/OutOfMemory.hpp"
 #include "scripting/MArray.hpp"
 #include "scripting/MivraFile.hpp"
 #include "scripting/ScriptSystem.hpp"
@@ -114,7 +115,7 @@ Mivra::Integer4 MInterface::GetPlayerScores() { return {playerScores[0], playerS
 
 void MInterface::SetPlayerScores(Mivra::Integer4 scores) { playerScores = {scores.X, scores.Y, scores.Z, scores.W}; }
 
-MivraFile* MInterface::OpenFile(const std::string& path) { return MivraFile::Open(path); }
+MivraFile* MInterface::OpenFile(const std::string& path, size_t sizeLimit) { return MivraFile::Open(path, sizeLimit); }
 
 void MInterface::QuitGame() { GameState = QuitState; }
 
@@ -185,6 +186,22 @@ int32_t MInterface::GetPlayerControllerNumber(IEntity* object) {
 
 void MInterface::LoadLevel(const std::string& name) { SetNextLevel(LevelChangeState, name); }
 
+namespace {
+
+// The whole file becomes text that scripts read, so a file longer than the longest text a
+// script may make raises the out-of-memory exception that such a text raises.
+void OpenFileThunk(Mivra::Call& call, Mivra::ExceptionReport& report) {
+    Mivra::ExecutableState* state = call.GetState();
+    MivraFile* file = MInterface::OpenFile(Mivra::Binding::ReadArgument<std::string>(call, 0), state->StringSizeLimit);
+    if (file == nullptr) {
+        state->ThrowException(report, Vorn::String(Mivra::StringOutOfMemoryMessage));
+        return;
+    }
+    Mivra::Binding::StoreResult(call, file);
+}
+
+}  // namespace
+
 void BindMInterface(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
     using Mivra::BindGetterSetter;
     using Mivra::BindMethod;
@@ -196,7 +213,10 @@ void BindMInterface(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {
     BindMethod<&MInterface::SetJoinedPlayers>(builder, type, "SetJoinedPlayers");
     BindMethod<&MInterface::SetPlayerScore>(builder, type, "SetPlayerScore");
     BindGetterSetter<&MInterface::GetPlayerScores, &MInterface::SetPlayerScores>(builder, type, "PlayerScore");
-    BindMethod<&MInterface::OpenFile>(builder, type, "OpenFile");
+    builder.AddBoundFunction(type, Vorn::String("OpenFile"), OpenFileThunk,
+                             Mivra::Binding::ParametersOf<MivraFile* (*)(const std::string&)>(),
+                             Mivra::Binding::ScriptTypeOf<MivraFile*>(), Mivra::LibraryBuilder::StaticOption,
+                             Mivra::NativeVirtualInfo{});
     BindMethod<&MInterface::QuitGame>(builder, type, "QuitGame");
     BindGetterSetter<&MInterface::GetInputManager>(builder, type, "InputManager");
     BindGetterSetter<&MInterface::GetFactory>(builder, type, "Factory");

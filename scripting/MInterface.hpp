@@ -3,6 +3,7 @@
 #include "script/library/values/VectorTypes.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,7 +31,9 @@ public:
     static void SetPlayerScore(int32_t player, int32_t score);
     static Mivra::Integer4 GetPlayerScores();
     static void SetPlayerScores(Mivra::Integer4 scores);
-    static MivraFile* OpenFile(const std::string& path);
+    // The lines of the text file; null when it holds more than sizeLimit bytes, which the
+    // binding raises as running out of memory for a text that long.
+    static MivraFile* OpenFile(const std::string& path, size_t sizeLimit);
     // Asks the engine to quit once the running frame is over: the engine, and with it the
     // script state, must outlive the script that asks.
     static void QuitGame();

@@ -133,10 +133,10 @@ void MivraComponent::Serialize(DynamicElement*, DataNode* node) {
             std::fflush(stdout);
             continue;
         }
-        Call call(property->Set, state);
+        EngineCall call(property->Set, state);
         call.SetHandle(Call::ThisIndex, Self);
         WriteValue(call, *child);
-        InvokeFromEngine(call);
+        call.Invoke();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scripting/MivraFile.hpp"
 
+#include "platform/os/FileContents.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
 #include "scripting/bindings/GameBinding.hpp"
@@ -7,16 +8,18 @@
 #include <cstdio>
 #include <memory>
 
-MivraFile::MivraFile(const std::string& path) {
-    std::FILE* file = Platform::OpenFile(path, "r");
-    if (file == nullptr) {
-        return;
+MivraFile* MivraFile::Open(const std::string& path, size_t sizeLimit) {
+    static std::vector<std::unique_ptr<MivraFile>> openedFiles;
+    std::string text;
+    if (std::FILE* file = Platform::OpenFile(path, "r")) {
+        const bool whole = Platform::ReadRemaining(file, text, sizeLimit);
+        std::fclose(file);
+        if (!whole) {
+            return nullptr;
+        }
     }
-    std::string line;
-    while (Platform::ReadLine(file, line)) {
-        lines.push_back(line);
-    }
-    std::fclose(file);
+    openedFiles.push_back(std::unique_ptr<MivraFile>(new MivraFile(Platform::SplitLines(text))));
+    return openedFiles.back().get();
 }
 
 std::string MivraFile::ReadLine(int32_t index) const {
@@ -25,13 +28,6 @@ std::string MivraFile::ReadLine(int32_t index) const {
     }
     const std::string& line = lines[static_cast<size_t>(index)];
     return line.substr(0, line.find('\0'));
-}
-
-MivraFile* MivraFile::Open(const std::string& path) {
-    // Scripts hold pointer handles to the files, which must therefore outlive every script.
-    static std::vector<std::unique_ptr<MivraFile>> openedFiles;
-    openedFiles.push_back(std::make_unique<MivraFile>(path));
-    return openedFiles.back().get();
 }
 
 void BindMivraFile(Mivra::LibraryBuilder& builder, Mivra::BoundType* type) {

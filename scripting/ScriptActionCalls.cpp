@@ -80,8 +80,8 @@ bool CallGetter(const Mivra::Any& property, Type* result, ReadResult read) {
     if (getter == nullptr || state == nullptr || !HasSignature(*getter, {}, result)) {
         return false;
     }
-    Call call(*getter, state);
-    if (!InvokeFromEngine(call)) {
+    EngineCall call(*getter, state);
+    if (!call.Invoke()) {
         return false;
     }
     read(call);
@@ -96,9 +96,9 @@ void CallSetter(const Mivra::Any& property, Type* value, WriteArgument write) {
     if (setter == nullptr || state == nullptr || !HasSignature(*setter, {value}, Mivra::Core::GetVoidType())) {
         return;
     }
-    Call call(*setter, state);
+    EngineCall call(*setter, state);
     write(call);
-    InvokeFromEngine(call);
+    call.Invoke();
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ void ScriptActionCalls::CallDelegate(const Delegate& callback) {
     if (state == nullptr || !HasSignature(callback, {}, Mivra::Core::GetVoidType())) {
         return;
     }
-    Call call(callback, state);
-    InvokeFromEngine(call);
+    EngineCall call(callback, state);
+    call.Invoke();
 }
 
 void ScriptActionCalls::GetReals(const Mivra::Any& property, float* values, int count) {

@@ -50,10 +50,10 @@ void CallOn(Mivra::Function* function, const Mivra::Handle& component, WriteArgu
     if (function == nullptr || state == nullptr || component.IsNull()) {
         return;
     }
-    Mivra::Call call(function, state);
+    EngineCall call(function, state);
     call.SetHandle(Mivra::Call::ThisIndex, component);
     writeArguments(call);
-    InvokeFromEngine(call);
+    call.Invoke();
 }
 
 }  // namespace

@@ -78,10 +78,18 @@ namespace {
 
 Mivra::StaticLibrary& ThistleMivraOwner() { return ThistleMivra::GetInstance(); }
 
+// The classes whose objects list themselves in LiveObjects from construction to destruction,
+// and with them every class derived from one of them.
+template <typename Native>
+constexpr bool ListsItsObjects = std::is_same_v<Native, IEntity> || std::is_same_v<Native, IComponent> ||
+                                 std::is_same_v<Native, DataNode> || std::is_same_v<Native, Sprite> ||
+                                 std::is_same_v<Native, ActionSequence> || std::is_same_v<Native, ActionGroup>;
+
 // Every game type's handles are pointer handles; then the class's own members, if any.
-template <auto BindMembers>
+template <typename Native, auto BindMembers>
 void BindGameType(LibraryBuilder& builder, BoundType* type) {
     type->HandleManagerId = Mivra::PointerManager::Id;
+    type->ObjectsListed = ListsItsObjects<Native> ? 1 : 0;
     if constexpr (!std::is_null_pointer_v<decltype(BindMembers)>) BindMembers(builder, type);
 }
 
@@ -97,7 +105,7 @@ namespace Mivra {
     template <>                                                                                                  \
     NativeType& NativeTypeOf<native>() {                                                                         \
         static NativeType type{#name,           static_cast<int32_t>(sizeof(native)), BoundType::ReferenceType, \
-                               NativeBaseOf<base>(), ThistleMivraOwner,               BindGameType<binder>};     \
+                               NativeBaseOf<base>(), ThistleMivraOwner,    BindGameType<native, binder>};        \
         return type;                                                                                             \
     }
 THISTLE_MIVRA_TYPE_LIST(THISTLE_MIVRA_DEFINE_TYPE)

@@ -2,9 +2,23 @@
 
 #include "platform/os/Path.hpp"
 
-#include <cstdio>
+#include <sys/stat.h>
 
 namespace Platform {
+
+namespace {
+
+// Whether the open file is a regular file with more than maxSize bytes after the position.
+bool KnownLargerThan(std::FILE* file, size_t maxSize) {
+    struct stat status {};
+    const long position = std::ftell(file);
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || position < 0 || status.st_size < position) {
+        return false;
+    }
+    return static_cast<unsigned long long>(status.st_size - position) > maxSize;
+}
+
+}  // namespace
 
 bool ReadFileContents(std::string_view path, std::string& contents, size_t maxSize) {
     contents.clear();
@@ -12,21 +26,27 @@ bool ReadFileContents(std::string_view path, std::string& contents, size_t maxSi
     if (file == nullptr) {
         return false;
     }
-    char buffer[16384];
-    bool complete = true;
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        if (contents.size() + read > maxSize) {
-            complete = false;
-            break;
-        }
-        contents.append(buffer, read);
-    }
-    complete = complete && std::ferror(file) == 0;
+    const bool complete = ReadRemaining(file, contents, maxSize) && std::ferror(file) == 0;
     std::fclose(file);
     if (!complete) {
         contents.clear();
     }
     return complete;
+}
+
+bool ReadRemaining(std::FILE* file, std::string& contents, size_t maxSize) {
+    contents.clear();
+    if (KnownLargerThan(file, maxSize)) {
+        return false;
+    }
+    char buffer[16384];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        if (read > maxSize - contents.size()) {
+            return false;
+        }
+        contents.append(buffer, read);
+    }
+    return true;
 }
 
 }  // namespace Platform

@@ -35,6 +35,21 @@ bool ReadLine(std::FILE* file, std::string& line) {
     return true;
 }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t lineFeed = text.find('\n', start);
+        if (lineFeed == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        const size_t end = lineFeed > start && text[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+        lines.emplace_back(text.substr(start, end - start));
+        start = lineFeed + 1;
+    }
+    return lines;
+}
+
 size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size) {
     size_t count = 0;
     while (count + 1 < size) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -12,6 +14,9 @@ namespace Platform {
 // Like std::getline: reads the next line into line, without its line end. False, with line
 // empty, only at the end of the file; a last line without a line end is still a line.
 bool ReadLine(std::FILE* file, std::string& line);
+
+// The lines of a text that ReadLine would read one after the other from a file holding it.
+std::vector<std::string> SplitLines(std::string_view text);
 
 // Like std::fgets: reads at most size - 1 characters into buffer, up to and including the
 // next LF, and ends them with a NUL. Returns how many characters were read: 0 at the end of

@@ -92,6 +92,15 @@ public:
     uint8_t IsCreatableInScript = 1;
     // 1 for a type bound from native code, 0 for a class declared in script.
     uint8_t IsNative = 1;
+    // 1 for a native type whose objects are listed in LiveObjects for all their life, as are
+    // the objects of every type derived from it: a pointer to one that is not listed is gone.
+    uint8_t ObjectsListed = 0;
+    // Whether the type or one of its bases lists its objects.
+    bool ListsObjects() const {
+        for (const BoundType* type = this; type != nullptr; type = type->BaseType)
+            if (type->ObjectsListed != 0) return true;
+        return false;
+    }
     // A script class's field initialiser, run before its constructor.
     Function* PreConstructor = nullptr;
     Vorn::Array<Function*> Constructors;

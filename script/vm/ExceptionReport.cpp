@@ -7,4 +7,9 @@ void ExceptionReport::Add(const Handle& handle, Exception* object) {
     Objects.PushBack(object);
 }
 
+void ExceptionReport::Discard() {
+    Objects.Clear();
+    Handles.Clear();
+}
+
 }  // namespace Mivra

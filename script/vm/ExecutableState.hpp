@@ -232,7 +232,8 @@ public:
     // The builders of the string interpolations under way, innermost last. An executor that
     // ends trims the stack back to what it found, so builders left by an exception go too.
     Vorn::Array<Vorn::StringBuilder> StringBuilders;
-    // The longest text an interpolation builds; a longer one raises the out-of-memory exception.
+    // The longest text an interpolation builds, and the most a text file opened for scripts may
+    // hold; more raises the out-of-memory exception.
     uint32_t StringSizeLimit = Vorn::String::MaxSize;
     // Script overrides of native virtual functions, by script type hash XOR function id, and
     // the patched native tables by script type (plain memory, freed with the state).

@@ -8,6 +8,7 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapManager.hpp"
+#include "script/vm/LiveObjects.hpp"
 
 namespace Mivra {
 
@@ -70,8 +71,16 @@ void Handle::DestructAndDelete() {
         whole.StoredType = HeapManager::GetBlockType(object);
         whole.Offset = 0;
     }
-    if (ExecutableState* state = Manager->GetOwner()) RunReleaseSteps(whole, object, state, true);
+    if (ExecutableState* state = Manager->GetOwner())
+        RunReleaseSteps(whole, object, state, NativePartBuilt(whole, object));
     Manager->Delete(*this);
+}
+
+// A native part of a type that lists its objects is listed from the end of its construction on;
+// one that is not was never built, the object's construction having failed before it was.
+bool Handle::NativePartBuilt(const Handle& whole, const void* object) {
+    const BoundType* type = whole.StoredType;
+    return type == nullptr || type->IsNative || !type->ListsObjects() || LiveObjects::SerialOf(object) != 0;
 }
 
 void Handle::ReleaseContents() const {
@@ -81,19 +90,30 @@ void Handle::ReleaseContents() const {
 void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors) {
     for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
         Function* destructor = type->GetDestructor();
-        if (destructor != nullptr && (scriptDestructors || type->IsNative)) RunDestructor(destructor, whole, state);
+        if (destructor != nullptr && (scriptDestructors || type->IsNative))
+            RunDestructor(destructor, whole, state, type->IsNative);
         if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
         if (type->IsNative) break;
     }
 }
 
 // The handle is not counted, so neither storing it in the this slot nor the call's release
-// of that slot touches the count. What the destructor raises is discarded.
-void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state) {
+// of that slot touches the count. A native destructor runs however deep the calls are: it frees
+// what the object holds outside the script heap and unhooks the object from the host, and
+// refusing it would raise an exception whose own destruction calls a native destructor again.
+// What the destructor raises is discarded while its frame still stands (its time-outs closed,
+// unchecked as after any exception): the destructor of such an exception, which may throw in
+// turn, then runs one call deeper, so that a chain of them ends at the recursion limit.
+void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native) {
     ExceptionReport report;
     Call call(destructor, state);
+    if (native) call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
     new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
     call.Invoke(report);
+    if (report.HasPendingException()) {
+        state->CloseTimeouts(*call.GetFrame());
+        report.Discard();
+    }
 }
 
 }  // namespace Mivra

@@ -125,7 +125,10 @@ private:
     }
     void ReleaseThroughManager();
     void* DereferenceThroughManager() const;
-    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state);
+    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native);
+    // Whether the script destructors of the whole object may run: not while the object has a
+    // native part that was never built, which they would reach through bound members.
+    static bool NativePartBuilt(const Handle& whole, const void* object);
     // The destructors (those of script types only when asked) and field release steps of the
     // whole object, from its most derived type up to its first native type.
     static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors);

@@ -1,5 +1,6 @@
 #include "script/vm/PointerManager.hpp"
 
+#include "script/types/BoundType.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/LiveObjects.hpp"
@@ -15,9 +16,14 @@ Vorn::String PointerManager::GetName() const {
 
 void PointerManager::Allocate(BoundType*, Handle&, int32_t) {}
 
+// Serial 0 is left for objects of types that are not listed, which are never checked; a pointer
+// to an object of a listed type that is not listed is a pointer to a dead object and makes a
+// null handle.
 void PointerManager::ObjectToHandle(void* object, Handle& handle) {
+    uint64_t serial = LiveObjects::SerialOf(object);
+    if (serial == 0 && handle.StoredType != nullptr && handle.StoredType->ListsObjects()) object = nullptr;
     handle.SetDataWord(0, reinterpret_cast<uintptr_t>(object));
-    handle.SetDataWord(1, LiveObjects::SerialOf(object));
+    handle.SetDataWord(1, serial);
     handle.Flags |= Handle::NotCounted;
 }
 

@@ -6,6 +6,7 @@
 #include "gameplay/actions/ActionGroup.hpp"
 #include "gameplay/actions/ActionSequence.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/LiveObjects.hpp"
 #include "scripting/ScriptActionCalls.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
@@ -77,6 +78,13 @@ void BindDelay(LibraryBuilder& builder, BoundType* type) {
     BindMethod<static_cast<void (*)(Target*, float)>(&Action::Delay)>(builder, type, "Delay");
 }
 
+// A sequence is listed from its construction on; one that is not was never built (its
+// constructor call failed) and has nothing to undo.
+void DestroySequence(Call& call, ExceptionReport&) {
+    auto* sequence = call.Get<ActionSequence*>(Call::ThisIndex);
+    if (Mivra::LiveObjects::SerialOf(sequence) != 0) sequence->~ActionSequence();
+}
+
 }  // namespace
 
 void BindAction(LibraryBuilder& builder, BoundType* type) {
@@ -103,7 +111,7 @@ void BindAction(LibraryBuilder& builder, BoundType* type) {
 
 void BindActionSequence(LibraryBuilder& builder, BoundType* type) {
     Mivra::BindConstructor<ActionSequence>(builder, type);
-    Mivra::BindDestructor<ActionSequence>(builder, type);
+    builder.AddBoundDestructor(type, DestroySequence);
     BindMethod<&ActionSequence::Update>(builder, type, "Update");
     BindMethod<&ActionSequence::Pause>(builder, type, "Pause");
     Mivra::BindField<&ActionSequence::Looping>(builder, type, "Looping");

@@ -83,8 +83,11 @@ void ForgetShortcutsTo(IEntity& entity, const IComponent* component) {
     forget(entity.soundEmitter);
 }
 
+// A component is listed from its construction on; one that is not was never built (its
+// pre-constructor or its constructor call failed) and has nothing to undo.
 void DestroyComponent(Call& call, ExceptionReport&) {
-    if (auto* component = call.Get<IComponent*>(Call::ThisIndex)) {
+    auto* component = call.Get<IComponent*>(Call::ThisIndex);
+    if (component != nullptr && Mivra::LiveObjects::SerialOf(component) != 0) {
         component->Release();
         IEntity* owner = component->GetOwner();
         if (owner != nullptr && Mivra::LiveObjects::SerialOf(owner) != 0) {

@@ -66,9 +66,10 @@ void ConstructScriptOwned(Call& call, ExceptionReport&) {
 
 // The script destructor: the component leaves its owner's shortcuts while the owner lives, then
 // its release hook and destructor run (the physics system forgets it there); the script heap
-// frees the memory.
+// frees the memory. A component that is not listed was never built: its constructor call failed.
 void DestroyScriptOwned(Call& call, ExceptionReport&) {
     auto* component = call.Get<IComponent*>(Call::ThisIndex);
+    if (component == nullptr || Mivra::LiveObjects::SerialOf(component) == 0) return;
     if (IEntity* owner = LiveOwnerOf(component)) {
         owner->RemoveDetachedComponent(component);
         if (owner->rigidBody != nullptr && static_cast<IComponent*>(owner->rigidBody) == component) owner->rigidBody = nullptr;

@@ -41,8 +41,8 @@ struct StartedScripts {
     // Runs the static function Run of the class Runner of the scripts.
     void Run() const {
         Mivra::Function* run = *(*system->FindScriptClass("Runner")->GetOverloadedStaticFunctions(Vorn::String("Run")))[0];
-        Mivra::Call call(run, system->GetState());
-        InvokeFromEngine(call);
+        EngineCall call(run, system->GetState());
+        call.Invoke();
     }
 
     TestSupport::ScratchFolder folder{"script-system"};

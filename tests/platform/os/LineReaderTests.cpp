@@ -46,7 +46,8 @@ std::vector<std::string> ReadAllPieces(const std::string& bytes, size_t size) {
 
 using Lines = std::vector<std::string>;
 
-TEST(LineReader, ReadsLinesWithoutTheirEnds) {
+// Splitting a text in memory gives the lines that reading it from a file gives.
+TEST(LineReader, ReadsAndSplitsLinesWithoutTheirEnds) {
     struct Case {
         const char* bytes;
         Lines lines;
@@ -62,6 +63,7 @@ TEST(LineReader, ReadsLinesWithoutTheirEnds) {
     };
     for (const Case& text : cases) {
         EXPECT_EQ(ReadAllLines(text.bytes), text.lines) << testing::PrintToString(std::string(text.bytes));
+        EXPECT_EQ(Platform::SplitLines(text.bytes), text.lines) << testing::PrintToString(std::string(text.bytes));
     }
 }
 

@@ -67,6 +67,28 @@ TEST_F(HandleManagerTest, PointerHandlesToListedObjectsReadAsNullOnceTheObjectIs
     LiveObjects::Remove(&memory);
 }
 
+// A type that lists its objects, and every type derived from it, gets a pointer handle only to a
+// listed object: a pointer to one that is already gone makes a null handle, not one that the
+// manager trusts because it never had a serial.
+TEST_F(HandleManagerTest, APointerToAGoneObjectOfAListedTypeMakesANullHandle) {
+    BoundType* listed = store.Class("Listed");
+    listed->ObjectsListed = 1;
+    BoundType* derived = store.Class("Derived", listed);
+    int gone = 0;
+    int alive = 0;
+    LiveObjects::Add(&gone);
+    LiveObjects::Remove(&gone);
+    LiveObjects::Add(&alive);
+    for (BoundType* type : {listed, derived}) {
+        thing = type;
+        EXPECT_EQ(HandleTo(pointers, &gone).Dereference(), nullptr) << type->Name.Data();
+        EXPECT_EQ(HandleTo(pointers, &alive).Dereference(), &alive) << type->Name.Data();
+    }
+    thing = store.Class("Unlisted");
+    EXPECT_EQ(HandleTo(pointers, &gone).Dereference(), &gone) << "objects of other types are not checked";
+    LiveObjects::Remove(&alive);
+}
+
 TEST_F(HandleManagerTest, NamesOwnersAndDeletion) {
     struct Case {
         HandleManager* manager;

@@ -1,0 +1,19 @@
+#include "scripting/BindingProgram.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HostileScriptCallsTest, AnExceptionLeavingATimeoutBlockEndsOnlyTheEngineCall) {
+    ScriptTest::PlayBindingProgram("TimeoutsHostile", 8);
+}
+
+TEST(HostileScriptCallsTest, MakingScriptObjectsAtTheRecursionLimitEndsInTheRecursionException) {
+    ScriptTest::PlayBindingProgram("RecursionHostile", 6);
+}
+
+TEST(HostileScriptCallsTest, DestructorsThatTheEngineRunsEndInTheLanguagesException) {
+    ScriptTest::PlayBindingProgram("DestructorsHostile", 3);
+}
+
+}  // namespace
