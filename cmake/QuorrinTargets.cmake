@@ -47,16 +47,17 @@ function(quorrin_link_cycle)
 endfunction()
 
 # quorrin_test(NAME DIR dir LIBS target...)
-# One GoogleTest program of every .cpp file below tests/<dir> and tests/ScriptDebuggerOff.cpp;
-# each test case becomes its own CTest entry, run without a display or a sound card.
+# One GoogleTest program of every .cpp file below tests/<dir> and the parts every test program
+# holds (test_program_parts); each test case becomes its own CTest entry, run without a display
+# or a sound card.
 function(quorrin_test name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/ScriptDebuggerOff.cpp")
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_common GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_program_parts test_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
