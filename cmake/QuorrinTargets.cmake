@@ -48,12 +48,15 @@ endfunction()
 
 # quorrin_test_program(NAME SOURCES file... LIBS target...)
 # A GoogleTest program of the sources and the parts every test program holds
-# (test_program_parts).
+# (test_program_parts). Test code is compiled far more often than it runs for long: built without
+# optimisation it compiles in about half the time, while the code under test keeps the build's
+# own flags.
 function(quorrin_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_program_parts test_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${name} PRIVATE -O0)
 endfunction()
 
 # quorrin_test(NAME DIR dir LIBS target...)
