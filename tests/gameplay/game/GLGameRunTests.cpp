@@ -1,6 +1,7 @@
 #include "GameRunSupport.hpp"
 
 #include "platform/graphics/RecordingDevice.hpp"
+#include "platform/window/NativeWindow.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
 #include <SDL.h>
@@ -68,6 +69,10 @@ bool IsDirt(const uint8_t* rgba) { return rgba[0] > 100 && rgba[0] < 160 && rgba
 // column of dirt there. With the environment variable QUORRIN_SCREENSHOTS naming a folder, the
 // pictures are kept there as "<level>.png".
 TEST(GLGameRunTest, TheRecordedRunEndsShowingTheSecondLevelsEndWall) {
+    // Without a display the run would draw nothing; GameRunTest plays it headless.
+    if (!Platform::NativeWindow::HasDisplay()) {
+        GTEST_SKIP() << "no display";
+    }
     bool drawn = false;
     std::map<std::string, Screenshot> shots;
     const GameRun::Result result = GameRun::PlayAllLevels([&](Engine& engine, const std::string& level) {
