@@ -46,18 +46,29 @@ function(quorrin_link_cycle)
   endforeach()
 endfunction()
 
+# quorrin_test_program(NAME SOURCES file... LIBS target...)
+# A GoogleTest program of the sources and the parts every test program holds
+# (test_program_parts). Test code is compiled far more often than it runs for long: built without
+# optimisation it compiles in about half the time, while the code under test keeps the build's
+# own flags.
+function(quorrin_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_program_parts test_common GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${name} PRIVATE -O0)
+endfunction()
+
 # quorrin_test(NAME DIR dir LIBS target...)
-# One GoogleTest program of every .cpp file below tests/<dir> and tests/ScriptDebuggerOff.cpp;
-# each test case becomes its own CTest entry, run without a display or a sound card.
+# The test program of every .cpp file below tests/<dir>; each test case becomes its own CTest
+# entry, run without a display or a sound card.
 function(quorrin_test name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/ScriptDebuggerOff.cpp")
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_common GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  quorrin_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     DISCOVERY_MODE PRE_TEST

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace TestSupport {
 
@@ -24,11 +25,18 @@ DebuggerPortLock::DebuggerPortLock() {
     if (file < 0) {
         throw std::runtime_error("cannot open " + path);
     }
-    while (flock(file, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+    while (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
             close(file);
             throw std::runtime_error("cannot lock " + path);
         }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            close(file);
+            throw std::runtime_error("waited " + std::to_string(TimeLimit.count()) + " s for the debugger port's turn: another program kept " +
+                                     path + " locked");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 }
 

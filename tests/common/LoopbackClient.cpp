@@ -11,10 +11,8 @@ namespace Vorn {
 
 LoopbackClient::LoopbackClient(uint16_t port, int readTimeoutSeconds) {
     descriptor = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (readTimeoutSeconds > 0) {
-        timeval timeout{readTimeoutSeconds, 0};
-        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    }
+    timeval timeout{readTimeoutSeconds, 0};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -10,9 +10,9 @@ namespace Vorn {
 // A plain TCP client on 127.0.0.1, the other end of the sockets under test.
 class LoopbackClient {
 public:
-    // Connects at once; IsConnected tells whether that worked. With a read time-out (in
-    // seconds), every read gives up after it instead of waiting for ever.
-    explicit LoopbackClient(uint16_t port, int readTimeoutSeconds = 0);
+    // Connects at once; IsConnected tells whether that worked. Every read gives up after the
+    // read time-out (in seconds) instead of waiting for ever.
+    explicit LoopbackClient(uint16_t port, int readTimeoutSeconds = 30);
     LoopbackClient(const LoopbackClient&) = delete;
     LoopbackClient& operator=(const LoopbackClient&) = delete;
     ~LoopbackClient() { Close(); }

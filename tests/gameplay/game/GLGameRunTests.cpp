@@ -3,6 +3,7 @@
 
 #include "common/GLScreenshot.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
+#include "platform/window/NativeWindow.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,10 @@ TEST(GLGameRunTest, AfterTheRunnerIsLostThePictureShowsTheLevelStartingAgain) {
 // column of dirt there. With the environment variable QUORRIN_SCREENSHOTS naming a folder, the
 // pictures are kept there as "<level>.png".
 TEST(GLGameRunTest, TheRecordedRunEndsShowingTheSecondLevelsEndWall) {
+    // Without a display the run would draw nothing; GameRunTest plays it headless.
+    if (!Platform::NativeWindow::HasDisplay()) {
+        GTEST_SKIP() << "no display";
+    }
     bool drawn = false;
     std::map<std::string, Screenshot> shots;
     const GameRun::Result result = GameRun::PlayAllLevels([&](Engine& engine, const std::string& level) {

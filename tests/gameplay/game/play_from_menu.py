@@ -33,6 +33,8 @@ PORT_SECONDS = 120
 # The tests of this machine that play with the debugger take turns by an flock on this file, so
 # that no client meets another test's game.
 PORT_LOCK = os.path.join(tempfile.gettempdir(), "quorrin-debugger-port.lock")
+# A test holds the lock for its game and client, a few minutes at the most.
+LOCK_SECONDS = 600
 ATTEMPTS = 3
 # The main menu's backdrop reaches the bottom of the window; the splash screens are black there.
 # The mean brightness, from 0 to 1, of the window's lowest tenth above which it shows the menu.
@@ -43,6 +45,14 @@ LEVEL_SHOT_DELAY = 3
 
 class Failure(Exception):
     pass
+
+
+def take_lock(file):
+    try:
+        fcntl.flock(file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
 
 
 def port_is_free():
@@ -177,7 +187,11 @@ def main():
     program, screenshot = sys.argv[1], sys.argv[2]
     os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
     with open(PORT_LOCK, "a") as turn:
-        fcntl.flock(turn, fcntl.LOCK_EX)
+        try:
+            wait_for(f"turn at port {PORT} (the lock {PORT_LOCK})", LOCK_SECONDS, lambda: take_lock(turn))
+        except Failure as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            sys.exit(1)
         for _ in range(ATTEMPTS):
             if attempt(program, screenshot):
                 return

@@ -4,6 +4,8 @@
 
 #include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/Project.hpp"
+#include "script/debugger/DebuggerEvent.hpp"
+#include "script/debugger/WebSocketEvent.hpp"
 #include "script/library/console/Console.hpp"
 #include "script/library/console/ConsoleEvent.hpp"
 #include "script/types/BoundType.hpp"
@@ -27,6 +29,7 @@ DebuggerHost::DebuggerHost(const std::string& source, int32_t port) {
     state.reset(linked.Link());
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleRead"), &DebuggerHost::OnConsoleRead, this);
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &DebuggerHost::OnConsoleWrite, this);
+    ConnectMemberFunction(debugger.get(), DebuggerEventName::PauseUpdate(), &DebuggerHost::OnPauseUpdate, this);
     debugger->Host(port);
     debugger->AddState(state.get());
 }
@@ -62,6 +65,16 @@ void DebuggerHost::OnConsoleRead(ConsoleEvent* event) {
     }
     // A spinning script need not run flat out.
     std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+void DebuggerHost::OnPauseUpdate(DebuggerEvent*) {
+    const std::chrono::steady_clock::time_point ended = clientEndedAt;
+    if (ended == std::chrono::steady_clock::time_point{} || std::chrono::steady_clock::now() - ended < ClientEndedTimeLimit) {
+        return;
+    }
+    ADD_FAILURE() << "the script waited at a debugger pause that no client could end: the client side had ended";
+    WebSocketEvent gone;
+    EventSend(&debugger->Server(), WebSocketEventName::Disconnected(), &gone);
 }
 
 void DebuggerHost::OnConsoleWrite(ConsoleEvent* event) { output.append(event->Text.Data(), event->Text.Size()); }

@@ -18,16 +18,20 @@
 namespace Mivra {
 
 class ConsoleEvent;
+class DebuggerEvent;
 
 // A script host as the game is one: it compiles one source, "Session.mv", links it into a state, hosts a
 // debugger on a free loopback port and lets it watch the state. Script functions run on the
 // test's thread, where the debugger pauses them; a client talks to the debugger from another.
 //
 // The script waits for the client with Console.ReadString(), which answers "go" once the client
-// side calls Release (or, so that no test hangs, after a time limit).
+// side calls Release (or, so that no test hangs, after a time limit). Once the client side has
+// said with ClientEnded that it is done, nobody can end a pause any more: a pause that lasts
+// past ClientEndedTimeLimit from then fails the test and ends as though the client had left.
 class DebuggerHost : public EventHandler {
 public:
     static constexpr auto ReleaseTimeLimit = std::chrono::seconds(60);
+    static constexpr auto ClientEndedTimeLimit = std::chrono::seconds(10);
 
     // Hosts the debugger on the port, 0 for a free one.
     explicit DebuggerHost(const std::string& source, int32_t port = 0);
@@ -36,6 +40,8 @@ public:
     // Runs the static Program.<name>() to its end; false when it raised an exception.
     bool Run(const char* name);
     void Release() { released = true; }
+    void ClientStarts() { clientEndedAt = std::chrono::steady_clock::time_point{}; }
+    void ClientEnded() { clientEndedAt = std::chrono::steady_clock::now(); }
     int32_t Port() const { return debugger->GetListeningPort(); }
     // The hash of the one code entry.
     uint32_t CodeHash() const;
@@ -51,10 +57,13 @@ public:
 private:
     void OnConsoleRead(ConsoleEvent* event);
     void OnConsoleWrite(ConsoleEvent* event);
+    void OnPauseUpdate(DebuggerEvent* event);
 
     CompilationErrors errors;
     std::atomic<bool> released{false};
     std::chrono::steady_clock::time_point waitStart{};
+    // Unset while the client side may still act.
+    std::atomic<std::chrono::steady_clock::time_point> clientEndedAt{};
 };
 
 // A debugger client over a raw WebSocket connection.
@@ -80,12 +89,14 @@ std::string Message(const std::string& type, const std::string& members = "");
 
 // Runs the client side on its own thread while this thread runs the script function, and
 // answers whether the function ended without an exception. The client's reads time out and the
-// script stops waiting after its time limit, so this always ends.
+// script stops waiting after its time limits, so this always ends.
 template <typename ClientSide>
 bool RunWithClient(DebuggerHost& host, const char* function, ClientSide clientSide) {
+    host.ClientStarts();
     std::thread client([&] {
         clientSide();
         host.Release();
+        host.ClientEnded();
     });
     bool ran = host.Run(function);
     client.join();

@@ -49,7 +49,11 @@ TEST(DebuggerRealClientTest, APythonWebSocketsClientDrivesASession) {
     std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
                           TestSupport::ShellQuoted((Here() / "debugger_client.py").string()) + " " +
                           std::to_string(host.Port()) + " 2>&1";
-    std::future<std::string> client = std::async(std::launch::async, TestSupport::CommandOutput, command);
+    std::future<std::string> client = std::async(std::launch::async, [&host, command] {
+        std::string output = TestSupport::CommandOutput(command);
+        host.ClientEnded();
+        return output;
+    });
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(host.Run("Main"));
