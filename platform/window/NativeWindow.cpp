@@ -95,6 +95,9 @@ void NativeWindow::Destroy() {
     SDL_DestroyWindow(window);
     window = nullptr;
     openWindowProcedure = nullptr;
+    // The closed window's events still on the queue, such as the focus it lost in closing, would
+    // otherwise reach the next window, which SDL gives the same id.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     StopVideo();
 }
 

@@ -30,9 +30,6 @@ bool IsRunnerRed(const uint8_t* rgba) { return rgba[0] > 180 && rgba[1] < 80 && 
 // level has started again from its last checkpoint, the runner stands in the picture in its
 // red. With QUORRIN_SCREENSHOTS naming a folder, the three pictures of each are kept there as
 // "restart-<death>-lost.png", "-stranded.png" and "-restarted.png".
-// It runs before the recorded run below: under Xvfb a window opened after that run's loses and
-// regains the focus at once, which the game takes for the player leaving and coming back, and it
-// opens its pause menu.
 TEST(GLGameRunTest, AfterTheRunnerIsLostThePictureShowsTheLevelStartingAgain) {
     for (const LevelRestartRuns::Death& death : LevelRestartRuns::Deaths) {
         SCOPED_TRACE(death.name);

@@ -29,10 +29,11 @@ protected:
         }
     }
 
-    static void PushWindowEvent(Uint8 windowEvent) {
+    static void PushWindowEvent(Uint8 windowEvent, Uint32 windowId) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = windowEvent;
+        event.window.windowID = windowId;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
@@ -62,7 +63,7 @@ TEST_F(WindowEventTest, SystemWindowEventsBecomeTheMessagesOfTheWindowProcedure)
     };
     std::vector<WindowEventKind> expected;
     for (const auto& test : cases) {
-        PushWindowEvent(test.windowEvent);
+        PushWindowEvent(test.windowEvent, SDL_GetWindowID(window.GetHandle()));
         expected.push_back(test.kind);
     }
 
@@ -72,6 +73,20 @@ TEST_F(WindowEventTest, SystemWindowEventsBecomeTheMessagesOfTheWindowProcedure)
         peeked.push_back(event.kind);
     }
     EXPECT_EQ(peeked, expected);
+}
+
+// The game pads keep SDL's event queue open while windows come and go.
+TEST_F(WindowEventTest, TheEventsOfAClosedWindowNeverReachTheNextOne) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, SDL_GetWindowID(window.GetHandle()));
+    window.Destroy();
+    ASSERT_TRUE(window.Create("Quorrin", 800, 600, false, RecordingProcedure));
+
+    WindowEvent event;
+    while (Platform::PeekWindowEvent(event)) {
+        EXPECT_NE(event.kind, WindowEventKind::Deactivate);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(WindowEventTest, DispatchReachesTheProcedureOnlyWhileTheWindowIsOpen) {
