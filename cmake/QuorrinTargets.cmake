@@ -50,13 +50,16 @@ endfunction()
 # A GoogleTest program of the sources and the parts every test program holds
 # (test_program_parts). Test code is compiled far more often than it runs for long: built without
 # optimisation it compiles in about half the time, while the code under test keeps the build's
-# own flags.
+# own flags. Its files are compiled eight at a time as one unit, which reads the test framework's
+# and the project's headers and emits their inline code once for the eight, in less than half the
+# time of eight units; files marked SKIP_UNITY_BUILD_INCLUSION are compiled alone.
 function(quorrin_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_program_parts test_common GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE -O0)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # quorrin_test(NAME DIR dir LIBS target...)

@@ -20,7 +20,7 @@ public:
     }
 };
 
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new CompilerTestEnvironment);
+const testing::Environment* const compilerEnvironment = testing::AddGlobalTestEnvironment(new CompilerTestEnvironment);
 
 }  // namespace
 }  // namespace Mivra

@@ -13,7 +13,7 @@ public:
     void TearDown() override { ShutdownLanguage(); }
 };
 
-const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new LanguageEnvironment);
+const testing::Environment* const languageEnvironment = testing::AddGlobalTestEnvironment(new LanguageEnvironment);
 
 }  // namespace
 }  // namespace Mivra
