@@ -2,6 +2,7 @@
 
 #include "script/vm/Call.hpp"
 #include "script/vm/ExceptionReport.hpp"
+#include "scripting/ScriptSystem.hpp"
 
 // Holds the report of an EngineCall; a base of its own so that it is made before the call's
 // frame is pushed and goes only after the frame is popped.
@@ -17,8 +18,12 @@ class EngineCall : private EngineCallReport, public Mivra::Call {
 public:
     using Mivra::Call::Call;
 
-    // Runs the function; false when it raised.
+    // Runs the function; false when it raised, and when scripts may not run now (the engine is
+    // tearing native objects down, or the game is shutting down), in which case nothing runs.
     bool Invoke() {
+        if (!ScriptSystem::ScriptsMayRun()) {
+            return false;
+        }
         Mivra::Call::Invoke(report);
         return !report.HasPendingException();
     }

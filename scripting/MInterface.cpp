@@ -40,6 +40,16 @@ MArray players;
 
 FactoryManager* GetFactoryManager() { return Engine::Instance != nullptr ? Engine::Instance->factory : nullptr; }
 
+// Once the game's scripts have ended, the systems that these members reach are going or gone: a
+// call is then refused, with a note on the debug output, and answers nothing.
+bool RefusedAtShutDown(const char* member) {
+    if (ScriptSystem::Instance == nullptr || !ScriptSystem::Instance->HasEnded()) {
+        return false;
+    }
+    WriteDebugNote(std::string("MInterface.") + member + " refused: the game is shutting down.");
+    return true;
+}
+
 // The object name of a ".data" entry: the text of the first child of its first child; false
 // when the entry has no such text.
 bool ReadEntryName(const DataNode& entry, std::string& name) {
@@ -70,23 +80,27 @@ IEntity* CreateEntryObject(FactoryManager& factory, const DataNode& entry) {
     return object;
 }
 
-// A component that a script made and initialised works for its object outside the object's
-// table: its release hook runs when the object goes, so that nothing it registered (a listener,
-// a collider) keeps working for a gone object. An emitter is the exception: it follows its object
-// in the factory's emitter list, which destroys it with the object.
-// None is made for an object being destroyed: it would outlive its object.
+// A component that a script made works for its object outside the object's table, and goes with
+// the object unless the script puts it into the table: its release hook runs, so that nothing it
+// registered (a listener, a collider) keeps working for a gone object, and it is destroyed. An
+// emitter is the exception: it follows its object in the factory's emitter list, which destroys
+// it with the object. None is made for an object being destroyed: it would outlive its object.
 IComponent* MakeComponent(const std::string& name, IEntity* owner, bool initialise) {
-    if (owner != nullptr && owner->RefusesWhileDestroyed(initialise ? "ConstructComponent" : "ConstructUninitializedComponent")) {
+    const char* member = initialise ? "ConstructComponent" : "ConstructUninitializedComponent";
+    if (RefusedAtShutDown(member) || (owner != nullptr && owner->RefusesWhileDestroyed(member))) {
         return nullptr;
     }
     FactoryManager* factory = GetFactoryManager();
     ComponentCreator* creator = factory != nullptr && owner != nullptr ? factory->FindCreator(name) : nullptr;
     IComponent* component = creator != nullptr ? creator->Create(owner) : nullptr;
-    if (component != nullptr && initialise) {
+    if (component == nullptr) {
+        return nullptr;
+    }
+    if (component->GetTypeId() != ComponentType::ParticleEmitter) {
+        owner->AddDetachedComponent(component);
+    }
+    if (initialise) {
         component->Initialize();
-        if (component->GetTypeId() != ComponentType::ParticleEmitter) {
-            owner->AddDetachedComponent(component);
-        }
     }
     return component;
 }
@@ -119,15 +133,19 @@ MivraFile* MInterface::OpenFile(const std::string& path, size_t sizeLimit) { ret
 
 void MInterface::QuitGame() { GameState = QuitState; }
 
-InputManager* MInterface::GetInputManager() { return Engine::Instance != nullptr ? Engine::Instance->input : nullptr; }
+InputManager* MInterface::GetInputManager() {
+    return Engine::Instance != nullptr && !RefusedAtShutDown("InputManager") ? Engine::Instance->input : nullptr;
+}
 
-FactoryAccess* MInterface::GetFactory() { return FactoryAccess::Instance; }
+FactoryAccess* MInterface::GetFactory() { return RefusedAtShutDown("Factory") ? nullptr : FactoryAccess::Instance; }
 
-GraphicsManager* MInterface::GetGraphicsManager() { return Engine::Instance != nullptr ? Engine::Instance->graphics : nullptr; }
+GraphicsManager* MInterface::GetGraphicsManager() {
+    return Engine::Instance != nullptr && !RefusedAtShutDown("GraphicsManager") ? Engine::Instance->graphics : nullptr;
+}
 
 ScriptObject<MArray> MInterface::LoadLevelAdditive(const std::string& name) {
     Mivra::ExecutableState* state = ScriptSystem::Instance != nullptr ? ScriptSystem::Instance->GetState() : nullptr;
-    if (state == nullptr) {
+    if (state == nullptr || RefusedAtShutDown("LoadLevelAdditive")) {
         return {};
     }
     Mivra::ExceptionReport report;
@@ -158,6 +176,9 @@ ScriptObject<MArray> MInterface::LoadLevelAdditive(const std::string& name) {
 }
 
 IEntity* MInterface::FindObjectByName(const std::string& name) {
+    if (RefusedAtShutDown("FindObjectByName")) {
+        return nullptr;
+    }
     IEntity* object = FactoryAccess::Instance != nullptr ? FactoryAccess::Instance->FindObjectByName(name) : nullptr;
     if (object == nullptr) {
         std::printf("Could not find object %s.\n", name.c_str());
@@ -184,7 +205,11 @@ int32_t MInterface::GetPlayerControllerNumber(IEntity* object) {
     return player != nullptr ? player->GetControllerNumber() : -1;
 }
 
-void MInterface::LoadLevel(const std::string& name) { SetNextLevel(LevelChangeState, name); }
+void MInterface::LoadLevel(const std::string& name) {
+    if (!RefusedAtShutDown("LoadLevel")) {
+        SetNextLevel(LevelChangeState, name);
+    }
+}
 
 namespace {
 

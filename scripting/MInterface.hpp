@@ -18,7 +18,8 @@ class MivraFile;
 // The game as a whole, as scripts see it ("MInterface", static members only): players and
 // their scores, the engine's systems and factory, level changes, objects and components by
 // name, text files, and quitting. It also holds the game-wide values that exist only for
-// scripts, which keep their values across levels.
+// scripts, which keep their values across levels. Once the game's scripts have ended at shut-down,
+// the members that reach the engine's systems refuse, with a note on the debug output.
 class MInterface {
 public:
     static int32_t GetNumberOfPlayers();

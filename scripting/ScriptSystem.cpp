@@ -24,6 +24,7 @@
 #include "script/vm/ExceptionEvent.hpp"
 #include "script/vm/ExceptionText.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/NativeTeardown.hpp"
 #include "scripting/MivraComponent.hpp"
 #include "scripting/ThistleMivra.hpp"
 
@@ -139,6 +140,21 @@ bool ScriptSystem::Initialize() {
 }
 
 void ScriptSystem::Update(float) {}
+
+void ScriptSystem::RunDeferredDestructions() {
+    if (state != nullptr) {
+        state->RunDeferredDestructions();
+    }
+}
+
+void ScriptSystem::EndScripts() {
+    ended = true;
+    if (state != nullptr) {
+        state->ScriptDestructorsRun = false;
+    }
+}
+
+bool ScriptSystem::ScriptsMayRun() { return !Mivra::NativeTeardown::InProgress() && (Instance == nullptr || !Instance->ended); }
 
 void ScriptSystem::Shutdown() {}
 

@@ -50,6 +50,19 @@ public:
 
     // Null until Initialize has run.
     Mivra::ExecutableState* GetState() const { return state; }
+
+    // Destroys the script objects whose destruction was deferred while the engine tore native
+    // objects down; their destructors run now. The engine calls it where nothing is half built
+    // or half torn down.
+    void RunDeferredDestructions();
+    // The engine's systems are about to go: from now on no script code runs, neither a script
+    // destructor (objects still release their fields and native parts) nor a call of the engine,
+    // and the game interface refuses calls into the systems.
+    void EndScripts();
+    bool HasEnded() const { return ended; }
+    // Whether engine code may call into scripts now: not while it tears native objects down, nor
+    // once the scripts have ended.
+    static bool ScriptsMayRun();
     // The class of the compiled scripts of that name; null when there is none or the scripts
     // did not compile.
     Mivra::BoundType* FindScriptClass(const std::string& name) const;
@@ -75,4 +88,5 @@ private:
     Mivra::ExecutableState* state = nullptr;
     LevelScriptComponents levelComponents;
     ScriptActionCalls actionCalls;
+    bool ended = false;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/objects/ComponentType.hpp"
 #include "engine/messages/ConsoleDebug.hpp"
-#include "engine/factory/FactoryAccess.hpp"
 #include "engine/factory/FactoryManager.hpp"
 #include "engine/app/GameState.hpp"
 #include "engine/objects/IEntity.hpp"
@@ -29,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 Engine* Engine::Instance = nullptr;
 
@@ -149,10 +149,11 @@ void Engine::MainLoop() {
         while (GameState != LevelChangeState && GameState != QuitState) {
             RunPass();
         }
-        // Script destructors that run while the level is torn down may ask for a level: a quit
+        // Script destructors that run once the level is torn down may ask for a level: a quit
         // asked for before stands.
         const bool quitting = GameState == QuitState;
         EndLevel();
+        RunDeferredDestructions();
         if (quitting) {
             GameState = QuitState;
         }
@@ -162,6 +163,12 @@ void Engine::MainLoop() {
 void Engine::Shutdown() {
     if (factory != nullptr) {
         factory->UnloadLevel();
+    }
+    // The script destructors of the level's objects run while every system is still there; from
+    // then on no script code runs, since the systems that scripts reach are about to go.
+    RunDeferredDestructions();
+    if (scriptSystem != nullptr) {
+        scriptSystem->EndScripts();
     }
     Platform::ShowCursor(true);
     if (graphics != nullptr) {
@@ -177,23 +184,47 @@ void Engine::Shutdown() {
             system->Shutdown();
         }
     }
-    for (ISystem*& system : systems) {
-        delete system;
-        system = nullptr;
+    for (int id = 0; id < SystemCount; ++id) {
+        ISystem* going = std::exchange(systems[id], nullptr);
+        ForgetSystem(id);
+        delete going;
     }
-    input = nullptr;
-    physics = nullptr;
-    sound = nullptr;
-    graphics = nullptr;
-    factory = nullptr;
-    scriptSystem = nullptr;
     PhysicsManager::Instance = nullptr;
 
     DestroyPools();
     delete GlobalSettings;
     GlobalSettings = nullptr;
-    delete FactoryAccess::Instance;
-    FactoryAccess::Instance = nullptr;
+}
+
+void Engine::ForgetSystem(int id) {
+    switch (id) {
+        case InputSystemId:
+            input = nullptr;
+            break;
+        case FactorySystemId:
+            factory = nullptr;
+            break;
+        case PhysicsSystemId:
+            physics = nullptr;
+            break;
+        case SoundSystemId:
+            sound = nullptr;
+            break;
+        case GraphicsSystemId:
+            graphics = nullptr;
+            break;
+        case ScriptSystemId:
+            scriptSystem = nullptr;
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::RunDeferredDestructions() {
+    if (scriptSystem != nullptr) {
+        scriptSystem->RunDeferredDestructions();
+    }
 }
 
 void Engine::RunPass() {
@@ -231,6 +262,7 @@ void Engine::RunFrame() {
         }
     }
     factory->FlushDestroyQueue();
+    RunDeferredDestructions();
 
     if (input->IsKeyTriggered(StopWallKey)) {
         Send(WallMessage(WallMessage::Stop));

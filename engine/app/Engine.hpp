@@ -65,6 +65,13 @@ private:
     void PumpEvents();
     // Moves the pause menu to the current camera and opens it.
     void OpenPauseMenu();
+    // Runs the script destructors that native teardown deferred; the engine calls it where
+    // nothing is half built or half torn down: after the frame's destroy step, after a level's
+    // end and at shut-down before any system goes.
+    void RunDeferredDestructions();
+    // Clears the engine's pointer to the system of the id, which is about to be deleted, so that
+    // nothing reaches it through the engine any more.
+    void ForgetSystem(int id);
     bool StartSystem(ISystem* system, const char* failureText);
 
     FrameClock* clock;

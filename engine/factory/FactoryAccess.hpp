@@ -30,7 +30,7 @@ class String;
 // the level's loading.
 class FactoryAccess {
 public:
-    // The one front end, made by the factory; the engine deletes it at shut-down.
+    // The one front end, made by the factory, which deletes it when it goes.
     static FactoryAccess* Instance;
 
     // Becomes the process-wide front end.
@@ -39,6 +39,8 @@ public:
     ~FactoryAccess();
     FactoryAccess(const FactoryAccess&) = delete;
     FactoryAccess& operator=(const FactoryAccess&) = delete;
+
+    FactoryManager* GetFactory() const { return factory; }
 
     void AddObject(IEntity* object);
     // Also the id the next object gets.

@@ -16,6 +16,7 @@
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
+#include "script/vm/NativeTeardown.hpp"
 #include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
@@ -127,7 +128,13 @@ FactoryManager::FactoryManager(GraphicsManager* graphics)
     levelSoundEmitter = std::make_unique<SoundEmitter>();
 }
 
-FactoryManager::~FactoryManager() = default;
+// The front end goes first: nothing may reach the factory through it any more.
+FactoryManager::~FactoryManager() {
+    if (FactoryAccess::Instance != nullptr && FactoryAccess::Instance->GetFactory() == this) {
+        delete FactoryAccess::Instance;
+        FactoryAccess::Instance = nullptr;
+    }
+}
 
 bool FactoryManager::Initialize() {
     // The length is read again before each object: objects made by an Initialize join the pass.
@@ -558,6 +565,7 @@ void FactoryManager::RetireParticleEmitter(ParticleEmitter* emitter) {
 }
 
 void FactoryManager::DestroyParticleEmitter(ParticleEmitter* emitter) {
+    const Mivra::NativeTeardown teardown;
     RemoveParticleEmitter(emitter);
     if (graphics != nullptr) {
         graphics->RemoveParticleEmitter(emitter);
@@ -566,23 +574,30 @@ void FactoryManager::DestroyParticleEmitter(ParticleEmitter* emitter) {
     FreeToPool(ComponentType::ParticleEmitter, emitter);
 }
 
+// The object's script components go first, while it is whole; then its native parts, during
+// which no script code runs: script objects that those held last wait for the script system's
+// deferred destructions.
 void FactoryManager::DestroyObject(int id) {
     IEntity* object = objects[id];
-    // Emitters following the object go with it; the one in its component table goes with its
-    // components.
-    for (ParticleEmitter* emitter : particleEmitters) {
-        if (emitter != nullptr && emitter->GetOwner() == object) {
-            RetireParticleEmitter(emitter);
-        }
-    }
-    // Nothing may find the object once it is gone.
+    // Nothing may find the object once its destruction has begun, by id, by name or as a target.
+    objects[id] = nullptr;
     std::replace(grabTargets.begin(), grabTargets.end(), object, static_cast<IEntity*>(nullptr));
     if (cameraObject == object) {
         cameraObject = nullptr;
     }
+    object->StartDestruction();
+    const Mivra::NativeTeardown teardown;
+    // Emitters following the object go with it; the one in its component table goes with its
+    // components. By index: a retired emitter leaves a null entry, and nothing may be added
+    // behind the walk's back.
+    for (size_t index = 0; index < particleEmitters.size(); ++index) {
+        ParticleEmitter* emitter = particleEmitters[index];
+        if (emitter != nullptr && emitter->GetOwner() == object) {
+            RetireParticleEmitter(emitter);
+        }
+    }
     object->~IEntity();
     FreeEntity(object);
-    objects[id] = nullptr;
     --live;
     ++destroyed;
 }

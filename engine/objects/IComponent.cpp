@@ -2,6 +2,7 @@
 
 #include "engine/objects/ComponentType.hpp"
 #include "engine/objects/PoolRegistry.hpp"
+#include "script/vm/NativeTeardown.hpp"
 
 void IComponent::Serialize(DynamicElement*, DataNode*) {}
 
@@ -16,6 +17,7 @@ void IComponent::Destroy() {
 }
 
 void DestroyComponent(IComponent* component) {
+    const Mivra::NativeTeardown teardown;
     const int typeId = component->GetTypeId();
     if (ComponentType::IsPooled(typeId)) {
         component->~IComponent();

@@ -58,5 +58,6 @@ public:
 };
 
 // Runs the component's destructor and gives its memory back where it came from: the pooled
-// kinds to their pool, every other kind to the heap.
+// kinds to their pool, every other kind to the heap. No script code runs meanwhile: script
+// objects that the component held last wait for the script system's deferred destructions.
 void DestroyComponent(IComponent* component);

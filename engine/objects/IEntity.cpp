@@ -56,8 +56,17 @@ IEntity::IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std:
 }
 
 IEntity::~IEntity() {
-    // First, before any script destructor can run: from here on the object takes no new link,
-    // component or sequence, so nothing it releases below is replaced behind it.
+    if (!beingDestroyed) {
+        StartDestruction();
+    }
+    ReleaseComponents();
+    // Last: handles that scripts hold to this object go null with it.
+    Mivra::LiveObjects::Remove(this);
+}
+
+void IEntity::StartDestruction() {
+    // First: from here on the object takes no new link, component or sequence, so nothing it
+    // releases is replaced behind it.
     beingDestroyed = true;
     Actions.Close();
     // Nothing may reach this object through the hierarchy once it is gone. The children stay
@@ -69,9 +78,7 @@ IEntity::~IEntity() {
             child->Parent = nullptr;
         }
     }
-    ReleaseComponents();
-    // Last: handles that script destructors made to this object go null with it.
-    Mivra::LiveObjects::Remove(this);
+    scriptComponents.Release();
 }
 
 bool IEntity::Initialize() {
@@ -132,6 +139,7 @@ bool IEntity::AddComponent(int typeId, IComponent* component) {
         return false;
     }
     Place(typeId, component);
+    RemoveDetachedComponent(component);
     return true;
 }
 
@@ -288,7 +296,8 @@ void IEntity::RemoveDetachedComponent(IComponent* component) { std::erase(detach
 void IEntity::ReleaseComponents() {
     scriptComponents.Release();
     Actions.Release();
-    for (IComponent* component : std::exchange(detachedComponents, {})) {
+    const std::vector<IComponent*> detached = std::exchange(detachedComponents, {});
+    for (IComponent* component : detached) {
         component->Release();
     }
     for (int slot = 0; slot < ComponentType::Count; ++slot) {
@@ -301,5 +310,10 @@ void IEntity::ReleaseComponents() {
         }
         DestroyComponent(component);
         Place(slot, nullptr);
+    }
+    for (IComponent* component : detached) {
+        if (!component->ownedByScript) {
+            DestroyComponent(component);
+        }
     }
 }

@@ -31,10 +31,14 @@ class IEntity : public Mivra::EventHandler {
 public:
     // Slot 0 gets a Transform from pool 0 (it stays empty when the pool has no block).
     IEntity(int id, Vec3 translation, Vec3 rotation, Vec3 scale, const std::string& tag, const std::string& name, bool visible);
-    // Leaves the parent, orphans the children, and releases the components. Script destructors
-    // run meanwhile and still reach the object, which refuses every new link, component, script
-    // component and action sequence from the start (RefusesWhileDestroyed).
+    // Starts the destruction unless it has begun (StartDestruction), then releases the components.
     ~IEntity() override;
+    // The first part of the destruction: from here on the object refuses every new link,
+    // component, script component and action sequence (RefusesWhileDestroyed), leaves its parent,
+    // lets its children go and deletes its script components. Their script destructors run now,
+    // and still reach the object, whole; the factory runs this part before the rest, in which no
+    // script code may run.
+    void StartDestruction();
 
     Mivra::BoundType* GetDerivedType() const override;
 
@@ -101,24 +105,28 @@ public:
     bool CanAdopt(const IEntity* child) const;
     const std::vector<IEntity*>& GetChildren() const { return children; }
 
-    // A component that works for this object without sitting in its table (a collider or body
-    // that a script made and initialised): its release hook runs when this object goes, so that
-    // no system keeps working for a gone object. Its own destruction must remove it first.
+    // A component that a script made for this object outside its table: when this object goes,
+    // its release hook runs, so that no system keeps working for a gone object, and one in engine
+    // memory is destroyed with the object's own components (a script's own component belongs to
+    // the script heap, which frees it). Its own destruction must remove it first; storing it in
+    // the table takes it out.
     void AddDetachedComponent(IComponent* component);
     void RemoveDetachedComponent(IComponent* component);
 
     // Queues the direct children, then this object, for destruction at the end of the frame.
     // Nothing once the object is being destroyed.
     void Destroy();
-    // Deletes the script components (their script destructors run), the action sequence, runs
-    // the release hooks of the detached components, then releases every component of the table
-    // by its own type id: pooled types back to their pools, the others deleted. Their listeners
-    // leave the dispatcher; their release hooks are not called.
+    // Deletes the script components that are left, the action sequence, runs the release hooks of
+    // the detached components, then releases every component of the table by its own type id:
+    // pooled types back to their pools, the others deleted. Their listeners leave the
+    // dispatcher; their release hooks are not called. Last go the detached components in engine
+    // memory.
     void ReleaseComponents();
 
     // True, after saying on the debug output that the operation was refused, once the object's
-    // destruction has begun: script destructors that run while it releases its components still
-    // reach it, but it takes nothing new that would outlive it.
+    // destruction has begun: the destructors of its script components, and native code that runs
+    // while it releases its components, may still reach it, but it takes nothing new that would
+    // outlive it.
     bool RefusesWhileDestroyed(const char* operation) const;
     // Says on the debug output that an operation on this object was refused, and why, so that the
     // script that asked for it can be told what went wrong.

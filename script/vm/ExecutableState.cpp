@@ -76,6 +76,8 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
 ExecutableState::~ExecutableState() {
     while (MivraEventDelegate* connection = ScriptConnections.Front()) delete connection;
     fallbackException.Delete();
+    // Objects still waiting for their deferred destruction are released with the rest.
+    deferredDestructions.Clear();
     if (auto* heap = static_cast<HeapManager*>(HeapObjects)) heap->ReleaseHeldObjects();
     std::free(stack);
     delete placeholder;
@@ -218,6 +220,19 @@ void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report
             handle = Handle();
             return;
         }
+    }
+}
+
+// A destruction that runs here may defer others (a destructor that deletes a native component):
+// those wait for the next call, so that one call always ends.
+void ExecutableState::RunDeferredDestructions() {
+    Vorn::Array<Handle> due;
+    due.Swap(deferredDestructions);
+    for (Handle& object : due) {
+        HeapSlot* slot = object.LiveHeapSlot();
+        if (slot == nullptr) continue;
+        slot->Destroying = false;
+        object.DestructAndDelete();
     }
 }
 

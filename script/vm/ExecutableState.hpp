@@ -171,6 +171,15 @@ public:
     // exception is pending.
     void CloseTimeouts(CallFrame& frame);
 
+    // Keeps the whole heap object, already marked as being destroyed, for RunDeferredDestructions:
+    // what becomes of an object whose last reference goes while the host tears native objects
+    // down (NativeTeardown), as long as script destructors run at all.
+    void DeferDestruction(const Handle& whole) { deferredDestructions.PushBack(whole); }
+    // Destroys the objects whose destruction was deferred until now, in the order they were
+    // released, with their destructors; objects released meanwhile wait for the next call. The
+    // host calls it where no native object is half built or half torn down.
+    void RunDeferredDestructions();
+
     // Makes an Exception with the message and raises it.
     void ThrowException(ExceptionReport& report, const Vorn::String& message);
     // Fills the exception's stack trace, sends "UnhandledException" and records it in the report.
@@ -225,6 +234,10 @@ public:
     // TimeoutRecord::LiftedLimit, so no time-out expires: a debugger sets it on the states it
     // watches, whose scripts may stand paused for any time.
     bool TimeoutsLifted = false;
+    // While set, destroying an object runs its script destructors. A host clears it when the
+    // systems that scripts reach are about to go: objects destroyed from then on still release
+    // their fields and native parts, but no script code runs for them.
+    bool ScriptDestructorsRun = true;
     // Set when a stack or recursion error is raised; cleared when the state is idle again.
     bool StackErrorRaised = false;
     // The event connections to script functions made in this state, which must not outlive it.
@@ -284,6 +297,9 @@ private:
     Function* placeholder;
     // Per-state managers made from registry factories, by id.
     Vorn::HashMap<int32_t, HandleManager*> ownedManagers;
+    // Uncounted handles to whole heap objects whose destruction waits for
+    // RunDeferredDestructions, oldest first; each object's slot is marked as being destroyed.
+    Vorn::Array<Handle> deferredDestructions;
     // Raised in place of a new exception when the heap has no free slot, so that a raise always
     // leaves the report non-empty. Never freed by reference counting.
     Handle fallbackException;

@@ -9,6 +9,7 @@
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapManager.hpp"
 #include "script/vm/LiveObjects.hpp"
+#include "script/vm/NativeTeardown.hpp"
 
 namespace Mivra {
 
@@ -63,6 +64,7 @@ void Handle::DestructAndDelete() {
     // marked until the object is freed, so a release or delete that the destructors cause
     // does not destroy the object a second time.
     Handle whole(*this);
+    ExecutableState* state = Manager->GetOwner();
     if (object != nullptr && Manager->IsHeapManager()) {
         HeapSlot* slot = LiveHeapSlot();
         if (slot->Destroying) return;
@@ -70,9 +72,12 @@ void Handle::DestructAndDelete() {
         object = slot->Object();
         whole.StoredType = HeapManager::GetBlockType(object);
         whole.Offset = 0;
+        if (state != nullptr && NativeTeardown::InProgress() && state->ScriptDestructorsRun) {
+            state->DeferDestruction(whole);
+            return;
+        }
     }
-    if (ExecutableState* state = Manager->GetOwner())
-        RunReleaseSteps(whole, object, state, NativePartBuilt(whole, object));
+    if (state != nullptr) RunReleaseSteps(whole, object, state, NativePartBuilt(whole, object));
     Manager->Delete(*this);
 }
 
@@ -90,7 +95,7 @@ void Handle::ReleaseContents() const {
 void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors) {
     for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
         Function* destructor = type->GetDestructor();
-        if (destructor != nullptr && (scriptDestructors || type->IsNative))
+        if (destructor != nullptr && (type->IsNative || (scriptDestructors && state->ScriptDestructorsRun)))
             RunDestructor(destructor, whole, state, type->IsNative);
         if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
         if (type->IsNative) break;

@@ -74,8 +74,10 @@ public:
     bool Delete();
     // Runs the object's destructors and release steps from its most derived type towards its
     // bases, then lets the manager free it. The handle is marked not counted first. Only a
-    // manager that belongs to a state runs destructors and release steps. Nothing happens for a
-    // heap object whose destruction is under way already.
+    // manager that belongs to a state runs destructors and release steps, and its script
+    // destructors only while the state runs them. Nothing happens for a heap object whose
+    // destruction is under way already; one released while its state defers destructions is
+    // kept for ExecutableState::RunDeferredDestructions.
     void DestructAndDelete();
     // What a state being torn down does for a whole object that its heap still holds: the
     // release steps of DestructAndDelete and the destructors of native types, without the

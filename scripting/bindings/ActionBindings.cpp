@@ -7,6 +7,7 @@
 #include "gameplay/actions/ActionSequence.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/LiveObjects.hpp"
+#include "script/vm/NativeTeardown.hpp"
 #include "scripting/ScriptActionCalls.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 
@@ -79,8 +80,10 @@ void BindDelay(LibraryBuilder& builder, BoundType* type) {
 }
 
 // A sequence is listed from its construction on; one that is not was never built (its
-// constructor call failed) and has nothing to undo.
+// constructor call failed) and has nothing to undo. Script objects that its steps held last wait
+// for the deferred destructions: no script code runs while the sequence goes.
 void DestroySequence(Call& call, ExceptionReport&) {
+    const Mivra::NativeTeardown teardown;
     auto* sequence = call.Get<ActionSequence*>(Call::ThisIndex);
     if (Mivra::LiveObjects::SerialOf(sequence) != 0) sequence->~ActionSequence();
 }

@@ -15,6 +15,7 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/LiveObjects.hpp"
+#include "script/vm/NativeTeardown.hpp"
 #include "scripting/MArray.hpp"
 #include "scripting/ScriptSystem.hpp"
 #include "scripting/bindings/GameBinding.hpp"
@@ -84,8 +85,10 @@ void ForgetShortcutsTo(IEntity& entity, const IComponent* component) {
 }
 
 // A component is listed from its construction on; one that is not was never built (its
-// pre-constructor or its constructor call failed) and has nothing to undo.
+// pre-constructor or its constructor call failed) and has nothing to undo. No script code runs
+// while it goes.
 void DestroyComponent(Call& call, ExceptionReport&) {
+    const Mivra::NativeTeardown teardown;
     auto* component = call.Get<IComponent*>(Call::ThisIndex);
     if (component != nullptr && Mivra::LiveObjects::SerialOf(component) != 0) {
         component->Release();

@@ -9,6 +9,7 @@
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "scripting/bindings/GameBinding.hpp"
 #include "scripting/bindings/ScriptOwnedComponent.hpp"
+#include "script/vm/NativeTeardown.hpp"
 
 #include <unordered_map>
 
@@ -67,7 +68,9 @@ void ConstructScriptOwned(Call& call, ExceptionReport&) {
 // The script destructor: the component leaves its owner's shortcuts while the owner lives, then
 // its release hook and destructor run (the physics system forgets it there); the script heap
 // frees the memory. A component that is not listed was never built: its constructor call failed.
+// No script code runs while it goes.
 void DestroyScriptOwned(Call& call, ExceptionReport&) {
+    const Mivra::NativeTeardown teardown;
     auto* component = call.Get<IComponent*>(Call::ThisIndex);
     if (component == nullptr || Mivra::LiveObjects::SerialOf(component) == 0) return;
     if (IEntity* owner = LiveOwnerOf(component)) {
@@ -80,13 +83,15 @@ void DestroyScriptOwned(Call& call, ExceptionReport&) {
     component->~IComponent();
 }
 
-// "Construct": the component in engine memory, which its object frees once it sits in the
-// object's table. Nothing without an object, or for one being destroyed.
+// "Construct": the component in engine memory, which its object destroys when it goes, whether
+// or not it sits in the object's table by then. Nothing without an object, or for one being
+// destroyed.
 template <typename T, typename... Parameters>
 T* ConstructInEngine(IEntity* owner, Parameters... arguments) {
     if (owner == nullptr || owner->RefusesWhileDestroyed("Construct")) return nullptr;
     T* component = new T(owner, arguments...);
     RecordOwner(component, owner);
+    owner->AddDetachedComponent(component);
     return component;
 }
 

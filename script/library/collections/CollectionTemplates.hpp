@@ -11,9 +11,9 @@ class BoundType;
 class LibraryBuilder;
 class Type;
 
-// The instantiator of HashMap[K, V]: a reference type that holds the support library's map of
-// Any keys to Any values, with its constructor, destructor, lookup, store and remove members
-// and the property Count. Keys are stored as values of K and values as values of V.
+// The instantiator of HashMap[K, V]: a reference type that holds a ScriptHashMap, with its
+// constructor, destructor, lookup, store and remove members and the property Count. Keys are
+// stored as values of K and values as values of V.
 BoundType* InstantiateHashMap(LibraryBuilder& builder, const Vorn::String& templateName,
                               const Vorn::String& instanceName, const Vorn::Array<Type*>& arguments,
                               uintptr_t userData);

@@ -1,18 +1,15 @@
 #include "script/library/collections/CollectionTemplates.hpp"
+#include "script/library/collections/ScriptHashMap.hpp"
 #include "script/library/collections/TemplatePair.hpp"
 #include "script/library/core/Binding.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
-#include "support/HashMap.hpp"
 
 namespace Mivra {
 
 using Vorn::String;
 
 namespace {
-
-// The object of every HashMap[K, V]: keys and values as Anys, of the types K and V.
-using ScriptHashMap = Vorn::HashMap<Any, Any>;
 
 void* ArgumentAt(Call& call, int32_t index) { return call.GetArgumentPointer(index, 0, nullptr, 0, 0); }
 
@@ -22,15 +19,15 @@ struct KeyedCall {
     explicit KeyedCall(Call& call)
         : Types(TemplatePairOf(call.GetFunction())),
           Map(*call.Get<ScriptHashMap*>(Call::ThisIndex)),
-          Key(ArgumentAt(call, 0), Types.Key) {}
+          Key(Any(ArgumentAt(call, 0), Types.Key)) {}
 
-    Vorn::Pair<Any, Any>* Find() { return Map.FindPair(Key); }
+    ScriptHashMap::PairType* Find() { return Map.FindPair(Key); }
     // The value argument stored as a value of V.
     Any ValueArgument(Call& call) const { return Any(ArgumentAt(call, 1), Types.Value); }
 
     TemplatePair Types;
     ScriptHashMap& Map;
-    Any Key;
+    StoredKey Key;
 };
 
 // Copies the value, through the type it holds, into the return slot.
@@ -39,9 +36,9 @@ void ReturnValue(Call& call, const void* value, Type* type) {
     type->CopyConstructValue(call.GetArgumentPointer(Call::ReturnIndex, type->GetCopyableSize(), type, 0, 1), value);
 }
 
-void RaiseKeyNotFound(Call& call, ExceptionReport& report, const Any& key) {
+void RaiseKeyNotFound(Call& call, ExceptionReport& report, const StoredKey& key) {
     call.GetState()->ThrowException(report,
-                                    String::Format("The key '%s' was not found within the map", key.ToString().Data()));
+                                    String::Format("The key '%s' was not found within the map", key.Value.ToString().Data()));
 }
 
 void GetOrDefault(Call& call, ExceptionReport&) {
@@ -91,7 +88,7 @@ void SetOrError(Call& call, ExceptionReport& report) {
     if (ScriptHashMap::PairType* present = keyed.Find()) {
         call.GetState()->ThrowException(
             report, String::Format("The key '%s' already existed within the map with a value of '%s'",
-                                   keyed.Key.ToString().Data(), present->value.ToString().Data()));
+                                   keyed.Key.Value.ToString().Data(), present->value.ToString().Data()));
         return;
     }
     Store(keyed, value);

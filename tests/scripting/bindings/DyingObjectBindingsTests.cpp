@@ -9,8 +9,8 @@
 
 namespace {
 
-// Each program gives a script destructor something to do to its dying object, or to the level
-// being torn down, on three paths: the object destroyed alone, with its level when the probe loads
+// Each program gives a script component's destructor something to do to its dying object, or to
+// the level being torn down, on three paths: the object destroyed alone, with its level when the probe loads
 // the level again, and at shut-down. Three levels run in its seven frames.
 constexpr int DyingObjectFrames = 7;
 
@@ -34,7 +34,7 @@ TEST(DyingObjectBindingsTest, NoComponentOrEmitterIsMadeForADyingObjectAndObject
     PlayDyingObjectProgram("DyingObjectComponents");
 }
 
-TEST(DyingObjectBindingsTest, NoObjectIsMadeWhileTheGameShutsDownSoNoneOutlivesTheLastUnload) {
+TEST(DyingObjectBindingsTest, NoDestructorRunsOnceTheGameShutsDownSoNoHeirOutlivesTheLastUnload) {
     PlayDyingObjectProgram("DyingObjectHeirs");
 }
 

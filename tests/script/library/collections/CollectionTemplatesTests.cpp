@@ -8,6 +8,7 @@
 
 #include "../CoreCall.hpp"
 #include "../MemberCalls.hpp"
+#include "script/library/collections/ScriptHashMap.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Module.hpp"
@@ -103,14 +104,12 @@ TEST_F(CollectionTemplatesTest, HashMapMembersFindStoreAndRemoveByKey) {
                  {"Add", {"c", 8}, ""},
                  {"GetOrError", {"c"}, "8"},
              });
-    using ScriptMap = Vorn::HashMap<Any, Any>;
-    EXPECT_EQ(static_cast<ScriptMap*>(map.Dereference())->Capacity(), 16u) << "Clear keeps the table";
+    EXPECT_EQ(static_cast<ScriptHashMap*>(map.Dereference())->Capacity(), 16u) << "Clear keeps the table";
 }
 
 TEST_F(CollectionTemplatesTest, HashMapGrowsAndRemovesThroughAHundredKeys) {
     Handle map = New(Instance("HashMap", {integer, text}));
-    using ScriptMap = Vorn::HashMap<Any, Any>;
-    auto& table = *static_cast<ScriptMap*>(map.Dereference());
+    auto& table = *static_cast<ScriptHashMap*>(map.Dereference());
     std::vector<uint32_t> capacities;
     for (int32_t key = 0; key < 100; ++key) {
         ASSERT_EQ(On(map, "SetOrError", {key * 7919, "v" + std::to_string(key)}), "");
