@@ -23,7 +23,7 @@ void MenuKeyboardListener::OnMessage(const Message* message) {
         return;
     }
     const int32_t key = keyMessage.virtualKey;
-    // The how-to pages keep only the keys that close them; page keys go on like any other key.
+    // The how-to pages cover the menu and take all of its keys: only their own act while they show.
     if (controller.showingHowTo) {
         if (key == Right || key == D) {
             controller.NextHowToPage();
@@ -31,8 +31,8 @@ void MenuKeyboardListener::OnMessage(const Message* message) {
             controller.PreviousHowToPage();
         } else if (key == Space || key == Escape) {
             controller.CloseHowTo();
-            return;
         }
+        return;
     }
     if (controller.showingCredits) {
         controller.CloseCredits();

@@ -58,7 +58,7 @@ TEST_F(MainMenuTest, TheLevelFileMakesTheCursorAndTheButtonsAtTheirPlaces) {
     EXPECT_FLOAT_EQ(ScaleOf(*menu->GetButtons()[1]).x, 5.0f * 1.02f);
 }
 
-TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndOnlySpaceOrEscapeCloseThem) {
+TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndSpaceOrEscapeCloseThem) {
     Select(*menu, 1);
     PressKey(Keys::Enter);
     IEntity* howTo = menu->GetHowToScreen();
@@ -81,19 +81,11 @@ TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndOnlySpaceOrEscapeCloseThem
     EXPECT_FALSE(menu->showingHowTo);
     EXPECT_FALSE(howTo->IsVisible());
     EXPECT_TRUE(ButtonsShown());
-
-    // Enter does not close the pages: it carries out the highlighted (hidden) button again.
-    PressKey(Keys::Enter);
-    PressKey(Keys::Enter);
-    EXPECT_TRUE(menu->showingHowTo);
-    EXPECT_EQ(ShownState(*howTo), "idle");
-    PressButton(ButtonStart);
-    EXPECT_FALSE(menu->showingHowTo);
 }
 
 // The cursor points at the highlighted button of the column in front: the menu's own, the
 // options' or the prompt's, and moves with Up and Down there; it hides while the how-to pages are
-// in front, and comes back beside the menu's highlighted button.
+// in front, which Down does not move, and comes back beside the menu's highlighted button.
 TEST_F(MainMenuTest, TheCursorPointsAtTheColumnInFrontAndHidesBehindTheHowToPages) {
     const IEntity& cursor = *Find("Cursor");
     const auto showing = [&](const std::string& texture) -> const IEntity& {
@@ -133,9 +125,9 @@ TEST_F(MainMenuTest, TheCursorPointsAtTheColumnInFrontAndHidesBehindTheHowToPage
     PressKey(Keys::Enter);
     EXPECT_FALSE(cursor.IsVisible()) << "how-to pages";
     PressKey(Keys::Down);
-    EXPECT_FALSE(cursor.IsVisible()) << "how-to pages, the hidden highlight one down";
+    EXPECT_FALSE(cursor.IsVisible()) << "how-to pages, Down pressed";
     PressKey(Keys::Escape);
-    EXPECT_EQ(menu->GetSelected(), 2);
+    EXPECT_EQ(menu->GetSelected(), 1);
     expectBesideHighlighted("back from the how-to pages");
 }
 
