@@ -17,12 +17,22 @@ public:
     // Moves every queued event, in order, to the end of taken and leaves the queue empty. An
     // event appended while it runs may wait for the next call.
     void TakeAll(Vorn::Array<WebSocketEvent>& taken);
+    // Moves the oldest queued event to event; false when nothing is queued.
+    bool TakeNext(WebSocketEvent& event);
+    // Empties the queue, moving only the events that carry a failure to the end of failures.
+    void DropAllButFailures(Vorn::Array<WebSocketEvent>& failures);
+    bool IsEmpty() const { return !queued.load(std::memory_order_acquire); }
     // What the queued events take, each counted by QueuedSize.
     uint64_t QueuedBytes() const { return queuedBytes.load(std::memory_order_acquire); }
 
 private:
+    // Empties the queue; under the lock.
+    void Clear();
+
     Vorn::CriticalSection lock;
+    // The queued events are those from head on; the ones before it have been taken.
     Vorn::Array<WebSocketEvent> events;
+    uint32_t head = 0;
     // Whether events holds anything, and what they take; written under the lock.
     std::atomic<bool> queued{false};
     std::atomic<uint64_t> queuedBytes{0};
