@@ -47,10 +47,8 @@ uint32_t ThreadedWebSocketConnection::SendThread(void* parameter) {
             self.outgoingLock.Leave();
             return 0;
         }
-        for (const WebSocketEvent& packet : self.outgoing) {
-            taken.PushBack(packet);
-        }
-        self.outgoing.Clear();
+        // Taken whole, so that the lock is held for no longer than a swap.
+        taken.Swap(self.outgoing);
         self.queuedBytes = 0;
         self.outgoingLock.Leave();
 

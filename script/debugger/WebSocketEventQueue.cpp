@@ -4,7 +4,7 @@ namespace Mivra {
 
 void WebSocketEventQueue::Append(const WebSocketEvent& event) {
     lock.Enter();
-    events.PushBack(event);
+    events.push_back(event);
     queuedBytes.store(queuedBytes.load(std::memory_order_relaxed) + QueuedSize(event), std::memory_order_release);
     queued.store(true, std::memory_order_release);
     lock.Leave();
@@ -13,8 +13,8 @@ void WebSocketEventQueue::Append(const WebSocketEvent& event) {
 void WebSocketEventQueue::TakeAll(Vorn::Array<WebSocketEvent>& taken) {
     if (IsEmpty()) return;
     lock.Enter();
-    for (uint32_t i = head; i < events.Size(); ++i) {
-        taken.PushBack(*events[i]);
+    for (const WebSocketEvent& event : events) {
+        taken.PushBack(event);
     }
     Clear();
     lock.Leave();
@@ -23,11 +23,9 @@ void WebSocketEventQueue::TakeAll(Vorn::Array<WebSocketEvent>& taken) {
 bool WebSocketEventQueue::TakeNext(WebSocketEvent& event) {
     if (IsEmpty()) return false;
     lock.Enter();
-    WebSocketEvent& oldest = *events[head++];
-    event = oldest;
-    // The taken event's data goes with its taker, not with the queue.
-    oldest = WebSocketEvent();
-    if (head == events.Size()) {
+    event = events.front();
+    events.pop_front();
+    if (events.empty()) {
         Clear();
     } else {
         queuedBytes.store(queuedBytes.load(std::memory_order_relaxed) - QueuedSize(event), std::memory_order_release);
@@ -39,16 +37,15 @@ bool WebSocketEventQueue::TakeNext(WebSocketEvent& event) {
 void WebSocketEventQueue::DropAllButFailures(Vorn::Array<WebSocketEvent>& failures) {
     if (IsEmpty()) return;
     lock.Enter();
-    for (uint32_t i = head; i < events.Size(); ++i) {
-        if (events[i]->Status.failed) failures.PushBack(*events[i]);
+    for (const WebSocketEvent& event : events) {
+        if (event.Status.failed) failures.PushBack(event);
     }
     Clear();
     lock.Leave();
 }
 
 void WebSocketEventQueue::Clear() {
-    events.Clear();
-    head = 0;
+    events.clear();
     queued.store(false, std::memory_order_relaxed);
     queuedBytes.store(0, std::memory_order_release);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 
 #include "script/debugger/WebSocketEvent.hpp"
 #include "support/Array.hpp"
@@ -30,9 +31,9 @@ private:
     void Clear();
 
     Vorn::CriticalSection lock;
-    // The queued events are those from head on; the ones before it have been taken.
-    Vorn::Array<WebSocketEvent> events;
-    uint32_t head = 0;
+    // A deque, so that neither end moves the events already queued: a backlog of any length
+    // holds the lock no longer than one event does.
+    std::deque<WebSocketEvent> events;
     // Whether events holds anything, and what they take; written under the lock.
     std::atomic<bool> queued{false};
     std::atomic<uint64_t> queuedBytes{0};
