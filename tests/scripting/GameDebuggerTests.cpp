@@ -414,25 +414,30 @@ std::string QuitDuringPause(const char* probe, const char* pause) {
     return TestSupport::CommandOutput(ClientCommand("game_quit_during_pause.py", arguments));
 }
 
-TEST(GameQuitTest, SigtermEndsTheGameWhileAnExceptionWaitsForADebugger) {
-    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    const std::string client = QuitDuringPause(ThrowingProbe, "exception");
-    EXPECT_EQ(client.substr(0, client.find(" after ")), "waiting at the exception\nended with status 0") << client;
-    const double seconds = FigureAfter(client, " after ");
-    EXPECT_GE(seconds, 0.0) << client;
+// Expects the output of game_quit_during_pause.py, less its figure, and the figure, how long the
+// game took to end after the signal, within its bound.
+void ExpectEndedInTime(const std::string& client, const std::string& expected) {
+    const std::string after = " after ";
+    const size_t at = client.find(after);
+    ASSERT_NE(at, std::string::npos) << client;
+    const size_t figure = at + after.size();
+    const size_t figureEnd = client.find(" s\n", figure);
+    ASSERT_NE(figureEnd, std::string::npos) << client;
+    EXPECT_EQ(client.substr(0, figure) + client.substr(figureEnd), expected);
+    const double seconds = std::stod(client.substr(figure));
     EXPECT_LE(seconds, QuitSeconds) << client;
     std::cout << client;
 }
 
+TEST(GameQuitTest, SigtermEndsTheGameWhileAnExceptionWaitsForADebugger) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(QuitDuringPause(ThrowingProbe, "exception"), "waiting at the exception\nended with status 0 after  s\n");
+}
+
 TEST(GameQuitTest, SigtermEndsTheGameWhileAClientHoldsItAtABreakpoint) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    const std::string client = QuitDuringPause(BreakableProbe, "breakpoint");
-    EXPECT_EQ(client.substr(0, client.find(" after ")), "stopped at the breakpoint\nended with status 0") << client;
-    EXPECT_NE(client.find(" s\nthe pause ended\nclosed by the game\n"), std::string::npos) << client;
-    const double seconds = FigureAfter(client, " after ");
-    EXPECT_GE(seconds, 0.0) << client;
-    EXPECT_LE(seconds, QuitSeconds) << client;
-    std::cout << client;
+    ExpectEndedInTime(QuitDuringPause(BreakableProbe, "breakpoint"),
+                      "stopped at the breakpoint\nended with status 0 after  s\nthe pause ended\nclosed by the game\n");
 }
 
 // The debugger session of the guide to scripting the game: its script plays in the guide's level,

@@ -202,6 +202,17 @@ void WaitUntil(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Whether the debugger has begun a pause since it was made.
+class PauseSeen : public EventHandler {
+public:
+    explicit PauseSeen(Debugger& debugger) {
+        ConnectMemberFunction(&debugger, DebuggerEventName::Pause(), &PauseSeen::OnPause, this);
+    }
+    void OnPause(DebuggerEvent*) { seen = true; }
+
+    std::atomic<bool> seen{false};
+};
+
 // Resumes with the command and answers the line of the next stop.
 int32_t Continue(DebuggerClient& client, const char* command) {
     client.SendMessage(Message(command));
@@ -509,13 +520,7 @@ TEST(DebuggerTest, AQuitEndsAPauseAndNothingPausesAfterIt) {
     DebuggerHost host(Source);
     host.debugger->SetQuitTest(&QuitAsked);
     uint32_t hash = host.CodeHash();
-    std::atomic<bool> paused{false};
-    struct PauseListener : EventHandler {
-        std::atomic<bool>* paused;
-        void OnPause(DebuggerEvent*) { *paused = true; }
-    } listener;
-    listener.paused = &paused;
-    ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
+    PauseSeen paused(*host.debugger);
 
     EXPECT_TRUE(RunWithClient(host, "Loops", [&] {
         DebuggerClient client(host.Port());
@@ -534,28 +539,22 @@ TEST(DebuggerTest, AQuitEndsAPauseAndNothingPausesAfterIt) {
 
     // Without a client, an exception is reported and the call ends at once.
     testing::internal::CaptureStderr();
-    paused = false;
+    paused.seen = false;
     EXPECT_FALSE(host.Run("Fail"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(paused.seen);
 }
 
 TEST(DebuggerTest, AQuitEndsAnExceptionPauseThatWaitsForAClient) {
     quitAsked = false;
     DebuggerHost host(Source);
     host.debugger->SetQuitTest(&QuitAsked);
-    std::atomic<bool> paused{false};
-    struct PauseListener : EventHandler {
-        std::atomic<bool>* paused;
-        void OnPause(DebuggerEvent*) { *paused = true; }
-    } listener;
-    listener.paused = &paused;
-    ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
+    PauseSeen paused(*host.debugger);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunWithClient(host, "Fail", [&] {
-        WaitUntil([&] { return paused.load(); });
-        EXPECT_TRUE(paused);
+        WaitUntil([&] { return paused.seen.load(); });
+        EXPECT_TRUE(paused.seen);
         quitAsked = true;
     }));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("it waits for a debugger"), std::string::npos);
@@ -566,17 +565,11 @@ TEST(DebuggerTest, AQuitEndsAnExceptionPauseThatWaitsForAClient) {
 // exception end the call.
 TEST(DebuggerTest, AnUnhandledExceptionWaitsForAClient) {
     DebuggerHost host(Source);
-    std::atomic<bool> paused{false};
-    struct PauseListener : EventHandler {
-        std::atomic<bool>* paused;
-        void OnPause(DebuggerEvent*) { *paused = true; }
-    } listener;
-    listener.paused = &paused;
-    ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
+    PauseSeen paused(*host.debugger);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunWithClient(host, "Fail", [&] {
-        WaitUntil([&] { return paused.load(); });
+        WaitUntil([&] { return paused.seen.load(); });
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
