@@ -34,6 +34,11 @@ uint32_t ThreadedWebSocketConnection::ReceiveThread(void* parameter) {
         while (self.incoming.QueuedBytes() >= MaximumIncomingBytes && !self.closing) {
             self.roomEvent.Wait();
         }
+        // A closing connection raises nothing more: the thread ends without reading what the
+        // socket still holds, which may be megabytes, so that Close waits for it no longer.
+        if (self.closing) {
+            return 0;
+        }
     }
 }
 

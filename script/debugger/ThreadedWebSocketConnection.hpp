@@ -91,7 +91,7 @@ private:
     // Set by the receive thread when its read failed, before it queues the failure.
     std::atomic<bool> readFailed{false};
     // Set by Close, under the outgoing lock; the send thread ends when it wakes to find it set,
-    // and the receive thread stops waiting for room.
+    // and the receive thread once it has queued the packet it was reading.
     std::atomic<bool> closing{false};
     // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.
     Vorn::OsEvent sendEvent;

@@ -368,10 +368,11 @@ TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClien
         return played;
     });
 
-    // The game takes the flood in until it holds the rest back, or closes the connection once
-    // the answers the client does not read fill their queue.
+    // The game takes the flood in as fast as it answers it, holds the rest back, or closes the
+    // connection once the answers the client does not read fill their queue.
     const std::string flood = session.client.substr(0, session.client.find('\n'));
-    EXPECT_TRUE(flood == "flood held back" || flood == "flood closed by the game") << session.client;
+    EXPECT_TRUE(flood == "flood sent whole" || flood == "flood held back" || flood == "flood closed by the game")
+        << session.client;
     const double nextClient = FigureAfter(session.client, "the next client was served after ");
     EXPECT_GE(nextClient, 0.0) << session.client;
     EXPECT_LE(nextClient, NextClientSeconds) << session.client;

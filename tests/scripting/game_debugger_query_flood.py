@@ -84,7 +84,7 @@ async def next_client():
     while time.monotonic() - start < STEP_SECONDS:
         try:
             connection = await websockets.connect(URL, open_timeout=STEP_SECONDS, close_timeout=1, ping_interval=None)
-        except (OSError, websockets.exceptions.InvalidHandshake, EOFError):
+        except (OSError, asyncio.TimeoutError, websockets.exceptions.InvalidHandshake, EOFError):
             await asyncio.sleep(0.01)
             continue
         try:
@@ -104,7 +104,11 @@ async def next_client():
 
 
 def main():
-    print("flood", flood(), flush=True)
+    try:
+        outcome = flood()
+    except OSError as failure:
+        outcome = f"failed: {failure!r}"
+    print("flood", outcome, flush=True)
     seconds = asyncio.run(asyncio.wait_for(next_client(), 2 * STEP_SECONDS))
     if seconds is None:
         print("the next client was not served", flush=True)
