@@ -38,6 +38,7 @@ def frame(payload):
 
 
 def handshake(connection):
+    """Whether the game switched protocols; then also the bytes that came after its reply."""
     key = base64.b64encode(os.urandom(16)).decode()
     connection.sendall(f"GET / HTTP/1.1\r\nHost: {HOST}:{PORT}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                        f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n".encode())
@@ -45,17 +46,19 @@ def handshake(connection):
     while b"\r\n\r\n" not in reply:
         received = connection.recv(4096)
         if not received:
-            return False
+            return False, b""
         reply += received
-    return reply.startswith(b"HTTP/1.1 101")
+    return reply.startswith(b"HTTP/1.1 101"), reply[reply.index(b"\r\n\r\n") + 4:]
 
 
 def flood():
     connection = socket.create_connection((HOST, PORT), timeout=STEP_SECONDS)
-    if not handshake(connection):
+    switched, after_reply = handshake(connection)
+    if not switched:
         return "refused"
-    # The explorer comes once the game has taken the client in.
-    connection.recv(1)
+    # The explorer comes once the game has taken the client in, maybe with the reply.
+    if not after_reply:
+        connection.recv(1)
     queries = []
     size = 0
     while size < FLOOD_BYTES:
