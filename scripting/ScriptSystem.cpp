@@ -1,9 +1,11 @@
 #include "scripting/ScriptSystem.hpp"
 
+#include "engine/app/GameState.hpp"
 #include "engine/messages/ConsoleColor.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
+#include "platform/window/WindowEvent.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/Project.hpp"
@@ -50,6 +52,10 @@ bool DebuggerWanted() {
     const char* setting = std::getenv("QUORRIN_SCRIPT_DEBUGGER");
     return setting == nullptr || std::strcmp(setting, "off") != 0;
 }
+
+// Whether the game is to end: asked to quit (its window closed, SIGTERM or SIGINT) while the
+// debugger holds it in a pause, or quitting already when a pause would begin.
+bool GameQuits() { return GameState == QuitState || Platform::IsQuitPending(); }
 
 void Write(std::FILE* stream, const String& text) { std::fwrite(text.Data(), 1, text.Size(), stream); }
 
@@ -116,6 +122,7 @@ bool ScriptSystem::Initialize() {
     std::fputs("========= Initializing Mivra ==========\n", stdout);
     const bool debugging = DebuggerWanted();
     if (debugging) {
+        debugger->SetQuitTest(&GameQuits);
         debugger->Host(DebuggerPort);
     }
     Mivra::ConnectMemberFunction(&Mivra::ConsoleEventHandler(), Mivra::GlobalNames::ConsoleWrite(), &ScriptSystem::WriteConsoleText, this);

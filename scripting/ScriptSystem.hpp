@@ -31,7 +31,8 @@ class Project;
 // a debugger client can then see and debug every script of the game. The environment variable
 // QUORRIN_SCRIPT_DEBUGGER set to "off" leaves the debugger out: it neither listens nor watches,
 // so that games started side by side, as tests do, neither compete for the port nor wait for a
-// debugger at a script exception.
+// debugger at a script exception. A quit (the window closed, SIGTERM, SIGINT) ends a debugger
+// pause and the game, and once the game quits the debugger pauses nothing more.
 class ScriptSystem : public ISystem, public Mivra::EventHandler {
 public:
     // The running script system; null while there is none.

@@ -49,4 +49,9 @@ void PostQuitEvent() {
     SDL_PushEvent(&quit);
 }
 
+bool IsQuitPending() {
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 }  // namespace Platform

@@ -22,4 +22,10 @@ void DispatchWindowEvent(const WindowEvent& event);
 // Puts a quit event on the queue, as closing the window does.
 void PostQuitEvent();
 
+// Takes in what has arrived for the queue (the window's close, and SIGTERM or SIGINT, which
+// the system turns into a quit event) and tells whether a quit event waits on it. The event
+// stays there for the frame loop's pump. For a loop that holds the game without pumping events,
+// such as the script debugger's pause.
+bool IsQuitPending();
+
 }  // namespace Platform

@@ -99,10 +99,17 @@ void Debugger::AddState(ExecutableState* state) {
 
 int32_t Debugger::GetListeningPort() const { return server.Listener().ListeningSocket().LocalPort(); }
 
+// A message that cannot be read is answered with an "Output" that says why.
 void Debugger::OnReceivedData(WebSocketEvent* event) {
-    CompilationErrors unheard;
-    std::unique_ptr<JsonValue> root = JsonReader::Read(&unheard, event->Data, ReceivedJsonOrigin(), nullptr);
-    if (root == nullptr) return;
+    CompilationErrors errors;
+    String failure;
+    std::unique_ptr<JsonValue> root = JsonReader::Read(&errors, event->Data, ReceivedJsonOrigin(), nullptr, &failure);
+    if (root == nullptr) {
+        ConsoleEvent refusal;
+        refusal.Text = String::Format("The debugger could not read a message: %s\n", failure.Data());
+        OnConsoleWrite(&refusal);
+        return;
+    }
     DebuggerMessage message{root.get(), root->GetStringMember(String("MessageType"), String())};
     if (const auto* handler = messageHandlers.FindPair(message.MessageType)) (this->*handler->value)(message);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "script/compiler/CodeLocation.hpp"
+#include "script/debugger/MessageTimeShare.hpp"
 #include "script/debugger/ThreadedWebSocketServer.hpp"
 #include "support/Array.hpp"
 #include "support/CriticalSection.hpp"
@@ -46,8 +47,16 @@ struct DebuggerMessage {
 // on when a client arrives, so that the next instruction of a watched state takes the client
 // in. An unhandled exception in a watched state pauses it, with or without a client, as long
 // as a client could connect.
+//
+// A backlog of client messages takes only a share of the thread (MessageTimeShare), so the
+// scripts, and the game around them, go on meanwhile. The host can tell the debugger how to learn
+// that it is to quit: the pause loop asks on each pass, and once the answer is yes, a pause under
+// way ends, as by "Resume", and no pause begins any more, so that the host can end.
 class Debugger : public EventHandler {
 public:
+    // Whether the host has been asked to quit.
+    using QuitTest = bool (*)();
+
     Debugger();
     // Closes the listener and the connection and joins every server thread, and lets the watched
     // states run unwatched again; they must outlive the debugger.
@@ -60,6 +69,10 @@ public:
     // Watches the state, once: its instructions, calls and unhandled exceptions from now on, and
     // its script time-outs, which never expire while it is watched. Sends "UpdateExplorer".
     void AddState(ExecutableState* state);
+
+    // Asked by the pause loop, and before a pause begins; null, the default, for a host that
+    // never quits while paused.
+    void SetQuitTest(QuitTest test) { quitTest = test; }
 
     // The port the debugger listens on; 0 while it does not listen.
     int32_t GetListeningPort() const;
@@ -98,8 +111,10 @@ private:
     void OnOpcodePreStep(OpcodeEvent* event);
     void OnEnterOrExitFunction(OpcodeEvent* event);
     void OnException(ExceptionEvent* event);
-    // The pause loop: pumps the server until the mode is no longer Paused.
+    // The pause loop: pumps the server until the mode is no longer Paused or the host quits.
     void Break(const CodeLocation& location, ExecutableState* state);
+    // Whether the host quits, as its quit test said now or before.
+    bool HostQuits();
     void SendSetExecutionPoint(const CodeLocation& location, ExecutableState* state);
     void SendClearExecutionPoint();
     bool HasBreakpoint(const CodeLocation& location) const;
@@ -152,6 +167,10 @@ private:
     // Set by the accept thread when it switched the hook on for a client; the script thread
     // keeps the hook on for one more pump, which takes the client in.
     bool clientWaiting = false;
+    MessageTimeShare messageShare;
+    QuitTest quitTest = nullptr;
+    // Set once the quit test has said yes; it never says otherwise again.
+    bool hostQuits = false;
     // Destroyed first, joining its threads before anything they could call goes.
     ThreadedWebSocketServer server;
 };

@@ -83,7 +83,7 @@ void Debugger::OnException(ExceptionEvent* event) {
     report.Text = Vorn::String::Format("Exception: %s\n", event->RaisedException->Message.Data());
     OnConsoleWrite(&report);
     int32_t port = GetListeningPort();
-    if (port == 0) return;
+    if (port == 0 || HostQuits()) return;
     if (!clientConnected) {
         std::fprintf(stderr, "The script stopped at an unhandled exception; it waits for a debugger on %s:%d.\n",
                      Vorn::Socket::DefaultListenHost, port);
@@ -92,7 +92,13 @@ void Debugger::OnException(ExceptionEvent* event) {
     Break(location, state);
 }
 
+// A quit ends the pause as "Resume" would: the paused call runs on to its end, and whatever
+// runs after it is paused by nothing, so that the host's loop comes round to its quit.
 void Debugger::Break(const CodeLocation& location, ExecutableState* state) {
+    if (HostQuits()) {
+        mode = DebuggerStepMode::Running;
+        return;
+    }
     mode = DebuggerStepMode::Paused;
     SendSetExecutionPoint(location, state);
     DebuggerEvent event;
@@ -103,10 +109,18 @@ void Debugger::Break(const CodeLocation& location, ExecutableState* state) {
     while (mode == DebuggerStepMode::Paused) {
         Platform::Sleep(1);
         EventSend(this, DebuggerEventName::PauseUpdate(), &event);
+        // While paused, the thread has nothing to do but the client's messages.
+        messageShare.SkipRest();
         Pump();
+        if (HostQuits()) mode = DebuggerStepMode::Running;
     }
     SendClearExecutionPoint();
     EventSend(this, DebuggerEventName::Resume(), &event);
+}
+
+bool Debugger::HostQuits() {
+    if (!hostQuits && quitTest != nullptr) hostQuits = quitTest();
+    return hostQuits;
 }
 
 // The call stack is written newest frame first.
@@ -164,7 +178,7 @@ void Debugger::RecordPosition(ExecutableState* state) {
 }
 
 void Debugger::Pump() {
-    server.Update();
+    server.Update(&messageShare);
     RefreshHook();
 }
 

@@ -24,12 +24,20 @@ uint32_t ThreadedWebSocketConnection::ReceiveThread(void* parameter) {
         WebSocketEvent event;
         event.Connection = &self;
         event.PacketType = self.connection.ReadPacket(event.Status, event.Data);
+        if (event.Status.failed) {
+            self.readFailed = true;
+        }
         self.incoming.Append(event);
         if (event.PacketType == WebSocketPacketType::None) {
             return 0;
         }
         while (self.incoming.QueuedBytes() >= MaximumIncomingBytes && !self.closing) {
             self.roomEvent.Wait();
+        }
+        // A closing connection raises nothing more: the thread ends without reading what the
+        // socket still holds, which may be megabytes, so that Close waits for it no longer.
+        if (self.closing) {
+            return 0;
         }
     }
 }
@@ -44,10 +52,8 @@ uint32_t ThreadedWebSocketConnection::SendThread(void* parameter) {
             self.outgoingLock.Leave();
             return 0;
         }
-        for (const WebSocketEvent& packet : self.outgoing) {
-            taken.PushBack(packet);
-        }
-        self.outgoing.Clear();
+        // Taken whole, so that the lock is held for no longer than a swap.
+        taken.Swap(self.outgoing);
         self.queuedBytes = 0;
         self.outgoingLock.Leave();
 
@@ -83,37 +89,19 @@ void ThreadedWebSocketConnection::SendPacket(const Vorn::String& data, WebSocket
     outgoingLock.Leave();
 }
 
-void ThreadedWebSocketConnection::Update() {
-    // Tested before the queue is taken, so that what a thread queued before it ended is
-    // raised before the connection closes.
-    bool threadEnded = !receiveThread.IsActive() || !sendThread.IsActive();
+void ThreadedWebSocketConnection::Update(ReceiveBudget* budget) {
+    // Tested before the queue is taken, so that what the receive thread queued before it ended
+    // is raised before the connection closes.
+    const bool receiveEnded = !receiveThread.IsActive();
 
-    Vorn::Array<WebSocketEvent> taken;
-    incoming.TakeAll(taken);
-    if (taken.Size() != 0) {
-        roomEvent.Signal();
+    bool tookAny = false;
+    WebSocketEvent event;
+    while (CanAnswer() && !incoming.IsEmpty() && (budget == nullptr || budget->Allows()) && incoming.TakeNext(event)) {
+        tookAny = true;
+        Raise(event);
     }
-    for (WebSocketEvent& event : taken) {
-        if (event.Status.failed) {
-            if (!IsLostConnectionError(event.Status.errorCode)) {
-                EventSend(this, WebSocketEventName::Error(), &event);
-            }
-            continue;
-        }
-        switch (event.PacketType) {
-            case WebSocketPacketType::Text:
-            case WebSocketPacketType::Binary:
-                EventSend(this, WebSocketEventName::ReceivedData(), &event);
-                break;
-            case WebSocketPacketType::Close:
-                SendPacket(event.Data, WebSocketPacketType::Close);
-                break;
-            case WebSocketPacketType::Ping:
-                SendPacket(event.Data, WebSocketPacketType::Pong);
-                break;
-            default:
-                break;
-        }
+    if (tookAny) {
+        roomEvent.Signal();
     }
 
     const bool clientNotReading = overflowed.load();
@@ -124,8 +112,31 @@ void ThreadedWebSocketConnection::Update() {
                                                                 static_cast<unsigned long long>(MaximumQueuedBytes)));
         RaiseError(status);
     }
-    if (threadEnded || clientNotReading) {
+    if (!CanAnswer() || (receiveEnded && incoming.IsEmpty())) {
         Close();
+    }
+}
+
+void ThreadedWebSocketConnection::Raise(WebSocketEvent& event) {
+    if (event.Status.failed) {
+        if (!IsLostConnectionError(event.Status.errorCode)) {
+            EventSend(this, WebSocketEventName::Error(), &event);
+        }
+        return;
+    }
+    switch (event.PacketType) {
+        case WebSocketPacketType::Text:
+        case WebSocketPacketType::Binary:
+            EventSend(this, WebSocketEventName::ReceivedData(), &event);
+            break;
+        case WebSocketPacketType::Close:
+            SendPacket(event.Data, WebSocketPacketType::Close);
+            break;
+        case WebSocketPacketType::Ping:
+            SendPacket(event.Data, WebSocketPacketType::Pong);
+            break;
+        default:
+            break;
     }
 }
 
@@ -156,6 +167,13 @@ void ThreadedWebSocketConnection::Close() {
     Vorn::Status closeStatus;
     socket.Close(closeStatus);
 
+    // What the client sent and was not raised yet can no longer be answered; the failures the
+    // threads met are still told.
+    Vorn::Array<WebSocketEvent> failures;
+    incoming.DropAllButFailures(failures);
+    for (WebSocketEvent& failure : failures) {
+        Raise(failure);
+    }
     RaiseError(shutdownStatus);
     RaiseError(closeStatus);
     WebSocketEvent disconnected;

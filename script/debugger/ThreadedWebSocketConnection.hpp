@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "script/debugger/BlockingWebSocketConnection.hpp"
+#include "script/debugger/ReceiveBudget.hpp"
 #include "script/debugger/WebSocketEvent.hpp"
 #include "script/debugger/WebSocketEventQueue.hpp"
 #include "support/Array.hpp"
@@ -46,21 +47,30 @@ public:
     // maximum is dropped, and the next pump closes the connection.
     void SendPacket(const Vorn::String& data, WebSocketPacketType packetType);
 
-    // The pump: raises the events the threads have produced, answers pings and close frames,
-    // and closes the connection once either thread has ended or the client stopped reading
-    // (after a "WebSocketError" saying so).
-    void Update();
+    // The pump: raises the events the threads have produced, in order, as far as the budget
+    // allows (all of them without one), and answers pings and close frames. Closes the
+    // connection once the client can be answered no more: when a read has failed, when the send
+    // thread has ended, or when the client stopped reading (after a "WebSocketError" saying so);
+    // what the client sent and waits then is dropped unraised. Closes it too once the client
+    // has ended its side and all it sent has been raised.
+    void Update(ReceiveBudget* budget = nullptr);
 
-    // When the socket is open: ends both directions, drops the queued packets, waits for both
-    // threads, closes the socket, then raises "WebSocketError" for each failure on the way and
-    // "WebSocketDisconnected". Does nothing on a closed connection.
+    // When the socket is open: ends both directions, drops the packets queued to be sent, waits
+    // for both threads, closes the socket, drops what was received and not raised yet, then
+    // raises "WebSocketError" for each failure on the way and "WebSocketDisconnected". Does
+    // nothing on a closed connection.
     void Close();
 
     bool IsOpen() const { return connection.GetSocket().IsOpen(); }
     BlockingWebSocketConnection& Blocking() { return connection; }
 
 private:
+    // Raises one event the threads produced, or answers it.
+    void Raise(WebSocketEvent& event);
     void RaiseError(const Vorn::Status& status);
+    // Whether what the client sent can still be answered: not after a failed read (the client
+    // reset the connection, or broke the protocol) nor once nothing more can be sent to it.
+    bool CanAnswer() const { return !readFailed.load() && sendThread.IsActive() && !overflowed.load(); }
 
     Vorn::Thread receiveThread;
     // Filled by both threads: received packets, and the failure that ends the send thread.
@@ -78,8 +88,10 @@ private:
     // Set, under the outgoing lock, when a packet did not fit the queue; the pump reads it
     // without the lock.
     std::atomic<bool> overflowed{false};
+    // Set by the receive thread when its read failed, before it queues the failure.
+    std::atomic<bool> readFailed{false};
     // Set by Close, under the outgoing lock; the send thread ends when it wakes to find it set,
-    // and the receive thread stops waiting for room.
+    // and the receive thread once it has queued the packet it was reading.
     std::atomic<bool> closing{false};
     // Signalled, under the outgoing lock, when a packet is queued and when the connection closes.
     Vorn::OsEvent sendEvent;

@@ -18,12 +18,12 @@ ThreadedWebSocketServer::~ThreadedWebSocketServer() {
     connections.Clear();
 }
 
-void ThreadedWebSocketServer::Update() {
+void ThreadedWebSocketServer::Update(ReceiveBudget* budget) {
     listener.Update();
     uint32_t index = 0;
     while (index < connections.Size()) {
         ThreadedWebSocketConnection* connection = *connections[index];
-        connection->Update();
+        connection->Update(budget);
         if (connection->IsOpen()) {
             ++index;
             continue;

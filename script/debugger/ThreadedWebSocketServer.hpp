@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/debugger/ReceiveBudget.hpp"
 #include "script/debugger/ThreadedWebSocketListener.hpp"
 #include "script/debugger/WebSocketEvent.hpp"
 #include "support/Array.hpp"
@@ -24,8 +25,9 @@ public:
     ~ThreadedWebSocketServer() override;
 
     // The pump: never blocks on the network. Call it from the one thread that handles the
-    // server's events; a connection that closed is raised as disconnected and then dropped.
-    void Update();
+    // server's events; a connection that closed is raised as disconnected and then dropped. The
+    // connections raise what they received as far as the budget allows, all of it without one.
+    void Update(ReceiveBudget* budget = nullptr);
 
     // Queues the packet on every connection.
     void SendPacketToAll(const Vorn::String& data, WebSocketPacketType packetType);

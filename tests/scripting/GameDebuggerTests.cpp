@@ -14,12 +14,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -309,6 +312,133 @@ TEST(GameDebuggerTest, AFloodAndAHundredClientsDuringTheMenuLeaveTheGameBounded)
     EXPECT_LE(flooded.descriptors, before.descriptors + DescriptorHeadroom) << "before: " << before << "; flooded: " << flooded;
     EXPECT_TRUE(enteredLevel) << session.game.err;
     EXPECT_TRUE(session.game.messages.empty()) << session.game.messages.front();
+}
+
+// The bounds the game must keep to. The sanitizers make the game several times slower; their own
+// bounds are generous, for a loaded machine.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double LongestFrameGapSeconds = 5.0;
+constexpr double NextClientSeconds = 10.0;
+constexpr double QuitSeconds = 10.0;
+#else
+constexpr double LongestFrameGapSeconds = 0.5;
+constexpr double NextClientSeconds = 1.0;
+constexpr double QuitSeconds = 2.0;
+#endif
+
+// The number that follows the text in the output; -1 when the text is not there.
+double FigureAfter(const std::string& output, const std::string& text) {
+    const size_t at = output.find(text);
+    return at == std::string::npos ? -1.0 : std::stod(output.substr(at + text.size()));
+}
+
+// A client pipelines queries it never reads the answers to, 16 MiB of them, and then leaves with a
+// reset; the next client connects at once. The game handles the queries a share of its time at a
+// time, so that it keeps playing its frames, and drops what waits of them once the client has
+// gone, so that the next client is served at once. What the client does is said in
+// game_debugger_query_flood.py.
+TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClient) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longestGap{};
+    int framesDuringClient = 0;
+    const std::string command = ClientCommand("game_debugger_query_flood.py");
+    const Session session = PlayWhenThePortIsFree([&] {
+        longestGap = {};
+        framesDuringClient = 0;
+        Session played;
+        std::future<std::string> client;
+        Clock::time_point lastFrameEnd;
+        played.game = ScriptTest::RunGame(folder, std::numeric_limits<int>::max(), [&](Engine&, int frame) {
+            const Clock::time_point now = Clock::now();
+            if (frame == 1) {
+                client = std::async(std::launch::async, TestSupport::CommandOutput, command);
+            } else {
+                longestGap = std::max(longestGap, now - lastFrameEnd);
+                ++framesDuringClient;
+            }
+            lastFrameEnd = now;
+            if (client.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                Platform::PostQuitEvent();
+            }
+        });
+        played.client = client.get();
+        return played;
+    });
+
+    // The game takes the flood in as fast as it answers it, holds the rest back, or closes the
+    // connection once the answers the client does not read fill their queue.
+    const std::string flood = session.client.substr(0, session.client.find('\n'));
+    EXPECT_TRUE(flood == "flood sent whole" || flood == "flood held back" || flood == "flood closed by the game")
+        << session.client;
+    const double nextClient = FigureAfter(session.client, "the next client was served after ");
+    EXPECT_GE(nextClient, 0.0) << session.client;
+    EXPECT_LE(nextClient, NextClientSeconds) << session.client;
+    const double gap = std::chrono::duration<double>(longestGap).count();
+    EXPECT_LE(gap, LongestFrameGapSeconds);
+    EXPECT_GT(framesDuringClient, 100);
+    std::cout << "Longest frame gap " << gap << " s over " << framesDuringClient << " frames; " << session.client;
+}
+
+// The probe stops at the line marked "// @break" when a client asks it to.
+constexpr const char* BreakableProbe = R"(class Probe : MivraComponent
+{
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1; // @break
+  }
+}
+)";
+
+// Starts the game program as its player does, with the probe's level first, and ends it with
+// SIGTERM in the debugger pause that pause names; what game_quit_during_pause.py saw.
+std::string QuitDuringPause(const char* probe, const char* pause) {
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    folder.WriteProbe(probe);
+    const std::filesystem::path levels = folder.Path() / "Assets/Levels";
+    folder.Write("Assets/Levels/Halcorn_Splash_Screen.json", TestSupport::ReadFile(levels / "Scripted.json"));
+    const TestSupport::DebuggerPortLock turn;
+    for (int attempt = 1; !PortIsFree(); ++attempt) {
+        if (attempt == Attempts) {
+            ADD_FAILURE() << "port " << DebuggerPort << " stayed in use";
+            return {};
+        }
+        std::this_thread::sleep_for(PauseBetweenAttempts);
+    }
+    const std::string arguments = " " + TestSupport::ShellQuoted(QUORRIN_GAME_PROGRAM) + " " +
+                                  TestSupport::ShellQuoted(folder.Path().string()) + " " + pause;
+    return TestSupport::CommandOutput(ClientCommand("game_quit_during_pause.py", arguments));
+}
+
+// Expects the output of game_quit_during_pause.py, less its figure, and the figure, how long the
+// game took to end after the signal, within its bound.
+void ExpectEndedInTime(const std::string& client, const std::string& expected) {
+    const std::string after = " after ";
+    const size_t at = client.find(after);
+    ASSERT_NE(at, std::string::npos) << client;
+    const size_t figure = at + after.size();
+    const size_t figureEnd = client.find(" s\n", figure);
+    ASSERT_NE(figureEnd, std::string::npos) << client;
+    EXPECT_EQ(client.substr(0, figure) + client.substr(figureEnd), expected);
+    const double seconds = std::stod(client.substr(figure));
+    EXPECT_LE(seconds, QuitSeconds) << client;
+    std::cout << client;
+}
+
+TEST(GameQuitTest, SigtermEndsTheGameWhileAnExceptionWaitsForADebugger) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(QuitDuringPause(ThrowingProbe, "exception"), "waiting at the exception\nended with status 0 after  s\n");
+}
+
+TEST(GameQuitTest, SigtermEndsTheGameWhileAClientHoldsItAtABreakpoint) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(QuitDuringPause(BreakableProbe, "breakpoint"),
+                      "stopped at the breakpoint\nended with status 0 after  s\nthe pause ended\nclosed by the game\n");
 }
 
 // The debugger session of the guide to scripting the game: its script plays in the guide's level,

@@ -1,18 +1,45 @@
 #include "script/debugger/json/JsonReader.hpp"
 
+#include <algorithm>
 #include <charconv>
 
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/ErrorEvent.hpp"
 #include "script/compiler/Tokenizer.hpp"
+#include "script/debugger/json/JsonEscapes.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "support/Array.hpp"
+#include "support/EventHandler.hpp"
 
 namespace Mivra {
 
 namespace {
 
+using Vorn::String;
+
+// How many characters of a refused token a failure shows.
+constexpr uint32_t ShownTokenLength = 40;
+
+// The first error the tokenizer raises, as a failure of the read says it.
+class FirstTokenizerError : public EventHandler {
+public:
+    explicit FirstTokenizerError(CompilationErrors* errors) {
+        ConnectMemberFunction(errors, GlobalNames::CompilationError(), &FirstTokenizerError::OnError, this);
+    }
+
+    void OnError(ErrorEvent* event) {
+        if (Text.Size() != 0) return;
+        Text = String::Format("line %d, character %d: %s", event->Location->StartLine, event->Location->StartCharacter,
+                              event->Message.Data());
+    }
+
+    String Text;
+};
+
 // Places the tokens one by one into a tree.
 class TreeBuilder {
 public:
-    // False when the token fails the read.
+    // False when the token fails the read; Refusal then says why.
     bool Take(const Token& token) {
         switch (token.Id) {
             case TokenId::IntegerLiteral: {
@@ -40,9 +67,11 @@ public:
             case TokenId::EndIndex: return Close();
             case TokenId::TypeSpecifier:
             case TokenId::ArgumentSeparator: return true;
-            default: return false;
+            default: return Refuse("has no place in JSON.");
         }
     }
+
+    const char* Refusal = nullptr;
 
     std::unique_ptr<JsonValue> TakeRoot() { return std::move(root); }
 
@@ -74,17 +103,24 @@ private:
             root.reset(node);
         }
         if (node->Kind != JsonKind::Object && node->Kind != JsonKind::Array) return true;
-        if (open.Size() == JsonReader::MaximumDepth) return false;
+        if (open.Size() == JsonReader::MaximumDepth) {
+            return Refuse("opens more nested arrays and objects than the reader takes.");
+        }
         open.PushBack(node);
         return true;
     }
 
     // A member still waiting for its value keeps none.
     bool Close() {
-        if (open.Size() == 0) return false;
+        if (open.Size() == 0) return Refuse("closes nothing.");
         open.PopBack();
         pending = nullptr;
         return true;
+    }
+
+    bool Refuse(const char* refusal) {
+        Refusal = refusal;
+        return false;
     }
 
     std::unique_ptr<JsonValue> root;
@@ -95,18 +131,33 @@ private:
 
 }  // namespace
 
-std::unique_ptr<JsonValue> JsonReader::Read(CompilationErrors* errors, const Vorn::String& text,
-                                            const Vorn::String& origin, void* userData) {
-    if (text.Size() > MaximumTextSize) return nullptr;
+std::unique_ptr<JsonValue> JsonReader::Read(CompilationErrors* errors, const String& text, const String& origin,
+                                            void* userData, String* failure) {
+    String unused;
+    String& why = failure != nullptr ? *failure : unused;
+    if (text.Size() > MaximumTextSize) {
+        why = String::Format("it takes %u bytes, and a message may take at most %u.", text.Size(), MaximumTextSize);
+        return nullptr;
+    }
     TokenStore store;
     Tokenizer tokenizer(errors, store);
     tokenizer.InterpolationEnabled = false;
     Vorn::Array<Token> tokens;
     Vorn::Array<Token> comments;
-    if (!tokenizer.Tokenize(CodeEntry{text, origin, userData}, tokens, comments)) return nullptr;
+    FirstTokenizerError tokenizerError(errors);
+    if (!tokenizer.Tokenize(CodeEntry{RewriteJsonEscapes(text), origin, userData}, tokens, comments)) {
+        why = tokenizerError.Text.Size() != 0 ? tokenizerError.Text : String("it is not JSON.");
+        return nullptr;
+    }
     TreeBuilder builder;
-    for (const Token& token : tokens)
-        if (!builder.Take(token)) return nullptr;
+    for (const Token& token : tokens) {
+        if (builder.Take(token)) continue;
+        // A name or a number can be long; a few of its characters show which token it is.
+        why = String::Format("line %d, character %d: '%.*s' %s", token.Line, token.Character(),
+                             static_cast<int>(std::min<uint32_t>(token.Text().Size(), ShownTokenLength)),
+                             token.Text().Data(), builder.Refusal);
+        return nullptr;
+    }
     return builder.TakeRoot();
 }
 

@@ -154,6 +154,13 @@ class Program
       Program.Wait();
     }
   }
+
+  [Static]
+  function Spin()
+  {
+    var spins = 0;
+    while (Console.ReadString() != "go") { spins += 1; }
+  }
 }
 )";
 
@@ -195,6 +202,17 @@ void WaitUntil(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Whether the debugger has begun a pause since it was made.
+class PauseSeen : public EventHandler {
+public:
+    explicit PauseSeen(Debugger& debugger) {
+        ConnectMemberFunction(&debugger, DebuggerEventName::Pause(), &PauseSeen::OnPause, this);
+    }
+    void OnPause(DebuggerEvent*) { seen = true; }
+
+    std::atomic<bool> seen{false};
+};
+
 // Resumes with the command and answers the line of the next stop.
 int32_t Continue(DebuggerClient& client, const char* command) {
     client.SendMessage(Message(command));
@@ -230,7 +248,9 @@ std::vector<Entry> ValuesOf(const std::string& reply) {
     return entries;
 }
 
-TEST(DebuggerTest, AnswersTheExplorerAndCodeRequestsAndIgnoresEverythingMalformed) {
+// A message that cannot be read is answered with an "Output" that says why; a message that can
+// be read but asks for nothing the debugger knows is ignored.
+TEST(DebuggerTest, AnswersTheExplorerAndCodeRequestsAndWhyAMessageCannotBeRead) {
     std::unique_ptr<ExecutableState> twin;
     DebuggerHost host(Source);
     // A second state of the same library: its code entry is the same and is listed once.
@@ -248,18 +268,33 @@ TEST(DebuggerTest, AnswersTheExplorerAndCodeRequestsAndIgnoresEverythingMalforme
                                         "\n      \"Id\": " + h + ", \n      \"Name\": \"Session.mv\", "
                                         "\n      \"CodeData\": \n      {\n        \"CodeHash\": " + h +
                                         "\n      }\n    }\n  ]\n}");
+        // Each reason as the reply's JSON writes it.
+        const struct {
+            std::string message;
+            const char* why;
+        } unreadable[] = {
+            {"not JSON ~", "line 1, character 1: 'not' has no place in JSON."},
+            {Message("ViewExplorerItem", "\"CodeData\": {\"CodeHash\": -1}"),
+             "line 1, character 62: '-' has no place in JSON."},
+            {Message("Resume", "\"Note\": \"\\q\""),
+             "line 1, character 35: An invalid escape sequence '\\\\q' was used in a string literal."},
+            {std::string(1 << 20, '['), "it takes 1048576 bytes, and a message may take at most 65536."},
+            {std::string(300, '[') + Message("ViewExplorerItem", CodeData(hash)),
+             "line 1, character 257: '[' opens more nested arrays and objects than the reader takes."},
+        };
+        for (const auto& refused : unreadable) {
+            client.SendMessage(refused.message);
+            EXPECT_EQ(client.NextMessage(), "\n{\n  \"MessageType\": \"Output\", \n  \"Text\": \"The debugger could not read a "
+                                            "message: " + std::string(refused.why) + "\\n\"\n}");
+        }
         const std::string ignored[] = {
-            "not JSON ~",
             "[1, 2]",
             "\"ViewExplorerItem\"",
             Message("Unknown"),
             Message("ViewExplorerItem"),
             Message("ViewExplorerItem", CodeData(hash + 1)),
-            Message("ViewExplorerItem", "\"CodeData\": {\"CodeHash\": -1}"),
             Message("ViewExplorerItem", "\"CodeData\": {\"CodeHash\": " + h + ".0}"),
             Message("ViewExplorerItem", "\"CodeData\": " + h),
-            std::string(1 << 20, '['),
-            std::string(300, '[') + Message("ViewExplorerItem", CodeData(hash)),
             Message("ChangeBreakpoint", "\"Line\": 3, \"Action\": \"Add\""),
             Message("QueryExpression", "\"Expression\": null"),
         };
@@ -449,22 +484,92 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
     }));
 }
 
+// A backlog of queries is answered a share at a time, while the script runs on between the
+// shares: the replies show the script's progress.
+TEST(DebuggerTest, ABacklogOfQueriesLeavesTheScriptRunning) {
+    constexpr int Queries = 3000;
+    DebuggerHost host(Source);
+    EXPECT_TRUE(RunWithClient(host, "Spin", [&] {
+        DebuggerClient client(host.Port());
+        ASSERT_TRUE(client.Open());
+        EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
+        std::string backlog;
+        for (int i = 0; i < Queries; ++i) {
+            backlog += WebSocketTestClient::MaskedFrame(1, Message("QueryExpression", "\"Expression\": \"spins\""));
+        }
+        client.Send(backlog);
+        std::vector<int> spins;
+        for (int i = 0; i < Queries; ++i) {
+            std::vector<Entry> values = ValuesOf(client.Await("QueryResult"));
+            if (values.size() != 1) break;
+            spins.push_back(std::stoi(values[0].value));
+        }
+        ASSERT_EQ(spins.size(), static_cast<size_t>(Queries));
+        EXPECT_LT(spins.front(), spins.back());
+    }));
+}
+
+// The host's quit test, which a test sets.
+std::atomic<bool> quitAsked{false};
+bool QuitAsked() { return quitAsked; }
+
+// A quit ends a pause as "Resume" would; from then on nothing pauses: neither a breakpoint nor
+// an exception.
+TEST(DebuggerTest, AQuitEndsAPauseAndNothingPausesAfterIt) {
+    quitAsked = false;
+    DebuggerHost host(Source);
+    host.debugger->SetQuitTest(&QuitAsked);
+    uint32_t hash = host.CodeHash();
+    PauseSeen paused(*host.debugger);
+
+    EXPECT_TRUE(RunWithClient(host, "Loops", [&] {
+        DebuggerClient client(host.Port());
+        ASSERT_TRUE(client.Open());
+        client.SendMessage(Breakpoint(hash, LineOf("loop-body")));
+        client.SendMessage(Breakpoint(hash, LineOf("after-loops")));
+        Sync(client, hash);
+        host.Release();
+        EXPECT_EQ(StoppedAt(client.Await("SetExecutionPoint")), LineOf("loop-body"));
+        quitAsked = true;
+        EXPECT_EQ(TypeOf(client.NextMessage()), "ClearExecutionPoint");
+        // The loop's second round and the line after it run through their breakpoints.
+        EXPECT_EQ(TypeOf(client.NextMessage()), "Output");
+    }));
+    EXPECT_EQ(host.output, "loops, 5\n");
+
+    // Without a client, an exception is reported and the call ends at once.
+    testing::internal::CaptureStderr();
+    paused.seen = false;
+    EXPECT_FALSE(host.Run("Fail"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(paused.seen);
+}
+
+TEST(DebuggerTest, AQuitEndsAnExceptionPauseThatWaitsForAClient) {
+    quitAsked = false;
+    DebuggerHost host(Source);
+    host.debugger->SetQuitTest(&QuitAsked);
+    PauseSeen paused(*host.debugger);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunWithClient(host, "Fail", [&] {
+        WaitUntil([&] { return paused.seen.load(); });
+        EXPECT_TRUE(paused.seen);
+        quitAsked = true;
+    }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("it waits for a debugger"), std::string::npos);
+}
+
 // With no client connected, an unhandled exception holds the state and says where a debugger
 // can connect; a client that connects then learns of the code, and its Resume lets the
 // exception end the call.
 TEST(DebuggerTest, AnUnhandledExceptionWaitsForAClient) {
     DebuggerHost host(Source);
-    std::atomic<bool> paused{false};
-    struct PauseListener : EventHandler {
-        std::atomic<bool>* paused;
-        void OnPause(DebuggerEvent*) { *paused = true; }
-    } listener;
-    listener.paused = &paused;
-    ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &PauseListener::OnPause, &listener);
+    PauseSeen paused(*host.debugger);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunWithClient(host, "Fail", [&] {
-        WaitUntil([&] { return paused.load(); });
+        WaitUntil([&] { return paused.seen.load(); });
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");

@@ -11,9 +11,10 @@ namespace {
 
 using Vorn::String;
 
-std::unique_ptr<JsonValue> Read(const std::string& text) {
+std::unique_ptr<JsonValue> Read(const std::string& text, String* failure = nullptr) {
     CompilationErrors errors;
-    return JsonReader::Read(&errors, String(text.data(), static_cast<uint32_t>(text.size())), String("Test"), nullptr);
+    return JsonReader::Read(&errors, String(text.data(), static_cast<uint32_t>(text.size())), String("Test"), nullptr,
+                            failure);
 }
 
 std::string TextOf(const String& text) { return std::string(text.Data(), text.Size()); }
@@ -83,9 +84,60 @@ TEST(JsonReaderTest, RefusesWhatHasNoPlaceInJson) {
         "{} }",                  //
         "{\"A\": 1 + 2}",        // an operator
         "\x01",                  // a character the language does not allow
-        "[\"\\u0041\"]",          // escapes are the language's, which has no code-point escape
+        "[\"\\u12\"]",            // a code-unit escape without its four digits
+        "[\\u0031]",              // an escape outside a string
     };
     for (const char* text : refused) EXPECT_EQ(Read(text), nullptr) << text;
+}
+
+TEST(JsonReaderTest, SaysWhyAReadFails) {
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"{\"Line\": -1}", "line 1, character 10: '-' has no place in JSON."},
+        {"[1,\n ]]", "line 2, character 3: ']' closes nothing."},
+        {"[\"\\u12\"]", "line 1, character 2: An invalid escape sequence '\\u' was used in a string literal."},
+        // Only the first characters of a long token are shown.
+        {"[" + std::string(100, 'a') + "]", "line 1, character 2: 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' has no place in JSON."},
+        {std::string(JsonReader::MaximumDepth + 1, '['),
+         "line 1, character 257: '[' opens more nested arrays and objects than the reader takes."},
+        {std::string(JsonReader::MaximumTextSize + 1, ' '), "it takes 65537 bytes, and a message may take at most 65536."},
+    };
+    for (const auto& refused : cases) {
+        String failure;
+        EXPECT_EQ(Read(refused.text, &failure), nullptr) << refused.text;
+        EXPECT_EQ(TextOf(failure), refused.why);
+    }
+}
+
+// JSON's escapes besides the language's own: Python's json.dumps writes every character beyond
+// ASCII as a code-unit escape, and a writer may escape the slash.
+TEST(JsonReaderTest, ReadsTheEscapesOfJsonAndOfTheLanguage) {
+    const struct {
+        const char* literal;
+        std::string text;
+    } cases[] = {
+        {R"("\u0041\u00e9\u20AC")", "A\xC3\xA9\xE2\x82\xAC"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("a\/b\\/")", "a/b\\/"},
+        {R"("\u0022\u005c\u000a\u000D\u0001")", "\"\\\n\r\x01"},
+        {R"("\u0000")", std::string(1, '\0')},
+        // A surrogate outside a pair is the replacement character, U+FFFD.
+        {R"("\ud800x")", "\xEF\xBF\xBDx"},
+        {R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("\ud83d\u0041")", "\xEF\xBF\xBD" "A"},
+        // Escapes of the language's own, which JSON lacks.
+        {R"("\a\v\`")", "\a\v`"},
+    };
+    for (const auto& escaped : cases) {
+        std::unique_ptr<JsonValue> root = Read(std::string("[") + escaped.literal + "]");
+        ASSERT_NE(root, nullptr) << escaped.literal;
+        EXPECT_EQ(TextOf((*root->Elements[0])->Text), escaped.text) << escaped.literal;
+    }
+    std::unique_ptr<JsonValue> named = Read(R"({"Message\u0054ype": "Resume"})");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(TextOf(named->GetStringMember(String("MessageType"), String())), "Resume");
 }
 
 // Nesting and size have bounds, so that no message can exhaust the stack or the memory.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -246,6 +247,76 @@ TEST_F(ThreadedWebSocketServerTest, EverythingWaitsInTheQueuesUntilThePump) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{Accepted, Received, Received, Received, Disconnected}));
     EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// Lets a number of packets through in each pump.
+class PacketsPerPump : public ReceiveBudget {
+public:
+    explicit PacketsPerPump(uint32_t perPump) : perPump(perPump) {}
+    void Pump(ThreadedWebSocketServer& server) {
+        left = perPump;
+        server.Update(this);
+    }
+    bool Allows() override {
+        if (left == 0) return false;
+        --left;
+        return true;
+    }
+
+private:
+    const uint32_t perPump;
+    uint32_t left = 0;
+};
+
+TEST_F(ThreadedWebSocketServerTest, APumpRaisesWhatItsBudgetAllowsAndTheRestWaitsInOrder) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    std::string frames;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 7; ++i) {
+        sent.push_back("message " + std::to_string(i));
+        frames += WebSocketTestClient::MaskedFrame(1, sent.back());
+    }
+    client->Send(frames);
+    // Time for the frames to reach the queue, so that the budget, not their arrival, bounds a pump.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    PacketsPerPump budget(2);
+    std::vector<size_t> raisedPerPump;
+    for (int pump = 0; pump < 1000 && recorder.Count(Received) < sent.size(); ++pump) {
+        const size_t before = recorder.Count(Received);
+        budget.Pump(server);
+        raisedPerPump.push_back(recorder.Count(Received) - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(recorder.ReceivedData(), sent);
+    EXPECT_EQ(*std::max_element(raisedPerPump.begin(), raisedPerPump.end()), 2u);
+}
+
+// A client that resets its connection can be answered no more: what it sent and still waits is
+// dropped at once, not raised a packet at a time.
+TEST_F(ThreadedWebSocketServerTest, AClientThatResetsItsConnectionTakesItsBacklogAlong) {
+    constexpr int Backlog = 2000;
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    std::string frames;
+    for (int i = 0; i < Backlog; ++i) {
+        frames += WebSocketTestClient::MaskedFrame(1, "query");
+    }
+    client->Send(frames);
+    PacketsPerPump budget(1);
+    for (int pump = 0; pump < 5000 && recorder.Count(Received) == 0; ++pump) {
+        budget.Pump(server);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(recorder.Count(Received), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client->Reset();
+    for (int pump = 0; pump < 5000 && recorder.Count(Disconnected) == 0; ++pump) {
+        budget.Pump(server);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(recorder.Count(Disconnected), 1u);
+    EXPECT_LT(recorder.Count(Received), 100u);
+    EXPECT_EQ(recorder.Count(Error), 0u);
 }
 
 TEST(ThreadedWebSocketServerHandshakeTest, AClientThatNeverCompletesItsHandshakeDoesNotKeepOthersOut) {

@@ -98,6 +98,17 @@ async def talk(port):
     print("field path", await session.query("box.Inner"))
     print("through null", await session.query("box.Inner.Inner.Size"))
 
+    # What json.dumps writes for text beyond ASCII, with the slash escaped as JSON allows too.
+    expression = "na\u00efve/\u20ac\U0001F600"
+    text = json.dumps({"MessageType": "QueryExpression", "Expression": expression, "QueryId": 2}).replace("/", "\\/")
+    await session.connection.send(text)
+    _, result = await session.expect("QueryResult")
+    print("json escapes", "\\u00ef" in text and "\\/" in text, result["Expression"] == expression)
+    # A message over the limit is answered with why.
+    await session.send("QueryExpression", Expression="x" * 70000, QueryId=3)
+    _, refusal = await session.expect("Output")
+    print("too long", repr(refusal["Text"]))
+
     await session.send("StepOver")
     await session.expect("ClearExecutionPoint")
     _, output = await session.expect("Output")
