@@ -49,6 +49,18 @@ void ExpectFirstError(const std::string& code, const std::string& text) {
     EXPECT_EQ(tolerated->FirstError(), text);
 }
 
+// The chain's first type past 256 levels of base classes and structs held by value is refused
+// where it is declared, whatever order the chain is declared in.
+CheckErrorCase TooDeep(const std::string& code, const std::string& refusedDeclaration) {
+    return {code, static_cast<int32_t>(code.find(refusedDeclaration)) + 1, "",
+            "An error occurred: 'Base classes and structs held by value are nested more than 256 levels deep.'"};
+}
+
+const std::string ClassRoot = "class C0 {}";
+const std::string DerivedClass = "class C<n> : C<m> {}";
+const std::string StructRoot = "struct S0 { var X : Integer; }";
+const std::string HoldingStruct = "struct S<n> { var Y : Integer; var Inner : S<m>; }";
+
 class CheckErrorTest : public testing::TestWithParam<CheckErrorCase> {};
 
 TEST_P(CheckErrorTest, RaisesTheFirstErrorWhereItLies) { ExpectFirstError(GetParam().code, ExpectedText(GetParam())); }
@@ -104,6 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"struct S { var N : String; }", 12, "",
                        "The struct 'S' can only contain value types (other structs or primitive values). The member "
                        "'N' is not a value type."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, CheckErrorTest,
+    testing::Values(TooDeep(TypeChain(ClassRoot, DerivedClass, 258), "class C257 "),
+                    TooDeep(TypeChain(ClassRoot, DerivedClass, 300, true), "class C257 "),
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 258), "struct S257 "),
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 258, true), "struct S257 "),
+                    // Both kinds of level count together: D0 holds 60 levels of structs.
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 60) +
+                                TypeChain("class D0 { var Parts : S59; }", "class D<n> : D<m> {}", 200),
+                            "class D197 ")));
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, CheckErrorTest,
@@ -319,6 +342,19 @@ TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
               "another type of the same name from the library 'First'. Currently this is always an error, but in "
               "the future it will not be an error until someone tries to reference that type in their code.\n");
     EXPECT_EQ(checked->FindType("A"), nullptr);
+}
+
+// A chain of base classes continued from another script library counts its levels there too.
+TEST(CheckerErrorTest, BaseClassesOfOtherScriptLibrariesCountTowardsTheLimit) {
+    CompilationErrors errors;
+    Project first(&errors);
+    const std::string firstCode = TypeChain(ClassRoot, DerivedClass, 200);
+    first.AddCodeFromString(Vorn::String(firstCode.c_str()), Vorn::String("First.mv"), nullptr);
+    Module module = NativesModule();
+    module.PushBack(first.Compile(Vorn::String("First"), NativesModule(), false));
+    ASSERT_FALSE(errors.WasError);
+    const std::string code = TypeChain("class D0 : C199 {}", "class D<n> : D<m> {}", 100);
+    EXPECT_EQ(CheckCode(code, module)->FirstError(), ExpectedText(TooDeep(code, "class D57 ")));
 }
 
 // Misused expressions are found class by class, but reported only after every body was checked:
