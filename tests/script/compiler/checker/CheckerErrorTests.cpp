@@ -7,6 +7,7 @@
 
 #include "CheckSource.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
@@ -212,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "The value being assigned to 'a' must be of type 'Integer'. Its type is 'String'."},
         CheckErrorCase{"class A { var X : Integer = true; }", 11, "",
                        "The value being assigned to 'X' must be of type 'Integer'. Its type is 'Boolean'."},
+        CheckErrorCase{"class A { [Static] function G(x : Integer) {} function F() { var d : delegate () = A.G; } }",
+                       62, "F",
+                       "The value being assigned to 'd' must be of type 'delegate ()'. Its type is 'delegate (x : "
+                       "Integer)'."},
         CheckErrorCase{"class A { var X : A = this; }", 23, "",
                        "The variable 'this' could not be found. If the variable was defined above, but is in a "
                        "nested scope, then we cannot access it."}));
@@ -355,6 +360,35 @@ TEST(CheckerErrorTest, BaseClassesOfOtherScriptLibrariesCountTowardsTheLimit) {
     ASSERT_FALSE(errors.WasError);
     const std::string code = TypeChain("class D0 : C199 {}", "class D<n> : D<m> {}", 100);
     EXPECT_EQ(CheckCode(code, module)->FirstError(), ExpectedText(TooDeep(code, "class D57 ")));
+}
+
+// Names of 64 bytes whose hashes skip the byte that tells them apart: the types share their
+// identity and are still different types.
+std::string SampledAlike(char unsampled) { return "Shape" + std::string(57, 'x') + unsampled + "x"; }
+
+void GetNothing(Call&, ExceptionReport&) {}
+
+TEST(CheckerErrorTest, TypesThatOnlyShareAnIdentityDoNotTakeEachOthersPlace) {
+    const std::string first = SampledAlike('A');
+    const std::string second = SampledAlike('B');
+    const std::string assigned =
+        "class " + first + " {} class " + second + " { function F() { var b : " + second + " = new " + first + "(); } }";
+    EXPECT_EQ(CheckCode(assigned)->FirstError(),
+              ExpectedText({assigned, static_cast<int32_t>(assigned.find("var b")) + 1, "F",
+                            "The value being assigned to 'b' must be of type '" + second + "'. Its type is '" +
+                                first + "'."}));
+
+    // Nor does a type take the extension members of another that shares its identity.
+    LibraryBuilder builder{Vorn::String("Extended")};
+    BoundType* extended = builder.CreateBoundType(Vorn::String(first.c_str()), BoundType::ReferenceType, 8, 0);
+    builder.AddExtensionGetterSetter(extended, Vorn::String("Doubled"), TypeId<int32_t>(), nullptr, GetNothing, 0);
+    Module module = NativesModule();
+    module.PushBack(builder.CreateLibrary());
+    const std::string extension = "class " + second + " { function F() : Integer { return this.Doubled; } }";
+    EXPECT_EQ(CheckCode(extension, module)->FirstError(),
+              ExpectedText({extension, static_cast<int32_t>(extension.find(".Doubled")) + 1, "F",
+                            "A member by the name of 'Doubled' (either a function or a variable) could not be "
+                            "found."}));
 }
 
 // Misused expressions are found class by class, but reported only after every body was checked:
