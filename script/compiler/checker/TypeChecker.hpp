@@ -43,8 +43,8 @@ struct MemberLookup;
 // each class as soon as pass 6 is done with it.
 // Between them value types that contain themselves, classes that derive from themselves and
 // types nested too deep are refused, the types are announced as "TypeParsed", and fields get
-// their accessors. Each stage stops at the first error unless the sink is
-// tolerant; pass 2 always runs to its end.
+// their accessors. Each stage stops at the first error unless the sink is tolerant; pass 2
+// always runs to its end.
 class TypeChecker {
 public:
     // Script template instances whose members name further instances nest at most this deep:

@@ -40,10 +40,11 @@ int MivraEventDelegate::Invoke(EventData* event) {
     ExceptionReport report;
     Handle argument = EventArgument(event);
     if (argument.StoredType != nullptr && !IsA(argument.StoredType, EventType())) {
-        // The function reads the event as its parameter's class, which this one is not.
-        state->ThrowException(report, Vorn::String::Format("The event of type '%s' cannot be handled by a callback "
-                                                           "that takes a '%s'",
-                                                           argument.StoredType->Name.Data(), EventType()->Name.Data()));
+        // The function would read the event as its parameter's class, which this one is not.
+        Vorn::String message =
+            Vorn::String::Format("The event of type '%s' cannot be handled by a callback that takes a '%s'",
+                                 argument.StoredType->Name.Data(), EventType()->Name.Data());
+        state->ThrowException(report, message);
         return 0;
     }
     {
