@@ -52,7 +52,8 @@ protected:
 
 private:
     // The script type of the connection's event class, recorded for the script side when the
-    // delegate is made; null when none was given. A send never reads it.
+    // delegate is made; null when none was given. A script function's connection hands it no
+    // event of another class.
     BoundType* eventType;
 };
 

@@ -84,9 +84,35 @@ bool IsA(const BoundType* type, const BoundType* base) {
     return false;
 }
 
+namespace {
+
+// Whether two types of one kind and one identity are the same type. An identity is a hash, so
+// types of different names or signatures may share one.
+bool SameDescription(const Type* a, const Type* b) {
+    if (auto* bound = KindCast<BoundType>(a)) return bound->Name == static_cast<const BoundType*>(b)->Name;
+    if (auto* reference = KindCast<IndirectionType>(a))
+        return IsSame(reference->ReferencedType, static_cast<const IndirectionType*>(b)->ReferencedType);
+    if (auto* signature = KindCast<DelegateType>(a)) {
+        auto* other = static_cast<const DelegateType*>(b);
+        if (signature->Parameters.Size() != other->Parameters.Size() || !IsSame(signature->Return, other->Return))
+            return false;
+        for (uint32_t i = 0; i < signature->Parameters.Size(); ++i) {
+            const DelegateParameter& parameter = *signature->Parameters[i];
+            const DelegateParameter& otherParameter = *other->Parameters[i];
+            if (parameter.Name != otherParameter.Name || !IsSame(parameter.ParameterType, otherParameter.ParameterType))
+                return false;
+        }
+        return true;
+    }
+    // There is one any type.
+    return true;
+}
+
+}  // namespace
+
 bool IsSame(const Type* a, const Type* b) {
     if (a == b) return true;
-    return a != nullptr && b != nullptr && a->Hash() == b->Hash();
+    return a != nullptr && b != nullptr && a->Kind == b->Kind && a->Hash() == b->Hash() && SameDescription(a, b);
 }
 
 uint32_t ByteHash(const void* bytes, uint32_t n) {

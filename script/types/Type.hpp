@@ -109,7 +109,8 @@ auto* KindCast(Source* type) {
 
 // type is base, or one of type's ancestors is base or has base's name. False for null.
 bool IsA(const BoundType* type, const BoundType* base);
-// The same object, or equal identities.
+// The same object, or equal identities of the same type: bound types of one name, references
+// to the same type, or delegates of one signature, parameter names included.
 bool IsSame(const Type* a, const Type* b);
 // The hash of n bytes, by the rule of the String hash.
 uint32_t ByteHash(const void* bytes, uint32_t n);

@@ -1,9 +1,12 @@
 #include "script/compiler/checker/TypeChecker.hpp"
 
+#include <algorithm>
 #include <cstdarg>
+#include <vector>
 
 #include "script/compiler/checker/ParseEvent.hpp"
 #include "script/compiler/operators/OperatorTables.hpp"
+#include "script/compiler/parser/Parser.hpp"
 #include "script/compiler/syntax/NodeArena.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -18,10 +21,13 @@ namespace Mivra {
 
 namespace {
 
-// States of a type in the composition-cycle walk.
-constexpr uint8_t NotVisited = 0;
-constexpr uint8_t InProgress = 1;
-constexpr uint8_t Done = 2;
+// What the composition walk records of a type while the type is on its path; a finished type
+// has its depth instead.
+constexpr int32_t OnPath = -1;
+
+// The composition walk follows the types declared in script, of this library or another; the
+// native ones nest only as deep as their bindings make them.
+BoundType* ScriptTypeOrNull(BoundType* type) { return type != nullptr && type->IsNative == 0 ? type : nullptr; }
 
 }  // namespace
 
@@ -64,9 +70,8 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     if (!RunWalk(ClassCollector)) return;
     CollectAllTemplateInstances();
     if (Errors->WasError || !RunWalk(BaseSetup)) return;
+    CheckCompositions();
     AnnounceTypes();
-    Vorn::HashMap<BoundType*, uint8_t> visited;
-    for (BoundType* type : CreatedTypes) DetectCompositionCycle(type, visited, type->Location);
     if (!RunWalk(MemberSetup)) return;
     NameDeclarationLocations(Root, nullptr);
     builder.GenerateFieldAccessors();
@@ -111,33 +116,72 @@ void TypeChecker::AnnounceTypes() {
         if (node != nullptr) announce(node, node->Type);
 }
 
-// A value type may not hold itself through its value fields, and no class may be its own base.
-// True when the walk re-entered the type; a base chain that does so is cut there, so that
-// nothing that follows the chain later runs for ever.
-bool TypeChecker::DetectCompositionCycle(BoundType* type, Vorn::HashMap<BoundType*, uint8_t>& visited,
-                                         const CodeLocation& location) {
-    uint8_t state = visited.FindValue(type, NotVisited);
-    if (state == InProgress) {
-        Errors->Raise(location, ErrorCode::CompositionCycleDetected);
-        return true;
+// A value type may not hold itself through its value fields, no class may be its own base, and
+// base classes and structs held by value may not nest deeper than the parser lets syntax nest.
+// The walk follows those links from every type made here, through the types of other libraries
+// too, keeping on a path of its own the types it is inside. A base that re-enters a type on the
+// path, or that makes its class too deep, is cut after the error, so that nothing that follows
+// the chain later runs for ever or nests without bound.
+void TypeChecker::CheckCompositions() {
+    // The depth of each finished type: 0 without links, else one more than its deepest link.
+    Vorn::HashMap<BoundType*, int32_t> depths;
+    struct Step {
+        BoundType* Type;
+        bool BaseFollowed;
+        decltype(BoundType::InstanceFields)::Iterator NextField;
+        int32_t Depth;
+    };
+    std::vector<Step> path;
+    auto enter = [&](BoundType* type) {
+        depths.Insert(type, OnPath);
+        path.push_back(Step{type, false, type->InstanceFields.begin(), 0});
+    };
+    for (BoundType* start : CreatedTypes) {
+        if (depths.FindPair(start) != nullptr) continue;
+        enter(start);
+        while (!path.empty()) {
+            Step& step = path.back();
+            BoundType* link = nullptr;
+            const CodeLocation* linkLocation = nullptr;
+            bool linkIsBase = !step.BaseFollowed;
+            if (!step.BaseFollowed) {
+                step.BaseFollowed = true;
+                link = ScriptTypeOrNull(step.Type->BaseType);
+                if (link != nullptr) linkLocation = &link->Location;
+            } else if (step.NextField != step.Type->InstanceFields.end()) {
+                Field* field = step.NextField->value;
+                ++step.NextField;
+                if (Type::IsValueType(field->PropertyType)) {
+                    link = ScriptTypeOrNull(static_cast<BoundType*>(field->PropertyType));
+                    linkLocation = &field->Location;
+                }
+            } else {
+                if (step.Depth > Parser::MaxNestingDepth) {
+                    static const Vorn::String message = Vorn::String::Format(
+                        "Base classes and structs held by value are nested more than %d levels deep.",
+                        static_cast<int>(Parser::MaxNestingDepth));
+                    Errors->Raise(step.Type->Location, ErrorCode::CustomError, message.Data());
+                    step.Type->BaseType = nullptr;
+                    step.Depth = 0;
+                }
+                const int32_t depth = step.Depth;
+                depths.Insert(step.Type, depth);
+                path.pop_back();
+                if (!path.empty()) path.back().Depth = std::max(path.back().Depth, depth + 1);
+                continue;
+            }
+            if (link == nullptr) continue;
+            const auto* walked = depths.FindPair(link);
+            if (walked == nullptr) {
+                enter(link);
+            } else if (walked->value == OnPath) {
+                Errors->Raise(*linkLocation, ErrorCode::CompositionCycleDetected);
+                if (linkIsBase) step.Type->BaseType = nullptr;
+            } else {
+                step.Depth = std::max(step.Depth, walked->value + 1);
+            }
+        }
     }
-    if (state == Done) return false;
-    visited.Insert(type, InProgress);
-    if (type->BaseType != nullptr && IsBuiltHere(type->BaseType) &&
-        DetectCompositionCycle(type->BaseType, visited, type->BaseType->Location))
-        type->BaseType = nullptr;
-    for (const auto& entry : type->InstanceFields) {
-        Field* field = entry.value;
-        if (Type::IsValueType(field->PropertyType) && IsBuiltHere(field->PropertyType))
-            DetectCompositionCycle(static_cast<BoundType*>(field->PropertyType), visited, field->Location);
-    }
-    visited.Insert(type, Done);
-    return false;
-}
-
-// Types made while the library is built have no source library until it is created.
-bool TypeChecker::IsBuiltHere(const Type* type) const {
-    return type->SourceLibrary == nullptr || type->SourceLibrary == Builder->GetLibrary();
 }
 
 void TypeChecker::RaiseError(const SyntaxNode* node, ErrorCode code, ...) {

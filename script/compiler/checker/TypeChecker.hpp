@@ -41,9 +41,10 @@ struct MemberLookup;
 //   7. every expression is used only in the ways it allows, reported when pass 6 is over.
 // Pass 6 names the nodes of each function body (pass 5) as it reaches them, and pass 7 looks at
 // each class as soon as pass 6 is done with it.
-// Between them the types are announced as "TypeParsed", value types that contain themselves are
-// refused, and fields get their accessors. Each stage stops at the first error unless the sink is
-// tolerant; pass 2 always runs to its end.
+// Between them value types that contain themselves, classes that derive from themselves and
+// types nested too deep are refused, the types are announced as "TypeParsed", and fields get
+// their accessors. Each stage stops at the first error unless the sink is tolerant; pass 2
+// always runs to its end.
 class TypeChecker {
 public:
     // Script template instances whose members name further instances nest at most this deep:
@@ -73,9 +74,7 @@ private:
     void CollectExternalTypes();
     bool RunWalk(SyntaxWalker& walker);
     void AnnounceTypes();
-    bool DetectCompositionCycle(BoundType* type, Vorn::HashMap<BoundType*, uint8_t>& visited,
-                                const CodeLocation& location);
-    bool IsBuiltHere(const Type* type) const;
+    void CheckCompositions();
     void RaiseError(const SyntaxNode* node, ErrorCode code, ...);
 
     // Declarations (passes 1, 3, 4 and 5).

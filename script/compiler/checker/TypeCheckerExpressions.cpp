@@ -81,6 +81,14 @@ void MarkInitializerExpressions(SyntaxNode* node) {
     for (SyntaxNode** child : children) MarkInitializerExpressions(*child);
 }
 
+// Extension members are filed under the identity of the type they extend, which a type of
+// another name may share: the functions filed under a name extend the type only when each does.
+bool ExtendsOnly(const Vorn::Array<Function*>& functions, const Type* type) {
+    for (const Function* function : functions)
+        if (!IsSame(function->Owner, type)) return false;
+    return true;
+}
+
 }  // namespace
 
 void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
@@ -382,7 +390,9 @@ Property* TypeChecker::FindExtensionGetterSetter(const MemberLookup& lookup, con
             lookup.IsStatic ? library->StaticExtensionProperties : library->InstanceExtensionProperties;
         auto find = [&extensions, &name](const Type* extended) -> Property* {
             const auto* properties = extensions.FindPair(extended->Hash());
-            return properties != nullptr ? properties->value.FindValue(name, nullptr) : nullptr;
+            Property* property = properties != nullptr ? properties->value.FindValue(name, nullptr) : nullptr;
+            // Filed under the identity, which a type of another name may share.
+            return property != nullptr && IsSame(property->Owner, extended) ? property : nullptr;
         };
         if (extensions.Count() == 0) continue;
         if (Property* property = find(lookup.Searched)) return property;
@@ -400,7 +410,8 @@ const Vorn::Array<Function*>* TypeChecker::FindExtensionFunctions(const MemberLo
         const Library::ExtensionFunctionMap& extensions =
             lookup.IsStatic ? library->StaticExtensionFunctions : library->InstanceExtensionFunctions;
         if (const auto* functions = extensions.FindPair(lookup.Searched->Hash()))
-            if (const auto* overloads = functions->value.FindPair(name)) return &overloads->value;
+            if (const auto* overloads = functions->value.FindPair(name))
+                return ExtendsOnly(overloads->value, lookup.Searched) ? &overloads->value : nullptr;
     }
     return nullptr;
 }

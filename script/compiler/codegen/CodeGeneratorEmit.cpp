@@ -26,12 +26,11 @@ Instruction CopyInstructionOf(const Type* type) {
     if (Type::IsHandleType(type)) return Instruction::CopyHandle;
     if (Type::IsDelegateType(type)) return Instruction::CopyDelegate;
     if (Type::IsValueType(type)) {
-        // Another value type is the same as a core one when their hashes are: the type's is
-        // computed once for the three. Handles, delegates and anys are never the same as one.
-        const uint64_t hash = type->Hash();
-        if (hash == core.IntegerType->Hash()) return Instruction::CopyInteger;
-        if (hash == core.RealType->Hash()) return Instruction::CopyReal;
-        if (hash == core.BooleanType->Hash()) return Instruction::CopyBoolean;
+        // Another value type is the same as a core one when it has its name. Handles, delegates
+        // and anys are never the same as one.
+        if (IsSame(type, core.IntegerType)) return Instruction::CopyInteger;
+        if (IsSame(type, core.RealType)) return Instruction::CopyReal;
+        if (IsSame(type, core.BooleanType)) return Instruction::CopyBoolean;
         return Instruction::CopyValue;
     }
     if (Type::IsAnyType(type)) return Instruction::CopyAny;

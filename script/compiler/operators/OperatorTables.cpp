@@ -451,8 +451,11 @@ CastOperatorInfo OperatorTables::GetCastOperator(Type* from, Type* to) const {
     if (Type::IsEnumOrFlags(from) && IsSame(to, integerType)) return enumToIntegerCast;
     if (const auto* pair = casts.FindPair({from, to})) return pair->value;
     if (IsSame(from, nullType) && Type::IsDelegateType(to)) return nullToDelegateCast;
+    // Every delegate goes to a native that takes the core library's own delegate type, which
+    // checks the signature itself; a script's parameterless delegate type of the same identity
+    // would call the function without the arguments it reads.
     if ((IsSame(from, nullType) && Type::IsHandleType(to)) ||
-        (Type::IsDelegateType(from) && IsSame(to, defaultDelegateType)) ||
+        (Type::IsDelegateType(from) && to == defaultDelegateType) ||
         (Type::IsHandleType(from) && IsSame(to, anyHandleType)))
         return identityCast;
 

@@ -1,5 +1,6 @@
 #include "script/library/events/MivraEventDelegate.hpp"
 
+#include "script/types/BoundType.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
 #include "script/vm/Call.hpp"
@@ -37,23 +38,33 @@ MivraEventDelegate::~MivraEventDelegate() {
 int MivraEventDelegate::Invoke(EventData* event) {
     if (callback.CalledFunction->This != nullptr && callback.This.Dereference() == nullptr) return 0;
     ExceptionReport report;
+    Handle argument = EventArgument(event);
+    if (argument.StoredType != nullptr && !IsA(argument.StoredType, EventType())) {
+        // The function would read the event as its parameter's class, which this one is not.
+        Vorn::String message =
+            Vorn::String::Format("The event of type '%s' cannot be handled by a callback that takes a '%s'",
+                                 argument.StoredType->Name.Data(), EventType()->Name.Data());
+        state->ThrowException(report, message);
+        return 0;
+    }
     {
         Call call(callback, state);
         call.GetFrame()->Flags |= CallFrame::ParametersUnchecked | 1u;
-        if (const Handle* sent = ScriptSentEvent::Find(event)) {
-            call.SetHandleUnchecked(0, *sent);
-        } else {
-            Handle pointer;
-            if (event != nullptr) {
-                pointer.StoredType = event->GetDerivedType();
-                pointer.Manager = state->GlobalPointers;
-                pointer.Manager->ObjectToHandle(event, pointer);
-            }
-            call.SetHandleUnchecked(0, pointer);
-        }
+        call.SetHandleUnchecked(0, argument);
         call.Invoke(report);
     }
     return report.HasPendingException() ? 0 : 1;
+}
+
+Handle MivraEventDelegate::EventArgument(EventData* event) const {
+    if (const Handle* sent = ScriptSentEvent::Find(event)) return *sent;
+    Handle pointer;
+    if (event != nullptr) {
+        pointer.StoredType = event->GetDerivedType();
+        pointer.Manager = state->GlobalPointers;
+        pointer.Manager->ObjectToHandle(event, pointer);
+    }
+    return pointer;
 }
 
 ScriptSentEvent::ScriptSentEvent(const Handle& event) : event(event), outer(innermostSentEvent) {

@@ -24,13 +24,18 @@ public:
 
     // Calls the function with the event as its argument in a report of its own: 1 when it
     // returned without an exception, else 0. The exception goes no further. 0 without calling
-    // when an instance function's object is gone.
+    // when an instance function's object is gone, and, with an exception reported as the
+    // function's own would be, when the event is not of the class the function takes.
     int Invoke(EventData* event) override;
     EventDelegate* Clone(void* memory) const override { return CloneInto(memory, *this); }
     // The function's object; null for a static function or a vanished object.
     void* GetThisObject() const override { return callback.This.Dereference(); }
 
 private:
+    // The handle by which the function receives the event: the one script code sends it by, or
+    // an uncounted pointer handle typed as the event's native class.
+    Handle EventArgument(EventData* event) const;
+
     Delegate callback;
     ExecutableState* state;
 };

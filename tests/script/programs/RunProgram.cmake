@@ -1,10 +1,22 @@
 # Runs PROGRAM through RUNNER, from the program's folder and by its file name, and fails unless
 # its exit status is EXPECTED_STATUS and its standard output and standard error equal the
-# expected files beside it byte for byte.
+# expected files beside it byte for byte. With GENERATOR, a script that writes the program to
+# PROGRAM_FILE, the program is made at run time in an empty folder of this process's own, run
+# from there and removed with the folder.
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 get_filename_component(name ${PROGRAM} NAME_WE)
-execute_process(COMMAND ${RUNNER} ${name}.mv WORKING_DIRECTORY ${folder}
+set(run_folder ${folder})
+if(GENERATOR)
+  execute_process(COMMAND mktemp -d -t quorrin-program-XXXXXX
+    OUTPUT_VARIABLE run_folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(PROGRAM_FILE ${run_folder}/${name}.mv)
+  include(${GENERATOR})
+endif()
+execute_process(COMMAND ${RUNNER} ${name}.mv WORKING_DIRECTORY ${run_folder}
   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(GENERATOR)
+  file(REMOVE_RECURSE ${run_folder})
+endif()
 
 set(expected_output "")
 set(expected_errors "")

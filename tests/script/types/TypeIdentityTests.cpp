@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "../LiveObjectCheck.hpp"
 #include "TypeStore.hpp"
@@ -46,6 +47,33 @@ TEST_F(TypeIdentityTest, BoundTypesOfTheSameNameAreTheSameTypeAndEachIsTheOther)
     EXPECT_TRUE(IsA(integer, other));
     EXPECT_TRUE(IsA(other, integer));
     EXPECT_FALSE(IsSame(integer, real));
+}
+
+// A name of 64 bytes whose hash skips the byte that tells it from another.
+std::string SampledAlike(char unsampled) { return "Shape" + std::string(57, 'x') + unsampled + "x"; }
+
+// An identity is a hash, which types of different names or signatures can share; they stay
+// different types.
+TEST_F(TypeIdentityTest, TypesThatOnlyShareAnIdentityAreDifferentTypes) {
+    const std::string firstName = SampledAlike('A');
+    const std::string secondName = SampledAlike('B');
+    BoundType* first = store.Class(firstName.c_str());
+    BoundType* second = store.Class(secondName.c_str());
+    ASSERT_EQ(first->Hash(), second->Hash());
+    EXPECT_FALSE(IsSame(first, second));
+    EXPECT_FALSE(IsA(first, second));
+    BoundType* firstValue = store.Value(firstName.c_str(), 4);
+    BoundType* secondValue = store.Value(secondName.c_str(), 4);
+    EXPECT_FALSE(IsSame(store.Ref(firstValue), store.Ref(secondValue)));
+    EXPECT_TRUE(IsSame(store.Ref(firstValue), store.Ref(store.Value(firstName.c_str(), 4))));
+    DelegateType* byFirst = store.Signature({{"a", first}}, real);
+    DelegateType* bySecond = store.Signature({{"a", second}}, real);
+    ASSERT_EQ(byFirst->Hash(), bySecond->Hash());
+    EXPECT_FALSE(IsSame(byFirst, bySecond));
+    DelegateType* namedFirst = store.Signature({{firstName.c_str(), integer}}, real);
+    DelegateType* namedSecond = store.Signature({{secondName.c_str(), integer}}, real);
+    ASSERT_EQ(namedFirst->Hash(), namedSecond->Hash());
+    EXPECT_FALSE(IsSame(namedFirst, namedSecond));
 }
 
 TEST_F(TypeIdentityTest, DelegateTypesDifferingOnlyInAParameterNameAreDifferentTypes) {

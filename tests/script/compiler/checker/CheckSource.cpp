@@ -1,5 +1,8 @@
 #include "CheckSource.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Field.hpp"
@@ -111,6 +114,21 @@ std::unique_ptr<CheckedSource> CheckCode(const std::string& code, const Module& 
 }
 
 std::string InFunction(const std::string& body) { return "class A { function F() { " + body + " } }"; }
+
+std::string TypeChain(const std::string& first, const std::string& linked, int count, bool deepestFirst) {
+    std::vector<std::string> declarations{first};
+    for (int n = 1; n < count; ++n) {
+        std::string declaration = linked;
+        for (auto [mark, number] : {std::pair{"<n>", n}, std::pair{"<m>", n - 1}})
+            for (size_t at; (at = declaration.find(mark)) != std::string::npos;)
+                declaration.replace(at, 3, std::to_string(number));
+        declarations.push_back(declaration);
+    }
+    if (deepestFirst) std::reverse(declarations.begin(), declarations.end());
+    std::string code;
+    for (const std::string& declaration : declarations) code += declaration + " ";
+    return code;
+}
 
 std::string Annotated(SyntaxNode* node) {
     std::string text = Text(node->ToString());

@@ -57,6 +57,11 @@ std::unique_ptr<CheckedSource> CheckEntries(const std::vector<std::string>& code
 // The code as the body of the function F of the class A.
 std::string InFunction(const std::string& body);
 
+// Declarations on one line of the types numbered 0 to count - 1: first declares type 0, linked
+// each other one, with <n> standing for its number and <m> for the number before it. Type 0
+// comes first, or with deepestFirst last, after the others from the highest number down.
+std::string TypeChain(const std::string& first, const std::string& linked, int count, bool deepestFirst = false);
+
 // The subtree as text: each node's text, with ":" and the type of an expression, and its
 // children in parentheses.
 std::string Annotated(SyntaxNode* node);

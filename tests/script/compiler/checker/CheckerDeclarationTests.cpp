@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CheckSource.hpp"
@@ -233,6 +234,20 @@ TEST(CheckerDeclarationTest, ReferenceMembersCloseNoCompositionCycle) {
     }
 }
 
+// 256 levels of base classes and structs held by value, the most there may be, in either order
+// of declaration.
+TEST(CheckerDeclarationTest, BasesAndStructsNestUpToTheLimit) {
+    const std::pair<std::string, std::string> chains[] = {
+        {"class C0 : Gadget { constructor() : base() {} }", "class C<n> : C<m> {}"},
+        {"struct S0 { var X : Real2; }", "struct S<n> { var Inner : S<m>; }"},
+    };
+    for (bool deepestFirst : {false, true})
+        for (const auto& [root, linked] : chains) {
+            auto checked = CheckCode(TypeChain(root, linked, 257, deepestFirst));
+            EXPECT_TRUE(checked->passed) << root << checked->FirstError();
+        }
+}
+
 // Listens to "TypeParsed" and keeps the name and line of each type announced.
 class TypeParsedListener : public EventHandler {
 public:
@@ -255,6 +270,18 @@ TEST(CheckerDeclarationTest, EveryClassThenEveryEnumIsAnnouncedButNoTemplate) {
     ASSERT_TRUE(checked.passed) << checked.FirstError();
     EXPECT_EQ(listener.announced, (std::vector<std::string>{"A@3", "S@4", "H[Real]@2", "E@1"}));
     EXPECT_EQ(listener.builder, &checked.builder);
+}
+
+// Listeners look the types up through their bases: a cycle of bases is cut before they hear of
+// its types.
+TEST(CheckerDeclarationTest, TypesOfACycleOfBasesAreAnnouncedWithTheCycleCut) {
+    CheckedSource checked;
+    TypeParsedListener listener;
+    ConnectMemberFunction(&checked.project, GlobalNames::TypeParsed(), &TypeParsedListener::OnTypeParsed, &listener);
+    checked.AddEntries({"class A : B {}\nclass B : A {}"});
+    checked.Run();
+    EXPECT_EQ(checked.recorder.errors[0].code, ErrorCode::CompositionCycleDetected);
+    EXPECT_EQ(listener.announced, (std::vector<std::string>{"A@1", "B@2"}));
 }
 
 TEST(CheckerDeclarationTest, ObjectsReleaseTheirHandlesDelegatesAndAnyValues) {

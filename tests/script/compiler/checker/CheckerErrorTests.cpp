@@ -7,6 +7,7 @@
 
 #include "CheckSource.hpp"
 #include "script/types/BoundType.hpp"
+#include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
@@ -48,6 +49,18 @@ void ExpectFirstError(const std::string& code, const std::string& text) {
     EXPECT_TRUE(tolerated->passed);
     EXPECT_EQ(tolerated->FirstError(), text);
 }
+
+// The chain's first type past 256 levels of base classes and structs held by value is refused
+// where it is declared, whatever order the chain is declared in.
+CheckErrorCase TooDeep(const std::string& code, const std::string& refusedDeclaration) {
+    return {code, static_cast<int32_t>(code.find(refusedDeclaration)) + 1, "",
+            "An error occurred: 'Base classes and structs held by value are nested more than 256 levels deep.'"};
+}
+
+const std::string ClassRoot = "class C0 {}";
+const std::string DerivedClass = "class C<n> : C<m> {}";
+const std::string StructRoot = "struct S0 { var X : Integer; }";
+const std::string HoldingStruct = "struct S<n> { var Y : Integer; var Inner : S<m>; }";
 
 class CheckErrorTest : public testing::TestWithParam<CheckErrorCase> {};
 
@@ -104,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"struct S { var N : String; }", 12, "",
                        "The struct 'S' can only contain value types (other structs or primitive values). The member "
                        "'N' is not a value type."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, CheckErrorTest,
+    testing::Values(TooDeep(TypeChain(ClassRoot, DerivedClass, 258), "class C257 "),
+                    TooDeep(TypeChain(ClassRoot, DerivedClass, 300, true), "class C257 "),
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 258), "struct S257 "),
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 258, true), "struct S257 "),
+                    // Both kinds of level count together: D0 holds 60 levels of structs.
+                    TooDeep(TypeChain(StructRoot, HoldingStruct, 60) +
+                                TypeChain("class D0 { var Parts : S59; }", "class D<n> : D<m> {}", 200),
+                            "class D197 ")));
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, CheckErrorTest,
@@ -189,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "The value being assigned to 'a' must be of type 'Integer'. Its type is 'String'."},
         CheckErrorCase{"class A { var X : Integer = true; }", 11, "",
                        "The value being assigned to 'X' must be of type 'Integer'. Its type is 'Boolean'."},
+        CheckErrorCase{"class A { [Static] function G(x : Integer) {} function F() { var d : delegate () = A.G; } }",
+                       62, "F",
+                       "The value being assigned to 'd' must be of type 'delegate ()'. Its type is 'delegate (x : "
+                       "Integer)'."},
         CheckErrorCase{"class A { var X : A = this; }", 23, "",
                        "The variable 'this' could not be found. If the variable was defined above, but is in a "
                        "nested scope, then we cannot access it."}));
@@ -319,6 +347,48 @@ TEST(CheckerErrorTest, ModuleLibrariesWithOneTypeNameFailBeforeAnyClassIsMade) {
               "another type of the same name from the library 'First'. Currently this is always an error, but in "
               "the future it will not be an error until someone tries to reference that type in their code.\n");
     EXPECT_EQ(checked->FindType("A"), nullptr);
+}
+
+// A chain of base classes continued from another script library counts its levels there too.
+TEST(CheckerErrorTest, BaseClassesOfOtherScriptLibrariesCountTowardsTheLimit) {
+    CompilationErrors errors;
+    Project first(&errors);
+    const std::string firstCode = TypeChain(ClassRoot, DerivedClass, 200);
+    first.AddCodeFromString(Vorn::String(firstCode.c_str()), Vorn::String("First.mv"), nullptr);
+    Module module = NativesModule();
+    module.PushBack(first.Compile(Vorn::String("First"), NativesModule(), false));
+    ASSERT_FALSE(errors.WasError);
+    const std::string code = TypeChain("class D0 : C199 {}", "class D<n> : D<m> {}", 100);
+    EXPECT_EQ(CheckCode(code, module)->FirstError(), ExpectedText(TooDeep(code, "class D57 ")));
+}
+
+// Names of 64 bytes whose hashes skip the byte that tells them apart: the types share their
+// identity and are still different types.
+std::string SampledAlike(char unsampled) { return "Shape" + std::string(57, 'x') + unsampled + "x"; }
+
+void GetNothing(Call&, ExceptionReport&) {}
+
+TEST(CheckerErrorTest, TypesThatOnlyShareAnIdentityDoNotTakeEachOthersPlace) {
+    const std::string first = SampledAlike('A');
+    const std::string second = SampledAlike('B');
+    const std::string assigned =
+        "class " + first + " {} class " + second + " { function F() { var b : " + second + " = new " + first + "(); } }";
+    EXPECT_EQ(CheckCode(assigned)->FirstError(),
+              ExpectedText({assigned, static_cast<int32_t>(assigned.find("var b")) + 1, "F",
+                            "The value being assigned to 'b' must be of type '" + second + "'. Its type is '" +
+                                first + "'."}));
+
+    // Nor does a type take the extension members of another that shares its identity.
+    LibraryBuilder builder{Vorn::String("Extended")};
+    BoundType* extended = builder.CreateBoundType(Vorn::String(first.c_str()), BoundType::ReferenceType, 8, 0);
+    builder.AddExtensionGetterSetter(extended, Vorn::String("Doubled"), TypeId<int32_t>(), nullptr, GetNothing, 0);
+    Module module = NativesModule();
+    module.PushBack(builder.CreateLibrary());
+    const std::string extension = "class " + second + " { function F() : Integer { return this.Doubled; } }";
+    EXPECT_EQ(CheckCode(extension, module)->FirstError(),
+              ExpectedText({extension, static_cast<int32_t>(extension.find(".Doubled")) + 1, "F",
+                            "A member by the name of 'Doubled' (either a function or a variable) could not be "
+                            "found."}));
 }
 
 // Misused expressions are found class by class, but reported only after every body was checked:

@@ -247,6 +247,9 @@ TEST_F(OperatorLookupTest, CastsBetweenFamiliesOfTypes) {
         {core.NullType, point, false},
         {callback, core.DefaultDelegateType, true, CastKind::Raw, true, false},
         {core.DefaultDelegateType, callback, false},
+        // Only the core library's own parameterless delegate type takes every delegate: one that
+        // a script writes would be called without the arguments the function reads.
+        {callback, store.Signature({}, nullptr), false},
         {base, core.AnyHandleType, true, CastKind::Raw, true, false},
         {derived, base, true, CastKind::Raw, true, false},
         {base, derived, true, CastKind::Downcast, false, true},

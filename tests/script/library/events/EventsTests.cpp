@@ -25,6 +25,12 @@ struct TestListener : EventHandler {
     int id = 0;
 };
 
+// The native object of the class Hit, an EventData of its own class.
+struct HitEvent : EventData {
+    static inline BoundType* Type = nullptr;
+    BoundType* GetDerivedType() const override { return Type; }
+};
+
 // What the handlers saw, in call order.
 struct Heard {
     int listener;
@@ -50,6 +56,8 @@ void Fail(Call& call, ExceptionReport& report) {
     call.GetState()->ThrowException(report, String("handler failed"));
 }
 void Heard0(Call& call, ExceptionReport&) { Record(call, 0); }
+void ConstructHit(Call& call, ExceptionReport&) { new (call.Get<HitEvent*>(Call::ThisIndex)) HitEvent(); }
+void DestroyHit(Call& call, ExceptionReport&) { call.Get<HitEvent*>(Call::ThisIndex)->~HitEvent(); }
 void Nothing(Call&, ExceptionReport&) {}
 
 class EventsTest : public testing::Test {
@@ -67,6 +75,11 @@ protected:
         twoParameters = natives.Method(listener, "Two", Nothing, TwoParameters(eventData, TypeId<int32_t>()));
         integerParameter = natives.Method(listener, "Integer", Nothing, OneParameter(TypeId<int32_t>()));
         staticHandler = natives.Static(listener, "Heard", Heard0, OneParameter(eventData));
+        hit = natives.Class("Hit", eventData, static_cast<int32_t>(sizeof(HitEvent)));
+        HitEvent::Type = hit;
+        natives.builder.AddBoundDefaultConstructor(hit, ConstructHit);
+        natives.builder.AddBoundDestructor(hit, DestroyHit);
+        onHit = natives.Method(listener, "OnHit", OnEvent, OneParameter(hit));
         plain = natives.Class("Plain");
         plainHandler = natives.Method(plain, "OnEvent", OnEvent, OneParameter(eventData));
         natives.Finish();
@@ -113,6 +126,8 @@ protected:
     Function* integerParameter = nullptr;
     Function* staticHandler = nullptr;
     Function* plainHandler = nullptr;
+    BoundType* hit = nullptr;
+    Function* onHit = nullptr;
     std::unique_ptr<ExecutableState> state = std::make_unique<ExecutableState>();
     ExceptionReport report;
     Handle event = state->AllocateDefaultConstructedHeapObject(TypeId<EventData>(), report, 0);
@@ -156,6 +171,34 @@ TEST_F(EventsTest, AFailingHandlerNeitherStopsTheSendNorCounts) {
     EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(unhandled, 1) << "the state's listeners hear the handler's exception";
     EXPECT_FALSE(report.HasPendingException()) << "it goes no further than the handler's call";
+}
+
+// An event of another class than the handler's parameter, sent from script or from native code,
+// is reported as the handler's exception and not counted; the other handlers still run.
+TEST_F(EventsTest, AHandlerIsGivenOnlyEventsOfItsParameterClass) {
+    struct Messages : EventHandler {
+        std::vector<std::string> texts;
+        void Heard(ExceptionEvent* event) { texts.emplace_back(event->RaisedException->GetMessage().Data()); }
+    } messages;
+    ConnectMemberFunction(state.get(), String("UnhandledException"), &Messages::Heard, &messages);
+    Handle sender = NewListener(0);
+    Connect(sender, "Ping", Callback(onHit, NewListener(1)));
+    Connect(sender, "Ping", Callback(onEvent, NewListener(2)));
+    auto* handler = static_cast<EventHandler*>(sender.Dereference());
+    Handle hitEvent = state->AllocateDefaultConstructedHeapObject(hit, report, 0);
+    HitEvent nativeHit;
+    EventData nativeEvent;
+
+    EXPECT_EQ(Send(sender, "Ping", event), 1);
+    EXPECT_EQ(EventSend(handler, String("Ping"), &nativeEvent), 1);
+    EXPECT_EQ(Send(sender, "Ping", hitEvent), 2);
+    EXPECT_EQ(EventSend(handler, String("Ping"), &nativeHit), 2);
+    std::vector<int> listeners;
+    for (const Heard& call : heard) listeners.push_back(call.listener);
+    EXPECT_EQ(listeners, (std::vector<int>{2, 2, 1, 2, 1, 2}));
+    const std::string refused = "The event of type 'EventData' cannot be handled by a callback that takes a 'Hit'";
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{refused, refused}));
+    EXPECT_FALSE(report.HasPendingException());
 }
 
 TEST_F(EventsTest, ConnectChecksTheCallbackBeforeTheSender) {
