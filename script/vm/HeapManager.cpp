@@ -38,16 +38,18 @@ HeapManager::~HeapManager() {
 
 void HeapManager::ReleaseHeldObjects() {
     for (HeapSlot& slot : slots) slot.Destroying = slot.Memory != nullptr;
-    for (HeapSlot& slot : slots) {
-        if (slot.Memory == nullptr) continue;
-        Handle object;
-        object.StoredType = GetBlockType(slot.Object());
-        object.Manager = this;
-        object.Flags = Handle::NotCounted | Handle::HeapObject;
-        object.SetDataWord(0, slot.UniqueId);
-        object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
-        object.ReleaseContents();
-    }
+    for (HeapSlot& slot : slots)
+        if (slot.Memory != nullptr) WholeObject(slot).ReleaseContents();
+}
+
+Handle HeapManager::WholeObject(HeapSlot& slot) {
+    Handle object;
+    object.StoredType = GetBlockType(slot.Object());
+    object.Manager = this;
+    object.Flags = Handle::NotCounted | Handle::HeapObject;
+    object.SetDataWord(0, slot.UniqueId);
+    object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
+    return object;
 }
 
 Vorn::String HeapManager::GetName() const {
@@ -70,7 +72,8 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
     firstFree = slot->NextFree;
-    *slot = {block, nextUniqueId, 1, customFlags == 1, false, nullptr};
+    *slot = {block, nextUniqueId, 1, customFlags == 1, false, 0, nullptr};
+    Destructions.MarkNew(*slot);
     ++nextUniqueId;
     ++liveCount;
 
