@@ -23,10 +23,13 @@ void DestructionSchedule::End(uint16_t outerDepth) {
     --nested;
 }
 
+// The lists are needed only by long chains and by destructors that make objects, so they keep no
+// memory between destructions.
 void DestructionSchedule::Finish() {
     for (const MadeObject& made : madeInDestructions)
         if (made.Slot->UniqueId == made.UniqueId) made.Slot->DestructionDepth = 0;
-    madeInDestructions.Clear();
+    madeInDestructions.Deallocate();
+    putOff.Deallocate();
 }
 
 }  // namespace Mivra

@@ -14,15 +14,19 @@ namespace Mivra {
 // MaxNested destructions run so, one inside another; one that would start deeper is put off
 // and runs after the outermost has ended, so a chain of any length is destroyed with no more
 // native stack than that. Below that depth every destruction runs at once, as it always did.
+// MaxNested lies above the recursion ceiling of a state (twice its default recursion limit): the
+// destructors that run inside one another's calls are refused there, so only chains that nest
+// through fields and containers go deeper and are put off.
 //
 // An object made while a destruction runs (by a destructor, or by what one calls) is one
 // destruction deeper than the object whose destruction made it, until the outermost destruction
 // and those it put off have ended; after that it is an object like any other. A destructor that
 // keeps making the next object to destroy thus makes each one deeper, and the heap refuses the
-// script destructors of an object as deep as the recursion limit.
+// script destructors of an object as deep as twice the recursion limit, the ceiling that no chain
+// of calls passes either.
 class DestructionSchedule {
 public:
-    static constexpr uint32_t MaxNested = 64;
+    static constexpr uint32_t MaxNested = 128;
 
     // Whether no destruction is under way.
     bool IsIdle() const { return nested == 0; }

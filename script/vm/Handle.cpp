@@ -90,9 +90,10 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
     Handle whole = heap.WholeObject(slot);
     if (ExecutableState* state = heap.GetOwner()) {
         void* object = slot.Object();
-        ScriptDestructors destructors = SkipScriptDestructors;
-        if (NativePartBuilt(whole, object))
-            destructors = slot.DestructionDepth < state->RecursionLimit ? RunScriptDestructors : RefuseScriptDestructors;
+        ScriptDestructors destructors = NativePartBuilt(whole, object) ? RunScriptDestructors : SkipScriptDestructors;
+        if (slot.DestructionDepth != 0 && slot.DestructionDepth >= 2 * state->RecursionLimit &&
+            destructors == RunScriptDestructors)
+            destructors = RefuseScriptDestructors;
         uint16_t outerDepth = heap.Destructions.Begin(slot);
         RunReleaseSteps(whole, object, state, destructors);
         heap.Destructions.End(outerDepth);

@@ -130,7 +130,8 @@ private:
     void* DereferenceThroughManager() const;
     // What the release steps do with the destructors of script types: run them, leave them out,
     // or refuse them with the recursion error, for an object made by a chain of destructions as
-    // long as the recursion limit.
+    // long as the recursion ceiling (twice the recursion limit), which no chain of calls passes
+    // either.
     enum ScriptDestructors { RunScriptDestructors, SkipScriptDestructors, RefuseScriptDestructors };
 
     static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native,
