@@ -34,19 +34,28 @@ public:
     bool HasRoom() const { return nested < MaxNested; }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
     void PutOff(HeapSlot* slot) { putOff.PushBack(slot); }
+    // Whether the outermost destruction, just ended, leaves anything to do: destructions put off,
+    // or objects made meanwhile.
+    bool HasWorkLeft() const { return putOff.Size() != 0 || madeInDestructions.Capacity() != 0; }
     // The last destruction put off and not yet run, taken off the list; null when none is left.
     HeapSlot* TakePutOff();
 
     // Brackets the release steps of the object of the slot; Begin returns what End takes.
-    uint16_t Begin(const HeapSlot& slot);
-    void End(uint16_t outerDepth);
-
-    // Gives the object of the slot, made just now, the depth of the destruction under way.
-    void MarkNew(HeapSlot& slot) {
-        slot.DestructionDepth = newObjectDepth;
-        if (newObjectDepth != 0) [[unlikely]]
-            madeInDestructions.PushBack({&slot, slot.UniqueId});
+    uint16_t Begin(const HeapSlot& slot) {
+        ++nested;
+        uint16_t outerDepth = newObjectDepth;
+        newObjectDepth = slot.DestructionDepth == UINT16_MAX ? UINT16_MAX : slot.DestructionDepth + 1;
+        return outerDepth;
     }
+    void End(uint16_t outerDepth) {
+        newObjectDepth = outerDepth;
+        --nested;
+    }
+
+    // The depth of destruction of an object made now: 0 unless a destruction is under way.
+    uint16_t NewObjectDepth() const { return newObjectDepth; }
+    // Keeps the object of the slot, made just now at a depth other than 0, for Finish.
+    void NoteMadeInDestruction(HeapSlot& slot) { madeInDestructions.PushBack({&slot, slot.UniqueId}); }
     // Called when the outermost destruction and those it put off have ended: the objects that
     // they made and that are still alive are as deep as any other from now on.
     void Finish();

@@ -79,7 +79,8 @@ void Handle::DestructAndDelete() {
     }
     bool outermost = schedule.IsIdle();
     DestroyHeapObject(heap, *slot);
-    if (!outermost) return;
+    if (!outermost || !schedule.HasWorkLeft()) [[likely]]
+        return;
     while (HeapSlot* putOff = schedule.TakePutOff()) DestroyHeapObject(heap, *putOff);
     schedule.Finish();
 }

@@ -140,7 +140,7 @@ private:
     // native part that was never built, which they would reach through bound members.
     static bool NativePartBuilt(const Handle& whole, const void* object);
     // The release steps of the object that the slot holds, then its memory freed.
-    static void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
+    [[gnu::always_inline]] static inline void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
     // The destructors and field release steps of the whole object, from its most derived type
     // up to its first native type.
     static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state,

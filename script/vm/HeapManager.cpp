@@ -42,16 +42,6 @@ void HeapManager::ReleaseHeldObjects() {
         if (slot.Memory != nullptr) WholeObject(slot).ReleaseContents();
 }
 
-Handle HeapManager::WholeObject(HeapSlot& slot) {
-    Handle object;
-    object.StoredType = GetBlockType(slot.Object());
-    object.Manager = this;
-    object.Flags = Handle::NotCounted | Handle::HeapObject;
-    object.SetDataWord(0, slot.UniqueId);
-    object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
-    return object;
-}
-
 Vorn::String HeapManager::GetName() const {
     static const Vorn::String name("Heap Object");
     return name;
@@ -72,8 +62,10 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
     firstFree = slot->NextFree;
-    *slot = {block, nextUniqueId, 1, customFlags == 1, false, 0, nullptr};
-    Destructions.MarkNew(*slot);
+    uint16_t depth = Destructions.NewObjectDepth();
+    *slot = {block, nextUniqueId, 1, customFlags == 1, false, depth, nullptr};
+    if (depth != 0) [[unlikely]]
+        Destructions.NoteMadeInDestruction(*slot);
     ++nextUniqueId;
     ++liveCount;
 
