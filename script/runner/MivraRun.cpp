@@ -9,7 +9,8 @@
 
 // mivra-run <script file>: runs the file's Program.Main as the game's script host would. Exit
 // status 0 when Main ran without an unhandled exception, 1 on a compile error, 2 on an unhandled
-// exception, 3 on a usage or file error.
+// exception, 3 on a usage or file error. A call beyond the script stack's hard limit aborts the
+// process after the runner has said so.
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExceptionText.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/FatalErrorEvent.hpp"
+#include "script/vm/StackTrace.hpp"
 
 namespace Mivra {
 
@@ -58,6 +60,8 @@ int32_t ScriptRunner::Run(const String& origin, const String& code) {
     linked.PushBack(library);
     ExecutableState* state = linked.Link();
     ConnectMemberFunction(state, String("UnhandledException"), &ScriptRunner::OnUnhandledException, this);
+    ConnectMemberFunction(state, String("FatalError"), &ScriptRunner::OnFatalError, this);
+    running = state;
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &ScriptRunner::OnConsoleWrite, this);
     int32_t status = MainRan;
     {
@@ -67,6 +71,7 @@ int32_t ScriptRunner::Run(const String& origin, const String& code) {
         if (report.HasPendingException()) status = ExceptionRaised;
     }
     delete state;
+    running = nullptr;
     std::fflush(stdout);
     return status;
 }
@@ -75,6 +80,23 @@ void ScriptRunner::OnCompilationError(ErrorEvent* event) { Write(stderr, event->
 
 void ScriptRunner::OnUnhandledException(ExceptionEvent* event) {
     Write(stderr, ExceptionText(*event->RaisedException, 0));
+}
+
+// The process ends right after this, without flushing anything: what the script wrote comes out
+// first, then what happened and where the calls stood.
+void ScriptRunner::OnFatalError(FatalErrorEvent* event) {
+    std::fflush(stdout);
+    String function("a function");
+    if (const Function* called = event->CalledFunction)
+        function = String::Concatenate(called->Owner->GetTypeName().All(), Vorn::StringRange("."), called->Name.All());
+    std::fprintf(stderr,
+                 "mivra-run: fatal error: a call of %s needs more script stack than its hard limit leaves; the "
+                 "process ends\n",
+                 function.Data());
+    StackTrace trace;
+    running->GetStackTrace(trace);
+    Write(stderr, FormatStackTrace(trace, 0));
+    std::fflush(stderr);
 }
 
 void ScriptRunner::OnConsoleWrite(ConsoleEvent* event) { Write(stdout, event->Text); }

@@ -10,12 +10,15 @@ namespace Mivra {
 class ConsoleEvent;
 class ErrorEvent;
 class ExceptionEvent;
+class ExecutableState;
+class FatalErrorEvent;
 
 // Plays the game's script host for one source text: compiles it as the library "Test" against
 // the Core library, links the two into a state and runs the static parameterless Program.Main.
 // Compile errors and the text of every raised exception go to standard error as they arise, in
 // style 0; console writes go to standard output unchanged. It prints nothing of its own but the
-// message of a script without Program.Main. The language must be set up.
+// message of a script without Program.Main and that of a fatal error, after which the state ends
+// the process. The language must be set up.
 class ScriptRunner : public EventHandler {
 public:
     // The exit statuses of mivra-run.
@@ -30,7 +33,11 @@ public:
 private:
     void OnCompilationError(ErrorEvent* event);
     void OnUnhandledException(ExceptionEvent* event);
+    void OnFatalError(FatalErrorEvent* event);
     void OnConsoleWrite(ConsoleEvent* event);
+
+    // The state that Run is running; null outside it.
+    ExecutableState* running = nullptr;
 };
 
 }  // namespace Mivra

@@ -33,9 +33,10 @@ namespace {
 
 constexpr const char NullReferenceMessage[] = "Attempted to access a member of a null handle";
 
-[[noreturn]] void EndProcess(ExecutableState* state) {
+[[noreturn]] void EndProcess(ExecutableState* state, Function* function) {
     FatalErrorEvent event;
     event.ErrorCode = FatalErrorEvent::HardStackLimit;
+    event.CalledFunction = function;
     static const String eventName("FatalError");
     EventSend(state, eventName, &event);
     std::abort();
@@ -126,8 +127,8 @@ Function* ExecutableState::Redirect(Function* function) const {
     return FunctionRedirection.FindValue(function, function);
 }
 
-int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount) {
-    if (end >= size_t{SoftStackLimit} + HardStackMargin) EndProcess(this);
+int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount, Function* function) {
+    if (end >= size_t{SoftStackLimit} + HardStackMargin) EndProcess(this, function);
     if (frameCount >= 2 * RecursionLimit) return CallFrame::RecursionAtCeiling;
     return end >= SoftStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
 }

@@ -260,9 +260,9 @@ private:
 
     bool ChargeTimeout(ExceptionReport& report);
     Function* Redirect(Function* function) const;
-    // The error status of a frame from base to end pushed while frameCount frames exist, which
-    // are beyond a soft limit; ends the process beyond the hard stack limit.
-    int32_t StackErrorStatus(size_t end, uint32_t frameCount);
+    // The error status of a frame of the function, from base to end, pushed while frameCount
+    // frames exist, which are beyond a soft limit; ends the process beyond the hard stack limit.
+    int32_t StackErrorStatus(size_t end, uint32_t frameCount, Function* function);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // PushFrame with a redirected function, a record still to make, a stack error to record or
     // the default time-out to push.
@@ -335,7 +335,7 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     frame->ErrorStatus = CallFrame::NoStackError;
     // The hard limits lie beyond the soft ones, so one test serves all of them.
     if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
-        frame->ErrorStatus = StackErrorStatus(end, frameCount);
+        frame->ErrorStatus = StackErrorStatus(end, frameCount, function);
 
     // A recycled record has no time-outs left: its pop closed them.
     StartFrame(*frame, function, base, stack + end);

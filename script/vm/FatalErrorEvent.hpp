@@ -6,6 +6,8 @@
 
 namespace Mivra {
 
+class Function;
+
 // Sent on a state as "FatalError" just before the process ends.
 class FatalErrorEvent : public EventData {
 public:
@@ -13,6 +15,8 @@ public:
     static constexpr int32_t HardStackLimit = 2;
 
     int32_t ErrorCode = 0;
+    // The function whose call did not fit on the stack; its frame was never pushed.
+    Function* CalledFunction = nullptr;
 };
 
 }  // namespace Mivra

@@ -59,26 +59,54 @@ void Handle::DestructAndDelete() {
     if (Manager == nullptr) return;
     Flags |= NotCounted;
     void* object = Dereference();
-    // A handle into a member of a heap object can hold the object's last reference; the
-    // object is then released as what it was allocated as, from its start. The slot stays
-    // marked until the object is freed, so a release or delete that the destructors cause
-    // does not destroy the object a second time.
-    Handle whole(*this);
-    ExecutableState* state = Manager->GetOwner();
-    if (object != nullptr && Manager->IsHeapManager()) {
-        HeapSlot* slot = LiveHeapSlot();
-        if (slot->Destroying) return;
-        slot->Destroying = true;
-        object = slot->Object();
-        whole.StoredType = HeapManager::GetBlockType(object);
-        whole.Offset = 0;
-        if (state != nullptr && NativeTeardown::InProgress() && state->ScriptDestructorsRun) {
-            state->DeferDestruction(whole);
-            return;
+    if (object == nullptr || !Manager->IsHeapManager()) {
+        if (ExecutableState* state = Manager->GetOwner()) {
+            bool built = NativePartBuilt(*this, object);
+            RunReleaseSteps(*this, object, state, built ? RunScriptDestructors : SkipScriptDestructors);
         }
+        Manager->Delete(*this);
+        return;
     }
-    if (state != nullptr) RunReleaseSteps(whole, object, state, NativePartBuilt(whole, object));
-    Manager->Delete(*this);
+    // The slot stays marked until the object is freed, so a release or delete that happens
+    // meanwhile does not destroy the object a second time.
+    HeapSlot* slot = LiveHeapSlot();
+    if (slot->Destroying) return;
+    slot->Destroying = true;
+    auto& heap = *static_cast<HeapManager*>(Manager);
+    // While the host tears native objects down, no script code may run: the object waits.
+    ExecutableState* state = heap.GetOwner();
+    if (state != nullptr && NativeTeardown::InProgress() && state->ScriptDestructorsRun) {
+        state->DeferDestruction(heap.WholeObject(*slot));
+        return;
+    }
+    DestructionSchedule& schedule = heap.Destructions;
+    if (!schedule.HasRoom()) {
+        schedule.PutOff(slot);
+        return;
+    }
+    bool outermost = schedule.IsIdle();
+    DestroyHeapObject(heap, *slot);
+    if (!outermost || !schedule.HasWorkLeft()) [[likely]]
+        return;
+    while (HeapSlot* putOff = schedule.TakePutOff()) DestroyHeapObject(heap, *putOff);
+    schedule.Finish();
+}
+
+// A handle into a member of a heap object can hold the object's last reference; the object is
+// destroyed as what it was allocated as, from its start.
+void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
+    Handle whole = heap.WholeObject(slot);
+    if (ExecutableState* state = heap.GetOwner()) {
+        void* object = slot.Object();
+        ScriptDestructors destructors = NativePartBuilt(whole, object) ? RunScriptDestructors : SkipScriptDestructors;
+        if (slot.DestructionDepth != 0 && slot.DestructionDepth >= 2 * state->RecursionLimit &&
+            destructors == RunScriptDestructors)
+            destructors = RefuseScriptDestructors;
+        uint16_t outerDepth = heap.Destructions.Begin(slot);
+        RunReleaseSteps(whole, object, state, destructors);
+        heap.Destructions.End(outerDepth);
+    }
+    heap.Delete(whole);
 }
 
 // A native part of a type that lists its objects is listed from the end of its construction on;
@@ -89,14 +117,21 @@ bool Handle::NativePartBuilt(const Handle& whole, const void* object) {
 }
 
 void Handle::ReleaseContents() const {
-    if (ExecutableState* state = Manager->GetOwner()) RunReleaseSteps(*this, Dereference(), state, false);
+    if (ExecutableState* state = Manager->GetOwner())
+        RunReleaseSteps(*this, Dereference(), state, SkipScriptDestructors);
 }
 
-void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors) {
+// A refusal raises its error once, for the most derived script destructor; the others are left out.
+void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state,
+                             ScriptDestructors destructors) {
     for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
         Function* destructor = type->GetDestructor();
-        if (destructor != nullptr && (type->IsNative || (scriptDestructors && state->ScriptDestructorsRun)))
-            RunDestructor(destructor, whole, state, type->IsNative);
+        if (destructor != nullptr &&
+            (type->IsNative || (destructors != SkipScriptDestructors && state->ScriptDestructorsRun))) {
+            bool refused = destructors == RefuseScriptDestructors && !type->IsNative;
+            RunDestructor(destructor, whole, state, type->IsNative, refused);
+            if (refused) destructors = SkipScriptDestructors;
+        }
         if (type->FieldReleaseHook != nullptr) type->FieldReleaseHook(type, object);
         if (type->IsNative) break;
     }
@@ -108,11 +143,16 @@ void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState*
 // refusing it would raise an exception whose own destruction calls a native destructor again.
 // What the destructor raises is discarded while its frame still stands (its time-outs closed,
 // unchecked as after any exception): the destructor of such an exception, which may throw in
-// turn, then runs one call deeper, so that a chain of them ends at the recursion limit.
-void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native) {
+// turn, then runs one call deeper, so that a chain of them ends at the recursion limit. A
+// refused script destructor raises the recursion error instead of running.
+void Handle::RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native,
+                           bool refused) {
     ExceptionReport report;
     Call call(destructor, state);
-    if (native) call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
+    if (native)
+        call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
+    else if (refused)
+        call.GetFrame()->ErrorStatus = CallFrame::RecursionAtCeiling;
     new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
     call.Invoke(report);
     if (report.HasPendingException()) {

@@ -13,6 +13,7 @@ namespace Mivra {
 class BoundType;
 class ExecutableState;
 class Function;
+class HeapManager;
 
 // A reference to a script-visible object: the object's type, the manager that knows how to
 // find, count, compare and free it, an offset into the object and bytes that belong to the
@@ -76,8 +77,11 @@ public:
     // bases, then lets the manager free it. The handle is marked not counted first. Only a
     // manager that belongs to a state runs destructors and release steps, and its script
     // destructors only while the state runs them. Nothing happens for a heap object whose
-    // destruction is under way already; one released while its state defers destructions is
-    // kept for ExecutableState::RunDeferredDestructions.
+    // destruction is under way already. Every destruction of a heap object starts here: one
+    // released while the host tears native objects down is kept for
+    // ExecutableState::RunDeferredDestructions; otherwise its heap's DestructionSchedule decides
+    // whether it runs at once or after the destructions under way, and whether its script
+    // destructors may run.
     void DestructAndDelete();
     // What a state being torn down does for a whole object that its heap still holds: the
     // release steps of DestructAndDelete and the destructors of native types, without the
@@ -127,13 +131,23 @@ private:
     }
     void ReleaseThroughManager();
     void* DereferenceThroughManager() const;
-    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native);
+    // What the release steps do with the destructors of script types: run them, leave them out,
+    // or refuse them with the recursion error, for an object made by a chain of destructions as
+    // long as the recursion ceiling (twice the recursion limit), which no chain of calls passes
+    // either.
+    enum ScriptDestructors { RunScriptDestructors, SkipScriptDestructors, RefuseScriptDestructors };
+
+    static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native,
+                              bool refused);
     // Whether the script destructors of the whole object may run: not while the object has a
     // native part that was never built, which they would reach through bound members.
     static bool NativePartBuilt(const Handle& whole, const void* object);
-    // The destructors (those of script types only when asked) and field release steps of the
-    // whole object, from its most derived type up to its first native type.
-    static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, bool scriptDestructors);
+    // The release steps of the object that the slot holds, then its memory freed.
+    [[gnu::always_inline]] static inline void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
+    // The destructors and field release steps of the whole object, from its most derived type
+    // up to its first native type.
+    static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state,
+                                ScriptDestructors destructors);
 };
 
 }  // namespace Mivra

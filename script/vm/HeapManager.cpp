@@ -38,16 +38,8 @@ HeapManager::~HeapManager() {
 
 void HeapManager::ReleaseHeldObjects() {
     for (HeapSlot& slot : slots) slot.Destroying = slot.Memory != nullptr;
-    for (HeapSlot& slot : slots) {
-        if (slot.Memory == nullptr) continue;
-        Handle object;
-        object.StoredType = GetBlockType(slot.Object());
-        object.Manager = this;
-        object.Flags = Handle::NotCounted | Handle::HeapObject;
-        object.SetDataWord(0, slot.UniqueId);
-        object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
-        object.ReleaseContents();
-    }
+    for (HeapSlot& slot : slots)
+        if (slot.Memory != nullptr) WholeObject(slot).ReleaseContents();
 }
 
 Vorn::String HeapManager::GetName() const {
@@ -70,7 +62,10 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
     firstFree = slot->NextFree;
-    *slot = {block, nextUniqueId, 1, customFlags == 1, false, nullptr};
+    uint16_t depth = Destructions.NewObjectDepth();
+    *slot = {block, nextUniqueId, 1, customFlags == 1, false, depth, nullptr};
+    if (depth != 0) [[unlikely]]
+        Destructions.NoteMadeInDestruction(*slot);
     ++nextUniqueId;
     ++liveCount;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "script/vm/DestructionSchedule.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapSlot.hpp"
@@ -48,11 +49,24 @@ public:
 
     // The type a live object of this manager was allocated as.
     static BoundType* GetBlockType(const void* object);
+    // A handle to the whole object that the slot holds, as what it was allocated as; not counted.
+    Handle WholeObject(HeapSlot& slot) {
+        Handle object;
+        object.StoredType = static_cast<const HeapBlockHeader*>(slot.Memory)->StoredType;
+        object.Manager = this;
+        object.Flags = Handle::NotCounted | Handle::HeapObject;
+        object.SetDataWord(0, slot.UniqueId);
+        object.SetDataWord(1, reinterpret_cast<uintptr_t>(&slot));
+        return object;
+    }
 
     // The handle's slot while it still holds the handle's object; otherwise null.
     static HeapSlot* FindLiveSlot(const Handle& handle) { return handle.LiveHeapSlot(); }
 
     uint32_t GetLiveCount() const { return liveCount; }
+
+    // The order and depth of the destructions of the manager's objects (Handle::DestructAndDelete).
+    DestructionSchedule Destructions;
 
 private:
     // Lets tests start the ids near the end of their range.

@@ -33,9 +33,12 @@ struct HeapSlot {
     int32_t ReferenceCount = 0;
     // Custom flags 1 given to Allocate: reference counting never frees the object.
     bool NeverFreed = false;
-    // Set while the object's destructors and release steps run, so that a release or delete that
-    // they cause meanwhile leaves the object to the destruction under way.
+    // Set from the moment the object's destruction starts or is put off until it is freed, so
+    // that a release or delete that happens meanwhile leaves the object to that destruction.
     bool Destroying = false;
+    // How many destructions, each one made by the one before, led to the object: 0 for an object
+    // made outside destructions. Kept by the heap's DestructionSchedule.
+    uint16_t DestructionDepth = 0;
     HeapSlot* NextFree = nullptr;
 };
 // A heap's table holds a hundred thousand of them.

@@ -10,14 +10,23 @@
 
 namespace Mivra {
 
+// Array texts deeper than this inside one another are written as "[...]".
+inline constexpr uint32_t MaxArrayTextDepth = 64;
+// How many array texts are being written on this thread, one inside another.
+inline thread_local uint32_t ArrayTextDepth = 0;
+
 // The text hook of Array[T]: the elements' texts, as T gives them, between "[" and "]" and
 // separated by ", ". An array met again while its own text is being written, because it holds
-// itself through its elements, is written as "[...]".
+// itself through its elements, is written as "[...]", and so is an array nested deeper than
+// MaxArrayTextDepth inside others, so that neither a cycle nor a long chain of arrays writes
+// without end.
 template <typename Storage>
 Vorn::String ArrayToString(BoundType* arrayType, const void* object) {
     auto& record = *static_cast<ArrayRecordOf<Storage>*>(const_cast<void*>(object));
-    if ((record.Activity & ArrayActivity::WritingText) != 0) return Vorn::String("[...]");
+    if ((record.Activity & ArrayActivity::WritingText) != 0 || ArrayTextDepth == MaxArrayTextDepth)
+        return Vorn::String("[...]");
     record.Activity |= ArrayActivity::WritingText;
+    ++ArrayTextDepth;
     Type* elementType = ReadUserData<ArrayUserData>(arrayType->ComplexUserData).ElementType;
     Vorn::StringBuilder text;
     text.Append("[", 1);
@@ -27,6 +36,7 @@ Vorn::String ArrayToString(BoundType* arrayType, const void* object) {
         text.Append(element.Data(), element.Size());
     }
     text.Append("]", 1);
+    --ArrayTextDepth;
     record.Activity &= ~ArrayActivity::WritingText;
     return text.ToString();
 }

@@ -62,8 +62,19 @@ void Contains(Call& call, ExceptionReport&) {
     call.Set(Call::ReturnIndex, keyed.Find() != nullptr);
 }
 
-// Inserts the key when it is absent; the value then replaces what the entry held.
-void Store(KeyedCall& keyed, const Any& value) { keyed.Map[keyed.Key] = value; }
+// Inserts the key when it is absent; the value then replaces what the entry held. The value it held
+// goes only once the map is whole again: releasing it can run a destructor that uses the map.
+void Store(KeyedCall& keyed, const Any& value) {
+    Any& entry = keyed.Map[keyed.Key];
+    Any replaced = entry;
+    entry = value;
+}
+
+// Removes the stored pair; its key and value go only once the map is whole again, as in Store.
+void Erase(ScriptHashMap& map, ScriptHashMap::PairType* pair) {
+    ScriptHashMap::PairType removed = *pair;
+    map.Erase(pair);
+}
 
 void SetOrOverwrite(Call& call, ExceptionReport&) {
     KeyedCall keyed(call);
@@ -97,7 +108,7 @@ void SetOrError(Call& call, ExceptionReport& report) {
 void RemoveOrError(Call& call, ExceptionReport& report) {
     KeyedCall keyed(call);
     if (ScriptHashMap::PairType* found = keyed.Find())
-        keyed.Map.Erase(found);
+        Erase(keyed.Map, found);
     else
         RaiseKeyNotFound(call, report, keyed.Key);
 }
@@ -105,12 +116,27 @@ void RemoveOrError(Call& call, ExceptionReport& report) {
 void RemoveOrIgnore(Call& call, ExceptionReport&) {
     KeyedCall keyed(call);
     ScriptHashMap::PairType* found = keyed.Find();
-    if (found != nullptr) keyed.Map.Erase(found);
+    if (found != nullptr) Erase(keyed.Map, found);
     call.Set(Call::ReturnIndex, found != nullptr);
 }
 
-// Empties the map; its table stays for later insertions.
-void Clear(Call& call, ExceptionReport&) { call.Get<ScriptHashMap*>(Call::ThisIndex)->DestroyEntries(); }
+// Takes every entry out of the map, leaving it empty with a table as large as it had, and then
+// ends them: a value's destructor may use the map meanwhile.
+void TakeEntriesAndEnd(ScriptHashMap& map) {
+    ScriptHashMap taken;
+    taken.Swap(map);
+    if (taken.Capacity() != 0) map.Rehash(taken.Capacity());
+}
+
+void Clear(Call& call, ExceptionReport&) { TakeEntriesAndEnd(*call.Get<ScriptHashMap*>(Call::ThisIndex)); }
+
+// Ends every entry, and then those that destructors add meanwhile, and frees the table.
+void Destruct(Call& call, ExceptionReport&) {
+    auto* map = call.Get<ScriptHashMap*>(Call::ThisIndex);
+    if (map == nullptr) return;
+    while (map->Count() != 0) TakeEntriesAndEnd(*map);
+    map->Deallocate();
+}
 
 void Count(Call& call, ExceptionReport&) {
     call.Set(Call::ReturnIndex, static_cast<int32_t>(call.Get<ScriptHashMap*>(Call::ThisIndex)->Count()));
@@ -124,7 +150,7 @@ BoundType* InstantiateHashMap(LibraryBuilder& builder, const String&, const Stri
     Type* value = *arguments[1];
     BoundType* type = CreatePairInstanceType(builder, instanceName, sizeof(ScriptHashMap), arguments);
     BindConstructor<ScriptHashMap>(builder, type);
-    BindDestructor<ScriptHashMap>(builder, type);
+    builder.AddBoundDestructor(type, Destruct);
 
     ParameterList noParameters;
     ParameterList keyOnly = OneParameter(key, String("key"));

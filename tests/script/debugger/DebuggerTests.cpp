@@ -136,7 +136,21 @@ class Program
     matrix.M33 = 5.0;
     var action : delegate () = Program.Wait;
     var chain = new Chain();
+    var nested = Program.Nest(1000);
     Program.Wait();
+  }
+
+  [Static]
+  function Nest(depth : Integer) : Array[any]
+  {
+    var head = new Array[any]();
+    for (var i = 1; i < depth; ++i)
+    {
+      var array = new Array[any]();
+      array.Add(head);
+      head = array;
+    }
+    return head;
   }
 
   [Static]
@@ -456,6 +470,10 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
         EXPECT_EQ(matrix[0], (Entry{"matrix", "[(0, 0, 0, 0), (0, 0, 0, 0), (0, 0, 0, 0), (0, 0, 0, 5)]", false}));
         EXPECT_EQ(matrix[19], (Entry{"M33", "5", false}));
         EXPECT_EQ(ValuesOf(query("action")).size(), 1u);
+        // Arrays nested deeper than array texts go are written as a marker there.
+        std::vector<Entry> nested = ValuesOf(query("nested"));
+        ASSERT_FALSE(nested.empty());
+        EXPECT_EQ(nested[0].value, std::string(64, '[') + "[...]" + std::string(64, ']'));
         // A getter may give the object it is called on, or a value that only the value before it
         // in the path holds: each value of the path lives until the reply is written.
         std::vector<Entry> chain = ValuesOf(query("chain"));

@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "script/compiler/CompilationErrors.hpp"
+#include "script/compiler/Project.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/LanguageSetup.hpp"
+#include "script/types/Library.hpp"
+#include "script/types/Module.hpp"
+#include "script/vm/Call.hpp"
+#include "script/vm/ExceptionReport.hpp"
+#include "script/vm/ExecutableState.hpp"
+#include "script/vm/Handle.hpp"
+
+// Releasing long chains of script objects: the last handle to the head of a linked list of
+// nodes, or of a chain of arrays each holding the next, goes, and the whole chain is destroyed.
+// Only the release is timed; the chain is built before it each time.
+
+namespace Mivra {
+namespace {
+
+constexpr char ChainSource[] = R"(
+class Node
+{
+  var Next : Node = null;
+}
+
+class Chains
+{
+  [Static]
+  function Nodes(count : Integer) : Node
+  {
+    var head = new Node();
+    for (var i = 1; i < count; ++i)
+    {
+      var node = new Node();
+      node.Next = head;
+      head = node;
+    }
+    return head;
+  }
+
+  [Static]
+  function Arrays(count : Integer) : Array[any]
+  {
+    var head = new Array[any]();
+    for (var i = 1; i < count; ++i)
+    {
+      var array = new Array[any]();
+      array.Add(head);
+      head = array;
+    }
+    return head;
+  }
+}
+)";
+
+class ChainPrograms {
+public:
+    ChainPrograms() {
+        SetupLanguage();
+        Project project(&errors);
+        project.AddCodeFromString(Vorn::String(ChainSource), Vorn::String("ReleaseBench.mv"), nullptr);
+        Module module;
+        module.PushBack(project.Compile(Vorn::String("Chains"), Module(), false));
+        state = module.Link();
+        chains = (*module.Back())->TypesByName.FindValue(Vorn::String("Chains"), nullptr);
+    }
+    ~ChainPrograms() { delete state; }
+
+    // The head of a new chain of the length, made by the static function of Chains.
+    Handle Make(const char* name, int32_t length) {
+        Function* function = *(*chains->GetOverloadedStaticFunctions(Vorn::String(name)))[0];
+        ExceptionReport report;
+        Call call(function, state);
+        call.Set(0, length);
+        call.Invoke(report);
+        return *call.GetHandlePointer(Call::ReturnIndex);
+    }
+
+private:
+    CompilationErrors errors;
+    BoundType* chains = nullptr;
+    ExecutableState* state = nullptr;
+};
+
+ChainPrograms& Programs() {
+    static ChainPrograms programs;
+    return programs;
+}
+
+void ReleaseChains(benchmark::State& run, const char* maker) {
+    auto length = static_cast<int32_t>(run.range(0));
+    for (auto _ : run) {
+        run.PauseTiming();
+        Handle head = Programs().Make(maker, length);
+        if (head.IsNull()) {
+            run.SkipWithError("the chain could not be made");
+            break;
+        }
+        run.ResumeTiming();
+        head.Clear();
+    }
+    run.counters["per object"] = benchmark::Counter(
+        double(length), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The longest list a state's heap can hold, and one a fifth as long.
+void BM_ReleaseNodeList(benchmark::State& run) { ReleaseChains(run, "Nodes"); }
+BENCHMARK(BM_ReleaseNodeList)->Arg(20000)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseArrayChain(benchmark::State& run) { ReleaseChains(run, "Arrays"); }
+BENCHMARK(BM_ReleaseArrayChain)->Arg(20000)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Mivra

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "script/vm/HeapSlot.hpp"
+#include "support/Array.hpp"
+
+namespace Mivra {
+
+// When the objects of one heap are destroyed, and how deep a destruction runs.
+//
+// The release steps of an object can release the last reference to another object, whose
+// destruction then runs inside the first one's, and so on along a chain of objects. Up to
+// MaxNested destructions run so, one inside another; one that would start deeper is put off
+// and runs after the outermost has ended, so a chain of any length is destroyed with no more
+// native stack than that. Below that depth every destruction runs at once, as it always did.
+// MaxNested lies above the recursion ceiling of a state (twice its default recursion limit): the
+// destructors that run inside one another's calls are refused there, so only chains that nest
+// through fields and containers go deeper and are put off.
+//
+// An object made while a destruction runs (by a destructor, or by what one calls) is one
+// destruction deeper than the object whose destruction made it, until the outermost destruction
+// and those it put off have ended; after that it is an object like any other. A destructor that
+// keeps making the next object to destroy thus makes each one deeper, and the heap refuses the
+// script destructors of an object as deep as twice the recursion limit, the ceiling that no chain
+// of calls passes either.
+class DestructionSchedule {
+public:
+    static constexpr uint32_t MaxNested = 128;
+
+    // Whether no destruction is under way.
+    bool IsIdle() const { return nested == 0; }
+    // Whether a destruction may start inside those under way; otherwise it is put off.
+    bool HasRoom() const { return nested < MaxNested; }
+    // Puts the destruction of the object of the slot off; the slot is marked Destroying.
+    void PutOff(HeapSlot* slot) { putOff.PushBack(slot); }
+    // Whether the outermost destruction, just ended, leaves anything to do: destructions put off,
+    // or objects made meanwhile.
+    bool HasWorkLeft() const { return putOff.Size() != 0 || madeInDestructions.Capacity() != 0; }
+    // The last destruction put off and not yet run, taken off the list; null when none is left.
+    HeapSlot* TakePutOff();
+
+    // Brackets the release steps of the object of the slot; Begin returns what End takes.
+    uint16_t Begin(const HeapSlot& slot) {
+        ++nested;
+        uint16_t outerDepth = newObjectDepth;
+        newObjectDepth = slot.DestructionDepth == UINT16_MAX ? UINT16_MAX : slot.DestructionDepth + 1;
+        return outerDepth;
+    }
+    void End(uint16_t outerDepth) {
+        newObjectDepth = outerDepth;
+        --nested;
+    }
+
+    // The depth of destruction of an object made now: 0 unless a destruction is under way.
+    uint16_t NewObjectDepth() const { return newObjectDepth; }
+    // Keeps the object of the slot, made just now at a depth other than 0, for Finish.
+    void NoteMadeInDestruction(HeapSlot& slot) { madeInDestructions.PushBack({&slot, slot.UniqueId}); }
+    // Called when the outermost destruction and those it put off have ended: the objects that
+    // they made and that are still alive are as deep as any other from now on.
+    void Finish();
+
+private:
+    struct MadeObject {
+        HeapSlot* Slot;
+        uint64_t UniqueId;
+    };
+
+    // Destructions under way, one inside another.
+    uint32_t nested = 0;
+    // The depth that an object made now gets.
+    uint16_t newObjectDepth = 0;
+    Vorn::Array<HeapSlot*> putOff;
+    Vorn::Array<MadeObject> madeInDestructions;
+};
+
+}  // namespace Mivra
