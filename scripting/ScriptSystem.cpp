@@ -26,6 +26,8 @@
 #include "script/vm/ExceptionEvent.hpp"
 #include "script/vm/ExceptionText.hpp"
 #include "script/vm/ExecutableState.hpp"
+#include "script/vm/FatalErrorEvent.hpp"
+#include "script/vm/FatalErrorText.hpp"
 #include "script/vm/NativeTeardown.hpp"
 #include "scripting/MivraComponent.hpp"
 #include "scripting/ThistleMivra.hpp"
@@ -137,6 +139,7 @@ bool ScriptSystem::Initialize() {
         state = module.Link();
     }
     Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::UnhandledException(), &ScriptSystem::PrintUnhandledException, this);
+    Mivra::ConnectMemberFunction(state, String("FatalError"), &ScriptSystem::PrintFatalError, this);
     if (debugging) {
         debugger->AddState(state);
     }
@@ -225,6 +228,13 @@ void ScriptSystem::ReadConsoleLine(Mivra::ConsoleEvent* event) {
 }
 
 void ScriptSystem::PrintCompilationError(Mivra::ErrorEvent* event) { Write(stderr, event->GetFormattedMessage(0)); }
+
+// The process ends right after this: what the scripts wrote comes out first.
+void ScriptSystem::PrintFatalError(Mivra::FatalErrorEvent* event) {
+    std::fflush(stdout);
+    Write(stderr, String::Concatenate(Vorn::StringRange("Mivra script "), Mivra::FatalErrorText(*event).All()));
+    std::fflush(stderr);
+}
 
 void ScriptSystem::PrintUnhandledException(Mivra::ExceptionEvent* event) {
     Write(stderr, Mivra::ExceptionText(*event->RaisedException, 0));

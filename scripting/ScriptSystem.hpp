@@ -17,6 +17,7 @@ class Debugger;
 class ErrorEvent;
 class ExceptionEvent;
 class ExecutableState;
+class FatalErrorEvent;
 class Module;
 class ParseEvent;
 class Project;
@@ -81,6 +82,9 @@ private:
     void ReadConsoleLine(Mivra::ConsoleEvent* event);
     void PrintCompilationError(Mivra::ErrorEvent* event);
     void PrintUnhandledException(Mivra::ExceptionEvent* event);
+    // A call that does not fit on the script stack ends the process; this says so on standard
+    // error first.
+    void PrintFatalError(Mivra::FatalErrorEvent* event);
 
     std::unique_ptr<Mivra::CompilationErrors> errors;
     std::unique_ptr<Mivra::Debugger> debugger;

@@ -19,7 +19,7 @@
 #include "script/vm/ExceptionText.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/FatalErrorEvent.hpp"
-#include "script/vm/StackTrace.hpp"
+#include "script/vm/FatalErrorText.hpp"
 
 namespace Mivra {
 
@@ -61,7 +61,6 @@ int32_t ScriptRunner::Run(const String& origin, const String& code) {
     ExecutableState* state = linked.Link();
     ConnectMemberFunction(state, String("UnhandledException"), &ScriptRunner::OnUnhandledException, this);
     ConnectMemberFunction(state, String("FatalError"), &ScriptRunner::OnFatalError, this);
-    running = state;
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &ScriptRunner::OnConsoleWrite, this);
     int32_t status = MainRan;
     {
@@ -71,7 +70,6 @@ int32_t ScriptRunner::Run(const String& origin, const String& code) {
         if (report.HasPendingException()) status = ExceptionRaised;
     }
     delete state;
-    running = nullptr;
     std::fflush(stdout);
     return status;
 }
@@ -86,16 +84,7 @@ void ScriptRunner::OnUnhandledException(ExceptionEvent* event) {
 // first, then what happened and where the calls stood.
 void ScriptRunner::OnFatalError(FatalErrorEvent* event) {
     std::fflush(stdout);
-    String function("a function");
-    if (const Function* called = event->CalledFunction)
-        function = String::Concatenate(called->Owner->GetTypeName().All(), Vorn::StringRange("."), called->Name.All());
-    std::fprintf(stderr,
-                 "mivra-run: fatal error: a call of %s needs more script stack than its hard limit leaves; the "
-                 "process ends\n",
-                 function.Data());
-    StackTrace trace;
-    running->GetStackTrace(trace);
-    Write(stderr, FormatStackTrace(trace, 0));
+    Write(stderr, String::Concatenate(Vorn::StringRange("mivra-run: "), FatalErrorText(*event).All()));
     std::fflush(stderr);
 }
 

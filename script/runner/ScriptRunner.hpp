@@ -10,7 +10,6 @@ namespace Mivra {
 class ConsoleEvent;
 class ErrorEvent;
 class ExceptionEvent;
-class ExecutableState;
 class FatalErrorEvent;
 
 // Plays the game's script host for one source text: compiles it as the library "Test" against
@@ -35,9 +34,6 @@ private:
     void OnUnhandledException(ExceptionEvent* event);
     void OnFatalError(FatalErrorEvent* event);
     void OnConsoleWrite(ConsoleEvent* event);
-
-    // The state that Run is running; null outside it.
-    ExecutableState* running = nullptr;
 };
 
 }  // namespace Mivra

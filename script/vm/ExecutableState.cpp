@@ -36,6 +36,7 @@ constexpr const char NullReferenceMessage[] = "Attempted to access a member of a
 [[noreturn]] void EndProcess(ExecutableState* state, Function* function) {
     FatalErrorEvent event;
     event.ErrorCode = FatalErrorEvent::HardStackLimit;
+    event.State = state;
     event.CalledFunction = function;
     static const String eventName("FatalError");
     EventSend(state, eventName, &event);

@@ -133,4 +133,30 @@ TEST(ScriptSystemTest, ScriptConsoleWritesGoOutUnchangedAndReadsTakeOneLineWitho
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[first line][][]");
 }
 
+// A call whose frame does not fit on the script stack ends the process; the script system says
+// which call it was and where the calls stood on standard error first. The structs of the
+// language's own program of that kind make the frame too large.
+TEST(ScriptSystemDeathTest, ACallBeyondTheScriptStackIsNamedBeforeTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string program = TestSupport::ReadFile("tests/script/programs/FrameTooLarge.mv");
+    const std::string structs = program.substr(0, program.find("class Program"));
+    StartedScripts scripts({{"ScriptFiles.txt", "Runner.mv\n"},
+                            {"Runner.mv", structs + R"(class Runner
+{
+  [Static]
+  function Huge() : Real4
+  {
+    var map = Map();
+    return map.A.A.A.A.A.A;
+  }
+
+  [Static]
+  function Run() { Console.WriteLine(Runner.Huge()); }
+}
+)"}});
+    EXPECT_DEATH(scripts.Run(),
+                 "^Mivra script fatal error: a call of Runner.Huge needs more script stack than its hard limit leaves; the process "
+                 "ends\n  In Assets/Scripts/Runner.mv at line 86, character 49 \\(within function Run\\)\n");
+}
+
 }  // namespace
