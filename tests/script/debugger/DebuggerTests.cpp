@@ -450,6 +450,9 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
                 Message("QueryExpression", "\"Expression\": " + Quoted(expression) + ", \"QueryId\": " + queryId));
             return client.Await("QueryResult");
         };
+        // Messages are answered between any two instructions: the queries wait until the script
+        // has made its last variable, which a slow build takes a while to do.
+        WaitUntil([&] { return !ValuesOf(query("nested")).empty(); });
         EXPECT_EQ(query("count", "4294967295"),
                   "\n{\n  \"MessageType\": \"QueryResult\", \n  \"QueryId\": -1, \n  \"Expression\": \"count\", "
                   "\n  \"Values\": \n  [\n    {\n      \"Property\": \"count\", \n      \"Value\": \"7\", "
