@@ -3,13 +3,14 @@
 // seeds: *.mv
 // Compiles arbitrary bytes as a script file and, when they compile to a program with a static
 // Program.Main, links and runs it: whatever the program does, it ends in its result or an
-// exception, with no crash, no leak and no memory fault. Main runs under a time-out of one second
-// of processor time, so a program that never ends raises the time-out exception, and its Strings
-// are kept short, so a program that keeps doubling one raises the out-of-memory exception instead
-// of filling the machine. Compile errors and exception texts are formatted, as the game's
-// listeners do, and console writes are dropped. The executor's dispatch loop is too large to
-// instrument in reasonable time; the code it calls out to (handles, managers, natives, the
-// library) is instrumented.
+// exception, with no crash, no leak and no memory fault; only a program with a frame too large
+// for the stack at all is left unrun, as it ends the process by design. Main runs under a
+// time-out of one second of processor time, so a program that never ends raises the time-out
+// exception, and its Strings are kept short, so a program that keeps doubling one raises the
+// out-of-memory exception instead of filling the machine. Compile errors and exception texts are
+// formatted, as the game's listeners do, and console writes are dropped. The executor's dispatch
+// loop is too large to instrument in reasonable time; the code it calls out to (handles,
+// managers, natives, the library) is instrumented.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,14 @@ Mivra::Function* FindMain(const Mivra::Library& library) {
     return nullptr;
 }
 
+// A call whose frame passes the stack's hard margin ends the process by design (the state's
+// fatal error); the program is not run when one of its functions has a frame that large.
+bool HasFrameBeyondTheHardMargin(const Mivra::Library& library, const Mivra::ExecutableState& state) {
+    for (const Mivra::Function* function : library.OwnedFunctions)
+        if (function->RequiredStackSize + Mivra::ExecutableState::FrameAlignment > state.HardStackMargin) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Mivra::Module linked;
     linked.PushBack(library);
     Mivra::ExecutableState* state = linked.Link();
+    if (HasFrameBeyondTheHardMargin(*library.Get(), *state)) {
+        delete state;
+        return 0;
+    }
     state->DefaultTimeout = TimeoutSeconds;
     state->StringSizeLimit = StringSizeLimit;
     Mivra::ConnectStaticFunction(state, String("UnhandledException"), &FormatException);
