@@ -94,14 +94,8 @@ void ThreadedWebSocketConnection::Update(ReceiveBudget* budget) {
     // is raised before the connection closes.
     const bool receiveEnded = !receiveThread.IsActive();
 
-    bool tookAny = false;
-    WebSocketEvent event;
-    while (CanAnswer() && !incoming.IsEmpty() && (budget == nullptr || budget->Allows()) && incoming.TakeNext(event)) {
-        tookAny = true;
-        Raise(event);
-    }
-    if (tookAny) {
-        roomEvent.Signal();
+    if (!incoming.IsEmpty()) {
+        RaiseQueued(budget);
     }
 
     const bool clientNotReading = overflowed.load();
@@ -114,6 +108,20 @@ void ThreadedWebSocketConnection::Update(ReceiveBudget* budget) {
     }
     if (!CanAnswer() || (receiveEnded && incoming.IsEmpty())) {
         Close();
+    }
+}
+
+// The debugger pumps before every instruction of a watched script, mostly with nothing queued,
+// so the caller skips this when the queue is empty.
+void ThreadedWebSocketConnection::RaiseQueued(ReceiveBudget* budget) {
+    bool tookAny = false;
+    WebSocketEvent event;
+    while (CanAnswer() && !incoming.IsEmpty() && (budget == nullptr || budget->Allows()) && incoming.TakeNext(event)) {
+        tookAny = true;
+        Raise(event);
+    }
+    if (tookAny) {
+        roomEvent.Signal();
     }
 }
 

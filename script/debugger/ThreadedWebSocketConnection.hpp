@@ -65,6 +65,8 @@ public:
     BlockingWebSocketConnection& Blocking() { return connection; }
 
 private:
+    // Raises the queued events, in order, while they can be answered and the budget allows.
+    void RaiseQueued(ReceiveBudget* budget);
     // Raises one event the threads produced, or answers it.
     void Raise(WebSocketEvent& event);
     void RaiseError(const Vorn::Status& status);
