@@ -7,6 +7,8 @@
 
 namespace Mivra {
 
+class HeapManager;
+
 // When the objects of one heap are destroyed, and how deep a destruction runs.
 //
 // The release steps of an object can release the last reference to another object, whose
@@ -17,6 +19,13 @@ namespace Mivra {
 // MaxNested lies above the recursion ceiling of a state (twice its default recursion limit): the
 // destructors that run inside one another's calls are refused there, so only chains that nest
 // through fields and containers go deeper and are put off.
+//
+// Memory is freed in the order that nested destructions free it, the deepest object first. Once
+// a destruction has been put off, the objects destroyed from then on (and those whose
+// destructions were under way) are held unfreed until the end, and then freed chain piece by
+// piece from the last piece put off, each piece in the order its destructions ended. Freeing a
+// long chain from its top down would hand the top of the C heap back to the system again and
+// again, at the cost of a system call each time.
 //
 // An object made while a destruction runs (by a destructor, or by what one calls) is one
 // destruction deeper than the object whose destruction made it, until the outermost destruction
@@ -33,12 +42,17 @@ public:
     // Whether a destruction may start inside those under way; otherwise it is put off.
     bool HasRoom() const { return nested < MaxNested; }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
-    void PutOff(HeapSlot* slot) { putOff.PushBack(slot); }
+    void PutOff(HeapSlot* slot);
     // Whether the outermost destruction, just ended, leaves anything to do: destructions put off,
-    // or objects made meanwhile.
-    bool HasWorkLeft() const { return putOff.Size() != 0 || madeInDestructions.Capacity() != 0; }
+    // frees held, or objects made meanwhile.
+    bool HasWorkLeft() const { return holdsFrees || madeInDestructions.Capacity() != 0; }
     // The last destruction put off and not yet run, taken off the list; null when none is left.
+    // It begins the next piece of the chain.
     HeapSlot* TakePutOff();
+
+    // Whether a destroyed object is to be held unfreed until Finish, rather than freed at once.
+    bool HoldsFrees() const { return holdsFrees; }
+    void HoldFree(HeapSlot* slot);
 
     // Brackets the release steps of the object of the slot; Begin returns what End takes.
     uint16_t Begin(const HeapSlot& slot) {
@@ -55,10 +69,11 @@ public:
     // The depth of destruction of an object made now: 0 unless a destruction is under way.
     uint16_t NewObjectDepth() const { return newObjectDepth; }
     // Keeps the object of the slot, made just now at a depth other than 0, for Finish.
-    void NoteMadeInDestruction(HeapSlot& slot) { madeInDestructions.PushBack({&slot, slot.UniqueId}); }
+    void NoteMadeInDestruction(HeapSlot& slot);
     // Called when the outermost destruction and those it put off have ended: the objects that
-    // they made and that are still alive are as deep as any other from now on.
-    void Finish();
+    // they made and that are still alive are as deep as any other from now on, and the objects
+    // held unfreed are freed.
+    void Finish(HeapManager& heap);
 
 private:
     struct MadeObject {
@@ -72,6 +87,12 @@ private:
     uint16_t newObjectDepth = 0;
     Vorn::Array<HeapSlot*> putOff;
     Vorn::Array<MadeObject> madeInDestructions;
+    // Set by the first destruction put off, until Finish.
+    bool holdsFrees = false;
+    // The objects destroyed and not yet freed, in the order their destructions ended, and where
+    // in that list each piece of the chain after the first begins.
+    Vorn::Array<HeapSlot*> heldFrees;
+    Vorn::Array<uint32_t> pieceStarts;
 };
 
 }  // namespace Mivra

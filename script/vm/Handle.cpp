@@ -89,7 +89,7 @@ void Handle::DestructAndDelete() {
     if (!outermost || !schedule.HasWorkLeft()) [[likely]]
         return;
     while (HeapSlot* putOff = schedule.TakePutOff()) DestroyHeapObject(heap, *putOff);
-    schedule.Finish();
+    schedule.Finish(heap);
 }
 
 // A handle into a member of a heap object can hold the object's last reference; the object is
@@ -106,7 +106,10 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
         RunReleaseSteps(whole, object, state, destructors);
         heap.Destructions.End(outerDepth);
     }
-    heap.Delete(whole);
+    if (heap.Destructions.HoldsFrees()) [[unlikely]]
+        heap.Destructions.HoldFree(&slot);
+    else
+        heap.Delete(whole);
 }
 
 // A native part of a type that lists its objects is listed from the end of its construction on;

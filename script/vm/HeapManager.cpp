@@ -104,13 +104,15 @@ int32_t HeapManager::ReleaseReference(Handle& handle) {
 
 // A handle whose object is already gone frees nothing: the slot may hold another object now.
 void HeapManager::Delete(Handle& handle) {
-    HeapSlot* slot = FindLiveSlot(handle);
-    if (slot == nullptr) return;
-    std::free(slot->Memory);
-    slot->Memory = nullptr;
-    slot->UniqueId = HeapSlot::NoObject;
-    slot->NextFree = firstFree;
-    firstFree = slot;
+    if (HeapSlot* slot = FindLiveSlot(handle)) Free(*slot);
+}
+
+void HeapManager::Free(HeapSlot& slot) {
+    std::free(slot.Memory);
+    slot.Memory = nullptr;
+    slot.UniqueId = HeapSlot::NoObject;
+    slot.NextFree = firstFree;
+    firstFree = &slot;
     --liveCount;
 }
 

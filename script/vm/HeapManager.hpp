@@ -47,6 +47,8 @@ public:
     void Delete(Handle& handle) override;
     bool CanDelete(const Handle& handle) const override;
 
+    // Frees the object of the slot, already destroyed, and the slot with it.
+    void Free(HeapSlot& slot);
     // The type a live object of this manager was allocated as.
     static BoundType* GetBlockType(const void* object);
     // A handle to the whole object that the slot holds, as what it was allocated as; not counted.
