@@ -2,12 +2,7 @@
 
 #include <cstdint>
 
-#include "script/compiler/CompilationErrors.hpp"
-#include "script/compiler/Project.hpp"
-#include "script/types/BoundType.hpp"
-#include "script/types/LanguageSetup.hpp"
-#include "script/types/Library.hpp"
-#include "script/types/Module.hpp"
+#include "ScriptPrograms.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -56,45 +51,25 @@ class Chains
 }
 )";
 
-class ChainPrograms {
-public:
-    ChainPrograms() {
-        SetupLanguage();
-        Project project(&errors);
-        project.AddCodeFromString(Vorn::String(ChainSource), Vorn::String("ReleaseBench.mv"), nullptr);
-        Module module;
-        module.PushBack(project.Compile(Vorn::String("Chains"), Module(), false));
-        state = module.Link();
-        chains = (*module.Back())->TypesByName.FindValue(Vorn::String("Chains"), nullptr);
-    }
-    ~ChainPrograms() { delete state; }
-
-    // The head of a new chain of the length, made by the static function of Chains.
-    Handle Make(const char* name, int32_t length) {
-        Function* function = *(*chains->GetOverloadedStaticFunctions(Vorn::String(name)))[0];
-        ExceptionReport report;
-        Call call(function, state);
-        call.Set(0, length);
-        call.Invoke(report);
-        return *call.GetHandlePointer(Call::ReturnIndex);
-    }
-
-private:
-    CompilationErrors errors;
-    BoundType* chains = nullptr;
-    ExecutableState* state = nullptr;
-};
-
-ChainPrograms& Programs() {
-    static ChainPrograms programs;
+CompiledPrograms& Programs() {
+    static CompiledPrograms programs(ChainSource, "Chains");
     return programs;
+}
+
+// The head of a new chain of the length, made by the static function of Chains.
+Handle MakeChain(const char* maker, int32_t length) {
+    ExceptionReport report;
+    Call call(Programs().StaticFunction(maker), Programs().State());
+    call.Set(0, length);
+    call.Invoke(report);
+    return *call.GetHandlePointer(Call::ReturnIndex);
 }
 
 void ReleaseChains(benchmark::State& run, const char* maker) {
     auto length = static_cast<int32_t>(run.range(0));
     for (auto _ : run) {
         run.PauseTiming();
-        Handle head = Programs().Make(maker, length);
+        Handle head = MakeChain(maker, length);
         if (head.IsNull()) {
             run.SkipWithError("the chain could not be made");
             break;

@@ -105,25 +105,31 @@ class Program
 }
 )";
 
-// The benchmark programs, compiled once and linked into a state of their own.
+// Benchmark programs, compiled once and linked into a state of their own: by default those of
+// ProgramSource, whose static functions are members of the class Program.
 class CompiledPrograms {
 public:
-    CompiledPrograms() {
+    explicit CompiledPrograms(const char* source = ProgramSource, const char* className = "Program") {
         SetupLanguage();
         Project project(&errors);
-        project.AddCodeFromString(Vorn::String(ProgramSource), Vorn::String("ScriptBench.mv"), nullptr);
+        project.AddCodeFromString(Vorn::String(source), Vorn::String("ScriptBench.mv"), nullptr);
         Module module;
         module.PushBack(project.Compile(Vorn::String("Bench"), Module(), false));
         state = module.Link();
-        program = (*module.Back())->TypesByName.FindValue(Vorn::String("Program"), nullptr);
+        program = (*module.Back())->TypesByName.FindValue(Vorn::String(className), nullptr);
     }
     ~CompiledPrograms() { delete state; }
 
     ExecutableState* State() const { return state; }
 
-    // Runs the static function of Program with the one Integer argument; its Integer result.
+    // The static function of the class of the name.
+    Function* StaticFunction(const char* name) const {
+        return *(*program->GetOverloadedStaticFunctions(Vorn::String(name)))[0];
+    }
+
+    // Runs the static function with the one Integer argument; its Integer result.
     int32_t Run(const char* name, int32_t argument) {
-        Function* function = *(*program->GetOverloadedStaticFunctions(Vorn::String(name)))[0];
+        Function* function = StaticFunction(name);
         ExceptionReport report;
         Call call(function, state);
         call.Set(0, argument);

@@ -139,7 +139,7 @@ bool ScriptSystem::Initialize() {
         state = module.Link();
     }
     Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::UnhandledException(), &ScriptSystem::PrintUnhandledException, this);
-    Mivra::ConnectMemberFunction(state, String("FatalError"), &ScriptSystem::PrintFatalError, this);
+    Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::FatalError(), &ScriptSystem::PrintFatalError, this);
     if (debugging) {
         debugger->AddState(state);
     }

@@ -11,6 +11,7 @@
 #include "script/types/BoundType.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/Function.hpp"
+#include "script/types/GlobalNames.hpp"
 #include "script/types/Library.hpp"
 #include "script/types/Module.hpp"
 #include "script/vm/Call.hpp"
@@ -44,7 +45,7 @@ Function* FindMain(const Library& library) {
 
 int32_t ScriptRunner::Run(const String& origin, const String& code) {
     CompilationErrors errors;
-    ConnectMemberFunction(&errors, String("CompilationError"), &ScriptRunner::OnCompilationError, this);
+    ConnectMemberFunction(&errors, GlobalNames::CompilationError(), &ScriptRunner::OnCompilationError, this);
     Project project(&errors);
     project.AddCodeFromString(code, origin, nullptr);
     Module compiledAgainst;
@@ -59,9 +60,9 @@ int32_t ScriptRunner::Run(const String& origin, const String& code) {
     Module linked;
     linked.PushBack(library);
     ExecutableState* state = linked.Link();
-    ConnectMemberFunction(state, String("UnhandledException"), &ScriptRunner::OnUnhandledException, this);
-    ConnectMemberFunction(state, String("FatalError"), &ScriptRunner::OnFatalError, this);
-    ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &ScriptRunner::OnConsoleWrite, this);
+    ConnectMemberFunction(state, GlobalNames::UnhandledException(), &ScriptRunner::OnUnhandledException, this);
+    ConnectMemberFunction(state, GlobalNames::FatalError(), &ScriptRunner::OnFatalError, this);
+    ConnectMemberFunction(&ConsoleEventHandler(), GlobalNames::ConsoleWrite(), &ScriptRunner::OnConsoleWrite, this);
     int32_t status = MainRan;
     {
         ExceptionReport report;
