@@ -82,14 +82,6 @@ protected:
         RunFrame();
     }
 
-    bool ButtonsShown() const {
-        bool shown = true;
-        for (IEntity* button : menu->GetButtons()) {
-            shown = shown && button->IsVisible();
-        }
-        return shown;
-    }
-
     // The menu behind the pages as the pages found it: its selection, no column of its own open,
     // still taking input, and the game neither resumed nor leaving the level.
     void ExpectMenuUnchanged(const std::string& what) const {
@@ -152,7 +144,7 @@ TEST_P(HowToPageTest, TheMenusKeysNeverReachTheMenuBehindThePages) {
         ExpectMenuUnchanged(what);
         EXPECT_EQ(menu->showingHowTo, !press.goesBack) << what;
         EXPECT_EQ(howTo->IsVisible(), !press.goesBack) << what;
-        EXPECT_EQ(ButtonsShown(), press.goesBack) << what;
+        EXPECT_EQ(ButtonsShown(*menu), press.goesBack) << what;
         if (!press.goesBack) {
             EXPECT_EQ(ShownState(*howTo), "Soul") << what;
         }

@@ -23,14 +23,6 @@ protected:
         ASSERT_EQ(menu->GetButtons().size(), 5u);
     }
 
-    bool ButtonsShown() const {
-        bool shown = true;
-        for (IEntity* button : menu->GetButtons()) {
-            shown = shown && button->IsVisible();
-        }
-        return shown;
-    }
-
     // The volume last given to an instance of the event.
     float LastVolumeOf(const std::string& eventPath) const {
         float volume = -1.0f;
@@ -64,7 +56,7 @@ TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndSpaceOrEscapeCloseThem) {
     IEntity* howTo = menu->GetHowToScreen();
     ASSERT_TRUE(menu->showingHowTo);
     EXPECT_TRUE(howTo->IsVisible());
-    EXPECT_FALSE(ButtonsShown());
+    EXPECT_FALSE(ButtonsShown(*menu));
 
     std::vector<std::string> pages;
     for (int turn = 0; turn < 3; ++turn) {
@@ -80,7 +72,7 @@ TEST_F(MainMenuTest, TheHowToPagesTurnWithTheArrowsAndSpaceOrEscapeCloseThem) {
     PressKey(Keys::Escape);
     EXPECT_FALSE(menu->showingHowTo);
     EXPECT_FALSE(howTo->IsVisible());
-    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(ButtonsShown(*menu));
 }
 
 // The cursor points at the highlighted button of the column in front: the menu's own, the
@@ -135,7 +127,7 @@ TEST_F(MainMenuTest, PadButtonsAlwaysReachTheMainMenuButBAndStartDoNotLeaveIt) {
     PressButton(ButtonB);
     PressButton(ButtonStart);
     EXPECT_TRUE(menu->active);
-    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(ButtonsShown(*menu));
 
     PressButton(ButtonA);
     EXPECT_EQ(GameState, LevelChangeState);
@@ -165,7 +157,7 @@ TEST_F(MainMenuTest, MutingAllTwiceAndTheMusicTwiceRestoresBothVolumes) {
     // Escape goes back from the options, and the menu's buttons come back.
     PressKey(Keys::Escape);
     EXPECT_FALSE(menu->showingOptions);
-    EXPECT_TRUE(ButtonsShown());
+    EXPECT_TRUE(ButtonsShown(*menu));
 }
 
 TEST_F(MainMenuTest, QuitAsksFirstAndYesEndsTheGame) {

@@ -122,6 +122,15 @@ protected:
         }
     }
 
+    // Whether every button of the menu shows.
+    static bool ButtonsShown(const MenuController& menu) {
+        bool shown = true;
+        for (IEntity* button : menu.GetButtons()) {
+            shown = shown && button->IsVisible();
+        }
+        return shown;
+    }
+
     IEntity* Find(const std::string& name) const { return engine->factory->FindObjectByName(name); }
 
     // Every live object of the name, in id order.
