@@ -3,7 +3,8 @@ because the first level's file is not JSON; its text, with the file, is on stand
 it is up, and SIGTERM, SIGINT or closing the game's window each end the game, box and all, with
 status 0.
 
-Arguments: the game program. Run from the repository's root, which holds Assets/; needs xdotool.
+Arguments: the game program. Run from the repository's root, which holds Assets/; needs xwininfo and
+the X server's core fonts (xfonts-base), without which SDL shows no box.
 Prints a line per step it saw and exits non-zero when a step fails; every wait is bounded.
 """
 
@@ -36,8 +37,9 @@ def wait_for(test, seconds, what):
 
 
 def windows_named(name):
-    found = subprocess.run(["xdotool", "search", "--name", f"^{name}$"], capture_output=True, text=True)
-    return [int(window) for window in found.stdout.split()]
+    """The top windows of that name; xwininfo reads the names that SDL's boxes give their windows."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    return [int(line.split()[0], 16) for line in tree.splitlines() if f' "{name}": ' in line]
 
 
 def close_window(window):
@@ -116,7 +118,7 @@ def play(program, ending):
 def main():
     try:
         for ending in ("SIGTERM", "SIGINT", "window close"):
-            play(sys.argv[1], ending)
+            play(os.path.abspath(sys.argv[1]), ending)
     except Failure as failure:
         print(failure, flush=True)
         sys.exit(1)
