@@ -34,6 +34,8 @@ struct Container {
     // What an array turns into, chosen by its first item.
     enum class ArrayKind { Undecided, Objects, Integers };
 
+    Container(Kind kind, DynamicElement* element) : kind(kind), element(element) {}
+
     Kind kind;
     DynamicElement* element;
     ArrayKind arrayKind = ArrayKind::Undecided;
