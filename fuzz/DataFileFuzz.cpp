@@ -1,4 +1,4 @@
-// sources: engine/data/DataFileReader.cpp engine/data/DataNode.cpp script/vm/LiveObjects.cpp platform/os/LineReader.cpp platform/os/Path.cpp
+// sources: engine/data/DataFileReader.cpp engine/data/DataNode.cpp engine/messages/DebugNote.cpp platform/os/DebugOutput.cpp script/vm/LiveObjects.cpp platform/os/LineReader.cpp platform/os/Path.cpp
 // seeds: *.data
 // Feeds arbitrary bytes to the ".data" reader as a file and walks the tree it builds.
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/data/DataFileReader.hpp"
+#include "platform/os/DebugOutput.hpp"
 
 namespace {
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::temp_directory_path() / ("quorrin-data-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / DataFileReader::Folder);
     std::filesystem::current_path(folder);
+    // The notes about the lines the reader skips.
+    Platform::SetDebugOutputSink([](const char*) {});
     return 0;
 }
 

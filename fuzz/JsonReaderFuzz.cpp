@@ -1,7 +1,7 @@
-// sources: engine/data/JSONLoader.cpp engine/data/DynamicElement.cpp support/NumberText.cpp platform/os/LineReader.cpp platform/os/MessageBox.cpp platform/os/Path.cpp
+// sources: engine/data/JSONLoader.cpp engine/data/JSONText.cpp engine/data/DynamicElement.cpp support/NumberText.cpp platform/os/FileContents.cpp platform/os/MessageBox.cpp platform/os/ModalBox.cpp platform/os/Path.cpp
 // seeds: *.json
-// Feeds arbitrary bytes to the JSON reader as a file, reads it as an input recording and walks
-// the tree it builds.
+// Feeds arbitrary bytes to the JSON reader as a file, reads it as JSON and as an input recording
+// and walks the trees it builds.
 
 #include <unistd.h>
 
@@ -62,12 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    JSONLoader loader;
-    if (loader.Open(path.c_str())) {
-        for (Platform::XINPUT_GAMEPAD pad{}; loader.ReadNextGamepad(pad);) {
+    for (JSONGrammar grammar : {JSONGrammar::Standard, JSONGrammar::Recording}) {
+        JSONLoader loader;
+        if (loader.Open(path.c_str(), grammar)) {
+            for (Platform::XINPUT_GAMEPAD pad{}; loader.ReadNextGamepad(pad);) {
+            }
+            Walk(loader.GetRoot(), 0);
         }
-        Walk(loader.GetRoot(), 0);
+        loader.Close();
     }
-    loader.Close();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/objects/ComponentType.hpp"
 #include "engine/data/DataNode.hpp"
 #include "engine/data/DynamicElement.hpp"
+#include "engine/messages/DebugNote.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +101,32 @@ void WriteValue(Call& call, const DataNode& node) {
     }
 }
 
+// The object node that holds node: the node's owner in the tree a reader built.
+const DataNode* OwnerOf(const DataNode* node) {
+    while (node->GetBackLink() != nullptr && node->GetBackLink()->GetFirstChild() != node) {
+        node = node->GetBackLink();
+    }
+    return node->GetBackLink();
+}
+
+// Where a value that does not fit its field stands: the file and line, the object whose entry
+// holds it (named by the text of the entry's first node) and the component.
+std::string PlaceOf(const DataNode& value) {
+    std::string place = value.GetOrigin().empty() ? "A data file" : value.GetOrigin();
+    const DataNode* component = OwnerOf(&value);
+    const DataNode* entry = component != nullptr ? OwnerOf(component) : nullptr;
+    const DataNode* info = entry != nullptr ? entry->GetFirstChild() : nullptr;
+    if (info != nullptr && info->GetFirstChild() != nullptr) {
+        std::string object;
+        info->GetFirstChild()->GetString(object);
+        place += ": object \"" + object + "\"";
+    }
+    if (component != nullptr) {
+        place += ", component \"" + component->GetName() + "\"";
+    }
+    return place;
+}
+
 }  // namespace
 
 MivraComponent::MivraComponent() : IComponent(ComponentType::MivraComponent, nullptr, "", true) { ownedByScript = true; }
@@ -131,6 +159,10 @@ void MivraComponent::Serialize(DynamicElement*, DataNode* node) {
         if (valueType == nullptr || !Mivra::IsSame(valueType, property->PropertyType)) {
             std::printf("UNRECOGNIZED TYPE %s FOR VARIABLE %s\n", child->GetTypeName().c_str(), child->GetName().c_str());
             std::fflush(stdout);
+            const Vorn::String fieldType = property->PropertyType->GetTypeName();
+            WriteDebugNote(PlaceOf(*child) + ": the value \"" + child->GetTypeName() + " " + child->GetName() +
+                           "\" does not fit the field " + child->GetName() + " : " + std::string(fieldType.Data(), fieldType.Size()) +
+                           ", which keeps its value.");
             continue;
         }
         EngineCall call(property->Set, state);

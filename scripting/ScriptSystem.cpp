@@ -2,6 +2,7 @@
 
 #include "engine/app/GameState.hpp"
 #include "engine/messages/ConsoleColor.hpp"
+#include "engine/messages/DebugText.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
@@ -61,9 +62,14 @@ bool GameQuits() { return GameState == QuitState || Platform::IsQuitPending(); }
 
 void Write(std::FILE* stream, const String& text) { std::fwrite(text.Data(), 1, text.Size(), stream); }
 
+// A mistake of the script list: a note on the debug output with the list's line.
+void NoteListLine(int32_t lineNumber, const std::string& text) {
+    WriteDebugNote(std::string(ScriptList) + ", line " + std::to_string(lineNumber) + ": " + text);
+}
+
 // Reads the next line of the script list into line, without its line end. False at the end of
-// the list: the end of the file, a failed read, or a line too long to be a name.
-bool ReadListLine(std::FILE* file, std::string& line) {
+// the list: the end of the file, a failed read, or a line too long to be a name (noted).
+bool ReadListLine(std::FILE* file, int32_t lineNumber, std::string& line) {
     char buffer[MaxLineLength + 2];
     const size_t read = Platform::ReadLinePiece(file, buffer, sizeof buffer);
     if (read == 0) {
@@ -73,10 +79,21 @@ bool ReadListLine(std::FILE* file, std::string& line) {
     if (buffer[length - 1] == '\n') {
         --length;
     } else if (length > MaxLineLength) {
+        NoteListLine(lineNumber, "the line is longer than " + std::to_string(MaxLineLength) +
+                                     " characters; the list ends before it, and no later script is compiled.");
         return false;
     }
     line.assign(buffer, length);
     return true;
+}
+
+// The note for a listed script that cannot be read; blanks around its name are part of it.
+std::string UnreadableScriptText(const std::string& line, const std::string& path) {
+    std::string text = "the script \"" + path + "\" cannot be read; it is left out.";
+    if (line.find_first_of(" \t") == 0 || line.find_last_of(" \t") == line.size() - 1) {
+        text += " The line has blanks around the name, and they are part of it.";
+    }
+    return text;
 }
 
 // The getter of an entity's property named after a script component class: the entity's first
@@ -181,17 +198,20 @@ void ScriptSystem::LoadScripts(Mivra::Project& project) {
     std::fputs("Loading Scripts \n", stdout);
     std::FILE* file = Platform::OpenFile(ScriptList, "r");
     if (file == nullptr) {
+        WriteDebugNote(std::string(ScriptList) + " cannot be read: the game runs without scripts.");
         return;
     }
     std::string line;
-    while (ReadListLine(file, line)) {
+    for (int32_t lineNumber = 1; ReadListLine(file, lineNumber, line); ++lineNumber) {
         if (line.empty()) {
             continue;
         }
         std::printf("Loading : %s\n", line.c_str());
         std::fflush(stdout);
         const std::string path = ScriptFolder + line;
-        project.AddCodeFromFile(String(path.data(), static_cast<uint32_t>(path.size())), nullptr);
+        if (!project.AddCodeFromFile(String(path.data(), static_cast<uint32_t>(path.size())), nullptr)) {
+            NoteListLine(lineNumber, UnreadableScriptText(line, path));
+        }
     }
     std::fclose(file);
 }

@@ -1,7 +1,7 @@
-"""Writes JSON in the layout the game's reader takes: one member per line, objects and arrays of
+"""Writes JSON in the layout of the project's levels: one member per line, objects and arrays of
 objects opened at the ends of lines and closed on lines of their own, integer arrays inline. The
-files are standard JSON too, so that editors and tools open them. Strings are written as they
-are: the game's reader knows no escapes."""
+game reads JSON in any layout; this one keeps the levels easy to read and to compare. Strings are
+written as they are: the game keeps a string's text as it stands between its quotes."""
 
 
 def value_text(value):

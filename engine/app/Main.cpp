@@ -2,6 +2,7 @@
 #include "platform/os/MessageBox.hpp"
 #include "platform/os/Random.hpp"
 
+#include <cstdio>
 #include <ctime>
 #include <new>
 
@@ -11,20 +12,26 @@ constexpr const char* GameTitle = "Quorrin";
 constexpr int StartResolutionIndex = 4;  // 1600 x 900
 constexpr bool StartFullscreen = true;
 
+// The status of a game whose start-up failed, after its message.
+constexpr int StartUpFailed = 1;
+
 }  // namespace
 
-// The game. It reads no command line.
+// The game. It reads no command line. What it writes on standard output (its start-up lines and
+// the scripts' console) goes out line by line, also into a file or a pipe.
 int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     Platform::srand(static_cast<unsigned int>(std::time(nullptr)));
     Engine* engine = new (std::nothrow) Engine(GameTitle, StartResolutionIndex, StartFullscreen, nullptr);
     if (engine == nullptr) {
         Platform::MessageBox(nullptr, "ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n", nullptr, Platform::MB_OK);
-        return 1;
+        return StartUpFailed;
     }
-    if (engine->Initialize()) {
+    const bool started = engine->Initialize();
+    if (started) {
         engine->MainLoop();
     }
     engine->Shutdown();
     delete engine;
-    return 0;
+    return started ? 0 : StartUpFailed;
 }

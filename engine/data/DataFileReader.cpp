@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/messages/DebugNote.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
 
@@ -156,6 +157,14 @@ bool ReadQuoted(const std::string& text, std::string& quoted) {
     return true;
 }
 
+// What is wrong with a line that is neither a node, a value nor a close.
+std::string SkippedLineText(const std::vector<std::string>& tokens) {
+    if (tokens.size() == 1) {
+        return "\"" + tokens.front() + "\" opens no node: a node line ends with a blank after its name; the line is skipped.";
+    }
+    return "the line is neither a node (a name and a blank), a value (ending with ',') nor a close (\"},\"); it is skipped.";
+}
+
 size_t FloatCount(DataNode::Kind kind) {
     switch (kind) {
     case DataNode::Kind::Vec2:
@@ -180,18 +189,20 @@ bool DataFileReader::Open(const std::string& name) {
     if (HoldsFolder(name)) {
         return false;
     }
-    file = Platform::OpenFile(std::string(Folder) + name + Extension, "r");
+    path = PathOf(name);
+    file = Platform::OpenFile(path, "r");
     if (file == nullptr) {
         return false;
     }
     Platform::SkipByteOrderMark(file);
     std::string rootName;
-    while (rootName.empty() && Platform::ReadLine(file, line)) {
+    while (rootName.empty() && NextLine()) {
         rootName = FirstWord(line);
     }
     // The rest of the root's line is ignored, and so is the next line, the root's brace.
-    Platform::ReadLine(file, line);
+    NextLine();
     root = new DataNode(DataNode::Kind::Object, rootName);
+    root->origin = Origin();
     current = root;
     depth = 1;
     afterClose = false;
@@ -199,10 +210,26 @@ bool DataFileReader::Open(const std::string& name) {
 }
 
 void DataFileReader::ReadAll() {
-    while (depth > 0 && file != nullptr && Platform::ReadLine(file, line)) {
+    while (depth > 0 && file != nullptr && NextLine()) {
         ParseLine();
     }
+    if (depth > 0 && root != nullptr) {
+        NoteLine("the file ends before the root \"" + root->GetName() + "\" is closed with \"},\"; " +
+                 std::to_string(depth) + " node(s) are left open.");
+    }
 }
+
+bool DataFileReader::NextLine() {
+    if (!Platform::ReadLine(file, line)) {
+        return false;
+    }
+    ++lineNumber;
+    return true;
+}
+
+std::string DataFileReader::Origin() const { return path + ", line " + std::to_string(lineNumber); }
+
+void DataFileReader::NoteLine(const std::string& text) const { WriteDebugNote(Origin() + ": " + text); }
 
 void DataFileReader::ParseLine() {
     const std::vector<std::string> tokens = Tokenize(line);
@@ -212,9 +239,11 @@ void DataFileReader::ParseLine() {
     const char last = line.back();
     if (last == ' ') {
         ++depth;
-        Attach(new DataNode(DataNode::Kind::Object, tokens.front()));
+        auto* object = new DataNode(DataNode::Kind::Object, tokens.front());
+        object->origin = Origin();
+        Attach(object);
         // The object's brace.
-        Platform::ReadLine(file, line);
+        NextLine();
     } else if (last == ',' && line.size() >= 2 && line[line.size() - 2] == '}') {
         --depth;
         // An object closed right after its header has no members and is current itself;
@@ -226,8 +255,14 @@ void DataFileReader::ParseLine() {
         afterClose = true;
     } else if (last == ',') {
         if (DataNode* node = ParseValue(tokens)) {
+            node->origin = Origin();
             Attach(node);
+        } else {
+            NoteLine("the value line \"" + line + "\" has no value that its type \"" + tokens.front() +
+                     "\" can read (the form is: type name = value,); the line is skipped.");
         }
+    } else if (line.find_first_not_of(" \t{") != std::string::npos) {
+        NoteLine(SkippedLineText(tokens));
     }
 }
 

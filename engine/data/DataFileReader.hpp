@@ -9,8 +9,9 @@
 
 // Reads one ".data" file of "Assets/DataFiles/" into a tree of DataNodes, line by line: the
 // root's name and brace, then object headers (a name and a trailing blank, then a brace line),
-// value lines ("type name = value,") and closes ("},"). Lines of any other shape, and value
-// lines whose value cannot be read, are skipped. The reader owns the tree.
+// value lines ("type name = value,") and closes ("},"). Lines of any other shape, value lines
+// whose value cannot be read and a file that ends before its root is closed are noted on the debug
+// output with the file and line, and skipped. The reader owns the tree.
 class DataFileReader {
 public:
     static constexpr const char* Folder = "Assets/DataFiles/";
@@ -20,6 +21,9 @@ public:
     DataFileReader(const DataFileReader&) = delete;
     DataFileReader& operator=(const DataFileReader&) = delete;
     ~DataFileReader();
+
+    // The path of the data file named name.
+    static std::string PathOf(const std::string& name) { return Folder + name + Extension; }
 
     // Opens Folder + name + Extension and reads the root's name. False when the name holds a
     // folder ('/', '\\' or "..") or the file cannot be opened; then there is no tree.
@@ -32,6 +36,12 @@ public:
     DataNode* GetRoot() const { return root; }
 
 private:
+    // Reads the next line and counts it; false at the end of the file.
+    bool NextLine();
+    // The file and the number of the line read last: "Assets/DataFiles/name.data, line 12".
+    std::string Origin() const;
+    // Writes a note about the line read last on the debug output.
+    void NoteLine(const std::string& text) const;
     void ParseLine();
     static std::vector<std::string> Tokenize(const std::string& text);
     static DataNode::Kind LookupType(const std::string& typeName);
@@ -44,7 +54,10 @@ private:
     void Attach(DataNode* node);
 
     std::FILE* file = nullptr;
+    std::string path;
     std::string line;
+    // The number of the line read last, from 1.
+    int32_t lineNumber = 0;
     // Objects opened and not yet closed, the root included.
     int32_t depth = 0;
     // Set by a close: the current node is an object that has ended, so what follows it is its

@@ -49,6 +49,9 @@ public:
     DataNode* GetBackLink() const { return backLink; }
     DataNode* GetFirstChild() const { return firstChild; }
     DataNode* GetNextSibling() const { return nextSibling; }
+    // The file and line the node was read from ("Assets/DataFiles/name.data, line 12"); empty
+    // for a node that no reader made.
+    const std::string& GetOrigin() const { return origin; }
     // The numbers of a vector or quaternion value.
     const std::vector<float>& GetFloats() const { return floats; }
 
@@ -111,4 +114,5 @@ private:
     uint64_t value = 0;
     std::string text;
     std::vector<float> floats;
+    std::string origin;
 };

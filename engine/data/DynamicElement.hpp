@@ -42,6 +42,8 @@ public:
     // False unless the element is an object. With a name: the member of that exact name, or
     // false. With null: the next unnamed child, each returned once, in the order they were added.
     bool GetChild(const char* name, DynamicElement*& child);
+    // The unnamed children in the order they were added, whatever nameless GetChild has walked.
+    const std::vector<DynamicElement*>& GetUnnamedChildren() const { return unnamedChildren; }
 
     // Each copies the value out and returns true when the element is of that kind; otherwise
     // false with the out value untouched. No kind converts into another.

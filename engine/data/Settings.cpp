@@ -75,6 +75,7 @@ bool Settings::Get(const std::string& name, Value*& value) {
             return true;
         }
     }
+    const Platform::MessageBoxFile file(FilePath);
     DynamicElement* member = nullptr;
     if (!root->GetChild(name.c_str(), member)) {
         ShowMessage(MissingMessage + name);

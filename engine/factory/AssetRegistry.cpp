@@ -168,6 +168,7 @@ FlashTrack* AssetRegistry::FindFlashAnimation(const std::string& key) {
 }
 
 void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& spriteCount) {
+    const Platform::MessageBoxFile file(path);
     JSONLoader loader;
     loader.Open(path.c_str());
     DynamicElement& root = *loader.GetRoot();
@@ -204,6 +205,7 @@ void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& sprit
 }
 
 void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templateCount, const std::string& name) {
+    const Platform::MessageBoxFile file(path);
     JSONLoader loader;
     loader.Open(path.c_str());
     ParticleEmitter& emitter = *emitterTemplates.emplace_back(std::make_unique<ParticleEmitter>());
@@ -220,6 +222,7 @@ void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templa
 }
 
 void AssetRegistry::LoadFlashAnimation(const std::string& path, const std::string& animationName) {
+    const Platform::MessageBoxFile file(path);
     JSONLoader loader;
     loader.Open(path.c_str());
     DynamicElement& root = *loader.GetRoot();

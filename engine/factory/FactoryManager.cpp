@@ -6,9 +6,11 @@
 #include "engine/factory/FactoryAccess.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelObject.hpp"
+#include "engine/levels/TiledImport.hpp"
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "platform/os/Path.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
@@ -228,6 +230,13 @@ void FactoryManager::LoadLevel(const std::string& name) {
         ShowMessage(levelList.DescribeFailure(name).c_str());
         return;
     }
+    // What goes wrong from here on is a mistake of the level file.
+    levelPath = levelList.FilePath(name);
+    const Platform::MessageBoxFile levelFile(levelPath);
+    if (std::string objectName; FindObjectNotImported(*root, objectName)) {
+        ShowMessage(NotImportedMessage(levelPath, objectName).c_str());
+        return;
+    }
     if (!LoadLevelData(root)) {
         ShowMessage("Failure in FactoryManager creating game objects for level.");
     }
@@ -283,11 +292,11 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         return false;
     }
     if (static_cast<int64_t>(cells->size()) != gridCells) {
-        const std::string held = "LoadLevelData: TargetLayer holds " + std::to_string(cells->size()) + " tile ids for " +
-                                 std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) + " cells; ";
-        SendDebugText((held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
-                                                                                 : "the ids past the last cell are not used."))
-                          .c_str());
+        const std::string held = Platform::NormalisePath(levelPath) + ": TargetLayer holds " + std::to_string(cells->size()) +
+                                 " tile ids for " + std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) +
+                                 " cells; ";
+        WriteDebugNote(held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
+                                                                                 : "the ids past the last cell are not used."));
         cells->resize(static_cast<size_t>(gridCells), 0);
     }
     levelGrid.targetCopy = *cells;

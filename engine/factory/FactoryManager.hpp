@@ -175,6 +175,8 @@ private:
     std::vector<Transform*> playerTransforms;
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
+    // The file of the level loaded last, as the master list names it.
+    std::string levelPath;
     ScriptComponentFactory* scriptComponents = nullptr;
     std::unique_ptr<SoundEmitter> levelSoundEmitter;
 };

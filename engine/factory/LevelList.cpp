@@ -34,6 +34,11 @@ std::string LevelList::DescribeFailure(const std::string& levelName) const {
     return "The level file \"" + Platform::NormalisePath(level->second) + "\" of level \"" + levelName + "\" could not be read.";
 }
 
+std::string LevelList::FilePath(const std::string& levelName) const {
+    const auto level = levels.find(levelName);
+    return level != levels.end() ? level->second : std::string();
+}
+
 void LevelList::Close() {
     if (levelFile.IsOpen()) {
         levelFile.Close();

@@ -21,6 +21,8 @@ public:
     // Why Open gave no root for the named level, naming the file that could not be read: the
     // master list, or the level's own file. An unknown name gives the factory's own message.
     std::string DescribeFailure(const std::string& levelName) const;
+    // The path of the named level's file as the master list gives it; empty for an unknown name.
+    std::string FilePath(const std::string& levelName) const;
     bool IsOpen() const { return levelFile.IsOpen(); }
     void Close();
 

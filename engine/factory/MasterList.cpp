@@ -22,6 +22,7 @@ void MasterList::ForEachEntry(const MasterListSection& section,
     if (!loader.GetRoot()->GetChild(section.member, list)) {
         return;
     }
+    const Platform::MessageBoxFile file(FilePath);
     for (DynamicElement* entry = nullptr; list->GetChild(nullptr, entry);) {
         std::string name;
         std::string path;

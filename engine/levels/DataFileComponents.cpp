@@ -92,6 +92,8 @@ bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicEleme
 void AddDataFileComponents(LevelObject& level, const std::string& dataName) {
     DataFileReader reader;
     if (!reader.Open(dataName)) {
+        level.Note("the data file \"" + DataFileReader::PathOf(dataName) + "\" that its property \"DataFile\" names cannot be read; "
+                   "no components come from it.");
         return;
     }
     reader.ReadAll();

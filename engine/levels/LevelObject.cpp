@@ -444,4 +444,4 @@ void LevelObject::ApplyProperties() {
     }
 }
 
-void LevelObject::Note(const std::string& text) const { SendDebugText(("Level object \"" + object.Name + "\": " + text).c_str()); }
+void LevelObject::Note(const std::string& text) const { WriteDebugNote("Level object \"" + object.Name + "\": " + text); }

@@ -23,7 +23,8 @@ public:
     // property asks for; names outside the table are ignored.
     void ApplyProperties();
 
-    // Sends a debug-text note about this object: its name, then text.
+    // Writes a note about a mistake of this object on the debug output at once, whatever the
+    // game's state: its name, then text.
     void Note(const std::string& text) const;
 
     FactoryManager& factory;

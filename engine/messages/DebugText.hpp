@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/messages/DebugNote.hpp"
 #include "engine/messages/Message.hpp"
 
 #include <string>
@@ -13,8 +14,3 @@ struct DebugTextMessage : Message {
 
 // Sends text as a debug-text message, when the dispatcher exists.
 void SendDebugText(const char* text);
-
-// Writes text to the debug output at once, framed as debug-text messages are: for notes that
-// must reach a script's writer in every level and while paused, when no debug-text listener may
-// be registered.
-void WriteDebugNote(const std::string& text);

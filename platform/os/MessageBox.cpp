@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "platform/os/ModalBox.hpp"
+#include "platform/os/Path.hpp"
 
 namespace Platform {
 namespace {
@@ -15,6 +19,12 @@ constexpr const char* HeadlessVideoDriver = "dummy";
 MessageBoxSink& InstalledSink() {
     static MessageBoxSink sink;
     return sink;
+}
+
+// The files of the open MessageBoxFile scopes of this thread, innermost last.
+std::vector<std::string>& FilesWorkedOn() {
+    thread_local std::vector<std::string> files;
+    return files;
 }
 
 // Before video starts, the driver SDL will use is its video driver hint, which also reads the
@@ -32,16 +42,26 @@ void WriteToStandardError(const char* text, const char* caption) {
 }  // namespace
 
 int MessageBox(void*, const char* text, const char* caption, uint32_t) {
-    const char* shownText = text != nullptr ? text : "";
+    std::string shownText = text != nullptr ? text : "";
+    if (!FilesWorkedOn().empty()) {
+        shownText = FilesWorkedOn().back() + ": " + shownText;
+    }
     const char* shownCaption = caption != nullptr ? caption : DefaultCaption;
     if (const MessageBoxSink& sink = InstalledSink()) {
-        sink(shownText, shownCaption);
-    } else if (!HasDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, shownCaption, shownText, nullptr) != 0) {
-        WriteToStandardError(shownText, shownCaption);
+        sink(shownText.c_str(), shownCaption);
+        return IDOK;
+    }
+    WriteToStandardError(shownText.c_str(), shownCaption);
+    if (HasDisplay()) {
+        ShowModalBox(shownCaption, shownText.c_str());
     }
     return IDOK;
 }
 
 void SetMessageBoxSink(MessageBoxSink sink) { InstalledSink() = std::move(sink); }
+
+MessageBoxFile::MessageBoxFile(const std::string& path) { FilesWorkedOn().push_back(NormalisePath(path)); }
+
+MessageBoxFile::~MessageBoxFile() { FilesWorkedOn().pop_back(); }
 
 }  // namespace Platform

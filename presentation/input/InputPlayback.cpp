@@ -18,7 +18,7 @@ void InputPlayback::Load(const std::string& fileName) {
         return;
     }
     readIndex = 0;
-    if (!loader.Open(fileName.c_str())) {
+    if (!loader.Open(fileName.c_str(), JSONGrammar::Recording)) {
         const std::string text = "InputPlayback couldn't open " + fileName;
         Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK);
         return;

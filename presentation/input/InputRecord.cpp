@@ -5,6 +5,8 @@
 #include "platform/os/MessageBox.hpp"
 #include "presentation/input/InputSettingNames.hpp"
 
+#include <optional>
+
 InputRecord::~InputRecord() { Stop(); }
 
 void InputRecord::Initialize() {
@@ -23,6 +25,11 @@ void InputRecord::Start(const std::string& levelName) {
     std::string fileName;
     open = InputRecordFile::MakeFileName(levelName, fileName) && writer.Open(fileName.c_str());
     if (!open) {
+        // A level name that is no plain file name gives no file to name.
+        std::optional<Platform::MessageBoxFile> file;
+        if (!fileName.empty()) {
+            file.emplace(fileName);
+        }
         Platform::MessageBox(nullptr, "InputRecord couldn't open a file to save to.", nullptr, Platform::MB_OK);
         return;
     }

@@ -37,7 +37,7 @@ bool SoundManager::Initialize() {
     StartAudio();
     std::vector<std::string> lines;
     if (!ReadGuidList(lines)) {
-        std::fprintf(stderr, "%s\n", MissingGuidListText);
+        std::fprintf(stderr, "%s: %s\n", Platform::NormalisePath(SoundBankPath(guidFileName)).c_str(), MissingGuidListText);
         return false;
     }
     // Only the markers count, wherever they stand; what follows one is taken as it is.

@@ -4,6 +4,7 @@
 #include "engine/app/GameState.hpp"
 #include "engine/factory/FactoryAccess.hpp"
 #include "engine/factory/FactoryManager.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "engine/objects/ComponentType.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
@@ -112,9 +113,66 @@ TEST(GameScriptTest, WithoutAScriptListTheGameStartsWithNoScripts) {
     EXPECT_NE(output.out.find("========= Initializing Mivra ==========\nLoading Scripts \nCompiling scripts \nMivra Initialized\n"),
               std::string::npos)
         << output.out;
+    EXPECT_NE(output.err.find("\nAssets/Scripts/ScriptFiles.txt cannot be read: the game runs without scripts.\n"), std::string::npos)
+        << output.err;
     EXPECT_NE(output.err.find("\"Mover\" of \"Scripted.data\" is neither a component nor a script class; skipped."), std::string::npos)
         << output.err;
     EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
+}
+
+// A modder's mistakes in the script list and in a level's data file are noted on standard error
+// with their file, line and object, in the first level and in every level loaded after it, and
+// the game plays on with what it could use.
+TEST(GameScriptTest, MistakesOfTheScriptListAndTheDataFileAreNotedWhereTheyStandInEveryLevel) {
+    const GameFolder folder;
+    folder.Write("Assets/Scripts/ScriptFiles.txt", "Mover.mv\nFireFlys.mv\nProbes.mv \n");
+    folder.Write("Assets/DataFiles/Scripted.data", R"(Scripted
+{
+Walker 
+{
+Info 
+{
+string name = "Walker",
+},
+Mover 
+{
+int Speed = 2,
+string Target = "Beacon",
+},
+},
+Prober 
+{
+Info 
+{
+string name = "Prober",
+},
+Probe 
+{
+},
+},
+},
+)");
+    int framesPlayed = 0;
+    const ScriptTest::Output output = RunGame(folder, 3, [&](Engine&, int frame) {
+        ++framesPlayed;
+        if (frame == 1) {
+            RequestLevel("Scripted");
+        }
+    });
+
+    const std::string startUp =
+        "\nAssets/Scripts/ScriptFiles.txt, line 2: the script \"Assets/Scripts/FireFlys.mv\" cannot be read; it is left out.\n\n"
+        "\nAssets/Scripts/ScriptFiles.txt, line 3: the script \"Assets/Scripts/Probes.mv \" cannot be read; it is left out. "
+        "The line has blanks around the name, and they are part of it.\n\n";
+    const std::string eachLevel =
+        "\nAssets/DataFiles/Scripted.data, line 11: object \"Walker\", component \"Mover\": the value \"int Speed\" does not fit "
+        "the field Speed : Real, which keeps its value.\n\n"
+        "\nLevel object \"Prober\": \"Probe\" of \"Scripted.data\" is neither a component nor a script class; skipped.\n\n";
+    EXPECT_EQ(output.err, startUp + eachLevel + eachLevel);
+    EXPECT_EQ(LinesStartingWith(output.out, "UNRECOGNIZED"),
+              (std::vector<std::string>{"UNRECOGNIZED TYPE int FOR VARIABLE Speed", "UNRECOGNIZED TYPE int FOR VARIABLE Speed"}));
+    EXPECT_EQ(framesPlayed, 3) << "the game played every frame";
+    EXPECT_TRUE(output.messages.empty());
 }
 
 TEST(GameScriptTest, WhileTheKeyBIsHeldNoScriptComponentIsUpdated) {
@@ -510,7 +568,14 @@ class Probe : Base
     EXPECT_EQ(LinesStartingWith(output.out, "probe"),
               (std::vector<std::string>{"probe -7 -1 2.5 true hello", "probe (1, 2) (1, 2, 3) (1, 2, 3, 4)", "probe 0.25 5 0.5 11 1",
                                         "probe 0"}));
-    EXPECT_EQ(output.err, "");
+    // Standard error says where each value that did not fit stands.
+    const std::string where = "\nAssets/DataFiles/Scripted.data, line ";
+    EXPECT_EQ(output.err, where + "19: object \"Prober\", component \"Probe\": the value \"double Precise\" does not fit the field Precise : Real, "
+                                  "which keeps its value.\n\n" +
+                              where + "20: object \"Prober\", component \"Probe\": the value \"long Big\" does not fit the field Big : Integer, "
+                                      "which keeps its value.\n\n" +
+                              where + "21: object \"Prober\", component \"Probe\": the value \"int Mismatch\" does not fit the field Mismatch : "
+                                      "Real, which keeps its value.\n\n");
 }
 
 // The file is only read, so one without write permission reads as well.

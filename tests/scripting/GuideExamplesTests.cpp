@@ -100,7 +100,9 @@ TEST(GameGuideTest, TheStartUpLinesAreThoseOfTheGamesOwnScripts) {
 
     const ScriptTest::Output output = ScriptTest::RunGame(folder, 1);
 
-    EXPECT_NE(output.out.find(shown.front()), std::string::npos) << output.out;
+    // The whole start-up: from the game's first line to its last before the first level.
+    EXPECT_EQ(output.out.substr(0, shown.front().size()), shown.front()) << output.out;
+    EXPECT_TRUE(shown.front().ends_with("System Initialized that was tough ^_^' \n")) << shown.front();
 }
 
 }  // namespace

@@ -56,21 +56,29 @@ struct ListCase {
     const char* name;
     std::string list;
     std::string loadingLines;
+    std::string notes;  // on standard error, each after "\nAssets/Scripts/ScriptFiles.txt, line "
 };
 
 // Lines are names as they stand, up to 255 characters; a carriage return before the line feed
-// is no part of the name. A longer line ends the list.
+// is no part of the name. A longer line ends the list. A name that names no script, and the line
+// that ends the list, are noted on standard error with their line.
 TEST(ScriptSystemTest, TheScriptListNamesTheSourcesLineByLine) {
     const std::string longName(256, 'x');
     const std::vector<ListCase> cases = {
-        {"empty", "", ""},
-        {"empty lines", "\nA.mv\n\n\nB.mv", "Loading : A.mv\nLoading : B.mv\n"},
-        {"a name with spaces", " A.mv \n", "Loading :  A.mv \n"},
-        {"a name twice", "A.mv\nA.mv\n", "Loading : A.mv\nLoading : A.mv\n"},
-        {"carriage returns", "A.mv\r\nB.mv\r\n", "Loading : A.mv\nLoading : B.mv\n"},
-        {"a file that is missing", "Missing.mv\nA.mv\n", "Loading : Missing.mv\nLoading : A.mv\n"},
-        {"a line too long", "A.mv\n" + longName + "\nB.mv\n", "Loading : A.mv\n"},
-        {"a name of 255 characters", longName.substr(1) + "\nB.mv\n", "Loading : " + longName.substr(1) + "\nLoading : B.mv\n"},
+        {"empty", "", "", ""},
+        {"empty lines", "\nA.mv\n\n\nB.mv", "Loading : A.mv\nLoading : B.mv\n", ""},
+        {"a name with spaces", " A.mv \n", "Loading :  A.mv \n", ""},
+        {"a name twice", "A.mv\nA.mv\n", "Loading : A.mv\nLoading : A.mv\n", ""},
+        {"carriage returns", "A.mv\r\nB.mv\r\n", "Loading : A.mv\nLoading : B.mv\n", ""},
+        {"a file that is missing", "Missing.mv\nA.mv\n", "Loading : Missing.mv\nLoading : A.mv\n",
+         "1: the script \"Assets/Scripts/Missing.mv\" cannot be read; it is left out.\n\n"},
+        {"a name with a blank after it", "A.mv \nB.mv\n", "Loading : A.mv \nLoading : B.mv\n",
+         "1: the script \"Assets/Scripts/A.mv \" cannot be read; it is left out. The line has blanks around the name, and they are "
+         "part of it.\n\n"},
+        {"a line too long", "A.mv\n" + longName + "\nB.mv\n", "Loading : A.mv\n",
+         "2: the line is longer than 255 characters; the list ends before it, and no later script is compiled.\n\n"},
+        {"a name of 255 characters", longName.substr(1) + "\nB.mv\n", "Loading : " + longName.substr(1) + "\nLoading : B.mv\n",
+         "1: the script \"Assets/Scripts/" + longName.substr(1) + "\" cannot be read; it is left out.\n\n"},
     };
     for (const ListCase& listCase : cases) {
         SCOPED_TRACE(listCase.name);
@@ -80,7 +88,7 @@ TEST(ScriptSystemTest, TheScriptListNamesTheSourcesLineByLine) {
                                       {"B.mv", "class Second\n{\n}\n"}});
         EXPECT_TRUE(scripts.started);
         EXPECT_EQ(scripts.LoadingLines(), listCase.loadingLines);
-        EXPECT_EQ(scripts.err, "");
+        EXPECT_EQ(scripts.err, listCase.notes.empty() ? "" : "\nAssets/Scripts/ScriptFiles.txt, line " + listCase.notes);
         EXPECT_EQ(scripts.system->FindScriptClass("Second") != nullptr, listCase.loadingLines.find("B.mv") != std::string::npos);
     }
 }

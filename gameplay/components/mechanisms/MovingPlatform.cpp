@@ -27,11 +27,11 @@ bool MovingPlatform::Initialize() {
     rigidBody = static_cast<RigidBody*>(GetOwner()->GetComponent(ComponentType::RigidBody));
     switchComponent = static_cast<SwitchComponent*>(GetOwner()->GetComponent(ComponentType::SwitchComponent));
     if (rigidBody == nullptr) {
-        SendDebugText("Platform Missing rigid body Component");
+        WriteDebugNote("Game object \"" + GetOwner()->Name + "\": its MovingPlatform has no RigidBody and does not move.");
         return false;
     }
     if (switchComponent == nullptr) {
-        SendDebugText("Platform Missing Switch Component");
+        WriteDebugNote("Game object \"" + GetOwner()->Name + "\": its MovingPlatform has no SwitchComponent and does not move.");
         return false;
     }
     const Vec3& translation = GetOwner()->GetTransform()->Translation;

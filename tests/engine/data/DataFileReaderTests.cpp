@@ -41,6 +41,7 @@ protected:
     ScratchFolder folder;
     WorkingDirectory workingDirectory{folder.Path()};
     std::vector<std::unique_ptr<DataFileReader>> readers;
+    AssetFileTest::NoteCapture notes;
 };
 
 TEST(DataFileReaderExampleTests, HeadersValuesAndClosesBuildTheTreeTheLevelLoaderExpects) {
@@ -194,6 +195,35 @@ TEST_F(DataFileReaderTests, CutOffAndShapelessFilesEndWithWhatWasRead) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->GetFirstChild(), nullptr);
     }
+}
+
+TEST_F(DataFileReaderTests, SkippedLinesAreNotedWithTheFileAndLineAndNodesKnowWhereTheyWereRead) {
+    const struct {
+        const char* text;
+        std::vector<std::string> notes;  // after "Assets/DataFiles/File.data, line "
+    } cases[] = {
+        {"Root\n{\nLantern\n{\nint Count = 3,\n},\n",
+         {"3: \"Lantern\" opens no node: a node line ends with a blank after its name; the line is skipped."}},
+        {"Root\n{\nLantern \n{\nint Count = x,\nint x = 5, // five\n\n  {\n// a comment\n},\n},\n",
+         {"5: the value line \"int Count = x,\" has no value that its type \"int\" can read (the form is: type name = value,); "
+          "the line is skipped.",
+          "6: the line is neither a node (a name and a blank), a value (ending with ',') nor a close (\"},\"); it is skipped."}},
+        {"Root\n{\nLantern \n{\nint Count = 3,\n",
+         {"5: the file ends before the root \"Root\" is closed with \"},\"; 2 node(s) are left open."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        notes.Clear();
+        Read(c.text);
+        std::vector<std::string> expected;
+        for (const std::string& note : c.notes) {
+            expected.push_back("Assets/DataFiles/File.data, line " + note);
+        }
+        EXPECT_EQ(notes.Notes(), expected);
+    }
+    const DataNode* lantern = Read("Root\n{\nLantern \n{\n\nint Count = 3,\n},\n},\n")->GetFirstChild();
+    EXPECT_EQ(lantern->GetOrigin(), "Assets/DataFiles/File.data, line 3");
+    EXPECT_EQ(lantern->GetFirstChild()->GetOrigin(), "Assets/DataFiles/File.data, line 6");
 }
 
 TEST_F(DataFileReaderTests, NamesThatCannotBeOpenedOrReachOutsideTheFolderFail) {

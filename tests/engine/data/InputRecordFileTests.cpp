@@ -17,7 +17,7 @@ using Platform::XINPUT_GAMEPAD;
 // Every record of the recording at path, read as the player reads it.
 std::vector<XINPUT_GAMEPAD> ReadRecording(const std::string& path) {
     JSONLoader loader;
-    EXPECT_TRUE(loader.Open(path.c_str()));
+    EXPECT_TRUE(loader.Open(path.c_str(), JSONGrammar::Recording));
     std::vector<XINPUT_GAMEPAD> records;
     for (XINPUT_GAMEPAD pad{}; loader.ReadNextGamepad(pad);) {
         records.push_back(pad);

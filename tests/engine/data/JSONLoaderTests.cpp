@@ -7,6 +7,7 @@
 
 #include "engine/AssetFileTestSupport.hpp"
 #include "engine/data/JSONLoader.hpp"
+#include "platform/os/Path.hpp"
 
 namespace {
 
@@ -14,16 +15,16 @@ using AssetFileTest::MessageCapture;
 using TestSupport::ScratchFolder;
 using Kind = DynamicElement::Kind;
 
-constexpr const char* NotAnObjectMessage = "JSONLoader thought it was getting a new object but it wasn't..";
-
 class JSONLoaderTests : public testing::Test {
 protected:
     ~JSONLoaderTests() override { loader.Close(); }
 
+    std::string Write(const std::string& text) { return folder.Write("file.json", text); }
+
     // Reads text as a JSON file; the root stays until the test ends.
-    DynamicElement* Load(const std::string& text) {
+    DynamicElement* Load(const std::string& text, JSONGrammar grammar = JSONGrammar::Standard) {
         loader.Close();
-        EXPECT_TRUE(loader.Open(folder.Write("file.json", text).c_str()));
+        EXPECT_TRUE(loader.Open(Write(text).c_str(), grammar)) << (messages.texts.empty() ? "" : messages.texts.back());
         return loader.GetRoot();
     }
 
@@ -38,39 +39,35 @@ protected:
 };
 
 struct ScalarCase {
-    const char* line;
+    const char* value;
     Kind kind;  // None: the member is absent
     double number;
     const char* text;
 };
 
-TEST_F(JSONLoaderTests, TheFirstCharacterOfAValueChoosesItsKind) {
+TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirTextAsWritten) {
     const ScalarCase cases[] = {
-        {"\"a\": 40,", Kind::Int, 40, nullptr},
-        {"\"a\": -7", Kind::Int, -7, nullptr},
-        {"\"a\": 2.0", Kind::Float, 2.0, nullptr},
-        {"\"a\":\t-0.25,", Kind::Float, -0.25, nullptr},
-        {"\"a\": 1e5", Kind::Int, 1, nullptr},
-        {"\"a\": 12}", Kind::Int, 12, nullptr},
-        {"\"a\": 1 # 2", Kind::Int, 1, nullptr},
-        {"\"a\": 99999999999", Kind::Int, std::numeric_limits<int32_t>::max(), nullptr},
-        {"\"a\": -99999999999", Kind::Int, std::numeric_limits<int32_t>::min(), nullptr},
-        {"\"a\": 1.0e99", Kind::Float, std::numeric_limits<float>::infinity(), nullptr},
-        {"\"a\": true", Kind::Bool, 1, nullptr},
-        {"\"a\": fals", Kind::Bool, 0, nullptr},
-        {"\"a\": \"Assets\\\\Textures\\\\x.png\",", Kind::String, 0, "Assets\\\\Textures\\\\x.png"},
-        {"\"a\": \"#, not a comment\"", Kind::String, 0, "#, not a comment"},
-        {"\"a\": \"no closing quote", Kind::String, 0, "no closing quote"},
-        {"\"a\": null", Kind::None, 0, nullptr},
-        {"\"a\": +5", Kind::None, 0, nullptr},
-        {"\"a\": .5", Kind::None, 0, nullptr},
-        {"\"a\" : 5", Kind::None, 0, nullptr},
-        {"\"a 5", Kind::None, 0, nullptr},
-        {"# \"a\": 5", Kind::None, 0, nullptr},
+        {"40", Kind::Int, 40, nullptr},
+        {"-7", Kind::Int, -7, nullptr},
+        {"0", Kind::Int, 0, nullptr},
+        {"2.0", Kind::Float, 2.0, nullptr},
+        {"-0.25", Kind::Float, -0.25, nullptr},
+        {"1e5", Kind::Float, 1e5, nullptr},
+        {"1E-05", Kind::Float, 1e-5, nullptr},
+        {"99999999999", Kind::Int, std::numeric_limits<int32_t>::max(), nullptr},
+        {"-99999999999", Kind::Int, std::numeric_limits<int32_t>::min(), nullptr},
+        {"1.0e99", Kind::Float, std::numeric_limits<float>::infinity(), nullptr},
+        {"true", Kind::Bool, 1, nullptr},
+        {"false", Kind::Bool, 0, nullptr},
+        {"\"Assets\\\\Textures\\\\x.png\"", Kind::String, 0, "Assets\\\\Textures\\\\x.png"},
+        {"\"say \\\"hi\\\" \\u00e9\"", Kind::String, 0, "say \\\"hi\\\" \\u00e9"},
+        {"\"#, not a comment\"", Kind::String, 0, "#, not a comment"},
+        {"\"\"", Kind::String, 0, ""},
+        {"null", Kind::None, 0, nullptr},
     };
     for (const ScalarCase& c : cases) {
-        SCOPED_TRACE(c.line);
-        DynamicElement* member = Member(std::string("{\n") + c.line + "\n}\n", "a");
+        SCOPED_TRACE(c.value);
+        DynamicElement* member = Member(std::string("{\"a\": ") + c.value + "}", "a");
         if (c.kind == Kind::None) {
             EXPECT_EQ(member, nullptr);
             continue;
@@ -92,6 +89,7 @@ TEST_F(JSONLoaderTests, TheFirstCharacterOfAValueChoosesItsKind) {
             EXPECT_EQ(text, c.text);
         }
     }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 struct ArrayCase {
@@ -99,20 +97,17 @@ struct ArrayCase {
     std::vector<int32_t> integers;
 };
 
-TEST_F(JSONLoaderTests, InlineArraysAreReadItemByItemWithIntegerConversion) {
+TEST_F(JSONLoaderTests, ArraysOfOtherThanObjectsAreIntArraysByIntegerConversion) {
     const ArrayCase cases[] = {
         {"[0, 0, 3,\n4, 0\n]", {0, 0, 3, 4, 0}},
-        {"[1,\n\n\t2\n]", {1, 2}},
         {"[]", {}},
-        {"[1,]", {1, 0}},
-        {"[1,,2]", {1, 0, 2}},
-        {"[1 2, 3\t4]", {12, 34}},
-        {"[\"x\", 2.5, -3]", {0, 2, -3}},
-        {"[7, 8", {7, 8}},
+        {"[\n]", {}},
+        {"[\"x\", 2.5, -3, true, null, 1e5]", {0, 2, -3, 0, 0, 1}},
+        {"[[1, 2], {\"a\": 1}, 3]", {0, 0, 3}},
     };
     for (const ArrayCase& c : cases) {
         SCOPED_TRACE(c.text);
-        DynamicElement* member = Member(std::string("{\n\"data\": ") + c.text, "data");
+        DynamicElement* member = Member(std::string("{\"data\": ") + c.text + "}", "data");
         ASSERT_NE(member, nullptr);
         DynamicElement::IntArray* integers = nullptr;
         ASSERT_TRUE(member->GetIntArray(integers, false));
@@ -120,136 +115,143 @@ TEST_F(JSONLoaderTests, InlineArraysAreReadItemByItemWithIntegerConversion) {
     }
 }
 
-TEST_F(JSONLoaderTests, AnArrayOfObjectsIsAnObjectWhoseUnnamedChildrenAreWalkedInOrder) {
-    DynamicElement* root = Load(
-        "{\n"
-        "\"layers\": [\n"
-        "\t{\n\t\"name\": \"first\",\n\t},\n"
-        "\t{\n\t\"name\": \"second\"\n\t}]\n"
-        "\"after\": 1\n"
-        "}\n");
-    DynamicElement* layers = nullptr;
-    ASSERT_TRUE(root->GetChild("layers", layers));
-    EXPECT_EQ(layers->GetKind(), Kind::Object);
+// The names of the objects of the array "layers", in the order a walk gives them.
+std::vector<std::string> LayerNames(DynamicElement* root) {
     std::vector<std::string> names;
+    DynamicElement* layers = nullptr;
+    if (!root->GetChild("layers", layers)) {
+        return names;
+    }
+    EXPECT_EQ(layers->GetKind(), Kind::Object);
     for (DynamicElement* layer = nullptr; layers->GetChild(nullptr, layer);) {
         DynamicElement* name = nullptr;
         std::string text;
         EXPECT_TRUE(layer->GetChild("name", name) && name->GetString(text));
         names.push_back(text);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    return names;
+}
+
+TEST_F(JSONLoaderTests, AnArrayOfObjectsIsAnObjectWhoseUnnamedChildrenAreItsObjects) {
+    DynamicElement* root = Load("{\"layers\": [{\"name\": \"first\"}, 7, {\"name\": \"second\"}, \"x\"], \"after\": 1}");
+    EXPECT_EQ(LayerNames(root), (std::vector<std::string>{"first", "second"})) << "items that are not objects are left out";
     DynamicElement* after = nullptr;
-    EXPECT_TRUE(root->GetChild("after", after)) << "'}' directly followed by ']' closes the entry and the array";
+    EXPECT_TRUE(root->GetChild("after", after));
 }
 
-TEST_F(JSONLoaderTests, AnObjectValueMayOpenOnTheNextLineAndOtherwiseLosesThatLine) {
-    DynamicElement* root = Load(
-        "{\n"
-        "\"properties\":\n"
-        "  {\n"
-        "\"inside\": 1\n"
-        "},\n"
-        "\"broken\":\n"
-        "\"lost\": 2\n"
-        "\"kept\": 3\n"
-        "}\n");
-    DynamicElement* properties = nullptr;
-    DynamicElement* found = nullptr;
-    ASSERT_TRUE(root->GetChild("properties", properties));
-    EXPECT_TRUE(properties->GetChild("inside", found));
-    DynamicElement* broken = nullptr;
-    ASSERT_TRUE(root->GetChild("broken", broken));
-    EXPECT_FALSE(broken->GetChild("lost", found));
-    EXPECT_TRUE(broken->GetChild("kept", found)) << "reading goes on inside the object";
-    EXPECT_EQ(messages.texts, std::vector<std::string>{NotAnObjectMessage});
-}
-
-TEST_F(JSONLoaderTests, ClosersFollowTheLineRulesOfTheGrammar) {
-    DynamicElement* root = Load(
-        "{ \"first\": 1\n"
-        "\"outer\": {\n"
-        "\"inner\": {\n"
-        "}}\n"
-        "\"stays\": 2\n"
-        "}\n"
-        "}\n"
-        "{\n"
-        "\"joins\": 3\n"
-        "}\n");
-    DynamicElement* found = nullptr;
-    DynamicElement* outer = nullptr;
-    EXPECT_TRUE(root->GetChild("first", found)) << "a member may follow the outermost brace";
-    ASSERT_TRUE(root->GetChild("outer", outer));
-    EXPECT_TRUE(outer->GetChild("stays", found)) << "two braces on one line close only one object";
-    EXPECT_TRUE(root->GetChild("joins", found)) << "a second outermost object joins the first";
-}
-
-TEST_F(JSONLoaderTests, FilesWithoutObjectsGiveAnEmptyRootAndUnreadableOnesNone) {
-    for (const char* text : {"", "# only a comment\n\n", "\"a\": 1\n}\n]\n", "}\n\"a\": {\n"}) {
+// One small level-like document in the layouts that JSON tools write.
+TEST_F(JSONLoaderTests, EveryLayoutOfTheSameDocumentGivesTheSameTree) {
+    const std::string layouts[] = {
+        "{\"width\": 3, \"layers\": [{\"name\": \"TargetLayer\", \"data\": [0, 5, 0]}, {\"name\": \"Objects\", "
+        "\"objects\": [{\"name\": \"Camera\", \"x\": 1024.5, \"properties\": {\"MainCamera\": \"\"}}]}], \"infinite\": false}",
+        "{\n    \"width\": 3,\n    \"layers\": [\n        {\n            \"name\": \"TargetLayer\",\n            \"data\": [\n"
+        "                0,\n                5,\n                0\n            ]\n        },\n        {\n"
+        "            \"name\": \"Objects\",\n            \"objects\": [\n                {\n                    \"name\": \"Camera\",\n"
+        "                    \"x\": 1024.5,\n                    \"properties\": {\n                        \"MainCamera\": \"\"\n"
+        "                    }\n                }\n            ]\n        }\n    ],\n    \"infinite\": false\n}\n",
+        "\xEF\xBB\xBF# a comment line\r\n{ \"width\" : 3 , \"layers\" :\r\n [ { \"name\" : \"TargetLayer\" , \"data\" : [ 0 ,\r\n"
+        "  # inside an array\r\n 5 , 0 ] } ,\r\n\t{ \"name\" :\"Objects\",\"objects\":[{\"name\":\"Camera\",\"x\":1024.5,"
+        "\"properties\":{\"MainCamera\":\"\"}}]}],\"infinite\":false}\r\n",
+    };
+    for (const std::string& text : layouts) {
         SCOPED_TRACE(text);
         DynamicElement* root = Load(text);
-        DynamicElement* found = nullptr;
-        EXPECT_EQ(root->GetKind(), Kind::None);
-        EXPECT_FALSE(root->GetChild("a", found));
-    }
-    EXPECT_FALSE(loader.Open(folder.Path().string().append("/missing.json").c_str()));
-    // A folder opens like a file but cannot be read.
-    EXPECT_FALSE(loader.Open(folder.Path().c_str()));
-    EXPECT_FALSE(loader.IsOpen());
-}
-
-TEST_F(JSONLoaderTests, CarriageReturnLineEndsAndAByteOrderMarkReadLikePlainText) {
-    const std::string text =
-        "{\n\"values\":\n{\n\"data\": [1, 2,\n3]\n\"name\": \"x\"\n\"list\": [\n{\n},\n{\n}]\n},\n\"last\": 5\n}\n";
-    std::string crlf;
-    for (char character : text) {
-        crlf += character == '\n' ? "\r\n" : std::string(1, character);
-    }
-    const std::string byteOrderMark = "\xEF\xBB\xBF";
-    for (const std::string& variant : {crlf, byteOrderMark + text, byteOrderMark + crlf}) {
-        SCOPED_TRACE(variant.substr(0, 6));
-        DynamicElement* root = Load(variant);
-        DynamicElement* values = nullptr;
         DynamicElement* member = nullptr;
-        ASSERT_TRUE(root->GetChild("values", values));
-        DynamicElement::IntArray* integers = nullptr;
-        ASSERT_TRUE(values->GetChild("data", member) && member->GetIntArray(integers, false));
-        EXPECT_EQ(*integers, (DynamicElement::IntArray{1, 2, 3}));
-        std::string name;
-        ASSERT_TRUE(values->GetChild("name", member) && member->GetString(name));
-        EXPECT_EQ(name, "x");
-        DynamicElement* list = nullptr;
-        ASSERT_TRUE(values->GetChild("list", list));
-        EXPECT_TRUE(list->GetChild(nullptr, member) && list->GetChild(nullptr, member));
-        EXPECT_TRUE(root->GetChild("last", member));
+        int32_t width = 0;
+        ASSERT_TRUE(root->GetChild("width", member) && member->GetInt(width));
+        EXPECT_EQ(width, 3);
+        bool infinite = true;
+        ASSERT_TRUE(root->GetChild("infinite", member) && member->GetBool(infinite));
+        EXPECT_FALSE(infinite);
+        DynamicElement* layers = nullptr;
+        ASSERT_TRUE(root->GetChild("layers", layers));
+        DynamicElement* target = nullptr;
+        DynamicElement* objects = nullptr;
+        ASSERT_TRUE(layers->GetChild(nullptr, target) && layers->GetChild(nullptr, objects));
+        DynamicElement::IntArray* cells = nullptr;
+        ASSERT_TRUE(target->GetChild("data", member) && member->GetIntArray(cells, false));
+        EXPECT_EQ(*cells, (DynamicElement::IntArray{0, 5, 0}));
+        DynamicElement* placed = nullptr;
+        ASSERT_TRUE(objects->GetChild("objects", member) && member->GetChild(nullptr, placed));
+        float x = 0;
+        ASSERT_TRUE(placed->GetChild("x", member) && member->GetFloat(x));
+        EXPECT_EQ(x, 1024.5f);
+        DynamicElement* properties = nullptr;
+        ASSERT_TRUE(placed->GetChild("properties", properties));
+        EXPECT_TRUE(properties->GetChild("MainCamera", member));
     }
-    // Only a whole mark is skipped: the two bytes of a cut one stay in the first line.
-    EXPECT_EQ(Load("\xEF\xBB{\n\"a\": 1\n}\n")->GetKind(), Kind::None);
     EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(JSONLoaderTests, LongLinesArriveInPiecesThatAreLinesOfTheirOwn) {
-    const std::string padding(JSONLoader::PieceLength - 1, ' ');
-    const std::string longName(1000, 'n');
-    DynamicElement* root = Load("{\n" + padding + "\"a\": 1\n\"" + longName + "\": 2\n\"data\": [" +
-                                std::string(2000, '1') + ", 5]\n\"b\": 3\n}\n");
-    DynamicElement* member = nullptr;
-    EXPECT_FALSE(root->GetChild("a", member)) << "the member starts a second piece after the blanks";
-    EXPECT_FALSE(root->GetChild(longName.c_str(), member));
-    DynamicElement::IntArray* integers = nullptr;
-    ASSERT_TRUE(root->GetChild("data", member) && member->GetIntArray(integers, false));
-    EXPECT_EQ(*integers, (DynamicElement::IntArray{std::numeric_limits<int32_t>::max(), 5}));
-    EXPECT_TRUE(root->GetChild("b", member));
+struct BrokenCase {
+    const char* text;
+    const char* where;  // "line L, character C"
+    const char* what;   // a part of the description
+};
+
+TEST_F(JSONLoaderTests, AFileThatIsNotJsonIsRefusedWithItsFileLineAndCharacter) {
+    const BrokenCase cases[] = {
+        {"{\n\"a\": 1,,\n\"b\": 2\n}", "line 2, character 8", "a comma stands before ','"},
+        {"{\"a\": 1,}", "line 1, character 9", "a comma stands before '}'"},
+        {"[1, 2,]", "line 1, character 7", "a comma stands before ']'"},
+        {"{\n\"a\": 1\n\"b\": 2\n}", "line 3, character 1", "',' or '}' was expected after a member, not '\"'"},
+        {"{'a': 1}", "line 1, character 2", "a member name in double quotes was expected, not '''"},
+        {"{\"a\" 1}", "line 1, character 6", "':' was expected after the member name \"a\", not '1'"},
+        {"{\"a\": +5}", "line 1, character 7", "a value was expected, not '+'"},
+        {"{\"a\": .5}", "line 1, character 7", "a value was expected, not '.'"},
+        {"{\"a\": 05}", "line 1, character 8", "no leading zeros"},
+        {"{\"a\": 1.}", "line 1, character 9", "a digit after its '.'"},
+        {"{\"a\": tru}", "line 1, character 7", "a value was expected, not 't'"},
+        {"{\"a\": \"open\n}", "line 1, character 12", "closing '\"' is missing"},
+        {"{\"a\": \"C:\\Games\"}", "line 1, character 10", "JSON's escapes"},
+        {"{\"a\": 1} {\"b\": 2}", "line 1, character 10", "one value"},
+        {"{\"a\": 1 # note\n}", "line 1, character 9", "not '#'"},
+        {"{\n\"a\": {\n", "line 3, character 1", "the file ends inside an object"},
+        {"", "line 1, character 1", "no JSON value"},
+        {"# only a comment\n\n", "line 3, character 1", "no JSON value"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.texts.clear();
+        EXPECT_FALSE(loader.Open(Write(c.text).c_str()));
+        EXPECT_FALSE(loader.IsOpen());
+        EXPECT_EQ(loader.GetRoot()->GetKind(), Kind::None) << "the tree read so far is gone";
+        ASSERT_EQ(messages.texts.size(), 1u);
+        const std::string& message = messages.texts[0];
+        EXPECT_EQ(message.rfind(Platform::NormalisePath(Write(c.text)) + ": " + c.where + ": this is not JSON: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.what), std::string::npos) << message;
+    }
+}
+
+TEST_F(JSONLoaderTests, TheRecorderGrammarAlsoTakesMembersWithoutCommasNamelessObjectsAndACutEnd) {
+    const std::string recording = "{\n\t{\n\"a\": 1\n\"b\": 2\n\t}\n\t{\n\"a\": 3\n";
+    DynamicElement* root = Load(recording, JSONGrammar::Recording);
+    std::vector<int32_t> values;
+    for (DynamicElement* record = nullptr; root->GetChild(nullptr, record);) {
+        for (const char* name : {"a", "b"}) {
+            DynamicElement* member = nullptr;
+            int32_t value = 0;
+            if (record->GetChild(name, member) && member->GetInt(value)) {
+                values.push_back(value);
+            }
+        }
+    }
+    EXPECT_EQ(values, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(loader.Open(Write(recording).c_str())) << "standard JSON refuses the same text";
+    EXPECT_EQ(messages.texts.size(), 1u);
+    messages.texts.clear();
+    EXPECT_FALSE(loader.Open(Write("{\"a\": 1,,}").c_str(), JSONGrammar::Recording)) << "what is not JSON stays refused";
+    EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 TEST_F(JSONLoaderTests, DeepNestingIsReadWithoutRecursion) {
     constexpr int Depth = 100000;
-    std::string text = "{\n";
+    std::string text;
     for (int i = 0; i < Depth; ++i) {
-        text += "\"o\": {\n";
+        text += "{\"o\": ";
     }
-    text += "\"deepest\": 1\n";
+    text += "{\"deepest\": [[[1]]]}" + std::string(Depth, '}');
     DynamicElement* element = Load(text);
     for (int i = 0; i < Depth; ++i) {
         ASSERT_TRUE(element->GetChild("o", element));
@@ -258,9 +260,14 @@ TEST_F(JSONLoaderTests, DeepNestingIsReadWithoutRecursion) {
     EXPECT_TRUE(element->GetChild("deepest", deepest));
 }
 
-TEST_F(JSONLoaderTests, CloseFreesTheTreeAndEmptiesTheRoot) {
-    Load("{\n\"a\": {\n}\n}\n");
+TEST_F(JSONLoaderTests, CloseFreesTheTreeAndFilesThatCannotBeReadChangeNothing) {
+    Load("{\"a\": {}}");
     EXPECT_TRUE(loader.IsOpen());
+    EXPECT_FALSE(loader.Open(folder.Path().string().append("/missing.json").c_str()));
+    // A folder opens like a file but cannot be read.
+    EXPECT_FALSE(loader.Open(folder.Path().c_str()));
+    EXPECT_TRUE(loader.IsOpen()) << "the tree of the file before stays";
+    EXPECT_TRUE(messages.texts.empty()) << "the callers say in their own words that a file cannot be read";
     loader.Close();
     EXPECT_FALSE(loader.IsOpen());
     DynamicElement* member = nullptr;

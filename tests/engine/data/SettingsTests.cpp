@@ -84,7 +84,7 @@ TEST_F(SettingsTests, AFailedRequestShowsItsMessageAndLeavesThePointerAsItWas) {
         EXPECT_EQ(real, &fallbackFloat);
         EXPECT_EQ(boolean, &fallbackBool);
         EXPECT_EQ(integer, &fallbackInt);
-        EXPECT_EQ(messages.texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(messages.texts, std::vector<std::string>{std::string("Assets/settings.json: ") + c.message});
     }
 }
 
@@ -95,18 +95,18 @@ TEST(SettingsStoreTests, WithoutAFileEveryRequestFailsAndNothingIsWritten) {
     Settings settings;
     EXPECT_FALSE(settings.IsTweakBarEnabled());
     EXPECT_FALSE(settings.IsShowingTweakBar());
-    EXPECT_EQ(messages.texts, (std::vector<std::string>{"FAILED TO GET SETTING: ___ TWEAK BAR SETTINGS ___",
-                                                        "FAILED TO GET SETTING: Tweak Bar Enabled",
-                                                        "FAILED TO GET SETTING: Showing Tweak Bar"}));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Assets/settings.json: FAILED TO GET SETTING: ___ TWEAK BAR SETTINGS ___",
+                                                        "Assets/settings.json: FAILED TO GET SETTING: Tweak Bar Enabled",
+                                                        "Assets/settings.json: FAILED TO GET SETTING: Showing Tweak Bar"}));
 }
 
 TEST(SettingsStoreTests, RequestsBeyondTheFiftySlotsAreRefused) {
     ScratchFolder folder;
-    std::string text = "{\n\"___ TWEAK BAR SETTINGS ___\": 0.0\n\"Tweak Bar Enabled\": true\n\"Showing Tweak Bar\": true\n";
+    std::string text = "{\n\"___ TWEAK BAR SETTINGS ___\": 0.0,\n\"Tweak Bar Enabled\": true,\n\"Showing Tweak Bar\": true";
     for (int i = 0; i < Settings::SlotLimit; ++i) {
-        text += "\"Setting " + std::to_string(i) + "\": " + std::to_string(i) + "\n";
+        text += ",\n\"Setting " + std::to_string(i) + "\": " + std::to_string(i);
     }
-    folder.Write("Assets/settings.json", text + "}\n");
+    folder.Write("Assets/settings.json", text + "\n}\n");
     WorkingDirectory workingDirectory(folder.Path());
     MessageCapture messages;
     Settings settings;
@@ -119,7 +119,7 @@ TEST(SettingsStoreTests, RequestsBeyondTheFiftySlotsAreRefused) {
     int32_t* refused = nullptr;
     EXPECT_FALSE(settings.GetInt("Setting 47", refused));
     EXPECT_EQ(refused, nullptr);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"TOO MANY SETTINGS IN SETTINGS.JSON, CURRENT MAX IS 50"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Assets/settings.json: TOO MANY SETTINGS IN SETTINGS.JSON, CURRENT MAX IS 50"});
     for (int i = 0; i < Settings::SlotLimit - 3; ++i) {
         EXPECT_EQ(*values[i], i) << "filled slots never move";
     }

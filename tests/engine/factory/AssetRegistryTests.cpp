@@ -31,14 +31,14 @@ protected:
 
 TEST_F(AssetRegistryTests, EachAbsentMemberIsReportedAndLoadingGoesOn) {
     EXPECT_EQ(messages.texts, (std::vector<std::string>{
-                                  "One of the sprites in master.json had no path given.",
-                                  "Error getting texture name of sprite.",
-                                  "Error getting timeperframe of sprite.",
-                                  "One of the flash animations in master.json had no name given.",
-                                  "One of the flash animations in master.json had no path given.",
-                                  "Error getting the name of a body part.",
-                                  "Error getting the Frame object of a body part.",
-                                  "Error getting outer Object of flash animation file..",
+                                  "Assets/master.json: One of the sprites in master.json had no path given.",
+                                  "Assets/Sprites/partial.json: Error getting texture name of sprite.",
+                                  "Assets/Sprites/partial.json: Error getting timeperframe of sprite.",
+                                  "Assets/master.json: One of the flash animations in master.json had no name given.",
+                                  "Assets/master.json: One of the flash animations in master.json had no path given.",
+                                  "Assets/Animations/head.json: Error getting the name of a body part.",
+                                  "Assets/Animations/head.json: Error getting the Frame object of a body part.",
+                                  "Assets/Animations/broken.json: Error getting outer Object of flash animation file..",
                               }));
     messages.texts.clear();
     registry.LoadAll();

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(LevelListTests, EntriesWithoutANameOrPathAreReportedAndSkipped) {
-    EXPECT_EQ(messages.texts, (std::vector<std::string>{"One of the levels in master.json had no name given.",
-                                                        "One of the levels in master.json had no path given."}));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Assets/master.json: One of the levels in master.json had no name given.",
+                                                        "Assets/master.json: One of the levels in master.json had no path given."}));
 }
 
 TEST_F(LevelListTests, LevelsOpenByNameOneAtATime) {

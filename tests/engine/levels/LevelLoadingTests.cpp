@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,16 +28,6 @@ using AssetFileTest::MessageCapture;
 using TestSupport::WorkingDirectory;
 
 const char* const LevelFailure = "Failure in FactoryManager creating game objects for level.";
-
-// Keeps the text of every debug-text message.
-class NoteRecorder : public MessageListener {
-public:
-    explicit NoteRecorder(std::vector<std::string>& notes) : notes(notes) {}
-    void OnMessage(const Message* message) override { notes.push_back(static_cast<const DebugTextMessage*>(message)->text); }
-
-private:
-    std::vector<std::string>& notes;
-};
 
 // Stands in for the script system: records each script component asked for, and knows every
 // class but "MissingScript".
@@ -81,7 +72,6 @@ protected:
         PooledObjectsTest::SetUp();
         CreatePool(ComponentType::SpriteRenderer, sizeof(SpriteRenderer));
         directory = std::make_unique<WorkingDirectory>(FixturePath("levels"));
-        MessageDispatcher::Instance->Register(DebugTextMessageType, new NoteRecorder(notes));
         factory = std::make_unique<FactoryManager>(nullptr);
         factory->SetScriptComponentFactory(&scripts);
     }
@@ -107,7 +97,7 @@ protected:
     }
 
     MessageCapture messages;
-    std::vector<std::string> notes;
+    AssetFileTest::NoteCapture notes;
     ScriptClassRecorder scripts;
     std::unique_ptr<WorkingDirectory> directory;
     std::unique_ptr<FactoryManager> factory;
@@ -183,11 +173,11 @@ TEST_F(LevelLoadingTest, PlacedObjectsTakeTheirPositionRotationNameAndVisibility
     }
 
     EXPECT_EQ(messages.texts, (std::vector<std::string>{
-                                  "ERROR: COMPONENT Transform ALREADY ADDED TO Crate",
-                                  "Failed to get object properties.",
-                                  "Failed to get object Name.",
-                                  "Failed to get object visibility.",
-                                  "Failed to get object ID.",
+                                  "Assets/Levels/objects.json: ERROR: COMPONENT Transform ALREADY ADDED TO Crate",
+                                  "Assets/Levels/objects.json: Failed to get object properties.",
+                                  "Assets/Levels/objects.json: Failed to get object Name.",
+                                  "Assets/Levels/objects.json: Failed to get object visibility.",
+                                  "Assets/Levels/objects.json: Failed to get object ID.",
                               }));
 }
 
@@ -224,9 +214,11 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
     IEntity* crate = factory->FindObjectByName("Crate");
     EXPECT_EQ(crate->transform, crate->GetTransform());
     EXPECT_NE(crate->GetComponent(ComponentType::AABB), nullptr);
-    EXPECT_EQ(notes, (std::vector<std::string>{
-                         "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
-                     }));
+    EXPECT_EQ(notes.Notes(), (std::vector<std::string>{
+                                 "Level object \"Crate\": \"MissingScript\" of \"Props.data\" is neither a component nor a script class; skipped.",
+                                 "Level object \"Barrel\": the data file \"Assets/DataFiles/Absent.data\" that its property "
+                                 "\"DataFile\" names cannot be read; no components come from it.",
+                             }));
 }
 
 TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFilesGiveObjectsEmitters) {
@@ -274,33 +266,57 @@ TEST_F(LevelLoadingTest, ThePlayerPropertyBuildsAHiddenRunnerThatTheLevelCameraF
     EXPECT_EQ(camera->GetPlayerPositions()[1], nullptr);
 }
 
-TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedAndNeverUsed) {
+// A message about the level file named, from the file's own folder on: it names the file first.
+std::string AboutLevelFile(const std::string& file, const std::string& text) { return "Assets/Levels/" + file + ": " + text; }
+
+TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedWithTheirFileAndNeverUsed) {
     const struct {
         const char* level;
-        std::vector<std::string> messages;
+        const char* file;
+        std::vector<std::string> messages;  // about the file
         size_t objects;
     } cases[] = {
-        {"NoHeight", {"LoadLevelData failed: No 'height' object.", LevelFailure}, 0},
-        {"TextHeight", {"LoadLevelData failed: 'height' object did not contain an int.", LevelFailure}, 0},
-        {"ZeroWidth", {"LoadLevelData failed: 'width' object did not contain an int.", LevelFailure}, 0},
-        {"NoTileWidth", {LevelFailure}, 0},
-        {"NoLayers", {"LoadLevelData failed: No 'layers' object.", LevelFailure}, 0},
-        {"NoTargetLayer", {"LoadLevelData failed: TargetLayer did not contain a 'data' vector.", LevelFailure}, 0},
-        {"TextData", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.", LevelFailure}, 0},
-        {"HugeGrid", {"LoadLevelData failed: 'width' x 'height' is more cells than a level can have.", LevelFailure}, 0},
+        {"NoHeight", "no_height.json", {"LoadLevelData failed: No 'height' object.", LevelFailure}, 0},
+        {"TextHeight", "text_height.json", {"LoadLevelData failed: 'height' object did not contain an int.", LevelFailure}, 0},
+        {"ZeroWidth", "zero_width.json", {"LoadLevelData failed: 'width' object did not contain an int.", LevelFailure}, 0},
+        {"NoTileWidth", "no_tilewidth.json", {LevelFailure}, 0},
+        {"NoLayers", "no_layers.json", {"LoadLevelData failed: No 'layers' object.", LevelFailure}, 0},
+        {"NoTargetLayer", "no_target_layer.json", {"LoadLevelData failed: TargetLayer did not contain a 'data' vector.", LevelFailure}, 0},
+        {"TextData", "text_data.json", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.", LevelFailure}, 0},
+        {"HugeGrid", "huge_grid.json", {"LoadLevelData failed: 'width' x 'height' is more cells than a level can have.", LevelFailure}, 0},
         // A nameless layer is another tile layer.
-        {"NamelessLayer", {"A layer didn't have a name? What?"}, 6},
-        {"NoObjectLayer", {"Failed to get custom objects."}, 2},
+        {"NamelessLayer", "nameless_layer.json", {"A layer didn't have a name? What?"}, 6},
+        {"NoObjectLayer", "no_object_layer.json", {"Failed to get custom objects."}, 2},
         // Tile and sprite ids past the sprite table, or negative.
-        {"StrangeIds", {"Failed to get object properties."}, 4},
-        {"Missing", {"The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."}, 0},
-        {"Nowhere", {"Factory given incorrect level name."}, 0},
+        {"StrangeIds", "strange_ids.json", {"Failed to get object properties."}, 4},
+        {"DoubledComma", "doubled_comma.json", {"line 2, character 13: this is not JSON: a comma stands before ',', where a member should be."}, 0},
+        {"TiledSaved",
+         "tiled_saved.json",
+         {"the level was saved by the Tiled editor and not imported: the object \"Camera\" keeps its custom properties as the "
+          "editor's list of records, where the game reads an object of names. Bring the level in with scripts/import-tiled-level "
+          "Assets/Levels/tiled_saved.json first; the level is not loaded."},
+         0},
     };
     for (const auto& test : cases) {
         messages.texts.clear();
         factory->LoadLevel(test.level);
-        EXPECT_EQ(messages.texts, test.messages) << test.level;
+        std::vector<std::string> expected;
+        for (const std::string& message : test.messages) {
+            expected.push_back(AboutLevelFile(test.file, message));
+        }
+        if (std::string(test.level) == "DoubledComma") {
+            expected.push_back("The level file \"Assets/Levels/doubled_comma.json\" of level \"DoubledComma\" could not be read.");
+        }
+        EXPECT_EQ(messages.texts, expected) << test.level;
         EXPECT_EQ(LiveObjects().size(), test.objects) << test.level;
+    }
+    // Levels the factory cannot find name no file of their own.
+    for (const auto& [level, message] : {std::pair{"Missing", "The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."},
+                                         std::pair{"Nowhere", "Factory given incorrect level name."}}) {
+        messages.texts.clear();
+        factory->LoadLevel(level);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{message}) << level;
+        EXPECT_TRUE(LiveObjects().empty()) << level;
     }
 }
 
@@ -310,12 +326,13 @@ TEST_F(LevelLoadingTest, ATargetLayerOfAnotherLengthIsCutToTheGridOrFilledWithEm
         const char* level;
         const char* note;
     } cases[] = {
-        {"ShortData", "LoadLevelData: TargetLayer holds 4 tile ids for 3 x 2 cells; the missing cells are empty."},
-        {"LongData", "LoadLevelData: TargetLayer holds 8 tile ids for 3 x 2 cells; the ids past the last cell are not used."},
+        {"ShortData", "Assets/Levels/short_data.json: TargetLayer holds 4 tile ids for 3 x 2 cells; the missing cells are empty."},
+        {"LongData",
+         "Assets/Levels/long_data.json: TargetLayer holds 8 tile ids for 3 x 2 cells; the ids past the last cell are not used."},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.level);
-        notes.clear();
+        notes.Clear();
         factory->LoadLevel(test.level);
 
         const LevelGrid& grid = factory->GetLevelGrid();
@@ -324,7 +341,7 @@ TEST_F(LevelLoadingTest, ATargetLayerOfAnotherLengthIsCutToTheGridOrFilledWithEm
         EXPECT_EQ(std::vector<int32_t>(grid.liveCells, grid.liveCells + grid.cellCount), grid.targetCopy);
         EXPECT_EQ(grid.cellObjects, (std::vector<int32_t>{-1, 0, -1, 1, -1, -1}));
         EXPECT_EQ(LiveObjects().size(), 2u);
-        EXPECT_EQ(notes, std::vector<std::string>{test.note});
+        EXPECT_EQ(notes.Notes(), std::vector<std::string>{test.note});
     }
     EXPECT_TRUE(messages.texts.empty());
 }

@@ -44,14 +44,38 @@ TEST_F(MessageBoxTest, NullCaptionShowsErrorAndNullTextShowsNothing) {
     EXPECT_EQ(shown[1].caption, "Error");
 }
 
-TEST(MessageBoxHeadless, GoesToStandardErrorWithoutWaiting) {
+TEST_F(MessageBoxTest, TheFileWorkedOnBeginsTheTextAndTheInnermostOneCounts) {
+    {
+        const Platform::MessageBoxFile level("Assets\\Levels\\Level_1.json");
+        Platform::MessageBox(nullptr, "Failed to get object ID.", nullptr, Platform::MB_OK);
+        {
+            const Platform::MessageBoxFile data("Assets/DataFiles/Level_1.data");
+            Platform::MessageBox(nullptr, "inner", nullptr, Platform::MB_OK);
+        }
+        Platform::MessageBox(nullptr, "outer again", nullptr, Platform::MB_OK);
+    }
+    Platform::MessageBox(nullptr, "no file", nullptr, Platform::MB_OK);
+
+    std::vector<std::string> texts;
+    for (const ShownBox& box : shown) {
+        texts.push_back(box.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Assets/Levels/Level_1.json: Failed to get object ID.", "Assets/DataFiles/Level_1.data: inner",
+                                               "Assets/Levels/Level_1.json: outer again", "no file"}));
+}
+
+TEST(MessageBoxHeadless, GoesToStandardErrorWithItsFileWithoutWaiting) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     testing::internal::CaptureStderr();
     const int answer = Platform::MessageBox(nullptr, "ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n", nullptr, Platform::MB_OK);
+    {
+        const Platform::MessageBoxFile file("Assets/settings.json");
+        Platform::MessageBox(nullptr, "FAILED TO GET SETTING: gravity", nullptr, Platform::MB_OK);
+    }
     const std::string written = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(answer, Platform::IDOK);
-    EXPECT_EQ(written, "Error: ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n\n");
+    EXPECT_EQ(written, "Error: ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n\nError: Assets/settings.json: FAILED TO GET SETTING: gravity\n");
 }
 
 }  // namespace

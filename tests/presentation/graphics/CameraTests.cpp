@@ -115,7 +115,7 @@ TEST_F(CameraTest, TheSettingsCaptionIsAskedForBeforeTheCameraSettings) {
     Camera camera(nullptr);
 
     ASSERT_TRUE(camera.Initialize());
-    EXPECT_EQ(messages, std::vector<std::string>{"FAILED TO GET SETTING: ___ CAMERA SETTINGS ___"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Assets/settings.json: FAILED TO GET SETTING: ___ CAMERA SETTINGS ___"});
     EXPECT_EQ(camera.GetZoom(), 12.0f);
 }
 

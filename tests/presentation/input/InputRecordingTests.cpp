@@ -75,7 +75,7 @@ protected:
 
     static std::vector<XINPUT_GAMEPAD> ReadRecords(const std::string& path) {
         JSONLoader loader;
-        EXPECT_TRUE(loader.Open(path.c_str()));
+        EXPECT_TRUE(loader.Open(path.c_str(), JSONGrammar::Recording));
         std::vector<XINPUT_GAMEPAD> records;
         for (XINPUT_GAMEPAD pad{}; loader.ReadNextGamepad(pad);) {
             records.push_back(pad);

@@ -57,7 +57,7 @@ TEST_F(SoundManagerTest, WithoutAGuidListStartUpFailsAndLoadsNoBank) {
     std::filesystem::remove(folder.Path() / "Assets/Sound Banks/GUIDs.txt");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(manager.Initialize());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "GUIDs.txt file cannot be open!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Assets/Sound Banks/GUIDs.txt: GUIDs.txt file cannot be open!\n");
     EXPECT_TRUE(Calls(AudioCall::LoadBankFile).empty());
     EXPECT_TRUE(messages.empty());
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/data/DynamicElement.hpp"
+
+// Which texts the reader takes besides standard JSON.
+enum class JSONGrammar {
+    // Standard JSON, laid out in any way, and lines whose first character other than blanks and
+    // tabs is '#', which are comments.
+    Standard,
+    // What the game's input recorder writes, too: members without commas between them, objects
+    // without a name among the members of an object, and a file cut short, which ends where it
+    // was cut.
+    Recording,
+};
+
+// Where a text stops being JSON, counted from 1, and what is wrong there.
+struct JSONTextError {
+    int32_t line = 0;
+    int32_t column = 0;
+    std::string description;
+};
+
+// Reads the one value of text into root. An object becomes an object element, an array whose
+// first item is an object an object whose unnamed children are the array's objects (its other
+// items are left out), any other array an int array (a number by integer conversion, any other
+// item 0), a string its text as written between its quotes (escapes stay as they are), a number
+// an int or, with a fraction or an exponent, a float, and true and false a bool; a member whose
+// value is null is left out. Every element but the root comes from newElement. False, with
+// error set and the tree as far as it was read, when the text breaks the grammar.
+bool ReadJSONText(std::string_view text, JSONGrammar grammar, DynamicElement& root,
+                  const std::function<DynamicElement*()>& newElement, JSONTextError& error);
