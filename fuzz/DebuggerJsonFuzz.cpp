@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &errors, String(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size)), String("Fuzz"), nullptr);
     if (root == nullptr) return 0;
     root->GetStringMember(String("MessageType"), String());
-    if (const JsonValue* codeData = root->FindMember(String("CodeData"))) codeData->GetIntegerMember(String("CodeHash"));
-    root->GetIntegerMember(String("Line"));
+    uint32_t number = 0;
+    if (const JsonValue* codeData = root->FindMember(String("CodeData"))) codeData->ReadIntegerMember(String("CodeHash"), number);
+    root->ReadIntegerMember(String("Line"), number);
     Mivra::JsonBuilder builder;
     Write(builder, *root);
     builder.ToString();

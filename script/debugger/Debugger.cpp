@@ -1,5 +1,7 @@
 #include "script/debugger/Debugger.hpp"
 
+#include <cstdint>
+
 #include "platform/os/DebugOutput.hpp"
 #include "script/compiler/CodeEntry.hpp"
 #include "script/compiler/CodeLocation.hpp"
@@ -105,18 +107,19 @@ void Debugger::OnReceivedData(WebSocketEvent* event) {
     String failure;
     std::unique_ptr<JsonValue> root = JsonReader::Read(&errors, event->Data, ReceivedJsonOrigin(), nullptr, &failure);
     if (root == nullptr) {
-        ConsoleEvent refusal;
-        refusal.Text = String::Format("The debugger could not read a message: %s\n", failure.Data());
-        OnConsoleWrite(&refusal);
+        SendOutput(String::Format("The debugger could not read a message: %s\n", failure.Data()));
         return;
     }
     DebuggerMessage message{root.get(), root->GetStringMember(String("MessageType"), String())};
     if (const auto* handler = messageHandlers.FindPair(message.MessageType)) (this->*handler->value)(message);
+    messageShare.Handled();
 }
 
+// A client that comes during a pause learns of it as one there before it began did.
 void Debugger::OnConnectionAccepted(WebSocketEvent*) {
     clientConnected = true;
     SendUpdateExplorer();
+    if (pauseState != nullptr) SendPause();
 }
 
 // The client's session ends: its breakpoints and steps go, and a pause ends.
@@ -129,6 +132,7 @@ void Debugger::OnDisconnected(WebSocketEvent*) {
     lastDepth = 0;
     lastState = nullptr;
     stepState = nullptr;
+    stepCallers.Clear();
 }
 
 void Debugger::OnSocketError(WebSocketEvent*) {}
@@ -136,9 +140,10 @@ void Debugger::OnSocketError(WebSocketEvent*) {}
 void Debugger::OnChangeBreakpoint(const DebuggerMessage& message) {
     const JsonValue* codeData = message.Root->FindMember(String("CodeData"));
     if (codeData == nullptr) return;
-    uint32_t hash = codeData->GetIntegerMember(String("CodeHash"));
+    uint32_t hash = 0;
+    uint32_t line = 0;
+    if (!ReadNumber(message, *codeData, "CodeHash", hash) || !ReadNumber(message, *message.Root, "Line", line)) return;
     if (FindCodeEntryByHash(hash) == nullptr) return;
-    uint32_t line = message.Root->GetIntegerMember(String("Line"));
     Vorn::HashSet<uint32_t>& lines = breakpoints[hash];
     if (message.Root->GetStringMember(String("Action"), String()) == String("Add")) {
         lines.InsertNoOverwrite(line, {});
@@ -166,14 +171,16 @@ void Debugger::OnStepIn(const DebuggerMessage&) {
 void Debugger::OnStepOut(const DebuggerMessage&) {
     mode = DebuggerStepMode::StepOut;
     stepStartPlace = lastPlace;
-    stepDepth = lastDepth;
     stepState = lastState;
+    RecordStepCallers();
 }
 
 void Debugger::OnViewExplorerItem(const DebuggerMessage& message) {
     const JsonValue* codeData = message.Root->FindMember(String("CodeData"));
     if (codeData == nullptr) return;
-    const CodeEntry* entry = FindCodeEntryByHash(codeData->GetIntegerMember(String("CodeHash")));
+    uint32_t hash = 0;
+    if (!ReadNumber(message, *codeData, "CodeHash", hash)) return;
+    const CodeEntry* entry = FindCodeEntryByHash(hash);
     if (entry == nullptr) return;
     JsonBuilder reply = Begin("ShowCodeEntry");
     reply.Key("Origin");
@@ -228,6 +235,19 @@ void Debugger::OnConsoleWrite(ConsoleEvent* event) {
         WriteCodeData(message, CodeHashOf(location));
     }
     SendMessage(message);
+}
+
+bool Debugger::ReadNumber(const DebuggerMessage& message, const JsonValue& object, const char* name, uint32_t& number) {
+    if (object.ReadIntegerMember(String(name), number)) return true;
+    SendOutput(String::Format("The debugger refused a \"%s\" message: its \"%s\" is larger than %u.\n",
+                              message.MessageType.Data(), name, UINT32_MAX));
+    return false;
+}
+
+void Debugger::SendOutput(const String& text) {
+    ConsoleEvent output;
+    output.Text = text;
+    OnConsoleWrite(&output);
 }
 
 void Debugger::SendMessage(JsonBuilder& message) {

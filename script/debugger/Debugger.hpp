@@ -15,6 +15,7 @@
 
 namespace Mivra {
 
+class CallFrame;
 class ConsoleEvent;
 class ExceptionEvent;
 class ExecutableState;
@@ -46,7 +47,7 @@ struct DebuggerMessage {
 // so that a watched state runs at full speed otherwise; the server's accept thread switches it
 // on when a client arrives, so that the next instruction of a watched state takes the client
 // in. An unhandled exception in a watched state pauses it, with or without a client, as long
-// as a client could connect.
+// as a client could connect; a client taken in during a pause is told of it.
 //
 // A backlog of client messages takes only a share of the thread (MessageTimeShare), so the
 // scripts, and the game around them, go on meanwhile. The host can tell the debugger how to learn
@@ -56,6 +57,14 @@ class Debugger : public EventHandler {
 public:
     // Whether the host has been asked to quit.
     using QuitTest = bool (*)();
+
+    // What one query may take: the script code it runs (getters, and destructors of the values
+    // it lets go) shares one time-out of the language of this many seconds, and each value it
+    // answers shows at most this many bytes of text, in which the arrays together list at most
+    // this many elements; what is left out is counted.
+    static constexpr int32_t QueryTimeoutSeconds = 1;
+    static constexpr uint32_t MaxTextShown = 4096;
+    static constexpr uint32_t MaxElementsShown = 100;
 
     Debugger();
     // Closes the listener and the connection and joins every server thread, and lets the watched
@@ -96,6 +105,11 @@ private:
     void OnStepOut(const DebuggerMessage& message);
     void OnViewExplorerItem(const DebuggerMessage& message);
     void OnQueryExpression(const DebuggerMessage& message);
+    // Reads the number member of the object, 0 when it is missing or no integer; false, with an
+    // "Output" that says why the message is refused, when 32 bits cannot hold it.
+    bool ReadNumber(const DebuggerMessage& message, const JsonValue& object, const char* name, uint32_t& number);
+    // Sends the client an "Output" of the text, located nowhere.
+    void SendOutput(const Vorn::String& text);
     // The "Values" of a query of the dotted path.
     void WriteQueryValues(JsonBuilder& reply, ExecutableState* state, const Vorn::Array<Vorn::String>& names);
     void WriteProperties(JsonBuilder& reply, ExecutableState* state, const QueryValue& value);
@@ -111,8 +125,12 @@ private:
     void OnOpcodePreStep(OpcodeEvent* event);
     void OnEnterOrExitFunction(OpcodeEvent* event);
     void OnException(ExceptionEvent* event);
-    // The pause loop: pumps the server until the mode is no longer Paused or the host quits.
-    void Break(const CodeLocation& location, ExecutableState* state);
+    // The pause loop: pumps the server until the mode is no longer Paused or the host quits. An
+    // exception that holds the state gives its report.
+    void Break(const CodeLocation& location, ExecutableState* state, ConsoleEvent* exception = nullptr);
+    // What a client taken in during a pause is told of it: its exception, if one holds it, and
+    // where the state stands.
+    void SendPause();
     // Whether the host quits, as its quit test said now or before.
     bool HostQuits();
     void SendSetExecutionPoint(const CodeLocation& location, ExecutableState* state);
@@ -120,6 +138,10 @@ private:
     bool HasBreakpoint(const CodeLocation& location) const;
     // Records where the state stands, as the hook would have had it been on.
     void RecordPosition(ExecutableState* state);
+    // Records, for a step out, the callers of the call that ran the last instruction.
+    void RecordStepCallers();
+    // Whether the state's current instruction runs in one of the callers of a pending step out.
+    bool RunsInStepCaller(const ExecutableState& state) const;
 
     // The per-instruction hook.
     void Pump();
@@ -149,11 +171,27 @@ private:
     // The frames of the last state that had started at that instruction.
     uint32_t lastDepth = 0;
     ExecutableState* lastState = nullptr;
-    // The last place, depth and state when the pending step command arrived; no state when
-    // no step is pending.
+    // The last place and state when the pending step command arrived, and the last depth for a
+    // step over; no state when no step is pending.
     LinePlace stepStartPlace;
     uint32_t stepDepth = 0;
     ExecutableState* stepState = nullptr;
+    // One call on a state's chain: its frame record, and how many calls the record had ended
+    // before, which tells apart the calls made with one record.
+    struct CallIdentity {
+        const CallFrame* Frame = nullptr;
+        uint64_t Generation = 0;
+
+        bool operator==(const CallIdentity&) const = default;
+    };
+    // For a pending step out, by their places on the chain: the calls that had started below the
+    // call it steps out of, its callers, in which alone it stops.
+    Vorn::Array<CallIdentity> stepCallers;
+    // The pause under way, for a client taken in during it: where and in which state it stands,
+    // and the report of the exception that holds it, if one does. No state while there is none.
+    const CodeLocation* pauseLocation = nullptr;
+    ExecutableState* pauseState = nullptr;
+    ConsoleEvent* pauseException = nullptr;
     // In the order they were added. Written under hookLock, which the accept thread takes to
     // read it.
     Vorn::Array<ExecutableState*> watchedStates;

@@ -32,6 +32,14 @@ uint32_t StartedDepth(const ExecutableState& state) {
     return depth;
 }
 
+// The place on the state's chain of the frame that runs its current instruction, the newest that
+// has started; 0, the base frame's, when none has.
+uint32_t RunningFrameIndex(const ExecutableState& state) {
+    for (uint32_t i = state.Frames.Size(); i-- > 1;)
+        if ((*state.Frames[i])->ProgramCounter != CallFrame::NotStarted) return i;
+    return 0;
+}
+
 }  // namespace
 
 void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
@@ -59,9 +67,9 @@ void Debugger::OnOpcodePreStep(OpcodeEvent* event) {
             if (changed) Break(location, state);
             return;
         case DebuggerStepMode::StepOut:
-            if (changedFromStepStart && state == stepState && lastDepth < stepDepth) {
-                stepDepth = 0;
+            if (changedFromStepStart && state == stepState && RunsInStepCaller(*state)) {
                 stepState = nullptr;
+                stepCallers.Clear();
                 return Break(location, state);
             }
             break;
@@ -89,17 +97,20 @@ void Debugger::OnException(ExceptionEvent* event) {
                      Vorn::Socket::DefaultListenHost, port);
         std::fflush(stderr);
     }
-    Break(location, state);
+    Break(location, state, &report);
 }
 
 // A quit ends the pause as "Resume" would: the paused call runs on to its end, and whatever
 // runs after it is paused by nothing, so that the host's loop comes round to its quit.
-void Debugger::Break(const CodeLocation& location, ExecutableState* state) {
+void Debugger::Break(const CodeLocation& location, ExecutableState* state, ConsoleEvent* exception) {
     if (HostQuits()) {
         mode = DebuggerStepMode::Running;
         return;
     }
     mode = DebuggerStepMode::Paused;
+    pauseLocation = &location;
+    pauseState = state;
+    pauseException = exception;
     SendSetExecutionPoint(location, state);
     DebuggerEvent event;
     event.RaisingDebugger = this;
@@ -114,8 +125,16 @@ void Debugger::Break(const CodeLocation& location, ExecutableState* state) {
         Pump();
         if (HostQuits()) mode = DebuggerStepMode::Running;
     }
+    pauseLocation = nullptr;
+    pauseState = nullptr;
+    pauseException = nullptr;
     SendClearExecutionPoint();
     EventSend(this, DebuggerEventName::Resume(), &event);
+}
+
+void Debugger::SendPause() {
+    if (pauseException != nullptr) OnConsoleWrite(pauseException);
+    SendSetExecutionPoint(*pauseLocation, pauseState);
 }
 
 bool Debugger::HostQuits() {
@@ -175,6 +194,24 @@ void Debugger::RecordPosition(ExecutableState* state) {
             return;
         }
     }
+}
+
+void Debugger::RecordStepCallers() {
+    stepCallers.Clear();
+    if (lastState == nullptr) return;
+    uint32_t stepped = RunningFrameIndex(*lastState);
+    for (uint32_t i = 0; i < stepped; ++i) {
+        const CallFrame* frame = *lastState->Frames[i];
+        bool started = frame->ProgramCounter != CallFrame::NotStarted;
+        stepCallers.PushBack(started ? CallIdentity{frame, frame->Generation} : CallIdentity{});
+    }
+}
+
+bool Debugger::RunsInStepCaller(const ExecutableState& state) const {
+    uint32_t running = RunningFrameIndex(state);
+    if (running >= stepCallers.Size()) return false;
+    const CallFrame* frame = *state.Frames[running];
+    return *stepCallers[running] == CallIdentity{frame, frame->Generation};
 }
 
 void Debugger::Pump() {

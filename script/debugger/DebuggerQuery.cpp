@@ -8,6 +8,8 @@
 #include "script/debugger/QueryValue.hpp"
 #include "script/debugger/json/JsonValue.hpp"
 #include "script/library/Exception.hpp"
+#include "script/library/arrays/ArrayTextBound.hpp"
+#include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Field.hpp"
 #include "script/types/DelegateType.hpp"
@@ -15,6 +17,7 @@
 #include "script/types/Library.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/Any.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
 #include "script/vm/ExceptionReport.hpp"
@@ -73,15 +76,56 @@ private:
     Vorn::Array<unsigned char> saved;
 };
 
-// One call of a getter with a pointer handle to object, typed as owner, for this.
+// The script time of one query: the getters it calls, and the destructors that releasing its
+// values runs, share one time-out of the language, which the lifting of the watched state's
+// time-outs leaves alone meanwhile. The time the query takes is charged to no time-out of the
+// script it stopped.
+class QueryTimeLimit {
+public:
+    explicit QueryTimeLimit(ExecutableState& state) : state(state), lifted(state.TimeoutsLifted) {
+        state.Timer.Restart();
+        state.Timeouts.PushBack()->Limit = int64_t{Debugger::QueryTimeoutSeconds} * 1000;
+        state.TimeoutsLifted = false;
+    }
+    QueryTimeLimit(const QueryTimeLimit&) = delete;
+    QueryTimeLimit& operator=(const QueryTimeLimit&) = delete;
+    // Every call of the query has ended, so its time-out is the innermost.
+    ~QueryTimeLimit() {
+        state.Timeouts.PopBack();
+        state.Timer.Restart();
+        state.TimeoutsLifted = lifted;
+    }
+
+private:
+    ExecutableState& state;
+    bool lifted;
+};
+
+// The handle through which the value reaches its object: the value itself when it is a handle,
+// the handle an any holds; null for a value that is its own object, such as a struct.
+const Handle* ObjectHandleOf(const Type* type, const void* value) {
+    if (Type::IsHandleType(type)) return static_cast<const Handle*>(value);
+    if (KindCast<AnyType>(type) == nullptr) return nullptr;
+    const Any& any = *static_cast<const Any*>(value);
+    return any.StoredType != nullptr ? ObjectHandleOf(any.StoredType, any.GetData()) : nullptr;
+}
+
+// One call of a getter on the value's object, typed as owner. Its this is a counted copy of the
+// value's handle, so that this reads as null once a script deletes the object, or, for a value
+// that is its own object, a pointer to the query's copy of it.
 class GetterCall {
 public:
-    GetterCall(Function* getter, ExecutableState* state, BoundType* owner, void* object) : call(getter, state) {
+    GetterCall(Function* getter, ExecutableState* state, BoundType* owner, const QueryValue& value)
+        : call(getter, state) {
         call.GetFrame()->Flags |= CallFrame::ThisUnchecked;
-        Handle* self = new (call.GetHandlePointer(Call::ThisIndex)) Handle();
-        self->StoredType = owner;
-        self->Manager = state->GetHandleManager(PointerManager::Id);
-        self->Manager->ObjectToHandle(object, *self);
+        if (const Handle* object = ObjectHandleOf(value.GetType(), value.GetData())) {
+            call.SetHandle(Call::ThisIndex, *object);
+        } else {
+            Handle* self = new (call.GetHandlePointer(Call::ThisIndex)) Handle();
+            self->StoredType = owner;
+            self->Manager = state->GetHandleManager(PointerManager::Id);
+            self->Manager->ObjectToHandle(value.GetType()->GetValueMemory(value.GetData()), *self);
+        }
         call.Invoke(report);
     }
 
@@ -139,17 +183,32 @@ bool ReadVariable(const ExecutableState& state, const String& name, QueryValue& 
 // Reads the value's member of the name into member; false when the value is null, or has no such
 // member with a getter, or the getter raised.
 bool ReadMember(ExecutableState* state, const String& name, const QueryValue& value, QueryValue& member) {
-    void* object = value.GetType()->GetValueMemory(value.GetData());
-    if (object == nullptr) return false;
+    if (value.GetType()->GetValueMemory(value.GetData()) == nullptr) return false;
     auto* owner = dynamic_cast<BoundType*>(value.GetType()->GetValueDynamicType(value.GetData()));
     if (owner == nullptr) return false;
     Property* property = owner->GetInstanceGetterSetter(name);
     if (property == nullptr) property = owner->GetInstanceField(name);
     if (property == nullptr || property->Get == nullptr) return false;
-    GetterCall getter(property->Get, state, owner, object);
+    GetterCall getter(property->Get, state, owner, value);
     if (getter.Raised()) return false;
     member.Assign(property->PropertyType, getter.Result());
     return true;
+}
+
+// The value's text, in which the arrays together list at most MaxElementsShown elements and
+// MaxTextShown bytes of element text.
+String ValueText(const Type* type, const void* value) {
+    BoundedArrayTexts bound(Debugger::MaxElementsShown, Debugger::MaxTextShown);
+    return type->ValueToString(value);
+}
+
+// The text, or its first MaxTextShown bytes, cut where a character begins, and how many bytes
+// were left out.
+String ShownText(const String& text) {
+    if (text.Size() <= Debugger::MaxTextShown) return text;
+    uint32_t kept = Debugger::MaxTextShown;
+    while (kept > 0 && (static_cast<unsigned char>(text.Data()[kept]) & 0xC0) == 0x80) --kept;
+    return String::Format("%.*s... and %u more bytes", static_cast<int>(kept), text.Data(), text.Size() - kept);
 }
 
 void WriteEntry(JsonBuilder& reply, const String& property, const String& text, bool expandable) {
@@ -157,7 +216,7 @@ void WriteEntry(JsonBuilder& reply, const String& property, const String& text, 
     reply.Key("Property");
     reply.StringValue(property);
     reply.Key("Value");
-    reply.StringValue(text);
+    reply.StringValue(ShownText(text));
     reply.Key("Expandable");
     reply.BoolValue(expandable);
     reply.End();
@@ -182,17 +241,20 @@ bool Debugger::IsExpandable(const Type* type) {
     return false;
 }
 
+// A query that comes once the host quits is not answered: it would only hold the quit up.
 void Debugger::OnQueryExpression(const DebuggerMessage& message) {
     String expression = message.Root->GetStringMember(String("Expression"), String());
-    auto queryId = static_cast<int32_t>(message.Root->GetIntegerMember(String("QueryId")));
+    uint32_t queryId = 0;
+    if (!ReadNumber(message, *message.Root, "QueryId", queryId)) return;
     ExecutableState* state = lastState;
-    if (state == nullptr) return;
+    if (state == nullptr || HostQuits()) return;
     ParkedConnections parked(*state);
     PendingReturnGuard pendingReturn(*state);
+    QueryTimeLimit timeLimit(*state);
 
     JsonBuilder reply = Begin("QueryResult");
     reply.Key("QueryId");
-    reply.RawValue(String::Format("%d", queryId).Data());
+    reply.RawValue(String::Format("%d", static_cast<int32_t>(queryId)).Data());
     reply.Key("Expression");
     reply.StringValue(expression);
     reply.Key("Values");
@@ -208,7 +270,7 @@ void Debugger::OnQueryExpression(const DebuggerMessage& message) {
 void Debugger::WriteQueryValues(JsonBuilder& reply, ExecutableState* state, const Vorn::Array<String>& names) {
     std::deque<QueryValue> path(1);
     if (names.Size() == 0 || !ReadVariable(*state, *names[0], path.back())) return;
-    if (names.Size() == 1) WriteEntry(reply, *names[0], path.back().GetType()->ValueToString(path.back().GetData()), false);
+    if (names.Size() == 1) WriteEntry(reply, *names[0], ValueText(path.back().GetType(), path.back().GetData()), false);
     for (uint32_t i = 1; i < names.Size(); ++i) {
         const QueryValue& previous = path.back();
         if (!ReadMember(state, *names[i], previous, path.emplace_back())) return;
@@ -217,16 +279,16 @@ void Debugger::WriteQueryValues(JsonBuilder& reply, ExecutableState* state, cons
 }
 
 // Each readable property of the value's class, then of its base classes; a property is listed
-// again under a name already listed only when its text differs, and never with empty text.
+// again under a name already listed only when its text differs, and never with empty text. A
+// getter may delete the object: the properties after it are then not read.
 void Debugger::WriteProperties(JsonBuilder& reply, ExecutableState* state, const QueryValue& value) {
     Vorn::HashMap<String, String> written;
     for (auto* type = dynamic_cast<BoundType*>(value.GetType()); type != nullptr; type = type->BaseType) {
-        void* object = type->GetValueMemory(value.GetData());
-        if (object == nullptr) return;
         for (Property* property : type->AllProperties) {
             if (property->IsStatic != 0 || property->IsHidden != 0 || property->Get == nullptr) continue;
-            GetterCall getter(property->Get, state, type, object);
-            String text = getter.Raised() ? getter.Messages() : property->PropertyType->ValueToString(getter.Result());
+            if (type->GetValueMemory(value.GetData()) == nullptr) return;
+            GetterCall getter(property->Get, state, type, value);
+            String text = getter.Raised() ? getter.Messages() : ValueText(property->PropertyType, getter.Result());
             String& recorded = written[property->Name];
             if (text == recorded) continue;
             WriteEntry(reply, property->Name, text, IsExpandable(property->PropertyType));

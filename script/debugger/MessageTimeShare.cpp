@@ -1,5 +1,7 @@
 #include "script/debugger/MessageTimeShare.hpp"
 
+#include <algorithm>
+
 #include "platform/os/Clock.hpp"
 
 namespace Mivra {
@@ -15,6 +17,14 @@ int64_t TicksOf(int64_t microseconds) {
 }  // namespace
 
 MessageTimeShare::MessageTimeShare() : sliceTicks(TicksOf(SliceMicroseconds)), restTicks(TicksOf(RestMicroseconds)) {}
+
+// A slice that ran past its end rests as much longer as its rest is longer than a slice.
+void MessageTimeShare::Handled() {
+    const int64_t now = Platform::PerformanceCounter();
+    if (now <= sliceEnd) return;
+    const int64_t sliceStart = sliceEnd - sliceTicks;
+    restEnd = std::max(restEnd, now + (now - sliceStart) * RestMicroseconds / SliceMicroseconds);
+}
 
 bool MessageTimeShare::Allows() {
     const int64_t now = Platform::PerformanceCounter();

@@ -332,22 +332,21 @@ double FigureAfter(const std::string& output, const std::string& text) {
     return at == std::string::npos ? -1.0 : std::stod(output.substr(at + text.size()));
 }
 
-// A client pipelines queries it never reads the answers to, 16 MiB of them, and then leaves with a
-// reset; the next client connects at once. The game handles the queries a share of its time at a
-// time, so that it keeps playing its frames, and drops what waits of them once the client has
-// gone, so that the next client is served at once. What the client does is said in
-// game_debugger_query_flood.py.
-TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClient) {
-    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    const ScriptDebuggerOn debuggerOn;
-    const ScriptTest::GameFolder folder;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longestGap{};
+// A session of the game with a client that the game starts at the end of its first frame and that
+// the game plays on with until it ends; the longest time between two frame ends meanwhile.
+struct TimedSession {
+    Session session;
+    double longestGapSeconds = 0;
     int framesDuringClient = 0;
-    const std::string command = ClientCommand("game_debugger_query_flood.py");
-    const Session session = PlayWhenThePortIsFree([&] {
+};
+
+TimedSession PlayWhileTheClientRuns(const ScriptTest::GameFolder& folder, const std::string& command) {
+    using Clock = std::chrono::steady_clock;
+    TimedSession timed;
+    Clock::duration longestGap{};
+    timed.session = PlayWhenThePortIsFree([&] {
         longestGap = {};
-        framesDuringClient = 0;
+        timed.framesDuringClient = 0;
         Session played;
         std::future<std::string> client;
         Clock::time_point lastFrameEnd;
@@ -357,7 +356,7 @@ TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClien
                 client = std::async(std::launch::async, TestSupport::CommandOutput, command);
             } else {
                 longestGap = std::max(longestGap, now - lastFrameEnd);
-                ++framesDuringClient;
+                ++timed.framesDuringClient;
             }
             lastFrameEnd = now;
             if (client.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
@@ -367,19 +366,90 @@ TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClien
         played.client = client.get();
         return played;
     });
+    timed.longestGapSeconds = std::chrono::duration<double>(longestGap).count();
+    return timed;
+}
+
+// A client pipelines queries it never reads the answers to, 16 MiB of them, and then leaves with a
+// reset; the next client connects at once. The game handles the queries a share of its time at a
+// time, so that it keeps playing its frames, and drops what waits of them once the client has
+// gone, so that the next client is served at once. What the client does is said in
+// game_debugger_query_flood.py.
+TEST(GameDebuggerTest, APipelinedFloodOfQueriesHoldsNoFrameUpAndGoesWithItsClient) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    const TimedSession timed = PlayWhileTheClientRuns(folder, ClientCommand("game_debugger_query_flood.py"));
+    const std::string& client = timed.session.client;
 
     // The game takes the flood in as fast as it answers it, holds the rest back, or closes the
     // connection once the answers the client does not read fill their queue.
-    const std::string flood = session.client.substr(0, session.client.find('\n'));
-    EXPECT_TRUE(flood == "flood sent whole" || flood == "flood held back" || flood == "flood closed by the game")
-        << session.client;
-    const double nextClient = FigureAfter(session.client, "the next client was served after ");
-    EXPECT_GE(nextClient, 0.0) << session.client;
-    EXPECT_LE(nextClient, NextClientSeconds) << session.client;
-    const double gap = std::chrono::duration<double>(longestGap).count();
-    EXPECT_LE(gap, LongestFrameGapSeconds);
-    EXPECT_GT(framesDuringClient, 100);
-    std::cout << "Longest frame gap " << gap << " s over " << framesDuringClient << " frames; " << session.client;
+    const std::string flood = client.substr(0, client.find('\n'));
+    EXPECT_TRUE(flood == "flood sent whole" || flood == "flood held back" || flood == "flood closed by the game") << client;
+    const double nextClient = FigureAfter(client, "the next client was served after ");
+    EXPECT_GE(nextClient, 0.0) << client;
+    EXPECT_LE(nextClient, NextClientSeconds) << client;
+    EXPECT_LE(timed.longestGapSeconds, LongestFrameGapSeconds);
+    EXPECT_GT(timed.framesDuringClient, 100);
+    std::cout << "Longest frame gap " << timed.longestGapSeconds << " s over " << timed.framesDuringClient << " frames; "
+              << client;
+}
+
+// The probe holds an array of a million elements, a thousand arrays of a thousand, and a text of
+// 163840 characters; it is the only script that runs.
+constexpr const char* LargeValuesProbe = R"(class Probe : MivraComponent
+{
+  var Big : Array[Integer] = new Array[Integer](1000000);
+  var Nested : Array[Array[Integer]] = new Array[Array[Integer]]();
+  var Long : String = "0123456789";
+
+  function Initialize()
+  {
+    var i = 0;
+    while (i < 1000)
+    {
+      this.Nested.Add(new Array[Integer](1000));
+      i += 1;
+    }
+    i = 0;
+    while (i < 14)
+    {
+      this.Long = "`this.Long``this.Long`";
+      i += 1;
+    }
+  }
+
+  function Update(dt : Real)
+  {
+    var step = dt;
+  }
+}
+)";
+
+// A client reads the probe while the game plays: each value of the answer shows a bounded part of
+// its text, and says how much it leaves out, so that the answer is small and quick to make and
+// the game plays on. What the client does is said in game_debugger_large_query.py.
+TEST(GameDebuggerTest, AQueryOfLargeValuesAnswersTheirBeginningsAndHoldsNoFrameUp) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const ScriptDebuggerOn debuggerOn;
+    const ScriptTest::GameFolder folder;
+    folder.WriteProbe(LargeValuesProbe);
+    folder.Write("Assets/Scripts/Mover.mv", "class Mover : MivraComponent\n{\n}\n");
+    const TimedSession timed = PlayWhileTheClientRuns(folder, ClientCommand("game_debugger_large_query.py"));
+    const std::string& client = timed.session.client;
+
+    // Each value shows 4096 bytes of its text at most, in which all arrays together show 100
+    // elements at most.
+    std::string zeros;
+    for (int i = 0; i < 99; ++i) zeros += "0, ";
+    EXPECT_EQ(client.substr(0, client.find("answered after ")),
+              "this 5 Probe\nBig 321 [" + zeros + "0, ... and 999900 more]\n" + "Nested 335 [[" + zeros +
+                  "... and 901 more], ... and 999 more]\n"
+                  "Long 4121 01234567890123456789 ~ 12345... and 159744 more bytes\nOwner 7 IEntity\n");
+    EXPECT_GE(FigureAfter(client, "answered after "), 0.0) << client;
+    EXPECT_LE(timed.longestGapSeconds, LongestFrameGapSeconds);
+    std::cout << "Longest frame gap " << timed.longestGapSeconds << " s over " << timed.framesDuringClient << " frames; "
+              << client;
 }
 
 // The probe stops at the line marked "// @break" when a client asks it to.
@@ -394,9 +464,10 @@ constexpr const char* BreakableProbe = R"(class Probe : MivraComponent
 }
 )";
 
-// Starts the game program as its player does, with the probe's level first, and ends it with
-// SIGTERM in the debugger pause that pause names; what game_quit_during_pause.py saw.
-std::string QuitDuringPause(const char* probe, const char* pause) {
+// Starts the game program as its player does, with the probe's level first, and runs the Python
+// client of the file against it, which the program and the folder are given to, then the argument;
+// what the client saw.
+std::string PlayGameProgram(const char* probe, const std::string& client, const std::string& argument) {
     const ScriptDebuggerOn debuggerOn;
     const ScriptTest::GameFolder folder;
     folder.WriteProbe(probe);
@@ -411,8 +482,14 @@ std::string QuitDuringPause(const char* probe, const char* pause) {
         std::this_thread::sleep_for(PauseBetweenAttempts);
     }
     const std::string arguments = " " + TestSupport::ShellQuoted(QUORRIN_GAME_PROGRAM) + " " +
-                                  TestSupport::ShellQuoted(folder.Path().string()) + " " + pause;
-    return TestSupport::CommandOutput(ClientCommand("game_quit_during_pause.py", arguments));
+                                  TestSupport::ShellQuoted(folder.Path().string()) + " " + argument;
+    return TestSupport::CommandOutput(ClientCommand(client, arguments));
+}
+
+// Ends the game program with SIGTERM in the debugger pause that pause names; what
+// game_quit_during_pause.py saw.
+std::string QuitDuringPause(const char* probe, const char* pause) {
+    return PlayGameProgram(probe, "game_quit_during_pause.py", pause);
 }
 
 // Expects the output of game_quit_during_pause.py, less its figure, and the figure, how long the
@@ -439,6 +516,171 @@ TEST(GameQuitTest, SigtermEndsTheGameWhileAClientHoldsItAtABreakpoint) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
     ExpectEndedInTime(QuitDuringPause(BreakableProbe, "breakpoint"),
                       "stopped at the breakpoint\nended with status 0 after  s\nthe pause ended\nclosed by the game\n");
+}
+
+// What game_debugger_cases.py saw of the case, played against the game program with the probe.
+std::string PlayCase(const char* probe, const char* debuggerCase) {
+    return PlayGameProgram(probe, "game_debugger_cases.py", debuggerCase);
+}
+
+// Objects whose getters delete the object they are called on, through a field that holds it.
+constexpr const char* DeletingGettersProbe = R"(class ProbeSelf
+{
+  var Me : ProbeSelf = null;
+  var A : Integer = 1;
+  var Kill : Integer
+  {
+    get { delete this.Me; return 2; }
+  }
+  var Z : String = "after";
+}
+
+class ProbeReader
+{
+  var Me : ProbeReader = null;
+  var A : Integer = 3;
+  var KillThenRead : Integer
+  {
+    get { delete this.Me; return this.A; }
+  }
+}
+
+class Probe : MivraComponent
+{
+  var Selfish : ProbeSelf = null;
+  var Reader : ProbeReader = null;
+  var Frames : Integer = 0;
+
+  function Initialize()
+  {
+    this.Selfish = new ProbeSelf();
+    this.Selfish.Me = this.Selfish;
+    this.Reader = new ProbeReader();
+    this.Reader.Me = this.Reader;
+  }
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1; // @break
+  }
+}
+)";
+
+// A query reads the properties of an object until a getter deletes it: the getter that deleted it
+// sees it as null from then on, and the properties after it are not read.
+TEST(GameDebuggerTest, AQueryStopsReadingAnObjectThatAGetterDeletes) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    EXPECT_EQ(PlayCase(DeletingGettersProbe, "deleting-getter"),
+              "this.Selfish has 3 values\n  Me = ProbeSelf\n  A = 1\n  Kill = 2\n"
+              "this.Reader has 3 values\n  Me = ProbeReader\n  A = 3\n"
+              "  KillThenRead = Attempted to access a member of a null handle\n"
+              "this.Selfish has 0 values\n");
+}
+
+constexpr const char* EndlessGetterProbe = R"(class ProbeEndless
+{
+  var Before : Integer = 1;
+  var Endless : Integer
+  {
+    get { var i = 0; while (i >= 0) { i = (i + 1) % 1000; } return i; }
+  }
+  var After : Integer = 2;
+}
+
+class Probe : MivraComponent
+{
+  var Looper : ProbeEndless = new ProbeEndless();
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1; // @break
+  }
+}
+)";
+
+// The getters of a query have a second between them: one that never returns is ended by the
+// language's time-out, which becomes its value, and the query goes on. A quit while such a query
+// runs ends the game as soon as the query has run out of time.
+TEST(GameQuitTest, AGetterThatNeverReturnsRunsOutOfTimeAndSigtermEndsItsQuery) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(PlayCase(EndlessGetterProbe, "endless-getter"),
+                      "this.Looper has 3 values\n  Before = 1\n"
+                      "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
+                      "increase allowed time\n  After = 2\nended with status 0 after  s\n");
+}
+
+constexpr const char* ThrowingInitializeProbe = R"(class Probe : MivraComponent
+{
+  function Initialize()
+  {
+    throw new Exception("stopped in Initialize"); // @throw
+  }
+}
+)";
+
+// A client that connects while an exception holds the game, which waited for a debugger, is told
+// of the exception and where the game stands, as a client connected before would have been.
+TEST(GameDebuggerTest, AClientThatComesDuringAnExceptionPauseIsToldOfIt) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    EXPECT_EQ(PlayCase(ThrowingInitializeProbe, "late-client"),
+              "UpdateExplorer\nOutput 'Exception: stopped in Initialize\\n' at throw\nSetExecutionPoint at throw\nresumed\n");
+}
+
+// A number that a message member cannot hold, and a message with no value at all, are refused with
+// the reason; nothing else comes of them.
+TEST(GameDebuggerTest, NumbersBeyond32BitsAndBlankMessagesAreRefusedWithTheReason) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const std::string tooLarge = " is larger than 4294967295.\n";
+    EXPECT_EQ(PlayCase(BreakableProbe, "numbers"),
+              "The debugger refused a \"ChangeBreakpoint\" message: its \"Line\"" + tooLarge +
+                  "The debugger refused a \"ChangeBreakpoint\" message: its \"Line\"" + tooLarge +
+                  "The debugger refused a \"ChangeBreakpoint\" message: its \"CodeHash\"" + tooLarge +
+                  "The debugger refused a \"ViewExplorerItem\" message: its \"CodeHash\"" + tooLarge +
+                  "The debugger refused a \"QueryExpression\" message: its \"QueryId\"" + tooLarge +
+                  "The debugger could not read a message: it holds no JSON value.\n"
+                  "The debugger could not read a message: it holds no JSON value.\n"
+                  "nothing else\n");
+}
+
+// One object is let go at the end of a scope in the middle of Update, the other when Update
+// returns; the destructor stops at its breakpoint each time.
+constexpr const char* DestructorsProbe = R"(class Noisy
+{
+  var Name : String = "noisy";
+
+  destructor()
+  {
+    this.Name = ""; // @destructor
+  }
+}
+
+class Probe : MivraComponent
+{
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    scope // @scope
+    {
+      var early = new Noisy();
+    }
+    this.Frames += 1; // @after-release
+    var late = new Noisy();
+  } // @end
+}
+)";
+
+// A step out of a destructor stops in the call that let the object go, at what it runs next; when
+// the object went as that call returned to the engine, there is no script caller to stop in, and
+// the step runs on to the next breakpoint.
+TEST(GameDebuggerTest, AStepOutOfADestructorStopsOnlyInTheCallThatLetTheObjectGo) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const std::string atRelease = "Noisy.[Destructor]() at destructor from Probe.Update(dt : Real) at scope\n";
+    EXPECT_EQ(PlayCase(DestructorsProbe, "step-out-of-destructor"),
+              "stopped in " + atRelease + "StepOut stopped in Probe.Update(dt : Real) at after-release\n" +
+                  "Resume stopped in Noisy.[Destructor]() at destructor from Probe.Update(dt : Real) at end\n" +
+                  "StepOut stopped in " + atRelease);
 }
 
 // The debugger session of the guide to scripting the game: its script plays in the guide's level,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/ErrorEvent.hpp"
@@ -36,6 +37,18 @@ public:
     String Text;
 };
 
+// The number the leading decimal digits write, or the largest 64-bit number when they write a
+// larger one.
+uint64_t ReadDigits(const char* digits) {
+    uint64_t number = 0;
+    for (const char* digit = digits; *digit >= '0' && *digit <= '9'; ++digit) {
+        const auto value = static_cast<uint64_t>(*digit - '0');
+        if (number > (UINT64_MAX - value) / 10) return UINT64_MAX;
+        number = number * 10 + value;
+    }
+    return number;
+}
+
 // Places the tokens one by one into a tree.
 class TreeBuilder {
 public:
@@ -44,8 +57,7 @@ public:
         switch (token.Id) {
             case TokenId::IntegerLiteral: {
                 auto* node = new JsonValue(JsonKind::Integer);
-                for (const char* digit = token.Text().Data(); *digit >= '0' && *digit <= '9'; ++digit)
-                    node->Integer = node->Integer * 10 + static_cast<uint64_t>(*digit - '0');
+                node->Integer = ReadDigits(token.Text().Data());
                 return Place(node);
             }
             case TokenId::RealLiteral: {
@@ -158,7 +170,9 @@ std::unique_ptr<JsonValue> JsonReader::Read(CompilationErrors* errors, const Str
                              token.Text().Data(), builder.Refusal);
         return nullptr;
     }
-    return builder.TakeRoot();
+    std::unique_ptr<JsonValue> root = builder.TakeRoot();
+    if (root == nullptr) why = String("it holds no JSON value.");
+    return root;
 }
 
 }  // namespace Mivra

@@ -14,8 +14,8 @@ class CompilationErrors;
 // tokenizer reads it, with string interpolation off, and the tokens are placed in the tree;
 // numbers and strings therefore follow the language's rules. Strings take JSON's escapes as
 // well as the language's (see RewriteJsonEscapes). A token that has no place in JSON (a minus
-// sign, a name, a "d" literal), a bracket that closes nothing, nesting deeper than MaximumDepth
-// and text longer than MaximumTextSize fail the read. Containers left open at the end are not
+// sign, a name, a "d" literal), a bracket that closes nothing, nesting deeper than MaximumDepth,
+// text longer than MaximumTextSize and text that holds no value fail the read. Containers left open at the end are not
 // an error, and of several values at the top the last one is the root.
 class JsonReader {
 public:

@@ -1,5 +1,7 @@
 #include "script/debugger/json/JsonValue.hpp"
 
+#include <cstdint>
+
 namespace Mivra {
 
 JsonValue::~JsonValue() {
@@ -34,9 +36,15 @@ Vorn::String JsonValue::GetStringMember(const Vorn::String& name, const Vorn::St
     return member != nullptr && member->Kind == JsonKind::String ? member->Text : defaultValue;
 }
 
-uint32_t JsonValue::GetIntegerMember(const Vorn::String& name) const {
+bool JsonValue::ReadIntegerMember(const Vorn::String& name, uint32_t& number) const {
     const JsonValue* member = FindMember(name);
-    return member != nullptr && member->Kind == JsonKind::Integer ? static_cast<uint32_t>(member->Integer) : 0;
+    if (member == nullptr || member->Kind != JsonKind::Integer) {
+        number = 0;
+        return true;
+    }
+    if (member->Integer > UINT32_MAX) return false;
+    number = static_cast<uint32_t>(member->Integer);
+    return true;
 }
 
 }  // namespace Mivra

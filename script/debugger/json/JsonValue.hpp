@@ -34,13 +34,15 @@ public:
     const JsonValue* FindMember(const Vorn::String& name) const;
     // The text of the member when it is a string; otherwise defaultValue.
     Vorn::String GetStringMember(const Vorn::String& name, const Vorn::String& defaultValue) const;
-    // The low 32 bits of the member when it is an integer; otherwise 0.
-    uint32_t GetIntegerMember(const Vorn::String& name) const;
+    // Reads the member into number when it is an integer, and 0 when it is missing or of another
+    // kind; false, with number unchanged, for an integer that 32 bits cannot hold.
+    bool ReadIntegerMember(const Vorn::String& name, uint32_t& number) const;
 
     JsonKind Kind;
     Vorn::String Text;
     double Real = 0;
-    // An integer's value, modulo 2 to the 64th; 1 for true and 0 for false.
+    // An integer's value, or the largest 64-bit number for a larger one; 1 for true and 0 for
+    // false.
     uint64_t Integer = 0;
     // An object's members in reading order.
     Vorn::Array<JsonMember*> MemberOrder;

@@ -84,6 +84,7 @@ TEST(DebuggerRealClientTest, APythonWebSocketsClientDrivesASession) {
               "result kept [('count', '2', False)]\n"
               "breakpoint in the loop True\n"
               "reconnected True\n"
+              "told of the waiting exception 'Exception: Attempted to access a member of a null handle\\n' True\n"
               "exception output 'Exception: stopped on purpose\\n' True\n"
               "exception pause True\n"
               "done\n");

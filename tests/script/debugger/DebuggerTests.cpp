@@ -582,8 +582,8 @@ TEST(DebuggerTest, AQuitEndsAnExceptionPauseThatWaitsForAClient) {
 }
 
 // With no client connected, an unhandled exception holds the state and says where a debugger
-// can connect; a client that connects then learns of the code, and its Resume lets the
-// exception end the call.
+// can connect; a client that connects then learns of the code, of the exception and where it
+// holds the state, and its Resume lets the exception end the call.
 TEST(DebuggerTest, AnUnhandledExceptionWaitsForAClient) {
     DebuggerHost host(Source);
     PauseSeen paused(*host.debugger);
@@ -594,6 +594,9 @@ TEST(DebuggerTest, AnUnhandledExceptionWaitsForAClient) {
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
+        std::string output = client.NextMessage();
+        EXPECT_EQ(TypeOf(output), "Output");
+        EXPECT_EQ(MemberOf(output, "Line"), MemberOf(client.Await("SetExecutionPoint"), "Line"));
         client.SendMessage(Message("Resume"));
         EXPECT_EQ(TypeOf(client.NextMessage()), "ClearExecutionPoint");
     }));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,21 +20,32 @@ std::unique_ptr<JsonValue> Read(const std::string& text, String* failure = nullp
 
 std::string TextOf(const String& text) { return std::string(text.Data(), text.Size()); }
 
+// The 32-bit number a member reads as, or -1 when 32 bits cannot hold it.
+int64_t IntegerMember(const JsonValue& object, const char* name) {
+    uint32_t number = 7;
+    return object.ReadIntegerMember(String(name), number) ? int64_t{number} : -1;
+}
+
 TEST(JsonReaderTest, ReadsEveryKindIntoTheTree) {
     std::unique_ptr<JsonValue> root =
         Read("{\"Count\": 12, \"Big\": 4294967301, \"Real\": 1.5, \"Exponent\": 3e5, \"Yes\": true, \"No\": false,"
-             " \"None\": null, \"Text\": \"a\\n\\\"b`c\", \"List\": [1, \"two\", [], {}], \"Count\": 13}");
+             " \"None\": null, \"Text\": \"a\\n\\\"b`c\", \"List\": [1, \"two\", [], {}], \"Count\": 13,"
+             " \"Largest\": 4294967295, \"Huge\": 18446744073709551723}");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->Kind, JsonKind::Object);
-    EXPECT_EQ(root->GetIntegerMember(String("Count")), 13u) << "a repeated name maps to its last value";
-    EXPECT_EQ(root->MemberOrder.Size(), 10u) << "both members of a repeated name stay in the order";
+    EXPECT_EQ(IntegerMember(*root, "Count"), 13) << "a repeated name maps to its last value";
+    EXPECT_EQ(root->MemberOrder.Size(), 12u) << "both members of a repeated name stay in the order";
     EXPECT_EQ(root->FindMember(String("Big"))->Integer, 4294967301u);
-    EXPECT_EQ(root->GetIntegerMember(String("Big")), 5u) << "an integer is read as its low 32 bits";
+    EXPECT_EQ(IntegerMember(*root, "Big"), -1) << "an integer that 32 bits cannot hold";
+    EXPECT_EQ(IntegerMember(*root, "Largest"), 4294967295);
+    EXPECT_EQ(root->FindMember(String("Huge"))->Integer, UINT64_MAX) << "an integer past 64 bits does not wrap";
+    EXPECT_EQ(IntegerMember(*root, "Huge"), -1);
+    EXPECT_EQ(IntegerMember(*root, "Missing"), 0);
     EXPECT_EQ(root->FindMember(String("Real"))->Kind, JsonKind::Real);
     EXPECT_EQ(root->FindMember(String("Real"))->Real, 1.5);
-    EXPECT_EQ(root->GetIntegerMember(String("Real")), 0u) << "a number with a fraction is no integer";
+    EXPECT_EQ(IntegerMember(*root, "Real"), 0) << "a number with a fraction is no integer";
     EXPECT_EQ(root->FindMember(String("Exponent"))->Kind, JsonKind::Integer);
-    EXPECT_EQ(root->GetIntegerMember(String("Exponent")), 3u) << "the digits before an exponent";
+    EXPECT_EQ(IntegerMember(*root, "Exponent"), 3) << "the digits before an exponent";
     EXPECT_EQ(root->FindMember(String("Yes"))->Kind, JsonKind::Boolean);
     EXPECT_EQ(root->FindMember(String("No"))->Kind, JsonKind::Boolean);
     EXPECT_EQ(root->FindMember(String("None"))->Kind, JsonKind::Null);
@@ -103,6 +115,8 @@ TEST(JsonReaderTest, SaysWhyAReadFails) {
         {std::string(JsonReader::MaximumDepth + 1, '['),
          "line 1, character 257: '[' opens more nested arrays and objects than the reader takes."},
         {std::string(JsonReader::MaximumTextSize + 1, ' '), "it takes 65537 bytes, and a message may take at most 65536."},
+        {"", "it holds no JSON value."},
+        {" \t\r\n, : ", "it holds no JSON value."},
     };
     for (const auto& refused : cases) {
         String failure;

@@ -131,12 +131,15 @@ async def talk(port):
     print("breakpoint in the loop", await session.stop("Resume") == lines["loop-body"])
 
     # Going away resumes the script and takes the breakpoints along: the loop runs through and
-    # the null reference then waits for a debugger, which the next connection is.
+    # the null reference then waits for a debugger, which the next connection is, and is told of.
     await session.connection.close()
     await asyncio.sleep(1)
     session = await connect(port)
     _, explorer = await session.expect("UpdateExplorer")
     print("reconnected", explorer["Roots"][0]["CodeData"]["CodeHash"] == code_hash)
+    _, output = await session.expect("Output")
+    _, stop = await session.expect("SetExecutionPoint")
+    print("told of the waiting exception", repr(output["Text"]), stop["Line"] == output["Line"])
     await session.send("Resume")
     await session.expect("ClearExecutionPoint")
 
