@@ -16,9 +16,13 @@ class HeapManager;
 // MaxNested destructions run so, one inside another; one that would start deeper is put off
 // and runs after the outermost has ended, so a chain of any length is destroyed with no more
 // native stack than that. Below that depth every destruction runs at once, as it always did.
-// MaxNested lies above the recursion ceiling of a state (twice its default recursion limit): the
-// destructors that run inside one another's calls are refused there, so only chains that nest
-// through fields and containers go deeper and are put off.
+//
+// A destructor that releases another object (say by unlinking the next object of a list) runs
+// that object's destructor one call deeper. The destruction of an object made before the
+// outermost destruction began is therefore also put off when its destructor would start at or
+// beyond half the recursion limit: so every destructor of a list of any length runs, each with
+// at least half the recursion limit of calls left to it. Objects that the destructions make
+// themselves nest without that limit, up to the refusal below.
 //
 // Memory is freed in the order that nested destructions free it, the deepest object first. Once
 // a destruction has been put off, the objects destroyed from then on (and those whose
@@ -39,8 +43,13 @@ public:
 
     // Whether no destruction is under way.
     bool IsIdle() const { return nested == 0; }
-    // Whether a destruction may start inside those under way; otherwise it is put off.
-    bool HasRoom() const { return nested < MaxNested; }
+    // Whether the destruction of the object of the slot may start now, inside those under way,
+    // with frameCount frames on the state's call chain; otherwise it is put off.
+    bool HasRoomFor(const HeapSlot& slot, uint32_t frameCount, uint32_t recursionLimit) const {
+        if (nested == 0) [[likely]]
+            return true;
+        return nested < MaxNested && (slot.DestructionDepth != 0 || frameCount < recursionLimit / 2);
+    }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
     void PutOff(HeapSlot* slot);
     // Whether the outermost destruction, just ended, leaves anything to do: destructions put off,
