@@ -19,10 +19,11 @@ class HeapManager;
 //
 // A destructor that releases another object (say by unlinking the next object of a list) runs
 // that object's destructor one call deeper. The destruction of an object made before the
-// outermost destruction began is therefore also put off when its destructor would start at or
-// beyond half the recursion limit: so every destructor of a list of any length runs, each with
-// at least half the recursion limit of calls left to it. Objects that the destructions make
-// themselves nest without that limit, up to the refusal below.
+// outermost destruction began is therefore also put off when its destructor would start half the
+// recursion limit deep or deeper; it runs, like the others put off, as deep as the outermost one
+// did. So every destructor of a list of any length runs, and none of them deeper than the
+// outermost or than half the recursion limit. Objects that the destructions make themselves nest
+// without that limit, up to the refusal below.
 //
 // Memory is freed in the order that nested destructions free it, the deepest object first. Once
 // a destruction has been put off, the objects destroyed from then on (and those whose
