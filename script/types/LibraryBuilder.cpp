@@ -15,8 +15,8 @@
 #include "script/vm/Any.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
-#include "script/vm/HeapManager.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/HeapManager.hpp"
 #include "script/vm/ValueLayout.hpp"
 
 namespace Mivra {
