@@ -44,12 +44,11 @@ public:
 
     // Whether no destruction is under way.
     bool IsIdle() const { return nested == 0; }
-    // Whether the destruction of the object of the slot may start now, inside those under way,
-    // with frameCount frames on the state's call chain; otherwise it is put off.
-    bool HasRoomFor(const HeapSlot& slot, uint32_t frameCount, uint32_t recursionLimit) const {
-        if (nested == 0) [[likely]]
-            return true;
-        return nested < MaxNested && (slot.DestructionDepth != 0 || frameCount < recursionLimit / 2);
+    // Whether the destruction of the object of the slot may start inside those under way, given
+    // whether the state's call chain is shorter than half its recursion limit; otherwise it is
+    // put off.
+    bool HasRoomFor(const HeapSlot& slot, bool framesBelowHalfLimit) const {
+        return nested < MaxNested && (slot.DestructionDepth != 0 || framesBelowHalfLimit);
     }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
     void PutOff(HeapSlot* slot);

@@ -75,13 +75,12 @@ void Handle::DestructAndDelete() {
         return;
     }
     DestructionSchedule& schedule = heap.Destructions;
-    uint32_t frameCount = state != nullptr ? state->Frames.Size() : 0;
-    uint32_t recursionLimit = state != nullptr ? state->RecursionLimit : ExecutableState::DefaultRecursionLimit;
-    if (!schedule.HasRoomFor(*slot, frameCount, recursionLimit)) {
+    bool outermost = schedule.IsIdle();
+    if (!outermost &&
+        !schedule.HasRoomFor(*slot, state == nullptr || state->Frames.Size() < state->RecursionLimit / 2)) {
         schedule.PutOff(slot);
         return;
     }
-    bool outermost = schedule.IsIdle();
     DestroyHeapObject(heap, *slot);
     if (!outermost || !schedule.HasWorkLeft()) [[likely]]
         return;
