@@ -126,6 +126,12 @@ Function* BoundType::FindFunctionByParameters(const Vorn::String& name, const Vo
     return nullptr;
 }
 
+bool BoundType::HasNativePartToDestroy() const {
+    for (const BoundType* type = this; type != nullptr; type = type->BaseType)
+        if (type->IsNative) return type->Destructor != nullptr;
+    return false;
+}
+
 Function* BoundType::GetPreConstructor() const { return PreConstructor; }
 
 Function* BoundType::GetDestructor() const { return Destructor; }

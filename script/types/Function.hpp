@@ -92,6 +92,9 @@ public:
     NativeCallback BoundFunction = nullptr;
     // Set only beside a native BoundFunction that it may stand in for.
     PlainThunk Thunk = nullptr;
+    // For a bound constructor: the native that builds the object's native part. Its
+    // BoundFunction runs it and then records the part as built.
+    NativeCallback NativeConstructor = nullptr;
     // Set beside the Thunk of a member function when destroying an object of the function's own
     // type (not of a derived one) runs no script code and releases nothing, so that nothing can
     // tell when such an object goes: a call that the thunk does in place needs not hold its this.

@@ -12,9 +12,11 @@
 #include "script/types/Module.hpp"
 #include "script/types/Property.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/Any.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/HeapManager.hpp"
 #include "script/vm/ValueLayout.hpp"
 
 namespace Mivra {
@@ -242,8 +244,10 @@ Function* LibraryBuilder::AddBoundFunction(BoundType* owner, const String& name,
 }
 
 Function* LibraryBuilder::AddBoundConstructor(BoundType* owner, NativeCallback native, const Parameters& parameters) {
-    Function* constructor = CreateConstructor(owner, native, parameters);
-    if (constructor != nullptr) owner->Constructors.PushBack(constructor);
+    Function* constructor = CreateConstructor(owner, BuildNativePart, parameters);
+    if (constructor == nullptr) return nullptr;
+    constructor->NativeConstructor = native;
+    owner->Constructors.PushBack(constructor);
     return constructor;
 }
 
@@ -405,6 +409,12 @@ void ComputeTypeLayout(BoundType* type) {
     type->Size = static_cast<int32_t>(size);
 }
 
+// Whether or not the native raised, it has built the native part: its destructor ends it.
+void BuildNativePart(Call& call, ExceptionReport& report) {
+    call.GetFunction()->NativeConstructor(call, report);
+    HeapManager::NoteNativePartBuilt(*call.GetHandlePointer(Call::ThisIndex));
+}
+
 void FieldGetter(Call& call, ExceptionReport&) {
     const Function& getter = *call.GetFunction();
     const auto* field = reinterpret_cast<const Field*>(getter.UserData);
@@ -418,6 +428,8 @@ void FieldSetter(Call& call, ExceptionReport&) {
     const auto* field = reinterpret_cast<const Field*>(setter.UserData);
     unsigned char* frame = call.GetFrameBase();
     unsigned char* value = ThisObject(setter, frame) + field->Offset;
+    // The old value is held until the new one is in place, as an assignment holds it.
+    Any replaced(value, field->PropertyType);
     field->PropertyType->DestructValue(value);
     field->PropertyType->CopyConstructValue(value, frame + setter.FunctionType->Parameters[0]->StackOffset);
 }

@@ -89,7 +89,8 @@ public:
     // A variable of the function, at offset 0 and of the error type until its user says otherwise.
     Variable* CreateVariable(Function* function, const Vorn::String& name);
 
-    // The Create operations above, then filing the result in the owner.
+    // The Create operations above, then filing the result in the owner. A bound constructor
+    // runs its native through BuildNativePart.
     Function* AddBoundFunction(BoundType* owner, const Vorn::String& name, NativeCallback native,
                                const Parameters& parameters, Type* returnType, uint32_t options,
                                const NativeVirtualInfo& info);
@@ -154,9 +155,14 @@ Vorn::String BuildSetterName(Vorn::StringRange name);
 void ComputeTypeLayout(BoundType* type);
 
 // The natives of generated field accessors. The getter copies the field of the object that the
-// call's this refers to into the return slot; the setter destroys the field's value and copies
-// the call's one argument into it. The accessor keeps its field in its UserData.
+// call's this refers to into the return slot; the setter copies the call's one argument into
+// the field and then releases the value the field held. The accessor keeps its field in its
+// UserData.
 void FieldGetter(Call& call, ExceptionReport& report);
 void FieldSetter(Call& call, ExceptionReport& report);
+
+// The native of every bound constructor: runs the function's NativeConstructor and records the
+// native part of the object that the call's this refers to as built.
+void BuildNativePart(Call& call, ExceptionReport& report);
 
 }  // namespace Mivra

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "script/types/Type.hpp"
 
@@ -16,22 +17,34 @@ Any::Any(const void* data, Type* type) { type->CopyConstructValue(Reserve(type),
 
 Any::~Any() { Destroy(); }
 
+// Each replacement makes the new value in a temporary, swaps it in and lets the temporary end
+// the old one.
 Any& Any::operator=(const Any& other) {
     if (this == &other) return *this;
-    Destroy();
-    if (other.StoredType != nullptr) other.StoredType->CopyConstructValue(Reserve(other.StoredType), other.GetData());
+    Any copy(other);
+    Swap(copy);
     return *this;
 }
 
 void Any::Assign(const void* data, Type* type) {
     if (StoredType != nullptr && data == GetData()) return;
-    Destroy();
-    type->CopyConstructValue(Reserve(type), data);
+    Any copy(data, type);
+    Swap(copy);
 }
 
 void Any::DefaultConstruct(Type* type) {
-    Destroy();
-    type->DefaultConstructValue(Reserve(type));
+    Any made;
+    type->DefaultConstructValue(made.Reserve(type));
+    Swap(made);
+}
+
+// The bytes of an Any hold no address of the Any itself, so they move as they are.
+void Any::Swap(Any& other) {
+    unsigned char storage[sizeof(Storage)];
+    std::memcpy(storage, Storage, sizeof(Storage));
+    std::memcpy(Storage, other.Storage, sizeof(Storage));
+    std::memcpy(other.Storage, storage, sizeof(Storage));
+    std::swap(StoredType, other.StoredType);
 }
 
 bool Any::IsInline(const Type* type) { return type->GetCopyableSize() <= InlineCapacity; }

@@ -25,6 +25,8 @@ public:
     // A copy of the value at data, of the given type, which must not be null.
     Any(const void* data, Type* type);
     ~Any();
+    // The replacements below store the new value first and then end the old one, so that what
+    // the old value's destructors store in this Any stays there.
     Any& operator=(const Any& other);
 
     // Replaces the value by a copy of the value at data; nothing happens when data is the
@@ -54,6 +56,8 @@ private:
     void* Reserve(Type* type);
     // Destroys the value, frees its block and leaves the Any empty.
     void Destroy();
+    // Exchanges the values of the two Anys.
+    void Swap(Any& other);
 };
 
 }  // namespace Mivra

@@ -16,9 +16,14 @@ class HeapManager;
 // MaxNested destructions run so, one inside another; one that would start deeper is put off
 // and runs after the outermost has ended, so a chain of any length is destroyed with no more
 // native stack than that. Below that depth every destruction runs at once, as it always did.
-// MaxNested lies above the recursion ceiling of a state (twice its default recursion limit): the
-// destructors that run inside one another's calls are refused there, so only chains that nest
-// through fields and containers go deeper and are put off.
+//
+// A destructor that releases another object (say by unlinking the next object of a list) runs
+// that object's destructor one call deeper. The destruction of an object made before the
+// outermost destruction began is therefore also put off when its destructor would start half the
+// recursion limit deep or deeper; it runs, like the others put off, as deep as the outermost one
+// did. So every destructor of a list of any length runs, and none of them deeper than the
+// outermost or than half the recursion limit. Objects that the destructions make themselves nest
+// without that limit, up to the refusal below.
 //
 // Memory is freed in the order that nested destructions free it, the deepest object first. Once
 // a destruction has been put off, the objects destroyed from then on (and those whose
@@ -39,8 +44,12 @@ public:
 
     // Whether no destruction is under way.
     bool IsIdle() const { return nested == 0; }
-    // Whether a destruction may start inside those under way; otherwise it is put off.
-    bool HasRoom() const { return nested < MaxNested; }
+    // Whether the destruction of the object of the slot may start inside those under way, given
+    // whether the state's call chain is shorter than half its recursion limit; otherwise it is
+    // put off.
+    bool HasRoomFor(const HeapSlot& slot, bool framesBelowHalfLimit) const {
+        return nested < MaxNested && (slot.DestructionDepth != 0 || framesBelowHalfLimit);
+    }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
     void PutOff(HeapSlot* slot);
     // Whether the outermost destruction, just ended, leaves anything to do: destructions put off,

@@ -69,8 +69,7 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
     Frames.PushBack(base);
 
     if (BoundType* exceptionType = Core::GetInstance().ExceptionType) {
-        ExceptionReport report;
-        fallbackException = AllocateHeapObject(exceptionType, report, 1);
+        fallbackException = AllocateHeapMemory(exceptionType, 1);
         ConstructException(fallbackException);
     }
 }
@@ -175,13 +174,41 @@ void ExecutableState::CloseTimeoutsAndScopes(CallFrame& frame) {
     frame.Scopes.Resize(1);
 }
 
-Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {
+Handle ExecutableState::AllocateHeapMemory(BoundType* type, int32_t customFlags) {
     Handle handle;
     handle.StoredType = type;
     handle.Manager = HeapObjects;
     HeapObjects->Allocate(type, handle, customFlags);
+    return handle.Manager != nullptr ? handle : Handle();
+}
+
+Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {
+    return AllocateAndInitialize(type, report, customFlags, false);
+}
+
+Handle ExecutableState::AllocateHeapObjectToConstruct(BoundType* type, ExceptionReport& report, int32_t customFlags) {
+    return AllocateAndInitialize(type, report, customFlags, true);
+}
+
+Handle ExecutableState::AllocateAndInitialize(BoundType* type, ExceptionReport& report, int32_t customFlags,
+                                              bool toConstruct) {
+    Handle handle = AllocateHeapMemory(type, customFlags);
+    if (handle.Manager == nullptr) {
+        ThrowHeapExhausted(report, type);
+        return handle;
+    }
+    if (toConstruct && type->HasNativePartToDestroy()) handle.LiveHeapSlot()->NativePartPending = true;
     RunPreConstructors(handle, report);
     return handle;
+}
+
+// The slots are all taken, or the system has no memory left for the object.
+void ExecutableState::ThrowHeapExhausted(ExceptionReport& report, BoundType* type) {
+    uint32_t count = static_cast<HeapManager*>(HeapObjects)->GetLiveCount();
+    if (count >= HeapManager::SlotCount)
+        ThrowException(report, String::Format("The script heap is full: it holds %u objects", count));
+    else
+        ThrowException(report, String::Format("Not enough memory for a new object of type '%s'", type->Name.Data()));
 }
 
 Handle ExecutableState::AllocateDefaultConstructedHeapObject(BoundType* type, ExceptionReport& report,
@@ -193,7 +220,7 @@ Handle ExecutableState::AllocateDefaultConstructedHeapObject(BoundType* type, Ex
     }
     Function* constructor = GetDefaultConstructor(constructors);
     if (constructor == nullptr) return Handle();
-    Handle object = AllocateHeapObject(type, report, customFlags);
+    Handle object = AllocateHeapObjectToConstruct(type, report, customFlags);
     if (report.HasPendingException()) return Handle();
     {
         Call call(constructor, this);
@@ -273,9 +300,8 @@ bool ExecutableState::PopTimeout(CallFrame& frame) {
 }
 
 void ExecutableState::ThrowException(ExceptionReport& report, const String& message) {
-    ExceptionReport allocationReport;
     Handle exception;
-    if (BoundType* type = Core::GetInstance().ExceptionType) exception = AllocateHeapObject(type, allocationReport, 0);
+    if (BoundType* type = Core::GetInstance().ExceptionType) exception = AllocateHeapMemory(type, 0);
     Exception* object = ConstructException(exception);
     if (object == nullptr) {
         exception = fallbackException;

@@ -135,9 +135,14 @@ public:
     }
 
     // A new zero-filled heap object of the type after its pre-constructors; a null handle when
-    // the heap is full or a pre-constructor raised. customFlags 1 asks for an object that
+    // a pre-constructor raised, or when the heap is full or the system has no memory for the
+    // object, which raises an exception that says so. customFlags 1 asks for an object that
     // reference counting never frees.
     Handle AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags);
+    // As AllocateHeapObject, for an object that a constructor call is to build next. Until a
+    // bound constructor has run on it, its native part counts as not built: destroying the
+    // object meanwhile runs neither that part's destructor nor the object's script destructors.
+    Handle AllocateHeapObjectToConstruct(BoundType* type, ExceptionReport& report, int32_t customFlags);
     // As AllocateHeapObject, then the type's parameterless constructor. A null handle, with
     // nothing thrown, for a type that has constructors but no parameterless one and for a
     // native type without constructors; a null handle when a constructor raised.
@@ -256,6 +261,13 @@ public:
     EventLocationCache EventLocations;
 
 private:
+    // A new zero-filled heap object without its pre-constructors, or a null handle when the
+    // heap has no room for it; raises nothing.
+    Handle AllocateHeapMemory(BoundType* type, int32_t customFlags);
+    // AllocateHeapMemory, raising when the heap has no room, then the pre-constructors.
+    Handle AllocateAndInitialize(BoundType* type, ExceptionReport& report, int32_t customFlags, bool toConstruct);
+    void ThrowHeapExhausted(ExceptionReport& report, BoundType* type);
+
     std::atomic<bool> debugEvents{false};
 
     bool ChargeTimeout(ExceptionReport& report);

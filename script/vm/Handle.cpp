@@ -15,13 +15,8 @@ namespace Mivra {
 
 Handle& Handle::operator=(const Handle& other) {
     if (this == &other) return *this;
-    Release();
-    StoredType = other.StoredType;
-    Manager = other.Manager;
-    Offset = other.Offset;
-    Flags = other.Flags;
-    std::memcpy(Data, other.Data, sizeof(Data));
-    AddReference();
+    Handle replaced(*this, TakeOver);
+    new (this) Handle(other);
     return *this;
 }
 
@@ -62,7 +57,7 @@ void Handle::DestructAndDelete() {
     if (object == nullptr || !Manager->IsHeapManager()) {
         if (ExecutableState* state = Manager->GetOwner()) {
             bool built = NativePartBuilt(*this, object);
-            RunReleaseSteps(*this, object, state, built ? RunScriptDestructors : SkipScriptDestructors);
+            RunReleaseSteps(*this, object, state, built ? RunScriptDestructors : SkipScriptDestructors, built);
         }
         Manager->Delete(*this);
         return;
@@ -80,11 +75,12 @@ void Handle::DestructAndDelete() {
         return;
     }
     DestructionSchedule& schedule = heap.Destructions;
-    if (!schedule.HasRoom()) {
+    bool outermost = schedule.IsIdle();
+    if (!outermost &&
+        !schedule.HasRoomFor(*slot, state == nullptr || state->Frames.Size() < state->RecursionLimit / 2)) {
         schedule.PutOff(slot);
         return;
     }
-    bool outermost = schedule.IsIdle();
     DestroyHeapObject(heap, *slot);
     if (!outermost || !schedule.HasWorkLeft()) [[likely]]
         return;
@@ -98,12 +94,13 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
     Handle whole = heap.WholeObject(slot);
     if (ExecutableState* state = heap.GetOwner()) {
         void* object = slot.Object();
-        ScriptDestructors destructors = NativePartBuilt(whole, object) ? RunScriptDestructors : SkipScriptDestructors;
+        bool built = NativePartBuilt(whole, object);
+        ScriptDestructors destructors = built ? RunScriptDestructors : SkipScriptDestructors;
         if (slot.DestructionDepth != 0 && slot.DestructionDepth >= 2 * state->RecursionLimit &&
             destructors == RunScriptDestructors)
             destructors = RefuseScriptDestructors;
         uint16_t outerDepth = heap.Destructions.Begin(slot);
-        RunReleaseSteps(whole, object, state, destructors);
+        RunReleaseSteps(whole, object, state, destructors, built);
         heap.Destructions.End(outerDepth);
     }
     if (heap.Destructions.HoldsFrees()) [[unlikely]]
@@ -112,22 +109,31 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
         heap.Delete(whole);
 }
 
-// A native part of a type that lists its objects is listed from the end of its construction on;
-// one that is not was never built, the object's construction having failed before it was.
+// A heap object keeps the mark of a native part not yet built from its allocation for a
+// constructor call until a bound constructor has run on it. Elsewhere a native part of a type
+// that lists its objects is listed from the end of its construction on; one that is not was
+// never built, the object's construction having failed before it was.
 bool Handle::NativePartBuilt(const Handle& whole, const void* object) {
+    if ((whole.Flags & HeapObject) != 0) {
+        const HeapSlot* slot = whole.LiveHeapSlot();
+        return slot == nullptr || !slot->NativePartPending;
+    }
     const BoundType* type = whole.StoredType;
     return type == nullptr || type->IsNative || !type->ListsObjects() || LiveObjects::SerialOf(object) != 0;
 }
 
 void Handle::ReleaseContents() const {
-    if (ExecutableState* state = Manager->GetOwner())
-        RunReleaseSteps(*this, Dereference(), state, SkipScriptDestructors);
+    if (ExecutableState* state = Manager->GetOwner()) {
+        void* object = Dereference();
+        RunReleaseSteps(*this, object, state, SkipScriptDestructors, NativePartBuilt(*this, object));
+    }
 }
 
 // A refusal raises its error once, for the most derived script destructor; the others are left out.
-void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state,
-                             ScriptDestructors destructors) {
+void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state, ScriptDestructors destructors,
+                             bool nativePartBuilt) {
     for (BoundType* type = whole.StoredType; type != nullptr; type = type->BaseType) {
+        if (type->IsNative && !nativePartBuilt) break;
         Function* destructor = type->GetDestructor();
         if (destructor != nullptr &&
             (type->IsNative || (destructors != SkipScriptDestructors && state->ScriptDestructorsRun))) {

@@ -36,13 +36,15 @@ public:
         std::memcpy(Data, other.Data, sizeof(Data));
         AddReference();
     }
-    // Releases the old reference, copies, then adds a reference as the copy does.
+    // Stores a counted copy of the other handle, then releases the reference this handle held.
+    // The old object is destroyed only once the new one is in place, so its destructors find
+    // the handle already holding its new value, and what they store in it stays there.
     Handle& operator=(const Handle& other);
     // Releases one reference; the object is destroyed and freed when it was the last.
     ~Handle() { Release(); }
-    // Releases the reference as the destructor does and leaves the handle null.
+    // Leaves the handle null, then releases the reference it held, as assignment does.
     void Clear() {
-        Release();
+        Handle released(*this, TakeOver);
         new (this) Handle();
     }
 
@@ -109,6 +111,12 @@ public:
     alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
 
 private:
+    // Takes over the reference of the other handle, whose bytes the caller overwrites next.
+    enum TakeOverTag { TakeOver };
+    Handle(const Handle& other, TakeOverTag)
+        : StoredType(other.StoredType), Manager(other.Manager), Offset(other.Offset), Flags(other.Flags) {
+        std::memcpy(Data, other.Data, sizeof(Data));
+    }
     // Heap handles, the most common kind, are counted and found here from their flags, without
     // reading their manager, as their manager's functions do it; the others go through their
     // manager. A handle whose object is gone counts nothing: its slot may hold another object.
@@ -139,15 +147,16 @@ private:
 
     static void RunDestructor(Function* destructor, const Handle& object, ExecutableState* state, bool native,
                               bool refused);
-    // Whether the script destructors of the whole object may run: not while the object has a
-    // native part that was never built, which they would reach through bound members.
+    // Whether the native part of the whole object was built. The release steps end only a
+    // native part that was, and run the script destructors only then: they would reach an
+    // unbuilt part through bound members.
     static bool NativePartBuilt(const Handle& whole, const void* object);
     // The release steps of the object that the slot holds, then its memory freed.
     [[gnu::always_inline]] static inline void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
     // The destructors and field release steps of the whole object, from its most derived type
-    // up to its first native type.
+    // up to its first native type, whose steps run only when its part was built.
     static void RunReleaseSteps(const Handle& whole, void* object, ExecutableState* state,
-                                ScriptDestructors destructors);
+                                ScriptDestructors destructors, bool nativePartBuilt);
 };
 
 }  // namespace Mivra

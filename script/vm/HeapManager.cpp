@@ -63,7 +63,7 @@ void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags)
 
     firstFree = slot->NextFree;
     uint16_t depth = Destructions.NewObjectDepth();
-    *slot = {block, nextUniqueId, 1, customFlags == 1, false, depth, nullptr};
+    *slot = {block, nextUniqueId, 1, customFlags == 1, false, false, depth, nullptr};
     if (depth != 0) [[unlikely]]
         Destructions.NoteMadeInDestruction(*slot);
     ++nextUniqueId;

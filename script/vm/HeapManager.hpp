@@ -62,6 +62,13 @@ public:
         return object;
     }
 
+    // Records that a bound constructor has built the native part of the object that the handle
+    // refers to, when that is a heap object (HeapSlot::NativePartPending).
+    static void NoteNativePartBuilt(const Handle& handle) {
+        if ((handle.Flags & Handle::HeapObject) == 0) return;
+        if (HeapSlot* slot = handle.LiveHeapSlot()) slot->NativePartPending = false;
+    }
+
     // The handle's slot while it still holds the handle's object; otherwise null.
     static HeapSlot* FindLiveSlot(const Handle& handle) { return handle.LiveHeapSlot(); }
 

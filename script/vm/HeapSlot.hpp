@@ -32,10 +32,14 @@ struct HeapSlot {
     uint64_t UniqueId = NoObject;
     int32_t ReferenceCount = 0;
     // Custom flags 1 given to Allocate: reference counting never frees the object.
-    bool NeverFreed = false;
+    bool NeverFreed : 1 = false;
     // Set from the moment the object's destruction starts or is put off until it is freed, so
     // that a release or delete that happens meanwhile leaves the object to that destruction.
-    bool Destroying = false;
+    bool Destroying : 1 = false;
+    // Set for an object made to be built by a constructor call, whose types include a native
+    // part with a destructor, until a bound constructor has built that part: destroying the
+    // object before then ends neither that part nor the object's script destructors.
+    bool NativePartPending : 1 = false;
     // How many destructions, each one made by the one before, led to the object: 0 for an object
     // made outside destructions. Kept by the heap's DestructionSchedule.
     uint16_t DestructionDepth = 0;

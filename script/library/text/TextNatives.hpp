@@ -29,8 +29,6 @@ inline constexpr char NegativeLength[] = "A negative substring length is not sup
 inline constexpr char NegativeByteIndex[] = "A negative byte index is not supported";
 inline constexpr char ByteIndexTooLarge[] = "Byte index is greater than the size of the range";
 inline constexpr char InvalidRange[] = "The range is invalid. Most likely the begin/end iterators were manually moved.";
-// Raised when a result object cannot be made because the state's heap has no free slot.
-inline constexpr char OutOfHeapSlots[] = "Out of script heap slots";
 }  // namespace TextMessages
 
 // Raises the message as a script exception on the call's state.
@@ -70,14 +68,12 @@ inline bool Before(const char* first, const char* second) {
 inline Vorn::StringRange TextOf(const Vorn::String& text) { return {text.Data(), text.Data() + text.Size()}; }
 
 // A new object of the type on the call's state, handed to the caller through handle; null, with
-// an exception raised, when the state's heap is full.
+// the state's exception raised, when the state's heap has no room for it.
 template <typename Object>
 Object* NewHeapObject(Call& call, ExceptionReport& report, Handle& handle) {
     handle = call.GetState()->AllocateHeapObject(TypeId<Object>(), report, 0);
     void* memory = handle.Dereference();
-    if (memory != nullptr) return new (memory) Object();
-    if (!report.HasPendingException()) RaiseText(call, report, TextMessages::OutOfHeapSlots);
-    return nullptr;
+    return memory != nullptr ? new (memory) Object() : nullptr;
 }
 
 // Returns a new StringRange {bytes, source}.

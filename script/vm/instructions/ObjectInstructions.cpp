@@ -6,8 +6,9 @@
 namespace Mivra::Executor {
 
 // When a pre-constructor raised, the object is gone already and the result slot stays unwritten.
+// The constructor call that follows builds the object's native part.
 Next NewObject(Activation& activation, const CreateInstruction& record, int32_t pc) {
-    Handle object = activation.State->AllocateHeapObject(record.ObjectType, *activation.Report, 0);
+    Handle object = activation.State->AllocateHeapObjectToConstruct(record.ObjectType, *activation.Report, 0);
     if (activation.Report->HasPendingException()) return Leave;
     PlaceHandle(activation, record.ResultLocal, object);
     return pc + sizeof(record);

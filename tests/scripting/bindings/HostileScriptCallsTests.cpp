@@ -16,4 +16,8 @@ TEST(HostileScriptCallsTest, DestructorsThatTheEngineRunsEndInTheLanguagesExcept
     ScriptTest::PlayBindingProgram("DestructorsHostile", 3);
 }
 
+TEST(HostileScriptCallsTest, ObjectsOfGameClassesWhoseConstructionStopsGoWithoutTheirNativePart) {
+    ScriptTest::PlayBindingProgram("GameNativeBasesNotBuilt", 1);
+}
+
 }  // namespace

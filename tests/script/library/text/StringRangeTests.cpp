@@ -168,7 +168,7 @@ TEST_F(StringRangeTest, AFullHeapRaisesInsteadOfReturningAnObject) {
         if (object.IsNull()) break;
         filling.push_back(object);
     }
-    const std::string full = "error: Out of script heap slots";
+    const std::string full = "error: The script heap is full: it holds 100000 objects";
     EXPECT_EQ(OnString("abc", "[GetAll]"), full);
     EXPECT_EQ(OnString("abc", "RuneIteratorFromByteIndex", {0}), full);
     EXPECT_EQ(OnString("abc", "ToUpper"), "'ABC'") << "Strings need no heap slot";
