@@ -29,9 +29,10 @@ class TileMapCollision;
 // leaving the ground and a height that depends on how long the jump is held, makes one second
 // jump in the air, slides, fires pooled laser shots and throws its detachable head. It bursts
 // into its parts when it touches a kill zone (and the level restarts 1.5 s later when the player
-// was steering it), crashes into a marker tile (3), falls below the level or is seized. Its two input listeners turn pad and
-// keyboard messages into calls of the operations below; the physics system tells it about
-// contacts. It acts only while it has control, which a docking head gives it.
+// was steering it), crashes into a marker tile (3), falls below the level or is seized. Its two
+// input listeners turn pad and keyboard messages into calls of the operations below; the physics
+// system tells it about contacts. It acts only while it has control, which a docking head gives
+// it.
 class PlayerController : public IComponent, public CollisionDelegate {
 public:
     // The jump states.
