@@ -58,6 +58,8 @@ FONT = {
 }
 
 WHITE = (255, 255, 255, 255)
+# The yellow of titles.
+TITLE = (255, 214, 90, 255)
 CLEAR = (0, 0, 0, 0)
 
 

@@ -445,7 +445,6 @@ void HeadController::Dock(IEntity& bodyObject) {
     EnterState(Docked);
     body.SetControllerNumber(controllerNumber);
     IEntity* owner = GetOwner();
-    owner->Show();
     if (tileMapCollision != nullptr) {
         tileMapCollision->Enabled = false;
     }
@@ -455,6 +454,8 @@ void HeadController::Dock(IEntity& bodyObject) {
     factory.RemoveGrabTarget(owner);
     factory.AddGrabTarget(&bodyObject);
     body.headEntity = EntityRef(owner);
+    // From the frame it docks in, not the next one.
+    body.ShowDockedHead();
     if (headBody != nullptr) {
         headBody->UsesGravity = false;
         // The docked head waits where it docked until the body throws it again, instead of

@@ -232,6 +232,10 @@ void PlayerController::Update(float dt) {
     IEntity* owner = GetOwner();
     ForgetFinishedSlideDust();
     ApplyTint();
+    if (!alive) {
+        WaitToRestart(dt);
+        return;
+    }
     if (!hasControl) {
         if (slideDust != nullptr) {
             slideDust->DetachFromOwner();
@@ -252,11 +256,7 @@ void PlayerController::Update(float dt) {
         return;
     }
     laserCooldown += dt;
-    if (IEntity* head = headEntity.Get()) {
-        // The docked head shows as the body's own head part.
-        SetVisibleWithChildren(head, false);
-        SetVisibleWithChildren(HeadPart(), true, 1);
-    }
+    ShowDockedHead();
     if (autoRun) {
         speedModifier = std::clamp(speedModifier, *minSpeedModifier, *maxSpeedModifier);
         rigidBody->Velocity.x = *runSpeed * speedModifier;
@@ -267,14 +267,6 @@ void PlayerController::Update(float dt) {
     if (tileMapCollision != nullptr && tileMapCollision->IsAgainstRightMarker()) {
         ThrowHead();
         Explode();
-        return;
-    }
-    if (!alive) {
-        deathTimer += dt;
-        if (deathTimer > RestartDelay) {
-            // The level flow loads the stored next level: this one, or the last checkpoint's.
-            GameState = LevelChangeState;
-        }
         return;
     }
     jumpTimer += dt;
@@ -459,7 +451,46 @@ void PlayerController::ThrowHead() {
     headEntity = EntityRef();
 }
 
+void PlayerController::WaitToRestart(float dt) {
+    if (!restartsLevel) {
+        return;
+    }
+    deathTimer += dt;
+    if (deathTimer > RestartDelay) {
+        // The level flow loads the stored next level: this one, or the last checkpoint's.
+        GameState = LevelChangeState;
+    }
+}
+
+void PlayerController::Die() {
+    if (!alive) {
+        return;
+    }
+    alive = false;
+    // Only the death of the body that the player steers starts the level again; a body left
+    // behind by its thrown head dies alone.
+    restartsLevel = hasControl;
+    hasControl = false;
+    IEntity* owner = GetOwner();
+    owner->Hide();
+    FactoryAccess::Instance->RemoveGrabTarget(owner);
+    // What is left of the body stays where it died, out of every contact, for the view to
+    // linger on until the level starts again.
+    if (rigidBody != nullptr) {
+        rigidBody->Velocity = {};
+        rigidBody->UsesGravity = false;
+        rigidBody->enabled = false;
+    }
+    BurstIntoParts();
+}
+
 void PlayerController::Explode() {
+    BurstIntoParts();
+    hasControl = false;
+    QueueDestroy(GetOwner());
+}
+
+void PlayerController::BurstIntoParts() {
     ForgetFinishedSlideDust();
     if (slideDust != nullptr) {
         // The cloud goes at once, with the lists that hold it.
@@ -491,8 +522,6 @@ void PlayerController::Explode() {
         }
     }
     exploded = true;
-    hasControl = false;
-    QueueDestroy(GetOwner());
 }
 
 void PlayerController::ThrowHeadAndExplode() {
@@ -513,8 +542,7 @@ void PlayerController::OnCollision(IEntity* other) {
         EnterTube();
     }
     if (HasComponent(*other, KillZoneSlot)) {
-        alive = false;
-        GetOwner()->Hide();
+        Die();
     }
 }
 
@@ -587,6 +615,13 @@ void PlayerController::FadeColorTo(Vec4 colour) {
 }
 
 void PlayerController::ShowBody() { SetVisibleWithChildren(GetOwner(), true); }
+
+void PlayerController::ShowDockedHead() {
+    if (IEntity* head = headEntity.Get()) {
+        SetVisibleWithChildren(head, false);
+        SetVisibleWithChildren(HeadPart(), true, 1);
+    }
+}
 
 bool PlayerController::TakeLaserShot(LaserBeam*& out) {
     for (LaserPoolEntry& entry : laserPool) {

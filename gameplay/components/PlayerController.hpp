@@ -27,11 +27,12 @@ class TileMapCollision;
 
 // Component type 14: the runner. It runs to the right on its own, jumps with a grace time after
 // leaving the ground and a height that depends on how long the jump is held, makes one second
-// jump in the air, slides, fires pooled laser shots and throws its detachable head. It dies on a
-// kill zone (and the level restarts 1.5 s later) or bursts at once when it crashes into a
-// marker tile (3), falls below the level or is seized. Its two input listeners turn pad and
-// keyboard messages into calls of the operations below; the physics system tells it about
-// contacts. It acts only while it has control, which a docking head gives it.
+// jump in the air, slides, fires pooled laser shots and throws its detachable head. It bursts
+// into its parts when it touches a kill zone (and the level restarts 1.5 s later when the player
+// was steering it), crashes into a marker tile (3), falls below the level or is seized. Its two
+// input listeners turn pad and keyboard messages into calls of the operations below; the physics
+// system tells it about contacts. It acts only while it has control, which a docking head gives
+// it.
 class PlayerController : public IComponent, public CollisionDelegate {
 public:
     // The jump states.
@@ -70,6 +71,9 @@ public:
     void ThrowHead();
     // Bursts the body into its parts and queues the player for destruction.
     void Explode();
+    // A kill zone: the body bursts into its parts at once and what is left of it stays, out of
+    // every contact and without control, until the level starts again.
+    void Die();
     void ThrowHeadAndExplode();
 
     // Sets the state on every body part; unless forced, a part playing a locked one-shot
@@ -80,6 +84,9 @@ public:
     void AddAnimator(FlashAnimator* animator);
     // Shows every child of the player and every child of those.
     void ShowBody();
+    // The docked head shows as the body's own head part: the head object and its children are
+    // hidden, the part and its children shown.
+    void ShowDockedHead();
 
     // The first free shot of the pool, which is then lent out; false when all are out.
     bool TakeLaserShot(LaserBeam*& out);
@@ -147,6 +154,7 @@ public:
     float laserCooldown;     // seconds since the last shot
     bool alive = true;       // false after touching a kill zone
     float deathTimer = 0.0f;  // seconds since death
+    bool restartsLevel = false;  // the player was steering the body when it died
 
 private:
     struct LaserPoolEntry {
@@ -154,6 +162,11 @@ private:
         LaserBeam* shot = nullptr;
     };
 
+    // The parts fly off the body, each in a box and body of its own, and go after a while; the
+    // slide's dust goes at once.
+    void BurstIntoParts();
+    // A dead body that the player was steering starts the level again 1.5 s after its death.
+    void WaitToRestart(float dt);
     // Launches a free shot from the player at the angle and velocity, when the gun may fire.
     void Fire(float angle, float velocityX, float velocityY, bool lookUpCamera);
     // Slides: the slide animation, and dust while the front foot is over solid ground.

@@ -6,6 +6,7 @@
 #include "engine/levels/LevelFlow.hpp"
 #include "gameplay/components/ScrollComponent.hpp"
 #include "gameplay/menus/MenuSupport.hpp"
+#include "gameplay/menus/ScreenEntity.hpp"
 #include "gameplay/menus/ScreenSkip.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
@@ -28,6 +29,8 @@ constexpr float ScreenEnd = 21.0f;
 }  // namespace
 
 CreditsDisplay::CreditsDisplay(IEntity* owner) : IComponent(ComponentType::CreditsDisplay, owner, "component", true) {
+    // The credits are a black column narrower than the view.
+    ClearViewToBlack();
     IEntity* credits =
         FactoryAccess::Instance != nullptr ? FactoryAccess::Instance->CreateSpriteObject(CreditsObjectName, CreditsTexture, 0.0f, 0.0f, 0.0f, White, false) : nullptr;
     if (credits == nullptr) {

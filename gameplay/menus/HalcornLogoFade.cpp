@@ -8,7 +8,6 @@
 #include "gameplay/menus/MenuSupport.hpp"
 #include "gameplay/menus/ScreenEntity.hpp"
 #include "gameplay/menus/ScreenSkip.hpp"
-#include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
 namespace {
@@ -43,8 +42,6 @@ constexpr float TeamLogoStart = 4.0f;
 constexpr float WarningStart = 8.0f;
 constexpr float ScreenEnd = 12.0f;
 
-constexpr uint32_t Black = 0xFF000000;
-
 }  // namespace
 
 HalcornLogoFade::HalcornLogoFade(IEntity* owner) : IComponent(ComponentType::HalcornLogoFade, owner, "component", true) {
@@ -55,9 +52,7 @@ HalcornLogoFade::HalcornLogoFade(IEntity* owner) : IComponent(ComponentType::Hal
             object->sprite->AddSpriteFromFile(picture.path, 0, 0, 1, 1.0f, picture.state, &picture == &Pictures[0]);
         }
     }
-    if (GraphicsManager::Instance != nullptr) {
-        GraphicsManager::Instance->GetMainCamera()->SetClearColor(Black);
-    }
+    ClearViewToBlack();
 }
 
 void HalcornLogoFade::Update(float dt) {

@@ -32,3 +32,9 @@ IEntity* CreateScreenEntity(Vec3 scale) {
     factory->AddObject(screen);
     return screen;
 }
+
+void ClearViewToBlack() {
+    if (GraphicsManager::Instance != nullptr) {
+        GraphicsManager::Instance->GetMainCamera()->SetClearColor(Black);
+    }
+}

@@ -14,6 +14,18 @@ float Dot(Vec2 left, Vec2 right) { return left.x * right.x + left.y * right.y; }
 
 float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
 
+// How far a box may reach below the top of a box it stands on and still be lifted onto it. A
+// runner's box reaches 0.8 units below the feet that the tile collision stands on the ground, so
+// a box whose top is level with that ground meets the runner's box this far above its bottom.
+constexpr float StepHeight = 1.0f;
+
+// The upper body can be moved, its box's bottom lies at most a step below the lower box's top
+// and its middle above that top: it steps onto the lower box rather than bumping into its side.
+// A box that nothing moves, such as a block hanging low, is not lifted onto what runs under it.
+bool StepsOnto(const RigidBody& upper, float overlapY, float distanceY, float lowerHalfHeight) {
+    return upper.InverseMass > 0.0f && overlapY <= StepHeight && distanceY > lowerHalfHeight;
+}
+
 }  // namespace
 
 void CircleCircleManifold(RigidBody* a, RigidBody* b, ContactManifold& m) {
@@ -57,8 +69,11 @@ void AABBAABBManifold(RigidBody* a, RigidBody* b, ContactManifold& m) {
         return;
     }
     m.contactCount = 1;
-    // Separate along the axis of least overlap; ties go to y.
-    if (overlapY > overlapX) {
+    // Separate along the axis of least overlap, ties going to y; a body that steps onto the
+    // other goes up onto it, however little the boxes overlap across.
+    const bool aIsUpper = n.y > 0.0f;
+    const bool steps = StepsOnto(aIsUpper ? *a : *b, overlapY, std::fabs(n.y), aIsUpper ? boxB.HalfHeight : boxA.HalfHeight);
+    if (overlapY > overlapX && !steps) {
         m.normal = n.x < 0.0f ? Vec2{1.0f, 0.0f} : Vec2{-1.0f, 0.0f};
         m.penetration = overlapX;
         m.points[0] = a->Position + m.normal * boxA.HalfWidth;

@@ -2,7 +2,8 @@
 
 #include "gameplay/components/mechanisms/SwitchTrigger.hpp"
 
-// Flips its object's switch when a player interacts less than 2.5 units from the object.
+// Flips its object's switch when a player interacts less than 2.5 units from the object's box
+// (from its translation when it has no box).
 class PlayerTriggerListener : public SwitchListener {
 public:
     static constexpr float Reach = 2.5f;

@@ -91,6 +91,26 @@ TEST_F(LevelTriggerTest, ARunnerThatTouchesAKillZoneDiesAndTheLevelRestartsAfter
     EXPECT_EQ(NextLevelName, "Start");
 }
 
+// A body that the player is not steering (its head is thrown) bursts on a kill zone as well, but
+// the level goes on, and no head docks onto what is left of it.
+TEST_F(LevelTriggerTest, ABodyWithoutControlThatTouchesAKillZoneBurstsAndTheLevelGoesOn) {
+    StartLevel("KillZone");
+    player->hasControl = false;
+    player->OnCollision(&Object("Spikes"));
+    EXPECT_FALSE(player->alive);
+    EXPECT_TRUE(player->exploded);
+    for (IEntity* part : player->GetOwner()->GetChildren()) {
+        EXPECT_EQ(part, nullptr) << "a part still on the body";
+    }
+    for (int frame = 0; frame < 200; ++frame) {
+        Frame();
+    }
+    EXPECT_NE(GameState, LevelChangeState);
+    IEntity* head = MakeHead();
+    head->headController->OnCollision(player->GetOwner());
+    EXPECT_FALSE(player->hasControl);
+}
+
 TEST_F(LevelTriggerTest, AnyContactSwitchesOnTheSwitchOfItsObjectAndWithoutOneNothing) {
     IEntity* lever = MakeObject("Lever", {});
     auto* activate = new CollisionActivate(lever);

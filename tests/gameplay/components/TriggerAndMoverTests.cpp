@@ -58,6 +58,35 @@ TEST_F(TriggerTest, AnInteractionWithinReachTogglesTheSwitch) {
     EXPECT_FALSE(platform->IsOn());
 }
 
+// A platform's reach is measured from its box: a runner standing on it (its middle 1.8 above the
+// box's top) switches it as one beside it does.
+TEST_F(TriggerTest, AnInteractionReachesAPlatformFromItsBox) {
+    const struct {
+        const char* name;
+        float x;  // from the platform's middle
+        float y;
+        bool reaches;
+    } interactions[] = {
+        {"a runner standing on it", 0.0f, 2.8f, true},
+        {"2.4 above its top", 0.0f, 3.4f, true},
+        {"2.5 above its top", 0.0f, 3.5f, false},
+        {"2.4 beside its right edge", 3.4f, 0.5f, true},
+        {"2.5 from its corner", 1.0f + 1.5f, 1.0f + 2.0f, false},
+    };
+    float x = 0.0f;
+    for (const auto& interaction : interactions) {
+        SCOPED_TRACE(interaction.name);
+        // Each platform far from the others, which hear the interaction too.
+        x += 100.0f;
+        SwitchComponent* platform = MakeTriggered<PlayerTrigger>({x, 10.0f, 0.0f});
+        auto* box = new AABB(platform->GetOwner());
+        box->SetHalfSize(1.0f, 1.0f);
+        platform->GetOwner()->AddComponent(ComponentType::AABB, box);
+        Interact(x + interaction.x, 10.0f + interaction.y);
+        EXPECT_EQ(platform->IsOn(), interaction.reaches);
+    }
+}
+
 TEST_F(TriggerTest, ATriggerMadeWithoutASwitchIgnoresEveryMessage) {
     MakeTriggered<PlayerTrigger>({0.0f, 0.0f, 0.0f}, false);
     MakeTriggered<ProximityTrigger>({0.0f, 0.0f, 0.0f}, false);

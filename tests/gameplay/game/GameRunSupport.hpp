@@ -20,6 +20,7 @@
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +41,10 @@ struct Frame {
     bool headThrown = false;   // "Head" flies on its own
     Vec3 head;
     bool runnerThere = false;  // "MainPlayer" has not burst
+    bool runnerAlive = false;  // "MainPlayer" is there and has touched no kill zone
+    size_t runnerParts = 0;    // the body parts still on "MainPlayer"
+    bool headShownApart = false;  // the "Head" object shows, not as the body's own head part
+    Vec3 lift;                    // "Lift", the first level's lift
     bool headThere = false;    // "Head" has not fallen out of the level
     bool headTaken = false;    // a claw holds "Head"
     bool playerCanGoOn = false;
@@ -122,6 +127,14 @@ inline Frame Observe(Engine& engine, int number, const LevelTracker& levels) {
     frame.head = TranslationOf(head);
     frame.headThrown = head != nullptr && !frame.runnerHasControl && !frame.waitingBodyHasControl;
     frame.runnerThere = runner != nullptr;
+    auto* body = runner != nullptr ? static_cast<PlayerController*>(runner->GetComponent(ComponentType::PlayerController)) : nullptr;
+    frame.runnerAlive = body != nullptr && body->alive;
+    if (runner != nullptr) {
+        const std::vector<IEntity*>& parts = runner->GetChildren();
+        frame.runnerParts = static_cast<size_t>(std::count_if(parts.begin(), parts.end(), [](const IEntity* part) { return part != nullptr; }));
+    }
+    frame.headShownApart = head != nullptr && head->IsVisible();
+    frame.lift = TranslationOf(factory.FindObjectByName("Lift"));
     frame.headThere = head != nullptr;
     frame.headTaken = head != nullptr && head->grabClaimed;
     frame.playerCanGoOn = PlayerCanGoOn(factory);
@@ -196,6 +209,9 @@ inline Result PlayAllLevels(const std::function<void(Engine&, const std::string&
     result.err = std::move(output.err);
     return result;
 }
+
+// The last frame of a key held to the end of a run.
+inline constexpr int ToTheEnd = 1 << 30;
 
 // A key held on the keyboard from frame `from` to frame `to`, both included, counted from the
 // game's start.

@@ -53,10 +53,12 @@ TEST(GameRunTest, ARecordedRunPlaysEveryLevelWithItsScriptsToTheCredits) {
     // level's edges or below its ground.
     for (const LevelEdges& edges : Edges) {
         const std::vector<Frame> frames = FramesOf(run, edges.level);
-        // Both runners start near the left edge: from the second frame on the view stands as
-        // near them as the edge allows.
-        EXPECT_EQ(frames[1].view.x, edges.left + HalfViewWidth) << edges.level;
-        for (auto frame = frames.begin() + 1; frame != frames.end(); ++frame) {
+        // Both runners start near the left edge: from the first frame on the view stands as
+        // near them as the edge allows, and shows the head docked on the body.
+        EXPECT_EQ(frames[0].view.x, edges.left + HalfViewWidth) << edges.level;
+        EXPECT_TRUE(frames[0].runnerHasControl) << edges.level;
+        EXPECT_FALSE(frames[0].headShownApart) << edges.level;
+        for (auto frame = frames.begin(); frame != frames.end(); ++frame) {
             ASSERT_GE(frame->view.x - HalfViewWidth, edges.left - 0.05f) << "frame " << frame->number;
             ASSERT_LE(frame->view.x + HalfViewWidth, edges.right + 0.05f) << "frame " << frame->number;
             ASSERT_GE(frame->view.y, LowestView - 0.05f) << "frame " << frame->number;

@@ -91,9 +91,9 @@ TEST(HeldObjectLossTest, ACameraScriptReloadsTheLevelEveryFrameWhilePadsArePress
     namespace fs = std::filesystem;
     fs::copy(fs::absolute("Assets"), folder.Path() / "Assets", fs::copy_options::recursive);
     std::string camera = TestSupport::ReadFile(folder.Path() / "Assets/Scripts/CameraScript.mv");
-    const std::string readView = "var position = view.GetPosition();\n";
-    ASSERT_NE(camera.find(readView), std::string::npos);
-    camera.insert(camera.find(readView) + readView.size(), "    MInterface.LoadLevel(\"Level_2\");\n");
+    const std::string placed = "this.Owner.Transform.Translation = place;\n";
+    ASSERT_NE(camera.find(placed), std::string::npos);
+    camera.insert(camera.find(placed) + placed.size(), "    MInterface.LoadLevel(\"Level_2\");\n");
     folder.Write("Assets/Scripts/CameraScript.mv", camera);
 
     Platform::ScriptedInputSource pads;

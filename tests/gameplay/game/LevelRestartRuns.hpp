@@ -8,8 +8,7 @@
 
 namespace LevelRestartRuns {
 
-// Held to the end of a run.
-constexpr int ToTheEnd = 1 << 30;
+using GameRun::ToTheEnd;
 
 // A way of losing the runner, played on the keyboard from a level's start.
 struct Death {

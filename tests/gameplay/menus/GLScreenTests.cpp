@@ -206,6 +206,18 @@ TEST_P(GLScreenTest, TheCreditsRollStartsWithItsFirstLineInViewAndEndsWithItsLas
     EXPECT_EQ(shownLast.back().ink, Ink::Yellow) << "the last line shows at the end";
 }
 
+// The credits' picture is a black column narrower than the view; the view around it is black
+// too, as on the splash screens, with no band of another colour at either side.
+TEST_P(GLScreenTest, TheCreditsFillTheViewInBlack) {
+    StartLevelNamed("Credits");
+    RunFrame(0.25f);
+    const Screenshot shot = Draw("credits-view");
+    const int side = shot.width * 15 / 100;
+    const auto notBlack = [](const uint8_t* rgba) { return rgba[0] != 0 || rgba[1] != 0 || rgba[2] != 0; };
+    EXPECT_EQ(shot.Count(0, 0, side, shot.height, notBlack), 0) << "the left side";
+    EXPECT_EQ(shot.Count(shot.width - side, 0, shot.width, shot.height, notBlack), 0) << "the right side";
+}
+
 // The main menu's backdrop is hidden, so that only the screens show text.
 TEST_P(GLScreenTest, TheHowToPagesAndTheOptionsShowWholeInTheMainMenu) {
     StartLevelNamed("Level_Menu");

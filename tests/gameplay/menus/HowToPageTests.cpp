@@ -1,10 +1,17 @@
 #include "RunningGameTest.hpp"
 
+#include "common/CommandOutput.hpp"
+#include "engine/messages/PlayerTriggerMessage.hpp"
 #include "gameplay/menus/MenuController.hpp"
 #include "gameplay/menus/PauseMenuRequest.hpp"
+#include "gameplay/physics/PhysicsManager.hpp"
 
+#include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +57,56 @@ Platform::XINPUT_GAMEPAD PadTriggers(uint8_t left, uint8_t right) {
     pad.bRightTrigger = right;
     return pad;
 }
+
+// The lines of text of a picture in the game's textures, as scripts/picture-text reads them.
+std::vector<std::string> TextOfPicture(const std::string& spriteName) {
+    const std::string file = "Assets/Textures/" + spriteName.substr(spriteName.find_last_of("\\/") + 1);
+    std::istringstream output(TestSupport::CommandOutput("scripts/picture-text " + TestSupport::ShellQuoted(file)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(output, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The keys or buttons that a page names for what it says they do: "ENTER OR E: INTERACT" and
+// "SPACE: FIRE AND INTERACT" name ENTER, E and SPACE for "INTERACT". A line may hold several
+// such pairs, four spaces apart.
+std::set<std::string> NamedFor(const std::vector<std::string>& page, const std::string& what) {
+    std::set<std::string> names;
+    for (std::string line : page) {
+        for (size_t at; (at = line.find("    ")) != std::string::npos;) {
+            line.replace(at, 4, "\n");
+        }
+        std::istringstream pairs(line);
+        for (std::string pair; std::getline(pairs, pair);) {
+            const size_t colon = pair.find(": ");
+            const std::string done = " " + (colon != std::string::npos ? pair.substr(colon + 2) : "") + " ";
+            if (done.find(" " + what + " ") == std::string::npos) {
+                continue;
+            }
+            std::string list = pair.substr(0, colon);
+            for (const char* separator : {" OR ", ", "}) {
+                for (size_t at; (at = list.find(separator)) != std::string::npos;) {
+                    list.replace(at, std::string(separator).size(), "|");
+                }
+            }
+            std::istringstream items(list);
+            for (std::string name; std::getline(items, name, '|');) {
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+// The input a page names: pad buttons on the pad's pages, keys on the keyboard's.
+const std::map<std::string, Platform::XINPUT_GAMEPAD> PadButtonNamed = {
+    {"A", PadButtons(Platform::XINPUT_GAMEPAD_A)},         {"B", PadButtons(Platform::XINPUT_GAMEPAD_B)},
+    {"X", PadButtons(Platform::XINPUT_GAMEPAD_X)},         {"Y", PadButtons(Platform::XINPUT_GAMEPAD_Y)},
+    {"START", PadButtons(Platform::XINPUT_GAMEPAD_START)}, {"BACK", PadButtons(Platform::XINPUT_GAMEPAD_BACK)},
+};
+const std::map<std::string, int> KeyNamed = {{"SPACE", Keys::Space}, {"ENTER", Keys::Enter}, {"ESC", Keys::Escape}, {"E", 'E'}};
 
 // The how-to pages shown over a menu, with input pressed and let go through the input system in
 // whole frames, so that it reaches every listener of the level as it does in the game.
@@ -98,6 +155,33 @@ protected:
     MenuController* menu = nullptr;
     IEntity* howTo = nullptr;
 };
+
+// Each page says how to go back to the menu, and every key or button it names for that does.
+TEST_P(HowToPageTest, EachPageNamesTheKeysThatGoBackToTheMenu) {
+    const struct {
+        const char* state;
+        bool pad;  // the page names pad buttons, else keys
+    } pages[] = {{"idle", true}, {"Soul", true}, {"Closed", false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.state);
+        ASSERT_EQ(ShownState(*howTo), page.state);
+        const std::set<std::string> names = NamedFor(TextOfPicture(ShownTexture(*howTo)), "BACK TO THE MENU");
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            const bool known = page.pad ? PadButtonNamed.count(name) == 1 : KeyNamed.count(name) == 1;
+            ASSERT_TRUE(known) << name;
+            Press({name.c_str(), page.pad ? 0 : KeyNamed.at(name), page.pad ? PadButtonNamed.at(name) : Platform::XINPUT_GAMEPAD{}});
+            EXPECT_FALSE(menu->showingHowTo) << name;
+            ExpectMenuUnchanged(name);
+            // Open again, on the same page.
+            PressKey(Keys::Enter);
+            while (menu->showingHowTo && ShownState(*howTo) != page.state) {
+                PressKey(Keys::Right);
+            }
+        }
+        PressKey(Keys::Right);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(MainAndPauseMenu, HowToPageTest, testing::Values(mainMenuHowTo, pauseMenuHowTo),
                          [](const testing::TestParamInfo<MenuWithHowTo>& info) { return info.param.paused ? "PauseMenu" : "MainMenu"; });
@@ -181,4 +265,44 @@ TEST_P(HowToPageTest, ThePagesTurnWithTheirOwnKeysAndLeaveTheMenuAlone) {
     }
 }
 
+// Notes every interaction a player makes.
+class InteractionLog : public MessageListener {
+public:
+    explicit InteractionLog(int& count) : count(count) {}
+    void OnMessage(const Message*) override { ++count; }
+
+private:
+    int& count;
+};
+
+// The keyboard's page names every key that makes the runner interact, and no other (of the keys
+// that do not throw its head or move it).
+TEST_F(RunningGameTest, TheKeyboardPageNamesEveryKeyThatInteracts) {
+    StartLevelNamed("Level_Menu");
+    RunFrame();
+    const MenuController& menu = *static_cast<MenuController*>(Find("Cursor")->GetComponent(ComponentType::MenuController));
+    Select(menu, 1);
+    PressKey(Keys::Enter);
+    PressKey(Keys::Left);
+    ASSERT_EQ(ShownState(*menu.GetHowToScreen()), "Closed");
+    const std::set<std::string> named = NamedFor(TextOfPicture(ShownTexture(*menu.GetHowToScreen())), "INTERACT");
+
+    StartLevelNamed("Level_1");
+    int interactions = 0;
+    MessageDispatcher::Instance->Register(PlayerTriggerMessageType, new InteractionLog(interactions));
+    // The head docks onto the runner in the first frame's physics step and gives it control.
+    RunFrame();
+    engine->physics->Update(1.0f / 60.0f);
+    std::set<std::string> interacting;
+    for (const auto& [name, key] : KeyNamed) {
+        const int before = interactions;
+        TapKey(key);
+        if (interactions > before) {
+            interacting.insert(name);
+        }
+    }
+    EXPECT_EQ(interacting, named);
+}
+
 }  // namespace
+

@@ -56,6 +56,12 @@ TEST_F(ContactTest, GeneratorsDescribeHowTwoShapesTouch) {
         {"boxes overlapping less in x", Box(1, 1), {0, 0}, Box(1, 1), {1.5f, 0}, 1, {1, 0}, 0.5f, {1, 0}, false},
         {"boxes with equal overlaps resolve along y", Box(1, 1), {0, 0}, Box(1, 1), {1.5f, 1.5f}, 1, {0, 1}, 0.5f, {0, 1}, false},
         {"box above a box", Box(1, 1), {0, 1.9f}, Box(1, 1), {0, 0}, 1, {0, -1}, 2.0f - 1.9f, {0, 0.9f}, false},
+        // A runner's box reaches 0.8 below its feet: a box level with the ground it runs on is a
+        // step it goes up onto, however little the two overlap across; a higher box stops it.
+        {"runner stepping onto a box level with its feet", Box(0.2f, 1.8f), {-0.9f, 28}, Box(1, 1), {0, 26}, 1, {0, -1}, 0.8f, {-0.9f, 26.2f}, false},
+        {"box stepping down onto a runner", Box(1, 1), {0, 26}, Box(0.2f, 1.8f), {-0.9f, 28}, 1, {0, 1}, 0.8f, {0, 27}, false},
+        {"runner against a box more than a step high", Box(0.2f, 1.8f), {-0.9f, 27.5f}, Box(1, 1), {0, 26}, 1, {1, 0}, 0.3f, {-0.7f, 27.5f}, false},
+        {"flat box beside a box, its middle below the top", Box(1, 0.4f), {1.9f, 0.5f}, Box(1, 1), {0, 0}, 1, {-1, 0}, 0.1f, {0.9f, 0.5f}, false},
         {"boxes touching edges", Box(1, 1), {0, 0}, Box(1, 1), {2, 0}, 0, {}, 0, {}, false},
         {"boxes apart in y only", Box(1, 1), {0, 0}, Box(1, 1), {0.5f, 2.5f}, 0, {}, 0, {}, false},
         {"circles touching", Round(1), {0, 0}, Round(0.5f), {1.5f, 0}, 1, {1, 0}, 0.0f, {1, 0}, false},
@@ -87,6 +93,19 @@ TEST_F(ContactTest, GeneratorsDescribeHowTwoShapesTouch) {
             EXPECT_NEAR(contact.points[0].y, c.point.y, 1e-6f);
         }
     }
+}
+
+// A static block hanging low, its bottom less than a step below the top of a runner's box, is
+// not lifted onto the runner: the runner meets its side.
+TEST_F(ContactTest, ABlockThatNothingMovesIsNotLiftedOntoWhatRunsUnderIt) {
+    RigidBody* runner = MakeBody(Box(0.2f, 1.8f), {18.9f, 28.0f});
+    RigidBody* block = MakeBody(Box(1, 1), {20.0f, 30.0f});
+    block->SetStatic();
+    ContactManifold contact(runner, block);
+    contact.Solve();
+    ASSERT_EQ(contact.contactCount, 1u);
+    EXPECT_EQ(contact.normal, (Vec2{1.0f, 0.0f}));
+    EXPECT_NEAR(contact.penetration, 0.1f, 1e-5f);
 }
 
 TEST_F(ContactTest, TriggerOverlapsAreStrictExceptBetweenCircles) {

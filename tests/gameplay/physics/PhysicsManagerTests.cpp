@@ -115,6 +115,38 @@ TEST_F(PhysicsManagerTest, ABoxFallingOntoAStaticBoxComesToRestOnIt) {
     EXPECT_EQ(box->Position.x, 0.0f);
 }
 
+// A runner's body (a box of half sizes 0.2 x 1.8, mass 5) driven sideways at 12 units a second,
+// as the runner drives it, meets a static box whose top stands a little above the runner's box's
+// bottom: up to a step of 1 it goes up onto the box and on over it, from either side; higher, it
+// stops against the box's side.
+TEST_F(PhysicsManagerTest, ADrivenBodyGoesOverABoxUpToAStepHighAndStopsAtAHigherOne) {
+    constexpr float RunSpeed = 12.0f;
+    constexpr float StepHeight = 1.0f;
+    int object = 0;
+    for (const float direction : {1.0f, -1.0f}) {
+        for (const float rise : {0.05f, 0.3f, 0.5f, 0.8f, 0.95f, 1.05f, 1.5f, 2.0f, 2.8f}) {
+            SCOPED_TRACE(testing::Message() << "direction " << direction << ", a box " << rise << " above the runner's feet");
+            // Each pair far from the others.
+            const float x = 100.0f * static_cast<float>(++object);
+            RigidBody* box = MakeBoxBody(x, 0.0f);
+            box->SetStatic();
+            RigidBody* runner = MakeBoxBody(x - direction * 3.0f, 1.0f - rise + 1.8f, 0.2f, 1.8f);
+            runner->Set(5.0f);
+            runner->UsesGravity = false;
+            for (int frame = 0; frame < 60; ++frame) {
+                runner->Velocity.x = direction * RunSpeed;
+                physics->Step(FrameTime);
+            }
+            const float past = (runner->Position.x - x) * direction;
+            if (rise <= StepHeight) {
+                EXPECT_GT(past, 1.2f) << "over the box";
+            } else {
+                EXPECT_LT(past, -0.5f) << "against the box's side";
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsManagerTest, AStepEndsWithEveryOwnerWhereItsLastListedBodyWasCorrectedTo) {
     // Two boxes deep in each other, which positional correction pushes apart, and an object with
     // two bodies, the earlier of them in a contact: its owner follows the later one.
