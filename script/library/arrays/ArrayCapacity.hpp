@@ -7,8 +7,9 @@
 
 namespace Mivra {
 
-// The largest buffer an array may have, in bytes: byte counts of every size the 32-bit
-// capacity allows are computed in 64 bits, and a buffer fits the heap's 32-bit statistics.
+// The largest buffer an array may have, in bytes, and the most that its elements may take with
+// the blocks of values too large for the buffer: byte counts of every size the 32-bit capacity
+// allows are computed in 64 bits, and a buffer fits the heap's 32-bit statistics.
 inline constexpr uint64_t MaxArrayBufferBytes = 0x7FFFFFFF;
 
 // Reallocates the buffer to exactly n slots, moving the elements over. False, with the array

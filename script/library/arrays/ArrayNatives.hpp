@@ -130,7 +130,8 @@ struct ArrayNatives {
         Record& record = ThisArray<Storage>(call);
         if (RefuseWhileSorting(call, report, record)) return;
         Elements& elements = record.Elements;
-        if (!MakeRoomForOneMore(elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
+        if (!Holds(call, elements.Size() + uint64_t{1}) || !MakeRoomForOneMore(elements))
+            return Raise(call, report, ArrayMessages::NotEnoughMemory);
         uint32_t count = elements.Size();
         Storage::MakeFrom(elements[count], ArgumentAt(call, 0), ElementTypeOf<Storage>(call));
         elements.SetCount(count + 1);
@@ -155,7 +156,8 @@ struct ArrayNatives {
         int32_t index = call.Get<int32_t>(0);
         uint32_t count = elements.Size();
         if (index < 0 || static_cast<uint32_t>(index) > count) return Raise(call, report, ArrayMessages::IndexOutOfBounds);
-        if (!MakeRoomForOneMore(elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
+        if (!Holds(call, count + uint64_t{1}) || !MakeRoomForOneMore(elements))
+            return Raise(call, report, ArrayMessages::NotEnoughMemory);
         Element* gap = elements.OpenGap(elements[static_cast<uint32_t>(index)], 1);
         Storage::MakeFrom(gap, ArgumentAt(call, 1), ElementTypeOf<Storage>(call));
         elements.SetCount(count + 1);
@@ -272,6 +274,12 @@ struct ArrayNatives {
     }
 
 private:
+    // Whether n elements, with the blocks that hold values too large for the buffer, take no more
+    // memory than one array may.
+    static bool Holds(Call& call, uint64_t n) {
+        return n * Storage::BytesPerElement(ElementTypeOf<Storage>(call)) <= MaxArrayBufferBytes;
+    }
+
     // The object that this refers to: fresh memory in a constructor.
     static void* Object(Call& call) { return call.GetHandlePointer(Call::ThisIndex)->Dereference(); }
 
@@ -311,7 +319,7 @@ private:
         Elements& elements = record.Elements;
         const uint32_t target = static_cast<uint32_t>(size), count = elements.Size();
         if (target > count) {
-            if (elements.Capacity() < target && !ReallocateExactly(elements, target))
+            if (!Holds(call, target) || (elements.Capacity() < target && !ReallocateExactly(elements, target)))
                 return Raise(call, report, ArrayMessages::NotEnoughMemory);
             Type* type = ElementTypeOf<Storage>(call);
             for (uint32_t i = count; i < target; ++i) {
