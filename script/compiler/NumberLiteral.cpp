@@ -22,7 +22,6 @@ struct NumberText {
     // The digits before the point.
     const char* Whole = nullptr;
     int64_t WholeCount = 0;
-    bool HasPoint = false;
     bool HasNonzeroDigit = false;
     int64_t Exponent = 0;
 };
@@ -36,7 +35,6 @@ bool ReadNumberText(const char* text, bool withSuffix, NumberText& number) {
     number.WholeCount = c - text;
     if (number.WholeCount == 0) return false;
     if (*c == '.') {
-        number.HasPoint = true;
         for (++c; IsDigit(*c); ++c) number.HasNonzeroDigit = number.HasNonzeroDigit || *c != '0';
     }
     if (*c == 'e') {

@@ -9,6 +9,7 @@ namespace Mivra {
 class CodeLocation;
 class CompilationErrors;
 
+// Whether the token kind is one of the four number literals, IntegerLiteral to DoubleRealLiteral.
 constexpr bool IsNumberLiteral(TokenId kind) {
     return kind >= TokenId::IntegerLiteral && kind <= TokenId::DoubleRealLiteral;
 }

@@ -279,7 +279,8 @@ void TypeChecker::CheckOverrides() {
         if (OverridesVirtualFunction(*function)) continue;
         // An accessor is reported by the name of its property.
         const auto* property = NodeCast<MemberVariableNode>(node->Parent);
-        RaiseError(node, ErrorCode::OverrideWithoutVirtualBase, (property != nullptr ? property->Name : node->Name).Data());
+        const String& name = property != nullptr ? property->Name : node->Name;
+        RaiseError(node, ErrorCode::OverrideWithoutVirtualBase, name.Data());
         return;
     }
 }

@@ -140,7 +140,8 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
         return false;
     }
     if (TemplateDepth == MaxTemplateDepth) {
-        Errors->Raise(location, ErrorCode::TemplateInstantiationTooDeep, name.Data(), static_cast<int>(MaxTemplateDepth));
+        Errors->Raise(location, ErrorCode::TemplateInstantiationTooDeep, name.Data(),
+                      static_cast<int>(MaxTemplateDepth));
         TemplateLimitExceeded = true;
         return false;
     }

@@ -26,9 +26,9 @@ class TypeCastNode;
 
 // Turns a syntax tree that the type checker accepted into the bytecode of the functions that
 // the library builder is building, then has the builder create the library. It reads only what
-// the checker recorded in the nodes (types, members, operator and cast records); the one error
-// of its own is a function whose frame would take more than MaxValueBytes, which only the
-// generator's slots tell. One generator serves one compilation.
+// the checker recorded in the nodes (types, members, operator and cast records). Its only errors
+// are of sizes, which the layout and the frame slots tell: a type or a function's frame that
+// would take more than MaxValueBytes. One generator serves one compilation.
 class CodeGenerator {
 public:
     // Values that hold pointers (handles, delegates, any) take frame slots at multiples of this.
@@ -39,7 +39,7 @@ public:
     CodeGenerator& operator=(const CodeGenerator&) = delete;
 
     // Lays out the builder's types and frames, generates every function of the tree and creates
-    // the library; a null library when a frame was too large.
+    // the library; a null library when a type or a frame was too large.
     LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
     // Generate without creating the library: the tree is no longer needed once this returns.
     // Each function's code is built for the executor as soon as it is finished.

@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        " class A { var X : T13[Real]; }",
                                    42, "",
                                    "The program needs more than 4096 template instances; the last one is "
-                                   "'T0[Box[Array[Array[Array[Array[Array[Array[Array[Array[Array[Box[Box[Box[Real]]]]]]]"
-                                   "]]]]]]]'."}));
+                                   "'T0[Box[Array[Array[Array[Array[Array[Array[Array[Array[Array[Box[Box[Box["
+                                   "Real]]]]]]]]]]]]]]'."}));
 
 // InFunction puts the body at character 26.
 INSTANTIATE_TEST_SUITE_P(
@@ -364,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"class B { [Override] function F() {} }", 22, "", OverrideRefused("F")},
         CheckErrorCase{"class A { function F() {} } class B : A { [Override] function F() {} }", 54, "",
                        OverrideRefused("F")},
-        CheckErrorCase{"class A { [Virtual] function F(x : Integer) {} } class B : A { [Override] function F(x : Real) {} }",
+        CheckErrorCase{"class A { [Virtual] function F(x : Integer) {} } "
+                       "class B : A { [Override] function F(x : Real) {} }",
                        75, "", OverrideRefused("F")},
         CheckErrorCase{"class A { [Virtual] function F() : Integer { return 1; } } "
                        "class B : A { [Override] function F() : Real { return 1; } }",
