@@ -379,13 +379,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "class B : A { [Override] var X : Integer { get { return 2; } set { } } }",
                        126, "", OverrideRefused("X")}));
 
+// The Virtual function may lie in any base, declared before or after the override, past a class
+// that declares other overloads of the name; only its name and whole signature must match.
 TEST(CheckerErrorTest, AnOverrideFindsTheVirtualFunctionInAnyBaseDeclaredAnywhere) {
-    std::unique_ptr<CheckedSource> checked = CheckCode(
-        "class C : B { [Override] function F(x : Integer) : Real { return 2; } } "
-        "class B : A { function F() {} [Override] var P : Integer { get { return 2; } } } "
-        "class A { [Virtual] function F(x : Integer) : Real { return 1; } "
-        "[Virtual] var P : Integer { get { return 1; } set { } } }");
-    EXPECT_EQ(checked->FirstError(), "");
+    const std::string bases = "class B : A { function F() {} [Override] var P : Integer { get { return 2; } } } "
+                              "class A { [Virtual] function F(x : Integer) : Real { return 1; } "
+                              "[Virtual] var P : Integer { get { return 1; } set { } } }";
+    EXPECT_EQ(CheckCode("class C : B { [Override] function F(x : Integer) : Real { return 2; } } " + bases)->FirstError(),
+              "");
+    EXPECT_EQ(CheckCode("class C : B { [Override] function F(x : Integer) : Integer { return 2; } } " + bases)
+                  ->FirstError(),
+              "  In Test.mv at line 1, character 26:\n    " + OverrideRefused("F") + "\n");
 }
 
 // Void has no value: an any cannot hold one, whichever way it is given.
