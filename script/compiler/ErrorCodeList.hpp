@@ -146,7 +146,23 @@
     X(WhileConditionalExpressionNotComplete, "While statement conditional expression is not properly closed.") \
     X(WhileConditionalExpressionNotFound, "While statement conditional expression was not found.") \
     X(WritingToAReadOnlyValue, "An attempt was made to write to a read only value.") \
-    X(NativeTypesRequireConstructors, "The native type '%s' has no constructors and cannot be created.")
+    X(NativeTypesRequireConstructors, "The native type '%s' has no constructors and cannot be created.") \
+    X(LiteralMalformed, "The number '%s' is not written as a number: digits, then optionally '.' and digits, then optionally an exponent such as 'e-3', then the suffix 'd' of the double types.") \
+    X(LiteralNotWholeNumber, "The literal '%s' is of the type '%s', which holds whole numbers only, but its exponent leaves a fraction; a literal written with a '.', such as 1.5e-3, is a real number.") \
+    X(LiteralOutOfRange, "The literal '%s' is outside the range of the type '%s'.") \
+    X(TypeTooLarge, "The type '%s' would take more than %u bytes, the most that a value or an object may take.") \
+    X(FrameTooLarge, "The parameters, local variables and temporary values of the function '%s' would take more than %u bytes, the most that one call may take.") \
+    X(TemplateInstantiationTooDeep, "The template instance '%s' needs template instances nested more than %d levels deep.") \
+    X(TemplateInstanceNameTooLong, "The name of a template instance would be longer than %d characters; it begins '%s'.") \
+    X(TooManyTemplateInstances, "The program needs more than %d template instances; the last one is '%s'.") \
+    X(OverrideWithoutVirtualBase, "The function or property '%s' is marked as Override, but no base class has a Virtual one of the same name and signature.") \
+    X(OverloadedFunctionUsedAsValue, "The function '%s' has several overloads, and only a call can choose one: it cannot be used as a value.") \
+    X(IndexersNotSupported, "Indexers such as 'a[i]' are not supported; use the functions Get and Set.") \
+    X(ThisInitializersNotSupported, "Constructor 'this' initializers are not supported; let the constructors call a function that they share.") \
+    X(MembersOfAnyNotSupported, "The members of an 'any' value cannot be reached, because its type is known only when the code runs; cast it to its type first.") \
+    X(StaticVariablesNotSupported, "The variable '%s' is marked as Static, but static variables are not supported; keep shared values in an object.") \
+    X(EnumInheritanceNotSupported, "The enum '%s' names a base type, but enums cannot inherit.") \
+    X(BaseTypeMustBeAClass, "The type '%s' cannot be a base type: only classes and structs can be inherited from.")
 
 // The longer explanations that some errors carry, as X(Name, "reason", "broken code",
 // "fixed code", "explanation of the fix"); an empty broken code means the error has no example.

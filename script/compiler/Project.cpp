@@ -42,8 +42,8 @@ bool Project::CheckAndGenerate(LibraryBuilder& builder, const Module& module, bo
     TreeRecord record{tree.Root, nullptr};
     if (!Check(record, builder, tokens, module, expressionMode)) return false;
     SyntaxNode* root = tree.Root;
-    CodeGenerator().GenerateCode(&root, builder);
-    return true;
+    CodeGenerator(Errors).GenerateCode(&root, builder);
+    return !Errors->WasError;
 }
 
 bool Project::Check(TreeRecord& tree, LibraryBuilder& builder, Vorn::Array<Token>& tokens, const Module& module,

@@ -364,7 +364,7 @@ void LibraryBuilder::ComputeFunctionSizes() {
         for (DelegateParameter& parameter : type->Parameters) {
             offset = SlotOffset(parameter.ParameterType, offset);
             parameter.StackOffset = static_cast<int32_t>(offset);
-            offset += RoundUpTo4(parameter.ParameterType->GetCopyableSize());
+            offset = BoundedSize(offset + RoundUpTo4(parameter.ParameterType->GetCopyableSize()));
         }
         // The this handle of an instance function follows the parameters.
         offset = RoundUp(offset, PointerSlotAlignment);
@@ -375,7 +375,8 @@ void LibraryBuilder::ComputeFunctionSizes() {
         function->RequiredStackSize = static_cast<uint32_t>(function->FunctionType->TotalStackSize);
         if (function->This == nullptr) continue;
         function->This->StackOffset = function->FunctionType->ThisStackOffset;
-        function->RequiredStackSize += function->This->ResultType->GetCopyableSize();
+        function->RequiredStackSize =
+            BoundedSize(function->RequiredStackSize + function->This->ResultType->GetCopyableSize());
     }
 }
 
@@ -392,6 +393,7 @@ void ComputeTypeLayout(BoundType* type) {
         size = RoundUpTo4(type->BaseType->GetAllocatedSize());
     }
     for (const auto& entry : type->InstanceFields) {
+        if (size > MaxValueBytes) break;
         Field* field = entry.value;
         Type* fieldType = field->PropertyType;
         size = SlotOffset(fieldType, size);
@@ -404,9 +406,9 @@ void ComputeTypeLayout(BoundType* type) {
             type->DelegateFieldOffsets.PushBack(static_cast<int32_t>(size));
         else if (Type::IsAnyType(fieldType))
             type->AnyFieldOffsets.PushBack(static_cast<int32_t>(size));
-        size += RoundUpTo4(fieldType->GetCopyableSize());
+        size = BoundedSize(size + RoundUpTo4(fieldType->GetCopyableSize()));
     }
-    type->Size = static_cast<int32_t>(size);
+    type->Size = static_cast<int32_t>(BoundedSize(size));
 }
 
 // Whether or not the native raised, it has built the native part: its destructor ends it.

@@ -151,7 +151,8 @@ Vorn::String BuildSetterName(Vorn::StringRange name);
 
 // Lays out a script class that is not laid out yet: its base first, then its instance fields
 // in the order of the field map, placed as in frames, recording the offsets of the fields that
-// hold handles, delegates and any values.
+// hold handles, delegates and any values. A type that would take more than MaxValueBytes is laid
+// out no further and takes one byte more, which the compiler refuses.
 void ComputeTypeLayout(BoundType* type);
 
 // The natives of generated field accessors. The getter copies the field of the object that the

@@ -39,6 +39,8 @@ public:
     void* GetData();
     const void* GetData() const;
     Type* GetStoredType() const { return StoredType; }
+    // Whether a value of the type lies in the storage rather than in a block of its own.
+    static bool IsInline(const Type* type);
     // "<empty>", or the value's text as its type gives it.
     Vorn::String ToString() const;
 
@@ -51,7 +53,6 @@ public:
     Type* StoredType = nullptr;
 
 private:
-    static bool IsInline(const Type* type);
     // Sets the type and makes room for its value; returns where the value goes.
     void* Reserve(Type* type);
     // Destroys the value, frees its block and leaves the Any empty.

@@ -25,6 +25,15 @@ inline constexpr uint32_t AnyInlineCapacity = sizeof(Any::Storage);
 // Where an Any's stored type lies.
 inline constexpr uint32_t AnyStoredTypeOffset = offsetof(Any, StoredType);
 
+// The most bytes that one value, one object or one frame may take; the compiler refuses types and
+// functions that would take more. Sizes are kept in 32 bits: below this limit no sum of two
+// sizes, and no size rounded up, leaves the signed range.
+inline constexpr uint32_t MaxValueBytes = uint32_t{1} << 30;
+
+// The size, or one byte past MaxValueBytes when it is larger: a size that went past the limit
+// stays past it whatever is added to it, and never wraps around.
+constexpr uint32_t BoundedSize(uint32_t size) { return size > MaxValueBytes ? MaxValueBytes + 1 : size; }
+
 // The layouts carry no hidden padding and keep the order the executor relies on.
 static_assert(HandleSize == offsetof(Handle, Data) + sizeof(Handle::Data));
 static_assert(offsetof(Handle, StoredType) == 0);

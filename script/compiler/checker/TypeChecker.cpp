@@ -61,7 +61,6 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     CompiledModule = &module;
     CoreLibrary = &Core::GetInstance();
     Operators = &OperatorTables::GetInstance();
-    OverloadedMethodsType = CoreLibrary->OverloadedMethodsType;
     ThisName = &GlobalNames::This();
     CollectExternalTypes();
     SearchList.PushBack(builder.GetLibrary());
@@ -73,6 +72,8 @@ void TypeChecker::Check(RootNode* root, LibraryBuilder& builder, EventHandler* p
     CheckCompositions();
     AnnounceTypes();
     if (!RunWalk(MemberSetup)) return;
+    CheckOverrides();
+    if (Errors->WasError) return;
     NameDeclarationLocations(Root, nullptr);
     builder.GenerateFieldAccessors();
     if (!CheckBodies()) return;

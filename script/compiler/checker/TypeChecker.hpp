@@ -47,9 +47,12 @@ struct MemberLookup;
 // always runs to its end.
 class TypeChecker {
 public:
-    // Script template instances whose members name further instances nest at most this deep:
-    // a template that names an ever longer instance of itself is refused rather than followed.
+    // A template whose instances need ever more instances of it would be followed without end.
+    // Script template instances whose members name further instances nest at most this deep,
+    // the instances of one compilation are at most this many, and their names at most this long.
     static constexpr int32_t MaxTemplateDepth = 32;
+    static constexpr int32_t MaxTemplateInstances = 4096;
+    static constexpr int32_t MaxTemplateInstanceNameLength = 1024;
 
     explicit TypeChecker(CompilationErrors* errors);
     TypeChecker(const TypeChecker&) = delete;
@@ -90,6 +93,9 @@ private:
     void SetupConstructor(SyntaxNode** slot, CheckerContext& context);
     void SetupDestructor(SyntaxNode** slot, CheckerContext& context);
     void SetupPropertyAccessors(SyntaxNode** slot, CheckerContext& context);
+    void CheckOverrides();
+    // The functions marked Override, checked once every class's functions are made.
+    Vorn::Array<const FunctionNode*> OverridingFunctions;
     void DefineFunction(GenericFunctionNode* node, CheckerContext& context, const Vorn::String& name, uint32_t options,
                         Type* returnType);
     void DefineParameter(ParameterNode* node, Type* type, Function* function);
@@ -138,6 +144,8 @@ private:
     bool InstantiateScriptTemplate(ClassNode* templateClass, BoundSyntaxType* instance, const Vorn::String& name,
                                    const NodeLocation& location);
     bool InstantiateNativeTemplate(BoundSyntaxType* instance, const Vorn::String& name, const NodeLocation& location);
+    // Counts one more instance of the name; false, with the error raised, beyond a limit.
+    bool CountTemplateInstance(const Vorn::String& name, const NodeLocation& location);
     bool SubstituteTemplateInNode(SyntaxNode* node, const ClassNode* templateClass, const BoundSyntaxType* instance);
     bool SubstituteTemplateInSyntaxType(SyntaxType* type, const ClassNode* templateClass,
                                         const BoundSyntaxType* instance, const NodeLocation& location);
@@ -274,9 +282,6 @@ private:
     // are looked for.
     Vorn::Array<Library*> SearchList;
     BinaryOperatorCache BinaryOperators;
-    // The Core type of a member access that names several overloads, which the last walk looks
-    // for in every expression.
-    const Type* OverloadedMethodsType = nullptr;
     // The Core library and the operator tables, which the checks ask at almost every node.
     const Core* CoreLibrary = nullptr;
     const OperatorTables* Operators = nullptr;
@@ -308,8 +313,10 @@ private:
     Vorn::Array<SyntaxType**> TypeSlots;
     // How many script template instances are being made inside each other.
     int32_t TemplateDepth = 0;
-    // Set once an instance nested too deep: nothing more is instantiated.
-    bool TemplateDepthExceeded = false;
+    // The template instances made so far.
+    int32_t TemplateInstanceCount = 0;
+    // Set once a template instance went beyond a limit: nothing more is instantiated.
+    bool TemplateLimitExceeded = false;
 
     SyntaxWalker ClassCollector;
     SyntaxWalker BaseSetup;

@@ -1,12 +1,9 @@
 #include <algorithm>
 
-#include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/syntax/SyntaxClassDispatch.hpp"
 
 namespace Mivra {
-
-using Vorn::String;
 
 void TypeChecker::CheckClass(SyntaxNode** slot, CheckerContext& context) {
     auto* node = static_cast<ClassNode*>(*slot);
@@ -36,17 +33,13 @@ void TypeChecker::FinishCheckedNodes(SyntaxNode* node, const BoundType* owner, c
     if (nodeClass.IsA<ExpressionNode>()) CollectAccessError(static_cast<const ExpressionNode*>(node));
 }
 
-// An expression is used only in the ways it allows. A function of several overloads is a value
-// only once a call chose one of them.
+// An expression is used only in the ways it allows.
 bool TypeChecker::IsMisused(const ExpressionNode* node) const {
-    return node->ResultType == OverloadedMethodsType ||
-           (node->IoUsage & ~node->Io & (ExpressionNode::Read | ExpressionNode::Write)) != 0;
+    return (node->IoUsage & ~node->Io & (ExpressionNode::Read | ExpressionNode::Write)) != 0;
 }
 
 void TypeChecker::CollectAccessError(const ExpressionNode* node) {
-    if (node->ResultType == OverloadedMethodsType)
-        AccessErrors.PushBack({node, ErrorCode::InternalError});
-    else if ((node->IoUsage & ExpressionNode::Read) != 0 && (node->Io & ExpressionNode::Read) == 0)
+    if ((node->IoUsage & ExpressionNode::Read) != 0 && (node->Io & ExpressionNode::Read) == 0)
         AccessErrors.PushBack({node, ErrorCode::ReadingFromAWriteOnlyValue});
     else if ((node->IoUsage & ExpressionNode::Write) != 0 && (node->Io & ExpressionNode::Write) == 0)
         AccessErrors.PushBack({node, ErrorCode::WritingToAReadOnlyValue});
@@ -62,15 +55,7 @@ void TypeChecker::NameFunctionLocations(SyntaxNode* node, const Function* functi
 void TypeChecker::ReportAccessErrors() {
     for (const AccessError& error : AccessErrors) {
         if (Errors->WasError) return;
-        if (error.Code != ErrorCode::InternalError) {
-            RaiseError(error.Node, error.Code);
-            continue;
-        }
-        const auto* access = NodeCast<MemberAccessNode>(error.Node);
-        String name = access != nullptr ? access->Name : error.Node->ToString();
-        String message =
-            String::Format("The function '%s' has several overloads, and only a call can choose one.", name.Data());
-        RaiseError(error.Node, ErrorCode::InternalError, message.Data());
+        RaiseError(error.Node, error.Code);
     }
 }
 

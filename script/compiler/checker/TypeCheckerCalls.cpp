@@ -113,7 +113,7 @@ void TypeChecker::CheckCreationArguments(FunctionCallNode* call, CreationCallNod
 void TypeChecker::CheckBaseInitializerCall(FunctionCallNode* call, InitializerNode* initializer,
                                            CheckerContext& context) {
     if (initializer->InitializerType != TokenId::Base) {
-        RaiseError(call, ErrorCode::InternalError, "Constructor 'this' initializers are not supported.");
+        RaiseError(call, ErrorCode::ThisInitializersNotSupported);
         return;
     }
     call->ResultType = Core::GetVoidType();

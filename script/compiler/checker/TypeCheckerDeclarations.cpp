@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "script/compiler/IntegerLiteral.hpp"
+#include "script/compiler/NumberLiteral.hpp"
 #include "script/compiler/Tokenizer.hpp"
 #include "script/compiler/checker/EnumText.hpp"
 #include "script/compiler/checker/NodeCast.hpp"
@@ -44,6 +44,19 @@ Vorn::StringRange WithoutLeadingBlanks(const String& line) {
     const char* end = first + line.Size();
     while (first != end && *first == ' ') ++first;
     return {first, end};
+}
+
+// Whether a base class of the function's owner has a Virtual function of the function's name
+// and signature.
+bool OverridesVirtualFunction(const Function& function) {
+    for (const BoundType* base = static_cast<BoundType*>(function.Owner)->BaseType; base != nullptr;
+         base = base->BaseType) {
+        const auto* overloads = base->InstanceFunctions.FindPair(function.Name);
+        if (overloads == nullptr) continue;
+        for (const Function* candidate : overloads->value)
+            if (candidate->IsVirtual != 0 && IsSame(candidate->FunctionType, function.FunctionType)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -132,7 +145,12 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
             RaiseError(valueNode, ErrorCode::EnumDuplicateValue, valueNode->Name.Data(), node->Name.Data());
             return;
         }
-        if (valueNode->Value.Size() != 0) value = static_cast<uint32_t>(IntegerLiteralValue(valueNode->Value));
+        if (valueNode->Value.Size() != 0) {
+            const char* literal = valueNode->Value.Data();
+            if (!CheckNumberLiteral(*Errors, Locate(valueNode->Location), TokenId::IntegerLiteral, literal, false))
+                return;
+            value = static_cast<uint32_t>(IntegerLiteralValue(literal));
+        }
         valueNode->IntegerValue = static_cast<int32_t>(value);
         value = !node->IsFlags ? value + 1 : value == 0 ? 1 : value * 2;
         Property* property = Builder->AddBoundGetterSetter(type, valueNode->Name, type, nullptr, UnboundAccessor,
@@ -156,8 +174,8 @@ void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
         if (Errors->WasError) return;
         auto* boundBase = KindCast<BoundType>(base);
         if (boundBase == nullptr) {
-            RaiseError(node, ErrorCode::InternalError,
-                       "We don't yet support inheriting from types other than class/struct/bound types.");
+            String name = base->GetTypeName();
+            RaiseError(node, ErrorCode::BaseTypeMustBeAClass, name.Data());
             return;
         }
         if (type->BaseType != nullptr) {
@@ -194,7 +212,7 @@ void TypeChecker::SetupSendsEvent(SyntaxNode** slot, CheckerContext& context) {
 void TypeChecker::CheckEnumBase(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<EnumNode*>(*slot);
     if (node->Inheritance != nullptr)
-        RaiseError(node, ErrorCode::InternalError, "Enum inheritance is not yet supported.");
+        RaiseError(node, ErrorCode::EnumInheritanceNotSupported, node->Name.Data());
 }
 
 void TypeChecker::SetupMemberVariable(SyntaxNode** slot, CheckerContext& context) {
@@ -214,8 +232,7 @@ void TypeChecker::SetupMemberVariable(SyntaxNode** slot, CheckerContext& context
         node->CreatedProperty = member;
     } else {
         if (node->IsStatic) {
-            RaiseError(node, ErrorCode::InternalError,
-                       "Global/static variables are not currently supported (but will be supported in the future)");
+            RaiseError(node, ErrorCode::StaticVariablesNotSupported, node->Name.Data());
             return;
         }
         if (owner->CopyMode == BoundType::ValueType && type->IsNotValueType()) {
@@ -251,6 +268,21 @@ void TypeChecker::SetupFunction(SyntaxNode** slot, CheckerContext& context) {
     if (Errors->WasError) return;
     if (!(*context.Classes.Back())->AddFunction(node->DefinedFunction))
         RaiseError(node, ErrorCode::OverloadsCannotBeTheSame, node->Name.Data());
+    if (node->VirtualMode == VirtualModes::Override) OverridingFunctions.PushBack(node);
+}
+
+// Each function marked Override takes the place of a Virtual function of a base class, one of
+// the same name and signature, which every class's functions must be known to find.
+void TypeChecker::CheckOverrides() {
+    for (const FunctionNode* node : OverridingFunctions) {
+        const Function* function = node->DefinedFunction;
+        if (OverridesVirtualFunction(*function)) continue;
+        // An accessor is reported by the name of its property.
+        const auto* property = NodeCast<MemberVariableNode>(node->Parent);
+        const String& name = property != nullptr ? property->Name : node->Name;
+        RaiseError(node, ErrorCode::OverrideWithoutVirtualBase, name.Data());
+        return;
+    }
 }
 
 void TypeChecker::SetupConstructor(SyntaxNode** slot, CheckerContext& context) {
@@ -300,7 +332,7 @@ void TypeChecker::DefineFunction(GenericFunctionNode* node, CheckerContext& cont
     ApplyAttributes(node, node->Attributes, function->Attributes);
     DescribeMember(*function, node);
     if (options != LibraryBuilder::StaticOption && FindVisibleLocal(*ThisName) != nullptr) {
-        RaiseError(node, ErrorCode::InternalError, "The variable 'this' was already defined.");
+        RaiseError(node, ErrorCode::DuplicateLocalVariableName, ThisName->Data());
         return;
     }
     node->Type = function->FunctionType;
@@ -403,6 +435,8 @@ void TypeChecker::ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNod
             case TokenId::DoubleIntegerLiteral:
             case TokenId::RealLiteral:
             case TokenId::DoubleRealLiteral:
+                if (!CheckNumberLiteral(*Errors, Locate(argument->Location), literal.Id, literal.Text.Data(), false))
+                    return;
                 parameter->Kind = AttributeParameter::ValueKind::Number;
                 parameter->Value = std::strtod(literal.Text.Data(), nullptr);
                 break;

@@ -1,4 +1,5 @@
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/NumberLiteral.hpp"
 #include "script/compiler/checker/NodeCast.hpp"
 #include "script/compiler/checker/TypeChecker.hpp"
 #include "script/compiler/operators/OperatorTables.hpp"
@@ -94,11 +95,19 @@ bool ExtendsOnly(const Vorn::Array<Function*>& functions, const Type* type) {
 void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<ValueNode*>(*slot);
     node->Io = ExpressionNode::Read;
-    if (Type* type = ValueType(*CoreLibrary, node->Value.Id))
-        node->ResultType = type;
-    else
+    Type* type = ValueType(*CoreLibrary, node->Value.Id);
+    if (type == nullptr) {
         RaiseError(node, ErrorCode::InternalError,
                    "We reached what should be a value and we have no idea what type it is.");
+        return;
+    }
+    node->ResultType = type;
+    if (IsNumberLiteral(node->Value.Id)) {
+        // Only a minus written right before it lets a literal be its type's lowest value.
+        const auto* sign = NodeCast<UnaryOperatorNode>(node->Parent);
+        const bool negated = sign != nullptr && sign->Operator == TokenId::Negative;
+        CheckNumberLiteral(*Errors, Locate(node->Location), node->Value.Id, node->Value.Text.Data(), negated);
+    }
 }
 
 // The pieces may be of any type; the generated code turns each into text.
@@ -326,7 +335,7 @@ void TypeChecker::CheckTypeMemberAccess(SyntaxNode** slot, CheckerContext&) {
 
 // Indexers have no meaning yet: arrays are read and written through Get and Set.
 void TypeChecker::CheckIndexer(SyntaxNode** slot, CheckerContext&) {
-    RaiseError(*slot, ErrorCode::InternalError, "Indexers are not supported; use Get and Set.");
+    RaiseError(*slot, ErrorCode::IndexersNotSupported);
 }
 
 // A field, else a property (of the type or an extension of it), else functions (of the type or
@@ -335,7 +344,7 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
     const String& name = node->Name;
     if (Type::IsAnyType(lookup.Searched)) {
         // Nothing could look the member up when the code runs.
-        RaiseError(node, ErrorCode::InternalError, "The members of an 'any' value cannot be reached; cast it first.");
+        RaiseError(node, ErrorCode::MembersOfAnyNotSupported);
         return;
     }
     if (Field* field = lookup.FindField(name)) {
@@ -372,9 +381,13 @@ void TypeChecker::ResolveMember(MemberAccessNode* node, const MemberLookup& look
     if (overloads->Size() == 1) {
         node->AccessedFunction = *(*overloads)[0];
         node->ResultType = node->AccessedFunction->FunctionType;
-    } else {
-        node->ResultType = Core::GetInstance().OverloadedMethodsType;
+        return;
     }
+    node->ResultType = Core::GetInstance().OverloadedMethodsType;
+    // A call chooses among the overloads by its arguments; nothing else can.
+    auto* call = NodeCast<FunctionCallNode>(node->Parent);
+    if (call == nullptr || call->LeftOperand != node)
+        RaiseError(node, ErrorCode::OverloadedFunctionUsedAsValue, name.Data());
 }
 
 // Library by library, the searched type and then each of its base types (for a ref type, those

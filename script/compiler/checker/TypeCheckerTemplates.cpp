@@ -97,7 +97,7 @@ void TypeChecker::CollectTemplateInstances(SyntaxNode* node) {
 // arguments before their templates, and rewrites each instance into a plain name, the
 // instance's name. False when an error ended the work: the slots after it are left as they are.
 bool TypeChecker::ResolveTemplateInstances(uint32_t first, const NodeLocation& location) {
-    if (TemplateDepthExceeded) return false;
+    if (TemplateLimitExceeded) return false;
     const uint32_t end = TypeSlots.Size();
     for (uint32_t i = first; i < end; ++i) {
         SyntaxType** slot = *TypeSlots[i];
@@ -116,6 +116,7 @@ bool TypeChecker::ResolveTemplateInstances(uint32_t first, const NodeLocation& l
         bool exists =
             Builder->TypesByName.FindPair(name) != nullptr || ExternalTypes.FindValue(name, nullptr) != nullptr;
         if (!exists) {
+            if (!CountTemplateInstance(name, location)) return false;
             ClassNode* templateClass = TemplateClasses.FindValue(instance->TypeName, nullptr);
             bool made = templateClass != nullptr ? InstantiateScriptTemplate(templateClass, instance, name, location)
                                                  : InstantiateNativeTemplate(instance, name, location);
@@ -139,8 +140,9 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
         return false;
     }
     if (TemplateDepth == MaxTemplateDepth) {
-        Errors->Raise(location, ErrorCode::InternalError, "Template instantiation is too deep.");
-        TemplateDepthExceeded = true;
+        Errors->Raise(location, ErrorCode::TemplateInstantiationTooDeep, name.Data(),
+                      static_cast<int>(MaxTemplateDepth));
+        TemplateLimitExceeded = true;
         return false;
     }
     ClassNode* copy = Clone(templateClass);
@@ -155,7 +157,24 @@ bool TypeChecker::InstantiateScriptTemplate(ClassNode* templateClass, BoundSynta
     ++TemplateDepth;
     CollectClassTemplateInstances(copy);
     --TemplateDepth;
-    return !TemplateDepthExceeded;
+    return !TemplateLimitExceeded;
+}
+
+bool TypeChecker::CountTemplateInstance(const String& name, const NodeLocation& location) {
+    if (name.Size() > static_cast<uint32_t>(MaxTemplateInstanceNameLength)) {
+        // The name would fill the message; its beginning shows which instance it is.
+        constexpr uint32_t shownLength = 80;
+        const String shown(name.Data(), shownLength);
+        Errors->Raise(location, ErrorCode::TemplateInstanceNameTooLong, static_cast<int>(MaxTemplateInstanceNameLength),
+                      shown.Data());
+    } else if (++TemplateInstanceCount > MaxTemplateInstances) {
+        Errors->Raise(location, ErrorCode::TooManyTemplateInstances, static_cast<int>(MaxTemplateInstances),
+                      name.Data());
+    } else {
+        return true;
+    }
+    TemplateLimitExceeded = true;
+    return false;
 }
 
 bool TypeChecker::InstantiateNativeTemplate(BoundSyntaxType* instance, const String& name,

@@ -1,5 +1,6 @@
 #include "script/compiler/codegen/CodeGenerator.hpp"
 
+#include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/codegen/ConstantArea.hpp"
 #include "script/compiler/codegen/GeneratedNatives.hpp"
 #include "script/compiler/syntax/SyntaxNodes.hpp"
@@ -26,6 +27,22 @@ Node& NodeIn(SyntaxNode** slot) {
     return *static_cast<Node*>(*slot);
 }
 
+bool IsTooLarge(const Type* type) { return type != nullptr && type->GetAllocatedSize() > MaxValueBytes; }
+
+// Of the types too large that the type too large holds by value or derives from, the innermost:
+// the first whose own fields and base pass the limit only together.
+BoundType* InnermostTooLarge(BoundType* type) {
+    for (;;) {
+        BoundType* held = IsTooLarge(type->BaseType) ? type->BaseType : nullptr;
+        for (const auto& entry : type->InstanceFields) {
+            Type* fieldType = entry.value->PropertyType;
+            if (Type::IsValueType(fieldType) && IsTooLarge(fieldType)) held = static_cast<BoundType*>(fieldType);
+        }
+        if (held == nullptr) return type;
+        type = held;
+    }
+}
+
 // The location with its start and primary positions moved to its end.
 NodeLocation AtEnd(NodeLocation location) {
     location.StartLine = location.PrimaryLine = location.EndLine;
@@ -37,12 +54,18 @@ NodeLocation AtEnd(NodeLocation location) {
 
 LibraryRef CodeGenerator::Generate(SyntaxNode** root, LibraryBuilder& builder) {
     GenerateCode(root, builder);
-    return builder.CreateLibrary();
+    return Errors->WasError ? LibraryRef() : builder.CreateLibrary();
 }
 
 void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
     Builder = &builder;
     for (const auto& entry : builder.TypesByName) ComputeTypeLayout(entry.value);
+    for (const auto& entry : builder.TypesByName) {
+        if (!IsTooLarge(entry.value)) continue;
+        BoundType* type = InnermostTooLarge(entry.value);
+        Errors->Raise(type->Location, ErrorCode::TypeTooLarge, type->Name.Data(), MaxValueBytes);
+        return;
+    }
     builder.ComputeFunctionSizes();
     CheckerContext context;
     Walk(root, context);
@@ -50,7 +73,7 @@ void CodeGenerator::GenerateCode(SyntaxNode** root, LibraryBuilder& builder) {
 
 Operand CodeGenerator::AllocateTemporary(Function* function, uint32_t size, uint32_t alignment) {
     uint32_t offset = RoundUp(function->RequiredStackSize, alignment);
-    function->RequiredStackSize = offset + RoundUp(size, 4);
+    function->RequiredStackSize = BoundedSize(offset + RoundUp(size, 4));
     return {OperandKind::Local, static_cast<int32_t>(offset), 0};
 }
 
@@ -64,7 +87,10 @@ CodeBuffers& CodeGenerator::NextBuffers(const CheckerContext& context) {
     return **BuffersByDepth[depth];
 }
 
-void CodeGenerator::FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult) {
+void CodeGenerator::FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult,
+                                   const NodeLocation& location) {
+    if (function.RequiredStackSize > MaxValueBytes)
+        Errors->Raise(location, ErrorCode::FrameTooLarge, function.Name.Data(), MaxValueBytes);
     // A callee's frame begins at the caller's frame end, which the state rounds up.
     constexpr uint32_t alignment = ExecutableState::FrameAlignment;
     const auto frameEnd = static_cast<int32_t>(RoundUp(function.RequiredStackSize, alignment));
@@ -123,7 +149,8 @@ void CodeGenerator::SetResultLocal(int32_t& resultLocal, const ExpressionNode& n
 
 void CodeGenerator::ReserveReturnSpace(SyntaxNode** slot, CheckerContext&) {
     Function* function = NodeIn<FunctionNode>(slot).DefinedFunction;
-    function->RequiredStackSize += function->FunctionType->Return->GetCopyableSize();
+    function->RequiredStackSize =
+        BoundedSize(function->RequiredStackSize + function->FunctionType->Return->GetCopyableSize());
 }
 
 void CodeGenerator::BindEnumValue(SyntaxNode** slot, CheckerContext&) {
@@ -151,7 +178,7 @@ void CodeGenerator::GenerateClass(SyntaxNode** slot, CheckerContext& context) {
     WalkChildrenIn(&CodeGenerator::Walk, node, SyntaxClassOf<ClassNode>, context);
     context.Classes.PopBack();
     node.PreConstructor->EmitInstruction<BareInstruction>(Instruction::Return, node.Location);
-    FinishFunction(*node.PreConstructor, buffers, firstCalleeResult);
+    FinishFunction(*node.PreConstructor, buffers, firstCalleeResult, node.Location);
     context.Functions.PopBack();
 }
 
@@ -166,7 +193,7 @@ void CodeGenerator::GenerateFunction(SyntaxNode** slot, CheckerContext& context)
     WalkList(node.Statements, context);
     if (IsSame(function->FunctionType->Return, Core::GetVoidType()) && !node.AllPathsReturn)
         function->EmitInstruction<BareInstruction>(Instruction::Return, AtEnd(node.Location));
-    FinishFunction(*function, buffers, firstCalleeResult);
+    FinishFunction(*function, buffers, firstCalleeResult, node.Location);
     context.Functions.PopBack();
 }
 

@@ -13,6 +13,7 @@
 
 namespace Mivra {
 
+class CompilationErrors;
 class NodeLocation;
 class DelegateType;
 class ExpressionNode;
@@ -25,19 +26,20 @@ class TypeCastNode;
 
 // Turns a syntax tree that the type checker accepted into the bytecode of the functions that
 // the library builder is building, then has the builder create the library. It reads only what
-// the checker recorded in the nodes (types, members, operator and cast records) and reports no
-// errors of its own. One generator serves one compilation.
+// the checker recorded in the nodes (types, members, operator and cast records). Its only errors
+// are of sizes, which the layout and the frame slots tell: a type or a function's frame that
+// would take more than MaxValueBytes. One generator serves one compilation.
 class CodeGenerator {
 public:
     // Values that hold pointers (handles, delegates, any) take frame slots at multiples of this.
     static constexpr uint32_t PointerSlotAlignment = alignof(void*);
 
-    CodeGenerator() = default;
+    explicit CodeGenerator(CompilationErrors* errors) : Errors(errors) {}
     CodeGenerator(const CodeGenerator&) = delete;
     CodeGenerator& operator=(const CodeGenerator&) = delete;
 
     // Lays out the builder's types and frames, generates every function of the tree and creates
-    // the library.
+    // the library; a null library when a type or a frame was too large.
     LibraryRef Generate(SyntaxNode** root, LibraryBuilder& builder);
     // Generate without creating the library: the tree is no longer needed once this returns.
     // Each function's code is built for the executor as soon as it is finished.
@@ -113,8 +115,9 @@ private:
     CodeBuffers& NextBuffers(const CheckerContext& context);
     // Ends the code of the function, whose frame is final now, and builds it for the executor
     // while it is still in the cache: the callee ResultLocals from firstCalleeResult on are its
-    // own, and get its frame's end.
-    void FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult);
+    // own, and get its frame's end. A frame too large is an error at the location.
+    void FinishFunction(Function& function, CodeBuffers& buffers, uint32_t firstCalleeResult,
+                        const NodeLocation& location);
     // The main pass, which generates the code.
     void Walk(SyntaxNode** slot, CheckerContext& context);
     // Walks every entry of the list in the main pass, those appended meanwhile included.
@@ -203,6 +206,7 @@ private:
     // or static.
     void EmitPrepForAccessor(Function* function, Function* accessor, const MemberAccessNode& access);
 
+    CompilationErrors* Errors;
     // The builder of the library being generated.
     LibraryBuilder* Builder = nullptr;
     // A destination that a parent offers the expression it walks. The expression says itself

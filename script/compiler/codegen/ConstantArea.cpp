@@ -1,15 +1,13 @@
 #include "script/compiler/codegen/ConstantArea.hpp"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
-#include "script/compiler/IntegerLiteral.hpp"
+#include "script/compiler/NumberLiteral.hpp"
 #include "script/compiler/Token.hpp"
 #include "script/compiler/Tokenizer.hpp"
-#include "script/compiler/codegen/RealLiteral.hpp"
+#include "script/compiler/RealLiteral.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/LibraryBuilder.hpp"
@@ -59,13 +57,6 @@ Operand BooleanConstant(Function* function, bool value) {
     return ConstantAt(offset);
 }
 
-// Rounded to single precision; values beyond its range become infinities.
-float ToSingle(double value) {
-    if (value > FLT_MAX) return HUGE_VALF;
-    if (value < -FLT_MAX) return -HUGE_VALF;
-    return static_cast<float>(value);
-}
-
 // The text of a string literal without its quotes. Most literals hold no escape and are copied
 // as they stand.
 Vorn::String LiteralText(const Vorn::String& literal) {
@@ -89,11 +80,11 @@ Operand StringConstant(Function* function, const TokenCopy& literal, LibraryBuil
 Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBuilder& builder) {
     switch (literal.Id) {
     case TokenId::IntegerLiteral:
-        return PlainConstant(function, IntegerLiteralValue(literal.Text));
+        return PlainConstant(function, IntegerLiteralValue(literal.Text.Data()));
     case TokenId::DoubleIntegerLiteral:
-        return PlainConstant(function, DoubleIntegerLiteralValue(literal.Text));
+        return PlainConstant(function, DoubleIntegerLiteralValue(literal.Text.Data()));
     case TokenId::RealLiteral:
-        return PlainConstant(function, ToSingle(RealLiteralValue(literal.Text.Data())));
+        return PlainConstant(function, RoundToSingle(RealLiteralValue(literal.Text.Data())));
     case TokenId::DoubleRealLiteral:
         return PlainConstant(function, RealLiteralValue(literal.Text.Data()));
     case TokenId::StringLiteral:

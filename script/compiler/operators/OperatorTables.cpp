@@ -177,6 +177,7 @@ OperatorTables::OperatorTables()
     Core& core = Core::GetInstance();
     integerType = core.IntegerType;
     nullType = core.NullType;
+    voidType = core.VoidType;
     anyHandleType = core.AnyHandleType;
     defaultDelegateType = core.DefaultDelegateType;
 
@@ -445,6 +446,8 @@ UnaryOperatorInfo OperatorTables::GetUnaryOperator(Type* operand, TokenId token)
 
 CastOperatorInfo OperatorTables::GetCastOperator(Type* from, Type* to) const {
     if (IsSame(from, to)) return identityCast;
+    // Void has no value, so no value converts to it and it converts to nothing, not even an any.
+    if (IsSame(from, voidType) || IsSame(to, voidType)) return {};
     if (Type::IsAnyType(to)) return toAnyCast;
     if (Type::IsAnyType(from)) return fromAnyCast;
     if (IsSame(from, integerType) && Type::IsEnumOrFlags(to)) return integerToEnumCast;

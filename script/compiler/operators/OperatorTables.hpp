@@ -98,6 +98,7 @@ private:
     // The Core library's types that the rules name, as they were when the tables were built.
     BoundType* integerType;
     BoundType* nullType;
+    BoundType* voidType;
     BoundType* anyHandleType;
     Type* defaultDelegateType;
 };

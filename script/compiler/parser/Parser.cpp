@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "script/compiler/KeywordTables.hpp"
+#include "script/compiler/NumberLiteral.hpp"
 
 namespace Mivra {
 
@@ -30,6 +31,13 @@ bool Parser::RaiseNestingError() {
         "Expressions, statements and types are nested more than %d levels deep.", static_cast<int>(MaxNestingDepth));
     ErrorAt(ErrorCode::CustomError, message);
     return false;
+}
+
+bool Parser::ReadCount(const Token& literal, int32_t& count) {
+    const char* text = literal.Text().Data();
+    if (!CheckNumberLiteral(*Errors, literal.Location(), TokenId::IntegerLiteral, text, false)) return false;
+    count = IntegerLiteralValue(text);
+    return true;
 }
 
 void Parser::ParseTokens(const Vorn::Array<Token>& tokens, TreeRecord& tree, bool expressionMode) {

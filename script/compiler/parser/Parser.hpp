@@ -149,6 +149,9 @@ private:
     bool SkipToEndOfScope();
     // The error of nesting past the limit; false.
     bool RaiseNestingError();
+    // The value of a count written as an Integer literal; false, with the error raised at the
+    // literal, when the literal does not mean a value of its type.
+    bool ReadCount(const Token& literal, int32_t& count);
 
     // Node locations.
     // Where the token is, for a node: the location borrows the token's source, which the tree

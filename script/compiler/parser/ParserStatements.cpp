@@ -1,4 +1,3 @@
-#include "script/compiler/IntegerLiteral.hpp"
 #include "script/compiler/parser/Parser.hpp"
 #include "script/compiler/parser/SynthesizedNodes.hpp"
 
@@ -139,7 +138,7 @@ Owned<BreakNode> Parser::Break() {
     Owned<BreakNode> node = MakeAtStart<BreakNode>();
     const Token* count = nullptr;
     if (AcceptOneOf({TokenId::IntegerLiteral}, &count)) {
-        node->ScopeCount = IntegerLiteralValue(count->Text());
+        if (!ReadCount(*count, node->ScopeCount)) return nullptr;
         if (node->ScopeCount == 0) {
             ErrorAt(ErrorCode::BreakCountMustBeGreaterThanZero);
             return nullptr;
@@ -362,7 +361,8 @@ Owned<TimeoutNode> Parser::Timeout() {
     if (!Expect(TokenId::EndGroup, ErrorCode::TimeoutSecondsNotComplete) ||
         !Expect(TokenId::BeginScope, ErrorCode::TimeoutBodyNotFound))
         return nullptr;
-    int32_t seconds = IntegerLiteralValue(literal->Text());
+    int32_t seconds = 0;
+    if (!ReadCount(*literal, seconds)) return nullptr;
     if (seconds < 1) {
         ErrorAt(ErrorCode::TimeoutSecondsMustBeNonZeroPositive);
         return nullptr;

@@ -109,7 +109,7 @@ struct ArrayNatives {
         if (RefuseWhileSorting(call, report, record)) return;
         int32_t capacity = call.Get<int32_t>(0);
         if (capacity <= 0 || static_cast<uint32_t>(capacity) <= record.Elements.Capacity()) return;
-        if (!ReallocateExactly(record.Elements, static_cast<uint32_t>(capacity)))
+        if (!ReallocateExactly(record.Elements, static_cast<uint32_t>(capacity), ElementBytes(call)))
             Raise(call, report, ArrayMessages::NotEnoughMemory);
     }
 
@@ -130,7 +130,7 @@ struct ArrayNatives {
         Record& record = ThisArray<Storage>(call);
         if (RefuseWhileSorting(call, report, record)) return;
         Elements& elements = record.Elements;
-        if (!MakeRoomForOneMore(elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
+        if (!MakeRoom(call, elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
         uint32_t count = elements.Size();
         Storage::MakeFrom(elements[count], ArgumentAt(call, 0), ElementTypeOf<Storage>(call));
         elements.SetCount(count + 1);
@@ -155,7 +155,7 @@ struct ArrayNatives {
         int32_t index = call.Get<int32_t>(0);
         uint32_t count = elements.Size();
         if (index < 0 || static_cast<uint32_t>(index) > count) return Raise(call, report, ArrayMessages::IndexOutOfBounds);
-        if (!MakeRoomForOneMore(elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
+        if (!MakeRoom(call, elements)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
         Element* gap = elements.OpenGap(elements[static_cast<uint32_t>(index)], 1);
         Storage::MakeFrom(gap, ArgumentAt(call, 1), ElementTypeOf<Storage>(call));
         elements.SetCount(count + 1);
@@ -239,7 +239,8 @@ struct ArrayNatives {
         const Elements& source = ThisArray<Storage>(call).Elements;
         Elements& target = static_cast<Record*>(copy.Dereference())->Elements;
         uint32_t count = source.Size();
-        if (count != 0 && !ReallocateExactly(target, count)) return Raise(call, report, ArrayMessages::NotEnoughMemory);
+        if (count != 0 && !ReallocateExactly(target, count, ElementBytes(call)))
+            return Raise(call, report, ArrayMessages::NotEnoughMemory);
         for (uint32_t i = 0; i < count; ++i) Storage::MakeCopy(target[i], *source[i]);
         target.SetCount(count);
         call.SetHandle(Call::ReturnIndex, copy);
@@ -272,6 +273,16 @@ struct ArrayNatives {
     }
 
 private:
+    // What one element takes, in the buffer and, for a value too large for it, in a block of its
+    // own. Every buffer is given only as many slots as elements of this size an array may hold,
+    // so that filling it never makes too many.
+    static uint64_t ElementBytes(Call& call) { return Storage::BytesPerElement(ElementTypeOf<Storage>(call)); }
+
+    // Room for one more element; only a full buffer grows.
+    static bool MakeRoom(Call& call, Elements& elements) {
+        return elements.Size() < elements.Capacity() || MakeRoomForOneMore(elements, ElementBytes(call));
+    }
+
     // The object that this refers to: fresh memory in a constructor.
     static void* Object(Call& call) { return call.GetHandlePointer(Call::ThisIndex)->Dereference(); }
 
@@ -311,7 +322,7 @@ private:
         Elements& elements = record.Elements;
         const uint32_t target = static_cast<uint32_t>(size), count = elements.Size();
         if (target > count) {
-            if (elements.Capacity() < target && !ReallocateExactly(elements, target))
+            if (elements.Capacity() < target && !ReallocateExactly(elements, target, ElementBytes(call)))
                 return Raise(call, report, ArrayMessages::NotEnoughMemory);
             Type* type = ElementTypeOf<Storage>(call);
             for (uint32_t i = count; i < target; ++i) {

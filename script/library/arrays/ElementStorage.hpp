@@ -24,6 +24,7 @@ namespace Mivra {
 //   ValueOf(element)               the address of the T value the element holds
 //   WriteValue(place, element, T)  copy-constructs that T value at the place (a frame slot)
 //   Equals(value, element, T)      whether the T value at the address equals the element
+//   BytesPerElement(T)             the memory one element takes, in the buffer and out of it
 // T is needed only by the storages whose NeedsElementType is true.
 
 // A storage for values of a type without pointers, copied and compared as bytes; Real and
@@ -35,6 +36,7 @@ struct PlainStorage {
     static constexpr bool IsCounted = false;
     static constexpr bool NeedsElementType = false;
 
+    static uint64_t BytesPerElement(Type*) { return sizeof(Element); }
     static void MakeNew(Element* slot, Type*) { std::memset(static_cast<void*>(slot), 0, sizeof(Value)); }
     static void MakeFrom(Element* slot, const void* value, Type*) { std::memcpy(slot, value, sizeof(Value)); }
     static void MakeCopy(Element* slot, const Element& source) { std::memcpy(slot, &source, sizeof(Value)); }
@@ -87,6 +89,7 @@ struct CountedStorage {
     static constexpr bool IsCounted = true;
     static constexpr bool NeedsElementType = false;
 
+    static uint64_t BytesPerElement(Type*) { return sizeof(Element); }
     static void MakeNew(Element* slot, Type*) { new (slot->Bytes) Value(); }
     static void MakeFrom(Element* slot, const void* value, Type*) {
         new (slot->Bytes) Value(*static_cast<const Value*>(value));
@@ -110,6 +113,9 @@ struct AnyStorage {
     static constexpr bool IsCounted = true;
     static constexpr bool NeedsElementType = true;
 
+    static uint64_t BytesPerElement(Type* type) {
+        return sizeof(Element) + (Any::IsInline(type) ? 0 : type->GetCopyableSize());
+    }
     static void MakeNew(Element* slot, Type* type) { (new (slot->Bytes) Any())->DefaultConstruct(type); }
     static void MakeFrom(Element* slot, const void* value, Type* type) { new (slot->Bytes) Any(value, type); }
     static void MakeCopy(Element* slot, const Element& source) { new (slot->Bytes) Any(source.Get()); }

@@ -94,15 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "and Type C includes Type A (which is illegal)."},
         CheckErrorCase{"class A {} class B : A, A {}", 12, "", "A class can only inherit from a single base class."},
         CheckErrorCase{"class A : any {}", 1, "",
-                       "An internal error occurred: 'We don't yet support inheriting from types other than "
-                       "class/struct/bound types.'"},
-        CheckErrorCase{"enum E : Integer { A }", 1, "",
-                       "An internal error occurred: 'Enum inheritance is not yet supported.'"},
+                       "The type 'any' cannot be a base type: only classes and structs can be inherited from."},
+        CheckErrorCase{"enum E : Integer { A }", 1, "", "The enum 'E' names a base type, but enums cannot inherit."},
         CheckErrorCase{"class A { [Static] var X : Integer; }", 20, "",
-                       "An internal error occurred: 'Global/static variables are not currently supported (but will "
-                       "be supported in the future)'"},
+                       "The variable 'X' is marked as Static, but static variables are not supported; keep shared "
+                       "values in an object."},
         CheckErrorCase{"class A { function F(this : Integer) {} }", 11, "",
-                       "An internal error occurred: 'The variable 'this' was already defined.'"},
+                       "A local variable (or parameter) with the same name 'this' has already been defined (or you "
+                       "attempted to name your parameter a reserved name, such as 'this')."},
         CheckErrorCase{"class A { function F(a : Integer, a : Real) {} }", 35, "",
                        "A local variable (or parameter) with the same name 'a' has already been defined (or you "
                        "attempted to name your parameter a reserved name, such as 'this')."},
@@ -147,7 +146,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    "The type 'Foo' was referenced, but could not be found."},
                     // Each instance names a longer one: the nesting ends at the member that goes too deep.
                     CheckErrorCase{"class L[T] { var Next : L[L[T]]; } class A { var X : L[Integer]; }", 14, "",
-                                   "An internal error occurred: 'Template instantiation is too deep.'"}));
+                                   "The template instance 'L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L[L"
+                                   "[L[L[L[L[Integer]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]' needs template instances "
+                                   "nested more than 32 levels deep."},
+                    // Each instance names two of twice the length: the names end at the member that names
+                    // one too long.
+                    CheckErrorCase{"class B[T] { var M : Pair[T, B[Pair[T, T]]]; } class A { var X : B[Integer]; }",
+                                   14, "",
+                                   "The name of a template instance would be longer than 1024 characters; it begins "
+                                   "'Pair[Pair[Pair[Pair[Pair[Pair[Pair[Integer, Integer], Pair[Integer, Integer]], "
+                                   "P'."},
+                    // Each template names two instances of the one before: the instances end at the one
+                    // past the limit.
+                    CheckErrorCase{TypeChain("class T0[X] { var V : X; }",
+                                             "class T<n>[X] { var A : T<m>[Box[X]]; var B : T<m>[Array[X]]; }", 14) +
+                                       " class A { var X : T13[Real]; }",
+                                   42, "",
+                                   "The program needs more than 4096 template instances; the last one is "
+                                   "'T0[Box[Array[Array[Array[Array[Array[Array[Array[Array[Array[Box[Box[Box["
+                                   "Real]]]]]]]]]]]]]]'."}));
 
 // InFunction puts the body at character 26.
 INSTANTIATE_TEST_SUITE_P(
@@ -297,18 +314,123 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"class A { constructor() {} } class B : A { constructor(a : Integer) : base() {} "
                        "constructor() : base(), this(1) {} }",
                        109, "[Constructor]",
-                       "An internal error occurred: 'Constructor 'this' initializers are not supported.'"},
+                       "Constructor 'this' initializers are not supported; let the constructors call a function that "
+                       "they share."},
         CheckErrorCase{InFunction("var a = this[1];"), 38, "F",
-                       "An internal error occurred: 'Indexers are not supported; use Get and Set.'"},
+                       "Indexers such as 'a[i]' are not supported; use the functions Get and Set."},
         CheckErrorCase{InFunction("var a : any = 1; var b = a.Foo;"), 52, "F",
-                       "An internal error occurred: 'The members of an 'any' value cannot be reached; cast it "
-                       "first.'"},
+                       "The members of an 'any' value cannot be reached, because its type is known only when the "
+                       "code runs; cast it to its type first."}));
+
+// A function of several overloads is refused where it is taken as a value, before anything that
+// uses the value could be refused in other words.
+INSTANTIATE_TEST_SUITE_P(
+    OverloadsAsValues, CheckErrorTest,
+    testing::Values(
         CheckErrorCase{std::string(OverloadsOfG) + "function F() { var g = this.G; } }", 141, "F",
-                       "An internal error occurred: 'The function 'G' has several overloads, and only a call can "
-                       "choose one.'"},
+                       "The function 'G' has several overloads, and only a call can choose one: it cannot be used as "
+                       "a value."},
+        CheckErrorCase{std::string(OverloadsOfG) + "function F() { var g = this.G; g(1); } }", 141, "F",
+                       "The function 'G' has several overloads, and only a call can choose one: it cannot be used as "
+                       "a value."},
         CheckErrorCase{std::string(OverloadsOfG) + "function F() { Console.WriteLine(this.G); } }", 151, "F",
-                       "An internal error occurred: 'The function 'G' has several overloads, and only a call can "
-                       "choose one.'"}));
+                       "The function 'G' has several overloads, and only a call can choose one: it cannot be used as "
+                       "a value."},
+        CheckErrorCase{std::string(OverloadsOfG) +
+                           "[Static] function Apply(d : delegate (a : Integer)) {} function F() { A.Apply(this.G); } }",
+                       196, "F",
+                       "The function 'G' has several overloads, and only a call can choose one: it cannot be used as "
+                       "a value."},
+        CheckErrorCase{"class A { [Static] function G(a : Integer) {} [Static] function G() {} "
+                       "function F() { var g = A.G; } }",
+                       95, "F",
+                       "The function 'G' has several overloads, and only a call can choose one: it cannot be used as "
+                       "a value."}));
+
+std::string OutOfRange(const std::string& literal, const std::string& type) {
+    return "The literal '" + literal + "' is outside the range of the type '" + type + "'.";
+}
+
+std::string OverrideRefused(const std::string& name) {
+    return "The function or property '" + name +
+           "' is marked as Override, but no base class has a Virtual one of the same name and signature.";
+}
+
+// A function marked Override takes the place of a Virtual function of a base class of the same
+// name and signature; any other is refused where it is declared.
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{"class B { [Override] function F() {} }", 22, "", OverrideRefused("F")},
+        CheckErrorCase{"class A { function F() {} } class B : A { [Override] function F() {} }", 54, "",
+                       OverrideRefused("F")},
+        CheckErrorCase{"class A { [Virtual] function F(x : Integer) {} } "
+                       "class B : A { [Override] function F(x : Real) {} }",
+                       75, "", OverrideRefused("F")},
+        CheckErrorCase{"class A { [Virtual] function F() : Integer { return 1; } } "
+                       "class B : A { [Override] function F() : Real { return 1; } }",
+                       85, "", OverrideRefused("F")},
+        CheckErrorCase{"class B : A { [Override] function F() {} } class A { [Static] function F() {} }", 26, "",
+                       OverrideRefused("F")},
+        CheckErrorCase{"class A { var X : Integer { get { return 1; } } } "
+                       "class B : A { [Override] var X : Integer { get { return 2; } } }",
+                       98, "", OverrideRefused("X")},
+        CheckErrorCase{"class A { [Virtual] var X : Integer { get { return 1; } } } "
+                       "class B : A { [Override] var X : Integer { get { return 2; } set { } } }",
+                       126, "", OverrideRefused("X")}));
+
+// The Virtual function may lie in any base, declared before or after the override, past a class
+// that declares other overloads of the name; only its name and whole signature must match.
+TEST(CheckerErrorTest, AnOverrideFindsTheVirtualFunctionInAnyBaseDeclaredAnywhere) {
+    const std::string bases = "class B : A { function F() {} [Override] var P : Integer { get { return 2; } } } "
+                              "class A { [Virtual] function F(x : Integer) : Real { return 1; } "
+                              "[Virtual] var P : Integer { get { return 1; } set { } } }";
+    EXPECT_EQ(CheckCode("class C : B { [Override] function F(x : Integer) : Real { return 2; } } " + bases)->FirstError(),
+              "");
+    EXPECT_EQ(CheckCode("class C : B { [Override] function F(x : Integer) : Integer { return 2; } } " + bases)
+                  ->FirstError(),
+              "  In Test.mv at line 1, character 26:\n    " + OverrideRefused("F") + "\n");
+}
+
+// Void has no value: an any cannot hold one, whichever way it is given.
+INSTANTIATE_TEST_SUITE_P(
+    VoidValues, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{InFunction("var m = 1; var a : any = ++m;"), 37, "F",
+                       "The value being assigned to 'a' must be of type 'any'. Its type is 'Void'."},
+        CheckErrorCase{InFunction("var m = 1; var a : any = 1; a = ++m;"), 56, "F",
+                       "The binary '=' operator 'Assignment' is not valid with 'any' and 'Void'."},
+        CheckErrorCase{InFunction("var m = 1; Console.WriteLine(++m);"), 54, "F",
+                       "The function 'WriteLine' exists, but could not be resolved since the types of the arguments "
+                       "used did not match. The arguments you gave were: \n\n  WriteLine(Void)\n\nThe possible "
+                       "choices were: \n\n  WriteLine()\n  WriteLine(any)\n  WriteLine(any, any)\n  WriteLine(any, "
+                       "any, any)\n  WriteLine(any, any, any, any)\n  WriteLine(any, any, any, any, any)"},
+        CheckErrorCase{"class A { function G() {} function F() : any { return this.G(); } }", 48, "F",
+                       "The 'Void' type of the return value did not match the function's 'any' return type."},
+        CheckErrorCase{InFunction("var m = 1; var a = (++m) as any;"), 54, "F",
+                       "Attempting to cast between two unrelated types 'Void' and 'any' (like trying to convert a "
+                       "car into an apple)."}));
+
+// A number literal means its value in its type or is refused where it is written; only a minus
+// right before it lets it be the type's lowest value.
+INSTANTIATE_TEST_SUITE_P(
+    Literals, CheckErrorTest,
+    testing::Values(
+        CheckErrorCase{InFunction("var a = 2147483648;"), 34, "F", OutOfRange("2147483648", "Integer")},
+        CheckErrorCase{InFunction("var a = 5 - 2147483648;"), 38, "F", OutOfRange("2147483648", "Integer")},
+        CheckErrorCase{InFunction("var a = -2147483649;"), 35, "F", OutOfRange("2147483649", "Integer")},
+        CheckErrorCase{InFunction("var a = -9223372036854775809d;"), 35, "F",
+                       OutOfRange("9223372036854775809d", "DoubleInteger")},
+        CheckErrorCase{InFunction("var a = 1e-3;"), 34, "F",
+                       "The literal '1e-3' is of the type 'Integer', which holds whole numbers only, but its "
+                       "exponent leaves a fraction; a literal written with a '.', such as 1.5e-3, is a real number."},
+        CheckErrorCase{InFunction("var a = 1.0e39;"), 34, "F", OutOfRange("1.0e39", "Real")},
+        CheckErrorCase{InFunction("var a = 1.0e-400d;"), 34, "F", OutOfRange("1.0e-400d", "DoubleReal")},
+        CheckErrorCase{InFunction("var a = 1e5.5;"), 34, "F",
+                       "The number '1e5.5' is not written as a number: digits, then optionally '.' and digits, "
+                       "then optionally an exponent such as 'e-3', then the suffix 'd' of the double types."},
+        CheckErrorCase{"enum E { A = 2147483648 }", 10, "", OutOfRange("2147483648", "Integer")},
+        CheckErrorCase{"[Tag(1e99999)] class A {}", 6, "", OutOfRange("1e99999", "Integer")}));
 
 TEST(CheckerErrorTest, TypeNamesTakenByAnotherLibraryNameThatLibrary) {
     std::unique_ptr<CheckedSource> checked = CheckCode("class Integer {}");

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/Token.hpp"
 #include "script/compiler/codegen/CodeGenerator.hpp"
 #include "script/compiler/operators/OperatorTables.hpp"
@@ -192,11 +193,12 @@ public:
     // Runs the generator on the tree, which stays for the test to look at.
     LibraryRef Generate() {
         FixParentPointers(tree.Root, nullptr);
-        CodeGenerator generator;
+        CodeGenerator generator(&errors);
         SyntaxNode* root = tree.Root;
         return generator.Generate(&root, builder);
     }
 
+    CompilationErrors errors;
     LibraryBuilder builder{Vorn::String("Test")};
     SyntaxTree tree;
     BoundType* program;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -113,8 +112,9 @@ TEST_F(CodeGeneratorTest, AVoidFunctionReturnsAtItsEndUnlessEveryPathReturned) {
     EXPECT_EQ(Opcodes(closed->DefinedFunction), (std::vector<Instruction>{I::Return}));
 }
 
-// Each literal becomes a constant of its type's bytes; Integers saturate, DoubleIntegers keep
-// 64 bits, Reals are rounded to single precision.
+// Each literal that the checker let through becomes a constant of its type's bytes: the
+// magnitude of a lowest value has that value's bits, an exponent is applied, Reals are rounded
+// to single precision.
 TEST_F(CodeGeneratorTest, LiteralsBecomeConstantsOfTheirTypes) {
     struct Case {
         TokenId token;
@@ -128,11 +128,12 @@ TEST_F(CodeGeneratorTest, LiteralsBecomeConstantsOfTheirTypes) {
     };
     const Case cases[] = {
         {TokenId::IntegerLiteral, "2147483647", bytesOf(int32_t{2147483647})},
-        {TokenId::IntegerLiteral, "99999999999", bytesOf(int32_t{2147483647})},
+        {TokenId::IntegerLiteral, "2147483648", bytesOf(INT32_MIN)},
+        {TokenId::IntegerLiteral, "12e3", bytesOf(int32_t{12000})},
         {TokenId::DoubleIntegerLiteral, "99999999999d", bytesOf(int64_t{99999999999})},
-        {TokenId::DoubleIntegerLiteral, "18446744073709551615d", bytesOf(int64_t{-1})},
+        {TokenId::DoubleIntegerLiteral, "9223372036854775808d", bytesOf(INT64_MIN)},
         {TokenId::RealLiteral, "0.1", bytesOf(0.1f)},
-        {TokenId::RealLiteral, "1.0e60", bytesOf(INFINITY)},
+        {TokenId::RealLiteral, "1.5e2", bytesOf(150.0f)},
         {TokenId::DoubleRealLiteral, "0.1d", bytesOf(0.1)},
         {TokenId::True, "true", {1}},
         {TokenId::False, "false", {0}},

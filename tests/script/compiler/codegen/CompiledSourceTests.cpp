@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -297,6 +298,77 @@ TEST(CompiledSourceTest, AnExpressionCompilesIntoTheBodyOfAMadeUpFunction) {
     Function* main = compiled.Find("[ExpressionProgram]", "[ExpressionMain]");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(compiled.Run(main), "42, 5\n");
+}
+
+// Structs S0 to Slast on one line, each holding two of the one before: S0 takes 16 bytes and
+// Sn 2^(n+4).
+std::string DoublingStructs(int last) {
+    std::string code = "struct S0 { var A : Real4; }";
+    for (int n = 1; n <= last; ++n)
+        code += " struct S" + std::to_string(n) + " { var A : S" + std::to_string(n - 1) + "; var B : S" +
+                std::to_string(n - 1) + "; }";
+    return code + "\n";
+}
+
+// Where the text of the code is, as the first error's text names it.
+std::string LocationOf(const std::string& code, const std::string& text) {
+    const size_t position = code.find(text);
+    const size_t lineStart = code.rfind('\n', position) + 1;
+    const auto line = std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(position), '\n') + 1;
+    return "  In Test.mv at line " + std::to_string(line) + ", character " + std::to_string(position - lineStart + 1);
+}
+
+// Type sizes, field offsets and frame sizes stay within 1 GiB, so that no sum of two of them can
+// carry past the 32-bit numbers that hold them: a type that would take more is refused where it
+// is declared, the innermost first, and so is a function whose frame would.
+TEST(CompiledSourceTest, TypesAndFramesTakeAtMostOneGibibyte) {
+    const std::string twice27 = [] {
+        std::string type = "Real4";
+        for (int i = 0; i < 27; ++i) type = "Twice[" + type + "]";
+        return type;
+    }();
+    struct Case {
+        std::string code;
+        // Where the error lies and the name it names, and for a frame the function the location
+        // names; nothing for code that compiles.
+        std::string refused;
+        std::string name;
+        bool frame = false;
+        std::string within = "";
+    };
+    const Case cases[] = {
+        {DoublingStructs(26) + "class Largest { var Big : S26; }", "", ""},
+        {DoublingStructs(26) + "class Past { var Big : S26; var After : Boolean; }", "class Past", "Past"},
+        {DoublingStructs(26) + "class Base { var Big : S26; } class Derived : Base { var After : Integer; }",
+         "class Derived", "Derived"},
+        {DoublingStructs(28) + "class Program { [Static] function Main() { var s = S28(); } }", "struct S27 ", "S27"},
+        {"struct Twice[T] { var A : T; var B : T; }\nclass H { var X : " + twice27 + "; }", "struct Twice",
+         twice27},
+        {DoublingStructs(25) + "class P { [Static] function F(a : S25, b : S25) { } }", "", ""},
+        {DoublingStructs(25) + "class P { [Static] function F(a : S25, b : S25, c : S25) { } }", "function F", "F",
+         true, "F"},
+        {DoublingStructs(25) + "class P { [Static] function F(a : S25, b : S25) : S25 { return a; } }",
+         "function F", "F", true, "F"},
+        {DoublingStructs(25) + "class P { [Static] function F() { var a = S25(); var b = S25(); } }", "function F",
+         "F", true, "F"},
+        {DoublingStructs(25) + "class P { var A : S25 = S25(); var B : S25 = S25(); }", "class P",
+         "[PreConstructor]P", true},
+    };
+    for (const Case& c : cases) {
+        Compiled compiled(c.code);
+        if (c.refused.empty()) {
+            EXPECT_EQ(compiled.firstError, "");
+            continue;
+        }
+        const std::string message =
+            c.frame ? "The parameters, local variables and temporary values of the function '" + c.name +
+                          "' would take more than 1073741824 bytes, the most that one call may take."
+                    : "The type '" + c.name +
+                          "' would take more than 1073741824 bytes, the most that a value or an object may take.";
+        const std::string within = c.within.empty() ? "" : " (within function " + c.within + ")";
+        EXPECT_EQ(compiled.firstError, LocationOf(c.code, c.refused) + within + ":\n    " + message + "\n")
+            << c.refused;
+    }
 }
 
 }  // namespace

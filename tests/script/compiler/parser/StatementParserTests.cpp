@@ -61,20 +61,19 @@ INSTANTIATE_TEST_SUITE_P(ForEach, StatementTreeTest, testing::Values(
 
 TEST(StatementParserTest, FlagsAndCountsOfStatements) {
     auto parsed = Parse(
-        "class A { function F() { debug return; return; break 3; break 4294967296; f(); [Static] var a = 1; "
-        "timeout (4294967297) { } } }");
+        "class A { function F() { debug return; return; break 3; break 2147483647; f(); [Static] var a = 1; "
+        "timeout (1e3) { } } }");
     ASSERT_FALSE(parsed->errors.WasError);
     const NodeList<StatementNode>& body = parsed->Body();
     EXPECT_TRUE(static_cast<ReturnNode*>(body[0])->IsDebugReturn);
     EXPECT_FALSE(static_cast<ReturnNode*>(body[1])->IsDebugReturn);
     EXPECT_EQ(static_cast<BreakNode*>(body[2])->ScopeCount, 3);
-    // Counts beyond the 32-bit range read as the largest value.
     EXPECT_EQ(static_cast<BreakNode*>(body[3])->ScopeCount, 2147483647);
     EXPECT_TRUE(static_cast<ExpressionNode*>(body[4])->IsUsedAsStatement);
     auto* variable = static_cast<LocalVariableNode*>(body[5]);
     EXPECT_TRUE(variable->IsStatic);
     ASSERT_EQ(variable->Attributes.Size(), 1u);
-    EXPECT_EQ(static_cast<TimeoutNode*>(body[6])->Seconds, 2147483647);
+    EXPECT_EQ(static_cast<TimeoutNode*>(body[6])->Seconds, 1000);
 }
 
 TEST(StatementParserTest, OnlyTheFirstPartOfAnIfChainIsTheFirstPart) {
@@ -131,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(FreeStatements, StatementErrorTest, testing::Values(
     ParseErrorCase{InBody("break 0;"), BreakCountMustBeGreaterThanZero,
                    "The break count is the number of loops we want to break out of, and therefore must be greater "
                    "than or equal to 1.", 2, 8},
+    // A count is the literal's value or an error at the literal.
+    ParseErrorCase{InBody("break 4294967296;"), LiteralOutOfRange,
+                   "The literal '4294967296' is outside the range of the type 'Integer'.", 2, 7},
+    ParseErrorCase{InBody("break 5e-1;"), LiteralNotWholeNumber,
+                   "The literal '5e-1' is of the type 'Integer', which holds whole numbers only, but its exponent "
+                   "leaves a fraction; a literal written with a '.', such as 1.5e-3, is a real number.", 2, 7},
     // A missing ";" at a line's end is reported on that line.
     ParseErrorCase{InBody("a = 1\nb = 2;"), StatementSeparatorNotFound,
                    "The statement must end with a semicolon. We found 'LowerIdentifier' but we expected to find ';'.",
@@ -218,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Timeout, StatementErrorTest, testing::Values(
     ParseErrorCase{InBody("timeout (5) b;"), TimeoutBodyNotFound,
                    "Timeout statement body was not found. We found 'LowerIdentifier' but we expected to find '{'.", 2,
                    13},
+    ParseErrorCase{InBody("timeout (4294967297) { }"), LiteralOutOfRange,
+                   "The literal '4294967297' is outside the range of the type 'Integer'.", 2, 10},
     ParseErrorCase{InBody("timeout (0) { }"), TimeoutSecondsMustBeNonZeroPositive,
                    "The time in seconds given to the timeout statement must be positive and non-zero.", 2, 15},
     ParseErrorCase{InBody("timeout (5) { )"), TimeoutBodyNotComplete,

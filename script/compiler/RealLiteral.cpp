@@ -1,5 +1,7 @@
-#include "script/compiler/codegen/RealLiteral.hpp"
+#include "script/compiler/RealLiteral.hpp"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -75,6 +77,12 @@ double RealLiteralValue(const char* text) {
     double value = 0;
     if (ReadShortDecimal(text, value)) return value;
     return std::strtod(text, nullptr);
+}
+
+float RoundToSingle(double value) {
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
+    return static_cast<float>(value);
 }
 
 }  // namespace Mivra

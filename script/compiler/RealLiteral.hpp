@@ -6,4 +6,7 @@ namespace Mivra {
 // "C" numeric locale): the longest prefix that makes a number, correctly rounded to double.
 double RealLiteralValue(const char* text);
 
+// The value rounded to single precision; values beyond its range become infinities.
+float RoundToSingle(double value);
+
 }  // namespace Mivra

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "script/compiler/codegen/RealLiteral.hpp"
+#include "script/compiler/RealLiteral.hpp"
 
 // Real literal texts read to the very bits that strtod gives, across the short decimals that are
 // read without it and the texts that go to it.
