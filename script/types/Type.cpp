@@ -1,10 +1,14 @@
 #include "script/types/Type.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/IndirectionType.hpp"
+#include "support/Hash.hpp"
 
 namespace Mivra {
 
@@ -118,8 +122,12 @@ bool IsSame(const Type* a, const Type* b) {
 uint32_t ByteHash(const void* bytes, uint32_t n) {
     const auto* text = static_cast<const unsigned char*>(bytes);
     uint32_t hash = n;
-    uint32_t step = n / 32 + 1;
-    for (uint32_t i = n; i >= step; i -= step) hash ^= (hash << 5) + (hash >> 2) + text[i - 1];
+    for (uint32_t at = 0; at < n; at += sizeof(uint64_t)) {
+        uint64_t piece = 0;
+        std::memcpy(&piece, text + at, std::min<size_t>(n - at, sizeof(uint64_t)));
+        piece ^= uint64_t{hash} << 32;
+        hash = Vorn::HashInteger64(&piece);
+    }
     return hash;
 }
 

@@ -112,7 +112,10 @@ bool IsA(const BoundType* type, const BoundType* base);
 // The same object, or equal identities of the same type: bound types of one name, references
 // to the same type, or delegates of one signature, parameter names included.
 bool IsSame(const Type* a, const Type* b);
-// The hash of n bytes, by the rule of the String hash.
+// The hash of n bytes, 0 for none: each 8 bytes, the last piece filled up with zero bytes, go
+// through the 64-to-32-bit integer mix together with the hash so far, so that every byte moves
+// every bit of the result. Values that differ in a few low bits, as counters and coordinates do,
+// get hashes with nothing in common.
 uint32_t ByteHash(const void* bytes, uint32_t n);
 
 }  // namespace Mivra

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "script/vm/Any.hpp"
+#include "support/Hash.hpp"
 #include "support/HashMap.hpp"
 
 namespace Mivra {
@@ -14,7 +15,11 @@ namespace Mivra {
 // chain it was stored in, so the table stays whole, and a key whose hash has changed since
 // matches no key any more.
 struct StoredKey {
-    explicit StoredKey(Any value) : Value(std::move(value)), Hash(Vorn::KeyTraits<Any>::Hash(Value)) {}
+    explicit StoredKey(Any value) : Value(std::move(value)), Hash(HashOf(Value)) {}
+
+    // The value's hash mixed again: the table takes a key's home slot from the low bits of its
+    // hash, and the hash of an object is its address, whose low bits are alike for every object.
+    static uint32_t HashOf(const Any& value) { return Vorn::HashInteger32(Vorn::KeyTraits<Any>::Hash(value)); }
 
     Any Value;
     uint32_t Hash;
@@ -25,7 +30,7 @@ struct StoredKeyTraits {
     // stored is a key of the map and probe the one looked up or inserted, whose hash is current.
     static bool Equal(const StoredKey& stored, const StoredKey& probe) {
         return stored.Hash == probe.Hash && stored.Value == probe.Value &&
-               Vorn::KeyTraits<Any>::Hash(stored.Value) == stored.Hash;
+               StoredKey::HashOf(stored.Value) == stored.Hash;
     }
 };
 
