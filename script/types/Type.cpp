@@ -1,14 +1,10 @@
 #include "script/types/Type.hpp"
 
-#include <algorithm>
-#include <cstring>
-
 #include "script/types/AnyType.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/types/DelegateType.hpp"
 #include "script/types/IndirectionType.hpp"
-#include "support/Hash.hpp"
 
 namespace Mivra {
 
@@ -117,18 +113,6 @@ bool SameDescription(const Type* a, const Type* b) {
 bool IsSame(const Type* a, const Type* b) {
     if (a == b) return true;
     return a != nullptr && b != nullptr && a->Kind == b->Kind && a->Hash() == b->Hash() && SameDescription(a, b);
-}
-
-uint32_t ByteHash(const void* bytes, uint32_t n) {
-    const auto* text = static_cast<const unsigned char*>(bytes);
-    uint32_t hash = n;
-    for (uint32_t at = 0; at < n; at += sizeof(uint64_t)) {
-        uint64_t piece = 0;
-        std::memcpy(&piece, text + at, std::min<size_t>(n - at, sizeof(uint64_t)));
-        piece ^= uint64_t{hash} << 32;
-        hash = Vorn::HashInteger64(&piece);
-    }
-    return hash;
 }
 
 }  // namespace Mivra
