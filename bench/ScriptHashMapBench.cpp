@@ -54,6 +54,11 @@ class Program
 }
 )";
 
+// Every benchmark runs with a hundred thousand keys and with a million.
+void Counts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
 CompiledPrograms& Programs() {
     static CompiledPrograms programs(HashMapSource);
     return programs;
@@ -101,11 +106,8 @@ void BM_HashMapAddScript(benchmark::State& run, const char* add) {
     }
     run.SetItemsProcessed(run.iterations() * count);
 }
-BENCHMARK_CAPTURE(BM_HashMapAddScript, ordered, "AddOrdered")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HashMapAddScript, scattered, "AddScattered")
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HashMapAddScript, ordered, "AddOrdered")->Apply(Counts);
+BENCHMARK_CAPTURE(BM_HashMapAddScript, scattered, "AddScattered")->Apply(Counts);
 
 void BM_HashMapGetOrErrorScript(benchmark::State& run, const char* add, const char* get) {
     const auto count = static_cast<int32_t>(run.range(0));
@@ -118,14 +120,8 @@ void BM_HashMapGetOrErrorScript(benchmark::State& run, const char* add, const ch
     }
     run.SetItemsProcessed(run.iterations() * count);
 }
-BENCHMARK_CAPTURE(BM_HashMapGetOrErrorScript, ordered, "AddOrdered", "GetOrdered")
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HashMapGetOrErrorScript, scattered, "AddScattered", "GetScattered")
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HashMapGetOrErrorScript, ordered, "AddOrdered", "GetOrdered")->Apply(Counts);
+BENCHMARK_CAPTURE(BM_HashMapGetOrErrorScript, scattered, "AddScattered", "GetScattered")->Apply(Counts);
 
 // Lua 5.4: the same loops over a table, with the key of i written as a Lua expression: i itself,
 // or i times 2654435761 kept to 32 bits. A missing key would make the sum raise.
@@ -139,16 +135,8 @@ void BM_HashMapAddLua(benchmark::State& run, const char* key) {
                                 "io.write(string.format('%.9f', os.clock() - start))\n");
     run.SetItemsProcessed(run.iterations() * run.range(0));
 }
-BENCHMARK_CAPTURE(BM_HashMapAddLua, ordered, LuaOrderedKey)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(BM_HashMapAddLua, scattered, LuaScatteredKey)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_HashMapAddLua, ordered, LuaOrderedKey)->Apply(Counts)->UseManualTime();
+BENCHMARK_CAPTURE(BM_HashMapAddLua, scattered, LuaScatteredKey)->Apply(Counts)->UseManualTime();
 
 void BM_HashMapGetLua(benchmark::State& run, const char* key) {
     RunLuaMeasuredPart(run, "local n = " + std::to_string(run.range(0)) +
@@ -158,16 +146,8 @@ void BM_HashMapGetLua(benchmark::State& run, const char* key) {
                                 "io.write(string.format('%.9f', os.clock() - start))\n");
     run.SetItemsProcessed(run.iterations() * run.range(0));
 }
-BENCHMARK_CAPTURE(BM_HashMapGetLua, ordered, LuaOrderedKey)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(BM_HashMapGetLua, scattered, LuaScatteredKey)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_HashMapGetLua, ordered, LuaOrderedKey)->Apply(Counts)->UseManualTime();
+BENCHMARK_CAPTURE(BM_HashMapGetLua, scattered, LuaScatteredKey)->Apply(Counts)->UseManualTime();
 
 }  // namespace
 }  // namespace Mivra

@@ -14,8 +14,8 @@ namespace Mivra {
 
 // The object of a HashMap[K, V] holds its keys and values each in the smallest of these storages
 // that fits its type, so that a map of numbers takes a few bytes per entry rather than two Anys:
-//   PlainMapStorage<N>  a value type of at most N bytes, as its bytes followed by zero bytes;
-//                       such a value is copied, compared and hashed as bytes, like the type does;
+//   PlainMapStorage<N>  a value type of at most N bytes, as its bytes followed by zero bytes,
+//                       copied and compared as bytes, as the type does, and hashed as N bytes;
 //   KeyMapStorage       any other key type: an Any of K and the hash the key had when stored;
 //   ValueMapStorage     any other value type: an Any of V.
 // Each storage gives
