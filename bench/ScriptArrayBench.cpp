@@ -3,17 +3,14 @@
 // at a time from a script loop.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LuaBaseline.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/LanguageSetup.hpp"
@@ -137,40 +134,6 @@ ArrayBenchLibrary& Library() {
     return library;
 }
 
-// Runs the Lua program, which writes the seconds its measured part took, and gives them; a
-// negative number when Lua could not run it.
-double LuaSeconds(const std::string& program) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    std::string script = (folder / "quorrin-lua-XXXXXX").string();
-    const int descriptor = mkstemp(script.data());
-    if (descriptor < 0) return -1;
-    close(descriptor);
-    std::ofstream(script) << program;
-    const std::string output = script + ".out";
-    const std::string command = "lua5.4 " + script + " > " + output;
-    double seconds = -1;
-    if (std::system(command.c_str()) == 0) std::ifstream(output) >> seconds;
-    std::filesystem::remove(script);
-    std::filesystem::remove(output);
-    return seconds;
-}
-
-// One iteration per Lua run, timed by Lua itself around the measured part.
-void RunLua(benchmark::State& run, const std::string& program) {
-    if (std::system("command -v lua5.4 > /dev/null 2>&1") != 0) {
-        run.SkipWithError("lua5.4 is not installed (Debian package lua5.4)");
-        return;
-    }
-    for (auto _ : run) {
-        const double seconds = LuaSeconds(program);
-        if (seconds < 0) {
-            run.SkipWithError("lua5.4 could not run the program");
-            return;
-        }
-        run.SetIterationTime(seconds);
-    }
-}
-
 // Baseline: std::sort with a plain comparison.
 void BM_SortStdSort(benchmark::State& run) {
     const std::vector<int32_t> input = SortInput();
@@ -207,7 +170,7 @@ BENCHMARK(BM_SortScriptArrayWithScriptComparer)->Unit(benchmark::kMillisecond);
 
 // Lua 5.4: table.sort with a Lua comparer.
 void BM_SortLuaTableWithLuaComparer(benchmark::State& run) {
-    RunLua(run, "local n = " + std::to_string(SortCount) +
+    RunLuaMeasuredPart(run, "local n = " + std::to_string(SortCount) +
                     "\nmath.randomseed(1)\nlocal t = {}\nfor i = 1, n do t[i] = math.random(0, 1 << 30) end\n"
                     "local start = os.clock()\ntable.sort(t, function(a, b) return a < b end)\n"
                     "io.write(string.format('%.9f', os.clock() - start))\n");
@@ -243,7 +206,7 @@ BENCHMARK(BM_PushScriptArrayFromScriptLoop)->Unit(benchmark::kMillisecond);
 // Lua 5.4: the loop appending with t[#t + 1] = i, and with table.insert(t, i), a call per element
 // as in the script loop.
 void BM_PushLuaTable(benchmark::State& run, const char* append) {
-    RunLua(run, "local n = " + std::to_string(PushCount) + "\nlocal start = os.clock()\nlocal t = {}\n" +
+    RunLuaMeasuredPart(run, "local n = " + std::to_string(PushCount) + "\nlocal start = os.clock()\nlocal t = {}\n" +
                     "for i = 1, n do " + append + " end\n" +
                     "io.write(string.format('%.9f', os.clock() - start))\n");
     run.SetItemsProcessed(run.iterations() * PushCount);

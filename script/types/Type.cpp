@@ -115,12 +115,4 @@ bool IsSame(const Type* a, const Type* b) {
     return a != nullptr && b != nullptr && a->Kind == b->Kind && a->Hash() == b->Hash() && SameDescription(a, b);
 }
 
-uint32_t ByteHash(const void* bytes, uint32_t n) {
-    const auto* text = static_cast<const unsigned char*>(bytes);
-    uint32_t hash = n;
-    uint32_t step = n / 32 + 1;
-    for (uint32_t i = n; i >= step; i -= step) hash ^= (hash << 5) + (hash >> 2) + text[i - 1];
-    return hash;
-}
-
 }  // namespace Mivra

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 
 #include "script/types/DocumentedObject.hpp"
 #include "support/Array.hpp"
+#include "support/Hash.hpp"
 #include "support/PagedArena.hpp"
 #include "support/String.hpp"
 
@@ -112,7 +115,20 @@ bool IsA(const BoundType* type, const BoundType* base);
 // The same object, or equal identities of the same type: bound types of one name, references
 // to the same type, or delegates of one signature, parameter names included.
 bool IsSame(const Type* a, const Type* b);
-// The hash of n bytes, by the rule of the String hash.
-uint32_t ByteHash(const void* bytes, uint32_t n);
+// The hash of n bytes, 0 for none: each 8 bytes, the last piece filled up with zero bytes, go
+// through the 64-to-32-bit integer mix together with the hash so far, so that every byte moves
+// every bit of the result. Values that differ in a few low bits, as counters and coordinates do,
+// get hashes with nothing in common. Inline, so that a hash of a known size takes no loop.
+inline uint32_t ByteHash(const void* bytes, uint32_t n) {
+    const auto* text = static_cast<const unsigned char*>(bytes);
+    uint32_t hash = n;
+    for (uint32_t at = 0; at < n; at += sizeof(uint64_t)) {
+        uint64_t piece = 0;
+        std::memcpy(&piece, text + at, std::min<size_t>(n - at, sizeof(uint64_t)));
+        piece ^= uint64_t{hash} << 32;
+        hash = Vorn::HashInteger64(&piece);
+    }
+    return hash;
+}
 
 }  // namespace Mivra

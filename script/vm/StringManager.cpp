@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "script/types/Type.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 
@@ -33,7 +34,10 @@ void StringManager::ObjectToHandle(void* object, Handle& handle) {
 
 void* StringManager::HandleToObject(const Handle& handle) const { return &HeldString(handle); }
 
-uint32_t StringManager::Hash(const Handle& handle) const { return HeldString(handle).Hash(); }
+uint32_t StringManager::Hash(const Handle& handle) const {
+    const Vorn::String& text = HeldString(handle);
+    return ByteHash(text.Data(), text.Size());
+}
 
 void StringManager::AddReference(Handle& handle) {
     // A copy that is never destroyed leaves one more reference on the node; the matching

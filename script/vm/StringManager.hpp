@@ -21,7 +21,8 @@ public:
     void ObjectToHandle(void* object, Handle& handle) override;
     // The address of the String value held in the handle's data.
     void* HandleToObject(const Handle& handle) const override;
-    // The String's stored hash.
+    // The hash of every byte of the text (ByteHash). The String's stored hash reads only about
+    // 32 bytes of a long text, so long texts that differ elsewhere would all share it.
     uint32_t Hash(const Handle& handle) const override;
     void AddReference(Handle& handle) override;
     // Gives the handle's reference back to the node, which is freed with its last reference.

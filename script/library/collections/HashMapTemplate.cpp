@@ -1,4 +1,5 @@
 #include "script/library/collections/CollectionTemplates.hpp"
+#include "script/library/collections/HashMapThunks.hpp"
 #include "script/library/collections/ScriptHashMap.hpp"
 #include "script/library/collections/TemplatePair.hpp"
 #include "script/library/core/Binding.hpp"
@@ -13,133 +14,214 @@ namespace {
 
 void* ArgumentAt(Call& call, int32_t index) { return call.GetArgumentPointer(index, 0, nullptr, 0, 0); }
 
-// What every member with a key starts with: the map, its template arguments and a copy of the
-// key argument stored as a value of K.
-struct KeyedCall {
-    explicit KeyedCall(Call& call)
-        : Types(TemplatePairOf(call.GetFunction())),
-          Map(*call.Get<ScriptHashMap*>(Call::ThisIndex)),
-          Key(Any(ArgumentAt(call, 0), Types.Key)) {}
-
-    ScriptHashMap::PairType* Find() { return Map.FindPair(Key); }
-    // The value argument stored as a value of V.
-    Any ValueArgument(Call& call) const { return Any(ArgumentAt(call, 1), Types.Value); }
-
-    TemplatePair Types;
-    ScriptHashMap& Map;
-    StoredKey Key;
-};
-
-// Copies the value, through the type it holds, into the return slot.
+// Copies the value, through its type, into the return slot.
 void ReturnValue(Call& call, const void* value, Type* type) {
     call.DisableReturnChecks();
     type->CopyConstructValue(call.GetArgumentPointer(Call::ReturnIndex, type->GetCopyableSize(), type, 0, 1), value);
 }
 
-void RaiseKeyNotFound(Call& call, ExceptionReport& report, const StoredKey& key) {
-    call.GetState()->ThrowException(report,
-                                    String::Format("The key '%s' was not found within the map", key.Value.ToString().Data()));
-}
+// The members of HashMap[K, V] for the storages of K and V.
+template <typename KeyStorage, typename ValueStorage>
+struct HashMapNatives {
+    using Map = ScriptHashMap<KeyStorage, ValueStorage>;
+    using PairType = typename Map::PairType;
 
-void GetOrDefault(Call& call, ExceptionReport&) {
-    KeyedCall keyed(call);
-    if (ScriptHashMap::PairType* found = keyed.Find())
-        ReturnValue(call, found->value.GetData(), found->value.GetStoredType());
-    else
-        ReturnValue(call, ArgumentAt(call, 1), keyed.Types.Value);
-}
+    // What every member with a key starts with: the map, its template arguments and the key
+    // argument in the form the map stores it.
+    struct KeyedCall {
+        explicit KeyedCall(Call& call)
+            : Types(TemplatePairOf(call.GetFunction())),
+              Map(*call.Get<HashMapNatives::Map*>(Call::ThisIndex)),
+              Key(KeyStorage::From(ArgumentAt(call, 0), Types.Key)) {}
 
-void GetOrError(Call& call, ExceptionReport& report) {
-    KeyedCall keyed(call);
-    if (ScriptHashMap::PairType* found = keyed.Find())
-        ReturnValue(call, found->value.GetData(), found->value.GetStoredType());
-    else
-        RaiseKeyNotFound(call, report, keyed.Key);
-}
+        PairType* Find() { return Map.FindPair(Key); }
+        // The value argument in the form the map stores it.
+        typename ValueStorage::Stored ValueArgument(Call& call) const {
+            return ValueStorage::From(ArgumentAt(call, 1), Types.Value);
+        }
+        String KeyText() const { return Types.Key->ValueToString(KeyStorage::ValueOf(Key)); }
 
-void Contains(Call& call, ExceptionReport&) {
-    KeyedCall keyed(call);
-    call.Set(Call::ReturnIndex, keyed.Find() != nullptr);
-}
+        TemplatePair Types;
+        HashMapNatives::Map& Map;
+        typename KeyStorage::Stored Key;
+    };
 
-// Inserts the key when it is absent; the value then replaces what the entry held. The value it held
-// goes only once the map is whole again: releasing it can run a destructor that uses the map.
-void Store(KeyedCall& keyed, const Any& value) {
-    Any& entry = keyed.Map[keyed.Key];
-    Any replaced = entry;
-    entry = value;
-}
+    static void ReturnStored(Call& call, const PairType& pair, Type* valueType) {
+        ReturnValue(call, ValueStorage::ValueOf(pair.value), valueType);
+    }
 
-// Removes the stored pair; its key and value go only once the map is whole again, as in Store.
-void Erase(ScriptHashMap& map, ScriptHashMap::PairType* pair) {
-    ScriptHashMap::PairType removed = *pair;
-    map.Erase(pair);
-}
+    static void RaiseKeyNotFound(Call& call, ExceptionReport& report, const KeyedCall& keyed) {
+        call.GetState()->ThrowException(
+            report, String::Format("The key '%s' was not found within the map", keyed.KeyText().Data()));
+    }
 
-void SetOrOverwrite(Call& call, ExceptionReport&) {
-    KeyedCall keyed(call);
-    Any value = keyed.ValueArgument(call);
-    bool present = keyed.Find() != nullptr;
-    Store(keyed, value);
-    call.Set(Call::ReturnIndex, present);
-}
+    static void GetOrDefault(Call& call, ExceptionReport&) {
+        KeyedCall keyed(call);
+        if (PairType* found = keyed.Find())
+            ReturnStored(call, *found, keyed.Types.Value);
+        else
+            ReturnValue(call, ArgumentAt(call, 1), keyed.Types.Value);
+    }
 
-void SetOrIgnore(Call& call, ExceptionReport&) {
-    KeyedCall keyed(call);
-    Any value = keyed.ValueArgument(call);
-    bool absent = keyed.Find() == nullptr;
-    if (absent) Store(keyed, value);
-    call.Set(Call::ReturnIndex, absent);
-}
+    static void GetOrError(Call& call, ExceptionReport& report) {
+        KeyedCall keyed(call);
+        if (PairType* found = keyed.Find())
+            ReturnStored(call, *found, keyed.Types.Value);
+        else
+            RaiseKeyNotFound(call, report, keyed);
+    }
 
-// SetOrError and Add.
-void SetOrError(Call& call, ExceptionReport& report) {
-    KeyedCall keyed(call);
-    Any value = keyed.ValueArgument(call);
-    if (ScriptHashMap::PairType* present = keyed.Find()) {
+    static void Contains(Call& call, ExceptionReport&) {
+        KeyedCall keyed(call);
+        call.Set(Call::ReturnIndex, keyed.Find() != nullptr);
+    }
+
+    // Stores the value under the key, which is inserted when absent; true when it was present.
+    // A value that the entry held goes only once the map is whole again: releasing it can run a
+    // destructor that uses the map.
+    static bool Store(KeyedCall& keyed, const typename ValueStorage::Stored& value) {
+        const uint32_t count = keyed.Map.Count();
+        PairType* entry = keyed.Map.InsertWithPolicy(PairType(keyed.Key, value), Vorn::FindExisting());
+        if (keyed.Map.Count() != count) return false;
+        [[maybe_unused]] typename ValueStorage::Stored replaced = entry->value;
+        entry->value = value;
+        return true;
+    }
+
+    // Removes the stored pair; its key and value go only once the map is whole again, as in Store.
+    static void Erase(Map& map, PairType* pair) {
+        [[maybe_unused]] PairType removed = *pair;
+        map.Erase(pair);
+    }
+
+    static void SetOrOverwrite(Call& call, ExceptionReport&) {
+        KeyedCall keyed(call);
+        call.Set(Call::ReturnIndex, Store(keyed, keyed.ValueArgument(call)));
+    }
+
+    static void SetOrIgnore(Call& call, ExceptionReport&) {
+        KeyedCall keyed(call);
+        call.Set(Call::ReturnIndex, keyed.Map.InsertWithPolicy(PairType(keyed.Key, keyed.ValueArgument(call)),
+                                                               Vorn::KeepExisting()) != nullptr);
+    }
+
+    // SetOrError and Add.
+    static void SetOrError(Call& call, ExceptionReport& report) {
+        KeyedCall keyed(call);
+        if (keyed.Map.InsertWithPolicy(PairType(keyed.Key, keyed.ValueArgument(call)), Vorn::KeepExisting()) != nullptr)
+            return;
+        String valueText = keyed.Types.Value->ValueToString(ValueStorage::ValueOf(keyed.Find()->value));
         call.GetState()->ThrowException(
             report, String::Format("The key '%s' already existed within the map with a value of '%s'",
-                                   keyed.Key.Value.ToString().Data(), present->value.ToString().Data()));
-        return;
+                                   keyed.KeyText().Data(), valueText.Data()));
     }
-    Store(keyed, value);
+
+    static void RemoveOrError(Call& call, ExceptionReport& report) {
+        KeyedCall keyed(call);
+        if (PairType* found = keyed.Find())
+            Erase(keyed.Map, found);
+        else
+            RaiseKeyNotFound(call, report, keyed);
+    }
+
+    static void RemoveOrIgnore(Call& call, ExceptionReport&) {
+        KeyedCall keyed(call);
+        PairType* found = keyed.Find();
+        if (found != nullptr) Erase(keyed.Map, found);
+        call.Set(Call::ReturnIndex, found != nullptr);
+    }
+
+    // Takes every entry out of the map, leaving it empty with a table as large as it had, and then
+    // ends them: a value's destructor may use the map meanwhile.
+    static void TakeEntriesAndEnd(Map& map) {
+        Map taken;
+        taken.Swap(map);
+        if (taken.Capacity() != 0) map.Rehash(taken.Capacity());
+    }
+
+    static void Clear(Call& call, ExceptionReport&) { TakeEntriesAndEnd(*call.Get<Map*>(Call::ThisIndex)); }
+
+    // Ends every entry, and then those that destructors add meanwhile, and frees the table.
+    static void Destruct(Call& call, ExceptionReport&) {
+        auto* map = call.Get<Map*>(Call::ThisIndex);
+        if (map == nullptr) return;
+        while (map->Count() != 0) TakeEntriesAndEnd(*map);
+        map->Deallocate();
+    }
+
+    static void Count(Call& call, ExceptionReport&) {
+        call.Set(Call::ReturnIndex, static_cast<int32_t>(call.Get<Map*>(Call::ThisIndex)->Count()));
+    }
+
+    static void Bind(LibraryBuilder& builder, BoundType* type, Type* key, Type* value) {
+        BindConstructor<Map>(builder, type);
+        builder.AddBoundDestructor(type, Destruct);
+
+        ParameterList noParameters;
+        ParameterList keyOnly = OneParameter(key, String("key"));
+        ParameterList keyAndValue = TwoParameters(key, String("key"), value, String("value"));
+        ParameterList keyAndDefault = TwoParameters(key, String("key"), value, String("defaultValue"));
+        Type* boolean = TypeId<bool>();
+        Type* nothing = Core::GetVoidType();
+        struct Member {
+            const char* name;
+            Function::NativeCallback native;
+            const ParameterList& parameters;
+            Type* result;
+            Function::PlainThunk thunk;
+        };
+        constexpr HashMapMemberThunks thunks = ThunksOf<KeyStorage, ValueStorage>();
+        const Member members[] = {
+            {"GetOrDefault", GetOrDefault, keyAndDefault, value, thunks.GetOrDefault},
+            {"GetOrError", GetOrError, keyOnly, value, thunks.GetOrError},
+            {"Contains", Contains, keyOnly, boolean, thunks.Contains},
+            {"SetOrOverwrite", SetOrOverwrite, keyAndValue, boolean, thunks.SetOrOverwrite},
+            {"SetOrIgnore", SetOrIgnore, keyAndValue, boolean, thunks.SetOrIgnore},
+            {"SetOrError", SetOrError, keyAndValue, nothing, thunks.Add},
+            {"Add", SetOrError, keyAndValue, nothing, thunks.Add},
+            {"RemoveOrError", RemoveOrError, keyOnly, nothing, thunks.RemoveOrError},
+            {"RemoveOrIgnore", RemoveOrIgnore, keyOnly, boolean, thunks.RemoveOrIgnore},
+            {"Clear", Clear, noParameters, nothing, nullptr},
+        };
+        for (const Member& member : members) {
+            Function* function = builder.AddBoundFunction(type, String(member.name), member.native, member.parameters,
+                                                          member.result, 0, {});
+            function->Thunk = member.thunk;
+            // Destroying a map of plain bytes frees its table and nothing else.
+            function->ThunkBorrowsThis = member.thunk != nullptr;
+        }
+        builder.AddBoundGetterSetter(type, String("Count"), TypeId<int32_t>(), nullptr, Count, 0);
+    }
+};
+
+// The plain storage of a value type of at most N bytes for the largest N that is needed; 0 for a
+// type that needs an Any.
+uint32_t PlainCapacityFor(Type* type) {
+    const BoundType* bound = KindCast<BoundType>(type);
+    if (bound == nullptr || bound->CopyMode != BoundType::ValueType) return 0;
+    for (uint32_t capacity : {4u, 8u, 16u})
+        if (static_cast<uint32_t>(bound->Size) <= capacity) return capacity;
+    return 0;
 }
 
-void RemoveOrError(Call& call, ExceptionReport& report) {
-    KeyedCall keyed(call);
-    if (ScriptHashMap::PairType* found = keyed.Find())
-        Erase(keyed.Map, found);
-    else
-        RaiseKeyNotFound(call, report, keyed.Key);
+// Binds the members for the key storage and the storage that the value type needs.
+template <typename KeyStorage>
+void BindForValue(LibraryBuilder& builder, BoundType* type, Type* key, Type* value) {
+    switch (PlainCapacityFor(value)) {
+        case 4: return HashMapNatives<KeyStorage, PlainMapStorage<4>>::Bind(builder, type, key, value);
+        case 8: return HashMapNatives<KeyStorage, PlainMapStorage<8>>::Bind(builder, type, key, value);
+        case 16: return HashMapNatives<KeyStorage, PlainMapStorage<16>>::Bind(builder, type, key, value);
+        default: return HashMapNatives<KeyStorage, ValueMapStorage>::Bind(builder, type, key, value);
+    }
 }
 
-void RemoveOrIgnore(Call& call, ExceptionReport&) {
-    KeyedCall keyed(call);
-    ScriptHashMap::PairType* found = keyed.Find();
-    if (found != nullptr) Erase(keyed.Map, found);
-    call.Set(Call::ReturnIndex, found != nullptr);
-}
-
-// Takes every entry out of the map, leaving it empty with a table as large as it had, and then
-// ends them: a value's destructor may use the map meanwhile.
-void TakeEntriesAndEnd(ScriptHashMap& map) {
-    ScriptHashMap taken;
-    taken.Swap(map);
-    if (taken.Capacity() != 0) map.Rehash(taken.Capacity());
-}
-
-void Clear(Call& call, ExceptionReport&) { TakeEntriesAndEnd(*call.Get<ScriptHashMap*>(Call::ThisIndex)); }
-
-// Ends every entry, and then those that destructors add meanwhile, and frees the table.
-void Destruct(Call& call, ExceptionReport&) {
-    auto* map = call.Get<ScriptHashMap*>(Call::ThisIndex);
-    if (map == nullptr) return;
-    while (map->Count() != 0) TakeEntriesAndEnd(*map);
-    map->Deallocate();
-}
-
-void Count(Call& call, ExceptionReport&) {
-    call.Set(Call::ReturnIndex, static_cast<int32_t>(call.Get<ScriptHashMap*>(Call::ThisIndex)->Count()));
+void BindForKeyAndValue(LibraryBuilder& builder, BoundType* type, Type* key, Type* value) {
+    switch (PlainCapacityFor(key)) {
+        case 4: return BindForValue<PlainMapStorage<4>>(builder, type, key, value);
+        case 8: return BindForValue<PlainMapStorage<8>>(builder, type, key, value);
+        case 16: return BindForValue<PlainMapStorage<16>>(builder, type, key, value);
+        default: return BindForValue<KeyMapStorage>(builder, type, key, value);
+    }
 }
 
 }  // namespace
@@ -148,37 +230,8 @@ BoundType* InstantiateHashMap(LibraryBuilder& builder, const String&, const Stri
                               const Vorn::Array<Type*>& arguments, uintptr_t) {
     Type* key = *arguments[0];
     Type* value = *arguments[1];
-    BoundType* type = CreatePairInstanceType(builder, instanceName, sizeof(ScriptHashMap), arguments);
-    BindConstructor<ScriptHashMap>(builder, type);
-    builder.AddBoundDestructor(type, Destruct);
-
-    ParameterList noParameters;
-    ParameterList keyOnly = OneParameter(key, String("key"));
-    ParameterList keyAndValue = TwoParameters(key, String("key"), value, String("value"));
-    ParameterList keyAndDefault = TwoParameters(key, String("key"), value, String("defaultValue"));
-    Type* boolean = TypeId<bool>();
-    Type* nothing = Core::GetVoidType();
-    struct Member {
-        const char* name;
-        Function::NativeCallback native;
-        const ParameterList& parameters;
-        Type* result;
-    };
-    const Member members[] = {
-        {"GetOrDefault", GetOrDefault, keyAndDefault, value},
-        {"GetOrError", GetOrError, keyOnly, value},
-        {"Contains", Contains, keyOnly, boolean},
-        {"SetOrOverwrite", SetOrOverwrite, keyAndValue, boolean},
-        {"SetOrIgnore", SetOrIgnore, keyAndValue, boolean},
-        {"SetOrError", SetOrError, keyAndValue, nothing},
-        {"Add", SetOrError, keyAndValue, nothing},
-        {"RemoveOrError", RemoveOrError, keyOnly, nothing},
-        {"RemoveOrIgnore", RemoveOrIgnore, keyOnly, boolean},
-        {"Clear", Clear, noParameters, nothing},
-    };
-    for (const Member& member : members)
-        builder.AddBoundFunction(type, String(member.name), member.native, member.parameters, member.result, 0, {});
-    builder.AddBoundGetterSetter(type, String("Count"), TypeId<int32_t>(), nullptr, Count, 0);
+    BoundType* type = CreatePairInstanceType(builder, instanceName, ScriptHashMapSize, arguments);
+    BindForKeyAndValue(builder, type, key, value);
     return type;
 }
 

@@ -1,20 +1,79 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
+#include "script/types/BoundType.hpp"
+#include "script/types/Type.hpp"
 #include "script/vm/Any.hpp"
+#include "support/Hash.hpp"
 #include "support/HashMap.hpp"
 
 namespace Mivra {
 
-// A key as a script map stores it: the value, as an Any of the map's key type, and the hash it
-// had when it was stored. A key that refers to an object hashes by the object's address, which
-// its handle no longer gives once the object is gone; the stored hash keeps such a key in the
-// chain it was stored in, so the table stays whole, and a key whose hash has changed since
-// matches no key any more.
+// The object of a HashMap[K, V] holds its keys and values each in the smallest of these storages
+// that fits its type, so that a map of numbers takes a few bytes per entry rather than two Anys:
+//   PlainMapStorage<N>  a value type of at most N bytes, as its bytes followed by zero bytes,
+//                       copied and compared as bytes, as the type does, and hashed as N bytes;
+//   KeyMapStorage       any other key type: an Any of K and the hash the key had when stored;
+//   ValueMapStorage     any other value type: an Any of V.
+// Each storage gives
+//   Stored                     what a slot of the table holds;
+//   IsPlain                    whether it is bytes that nothing has to end;
+//   From(value, T)             the stored form of the T value at the address;
+//   ValueOf(stored)            the address of the T value it holds.
+// The map's keys hash through the 32-bit integer mix once more: the table takes a key's home slot
+// from the low bits of its hash, and the hash of an object is its address, whose low bits are alike
+// for every object.
+
+template <uint32_t N>
+struct MapBytes {
+    unsigned char Bytes[N];
+};
+
+template <uint32_t N>
+struct MapBytesTraits {
+    static uint32_t Hash(const MapBytes<N>& key) { return Vorn::HashInteger32(ByteHash(key.Bytes, N)); }
+    static bool Equal(const MapBytes<N>& a, const MapBytes<N>& b) { return std::memcmp(a.Bytes, b.Bytes, N) == 0; }
+};
+
+template <uint32_t N>
+struct PlainMapStorage {
+    using Stored = MapBytes<N>;
+    using Traits = MapBytesTraits<N>;
+    static constexpr bool IsPlain = true;
+
+    static Stored From(const void* value, Type* type) {
+        Stored stored{};
+        Copy(stored.Bytes, value, type);
+        return stored;
+    }
+    static const void* ValueOf(const Stored& stored) { return stored.Bytes; }
+    // Copies the T value into a frame slot of T.
+    static void Write(void* place, const Stored& stored, Type* type) { Copy(place, stored.Bytes, type); }
+
+private:
+    // Copies the bytes of a value of T, a value type of at most N bytes; a copy of all N bytes,
+    // the most common, takes no call.
+    static void Copy(void* destination, const void* source, Type* type) {
+        const auto size = static_cast<uint32_t>(static_cast<const BoundType*>(type)->Size);
+        if (size == N)
+            std::memcpy(destination, source, N);
+        else
+            std::memcpy(destination, source, size);
+    }
+};
+
+// A key as a map stores it when it is not plain bytes: the value, as an Any of the map's key
+// type, and the hash it had when it was stored. A key that refers to an object hashes by the
+// object's address, which its handle no longer gives once the object is gone; the stored hash
+// keeps such a key in the chain it was stored in, so the table stays whole, and a key whose hash
+// has changed since matches no key any more.
 struct StoredKey {
-    explicit StoredKey(Any value) : Value(std::move(value)), Hash(Vorn::KeyTraits<Any>::Hash(Value)) {}
+    explicit StoredKey(Any value) : Value(std::move(value)), Hash(HashOf(Value)) {}
+
+    static uint32_t HashOf(const Any& value) { return Vorn::HashInteger32(Vorn::KeyTraits<Any>::Hash(value)); }
 
     Any Value;
     uint32_t Hash;
@@ -25,11 +84,34 @@ struct StoredKeyTraits {
     // stored is a key of the map and probe the one looked up or inserted, whose hash is current.
     static bool Equal(const StoredKey& stored, const StoredKey& probe) {
         return stored.Hash == probe.Hash && stored.Value == probe.Value &&
-               Vorn::KeyTraits<Any>::Hash(stored.Value) == stored.Hash;
+               StoredKey::HashOf(stored.Value) == stored.Hash;
     }
 };
 
-// The object of every HashMap[K, V]: keys of the type K and values as Anys of the type V.
-using ScriptHashMap = Vorn::HashMap<StoredKey, Any, StoredKeyTraits>;
+struct KeyMapStorage {
+    using Stored = StoredKey;
+    using Traits = StoredKeyTraits;
+    static constexpr bool IsPlain = false;
+
+    static Stored From(const void* value, Type* type) { return StoredKey(Any(value, type)); }
+    static const void* ValueOf(const Stored& stored) { return stored.Value.GetData(); }
+};
+
+struct ValueMapStorage {
+    using Stored = Any;
+    static constexpr bool IsPlain = false;
+
+    static Stored From(const void* value, Type* type) { return Any(value, type); }
+    static const void* ValueOf(const Stored& stored) { return stored.GetData(); }
+};
+
+// The object of a HashMap[K, V] whose keys and values lie in the two storages.
+template <typename KeyStorage, typename ValueStorage>
+using ScriptHashMap =
+    Vorn::HashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, typename KeyStorage::Traits>;
+
+// Every map object has the same size, whatever its storages.
+inline constexpr size_t ScriptHashMapSize = sizeof(ScriptHashMap<KeyMapStorage, ValueMapStorage>);
+static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, PlainMapStorage<16>>) == ScriptHashMapSize);
 
 }  // namespace Mivra

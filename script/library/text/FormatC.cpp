@@ -301,11 +301,19 @@ private:
         return Print(specifier, width, precision, value, address);
     }
 
-    // Any value prints as its text; 'c' prints the text's first byte.
+    // Any value prints as its text, and 'c' as one character (CharacterOf).
     bool FormatText(const std::string& specifier, StarValue width, StarValue precision, const Any& value) {
-        String text = value.ToString();
-        if (specifier.back() == 'c') return Print(specifier, width, precision, value, int{text.Data()[0]});
-        return Print(specifier, width, precision, value, text.Data());
+        if (specifier.back() == 'c') return Print(specifier, width, precision, value, CharacterOf(value));
+        return Print(specifier, width, precision, value, value.ToString().Data());
+    }
+
+    // The character that 'c' prints: an Integer or DoubleInteger is its code, of which the C
+    // formatting keeps the low byte; any other value gives the first byte of its text.
+    static int CharacterOf(const Any& value) {
+        const Core& core = Core::GetInstance();
+        if (HoldsType(value, core.IntegerType)) return Load<int32_t>(value.GetData());
+        if (HoldsType(value, core.DoubleIntegerType)) return static_cast<int>(Load<int64_t>(value.GetData()));
+        return value.ToString().Data()[0];
     }
 
     // True when a star value or a number written in the specifier exceeds MaxPieceLength.

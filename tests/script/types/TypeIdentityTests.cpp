@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "../LiveObjectCheck.hpp"
@@ -33,12 +35,22 @@ TEST_F(TypeIdentityTest, IdentitiesFollowTheRulesOfEachKind) {
     for (const Case& c : cases) EXPECT_EQ(c.type->Hash(), c.identity) << c.what;
 }
 
-TEST_F(TypeIdentityTest, ByteHashSamplesLongTextsWithAWiderStep) {
+TEST_F(TypeIdentityTest, ByteHashReadsEveryByteAndSpreadsCounters) {
+    EXPECT_EQ(ByteHash(nullptr, 0), 0u);
     char fifty[50];
     for (int i = 0; i < 50; ++i) fifty[i] = static_cast<char>('A' + i);
-    EXPECT_EQ(ByteHash(fifty, 50), 0xC05C7C57u);
-    EXPECT_EQ(ByteHash("Integer", 7), 0xA1797A43u);
-    EXPECT_EQ(ByteHash(nullptr, 0), 0u);
+    const uint32_t whole = ByteHash(fifty, 50);
+    for (int i = 0; i < 50; ++i) {
+        char changed[50];
+        std::memcpy(changed, fifty, sizeof(changed));
+        changed[i] ^= 1;
+        EXPECT_NE(ByteHash(changed, 50), whole) << "byte " << i;
+    }
+    // 4 096 counters in a table of 8 192 slots chosen by the low bits: spread at random they
+    // fill about 3 220 slots.
+    std::set<uint32_t> slots;
+    for (int32_t i = 0; i < 4096; ++i) slots.insert(ByteHash(&i, sizeof(i)) % 8192);
+    EXPECT_GT(slots.size(), 3100u);
 }
 
 TEST_F(TypeIdentityTest, BoundTypesOfTheSameNameAreTheSameTypeAndEachIsTheOther) {

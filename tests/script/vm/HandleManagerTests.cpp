@@ -8,6 +8,7 @@
 #include "../LiveObjectCheck.hpp"
 #include "../types/TypeStore.hpp"
 #include "HeapObjects.hpp"
+#include "script/types/Type.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "script/vm/LiveObjects.hpp"
 #include "script/vm/PointerManager.hpp"
@@ -154,7 +155,7 @@ TEST_F(HandleManagerTest, AStringHandleCarriesAReferenceToItsString) {
         EXPECT_EQ(text.ReferenceCount(), 2);
         EXPECT_EQ(handle.Dereference(), static_cast<void*>(handle.Data));
         EXPECT_TRUE(*static_cast<Vorn::String*>(handle.Dereference()) == text);
-        EXPECT_EQ(strings.Hash(handle), text.Hash());
+        EXPECT_EQ(strings.Hash(handle), ByteHash(text.Data(), text.Size()));
         Handle copy(handle);
         EXPECT_EQ(text.ReferenceCount(), 3);
     }
@@ -171,6 +172,15 @@ TEST_F(HandleManagerTest, AStringHandleCarriesAReferenceToItsString) {
     EXPECT_EQ(held->ReferenceCount(), 2);
     EXPECT_EQ(strings.ReleaseReference(last), 2) << "never an object to destroy";
     EXPECT_EQ(held->ReferenceCount(), 1);
+}
+
+// A String's stored hash reads every second byte of a text of 32 to 63 bytes; the handle's hash
+// reads them all, so texts that differ in a skipped byte still hash apart.
+TEST_F(HandleManagerTest, AStringHandleHashesEveryByteOfItsText) {
+    Vorn::String one("Assets/Levels/Generated/Section-1/Tiles.data");
+    Vorn::String other("Assets/Levels/Generated/Section-3/Tiles.data");
+    ASSERT_EQ(one.Hash(), other.Hash());
+    EXPECT_NE(strings.Hash(HandleTo(strings, &one)), strings.Hash(HandleTo(strings, &other)));
 }
 
 TEST_F(HandleManagerTest, StringHandlesCompareAndHashByText) {

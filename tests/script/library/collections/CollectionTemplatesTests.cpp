@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "script/types/Field.hpp"
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/Module.hpp"
+#include "script/types/NativeFrame.hpp"
 #include "script/types/Property.hpp"
 #include "support/HashMap.hpp"
 
@@ -104,12 +106,13 @@ TEST_F(CollectionTemplatesTest, HashMapMembersFindStoreAndRemoveByKey) {
                  {"Add", {"c", 8}, ""},
                  {"GetOrError", {"c"}, "8"},
              });
-    EXPECT_EQ(static_cast<ScriptHashMap*>(map.Dereference())->Capacity(), 16u) << "Clear keeps the table";
+    using StringToInteger = ScriptHashMap<KeyMapStorage, PlainMapStorage<4>>;
+    EXPECT_EQ(static_cast<StringToInteger*>(map.Dereference())->Capacity(), 16u) << "Clear keeps the table";
 }
 
 TEST_F(CollectionTemplatesTest, HashMapGrowsAndRemovesThroughAHundredKeys) {
     Handle map = New(Instance("HashMap", {integer, text}));
-    auto& table = *static_cast<ScriptHashMap*>(map.Dereference());
+    auto& table = *static_cast<ScriptHashMap<PlainMapStorage<4>, ValueMapStorage>*>(map.Dereference());
     std::vector<uint32_t> capacities;
     for (int32_t key = 0; key < 100; ++key) {
         ASSERT_EQ(On(map, "SetOrError", {key * 7919, "v" + std::to_string(key)}), "");
@@ -124,6 +127,45 @@ TEST_F(CollectionTemplatesTest, HashMapGrowsAndRemovesThroughAHundredKeys) {
         std::string expected = key % 2 == 0 ? "'gone'" : "'v" + std::to_string(key) + "'";
         ASSERT_EQ(On(map, "GetOrDefault", {key * 7919, "gone"}), expected) << key;
     }
+}
+
+// A map of plain keys and values does the calls of its members in thunks, which decline, leaving
+// the call to the member's native, exactly when the member raises or this is null. A map whose
+// keys or values lie in Anys has no thunks.
+TEST_F(CollectionTemplatesTest, PlainMapThunksDeclineExactlyWhenTheMemberRaises) {
+    BoundType* type = Instance("HashMap", {integer, integer});
+    BoundType* textKeys = Instance("HashMap", {text, integer});
+    Handle map = New(type);
+    struct Case {
+        const char* member;
+        std::vector<int32_t> arguments;
+        bool done;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"Add", {1, 10}, true, 0},          {"Add", {1, 11}, false, 0},         {"GetOrError", {1}, true, 10},
+        {"GetOrError", {2}, false, 0},      {"GetOrDefault", {2, 7}, true, 7},  {"Contains", {2}, true, 0},
+        {"SetOrOverwrite", {1, 12}, true, 1}, {"SetOrIgnore", {2, 13}, true, 1}, {"SetOrError", {2, 14}, false, 0},
+        {"RemoveOrError", {3}, false, 0},   {"RemoveOrError", {2}, true, 0},    {"RemoveOrIgnore", {2}, true, 0},
+        {"GetOrError", {1}, true, 12},
+    };
+    const Handle none;
+    for (const Case& c : cases) {
+        const Function* function = FindOverload(type, c.member, static_cast<uint32_t>(c.arguments.size()));
+        std::vector<unsigned char> frame(std::max<size_t>(function->RequiredStackSize, 64));
+        for (uint32_t i = 0; i < c.arguments.size(); ++i)
+            std::memcpy(&frame[function->FunctionType->Parameters[i]->StackOffset], &c.arguments[i], sizeof(int32_t));
+        EXPECT_FALSE(function->Thunk(NativeFrame(frame.data(), *function, &none))) << c.member << " on null";
+        ASSERT_EQ(function->Thunk(NativeFrame(frame.data(), *function, &map)), c.done) << c.member;
+        EXPECT_TRUE(function->ThunkBorrowsThis) << c.member;
+        Type* returned = function->FunctionType->Return;
+        if (!c.done || returned == Core::GetVoidType()) continue;
+        int32_t result = 0;
+        std::memcpy(&result, frame.data(), returned == integer ? sizeof(int32_t) : sizeof(bool));
+        EXPECT_EQ(result, c.result) << c.member;
+        EXPECT_EQ(FindOverload(textKeys, c.member, static_cast<uint32_t>(c.arguments.size()))->Thunk, nullptr);
+    }
+    EXPECT_EQ(On(map, "[GetCount]"), "1");
 }
 
 TEST_F(CollectionTemplatesTest, KeysOfReferenceTypesAreTheSameKeyWhenTheirHandlesAreEqual) {

@@ -81,12 +81,19 @@ TEST_F(FormatCTest, StarsTakeWidthAndPrecisionFromIntegers) {
     });
 }
 
-TEST_F(FormatCTest, CharactersPrintTheFirstByteOfTheText) {
+TEST_F(FormatCTest, CharactersAreTheCodesOfIntegersAndTheFirstByteOfOtherText) {
     Check({
+        {"%c", {Int(65)}, "'A'"},
+        {"%c%c", {Long(104), Long(int64_t{1} << 40 | 105)}, "'hi'"},
+        {"[%3c|%-3c]", {Int(66), Int(67)}, "'[  B|C  ]'"},
+        {"%c", {Int(0x141)}, "'A'"},
+        {"%c", {Int(-23)}, "'\\xE9'"},
+        {"[%c]", {Int(0)}, "'[]'"},
         {"%c", {Text("xyz")}, "'x'"},
         {"%3c", {Text("A")}, "'  A'"},
-        {"%c", {Int(65)}, "'6'"},
         {"[%c]", {Text("")}, "'[]'"},
+        {"%c", {Real(65.0f)}, "'6'"},
+        {"%c%c", {Bool(false), AnyOf(Rune(0x41), TypeId<Rune>())}, "'fA'"},
     });
 }
 
