@@ -162,7 +162,8 @@
     X(MembersOfAnyNotSupported, "The members of an 'any' value cannot be reached, because its type is known only when the code runs; cast it to its type first.") \
     X(StaticVariablesNotSupported, "The variable '%s' is marked as Static, but static variables are not supported; keep shared values in an object.") \
     X(EnumInheritanceNotSupported, "The enum '%s' names a base type, but enums cannot inherit.") \
-    X(BaseTypeMustBeAClass, "The type '%s' cannot be a base type: only classes and structs can be inherited from.")
+    X(BaseTypeMustBeAClass, "The type '%s' cannot be a base type: only classes and structs can be inherited from.") \
+    X(StructBaseMustBeAStruct, "The struct '%s' cannot inherit from the class '%s': a struct is copied by value, so its base must be a struct too.")
 
 // The longer explanations that some errors carry, as X(Name, "reason", "broken code",
 // "fixed code", "explanation of the fix"); an empty broken code means the error has no example.

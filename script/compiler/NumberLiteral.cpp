@@ -105,8 +105,7 @@ LiteralFault FindLiteralFault(TokenId kind, const char* text, bool negated) {
         if (fault != LiteralFault::None) return fault;
         return value == lowestMagnitude && !negated ? LiteralFault::OutOfRange : LiteralFault::None;
     }
-    const double value = RealLiteralValue(text);
-    const double rounded = kind == TokenId::RealLiteral ? RoundToSingle(value) : value;
+    const double rounded = kind == TokenId::RealLiteral ? SingleRealLiteralValue(text) : RealLiteralValue(text);
     if (std::isinf(rounded) || (rounded == 0 && number.HasNonzeroDigit)) return LiteralFault::OutOfRange;
     return LiteralFault::None;
 }

@@ -1,7 +1,5 @@
 #include "script/compiler/RealLiteral.hpp"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -79,10 +77,6 @@ double RealLiteralValue(const char* text) {
     return std::strtod(text, nullptr);
 }
 
-float RoundToSingle(double value) {
-    if (value > FLT_MAX) return HUGE_VALF;
-    if (value < -FLT_MAX) return -HUGE_VALF;
-    return static_cast<float>(value);
-}
+float SingleRealLiteralValue(const char* text) { return std::strtof(text, nullptr); }
 
 }  // namespace Mivra

@@ -6,7 +6,9 @@ namespace Mivra {
 // "C" numeric locale): the longest prefix that makes a number, correctly rounded to double.
 double RealLiteralValue(const char* text);
 
-// The value rounded to single precision; values beyond its range become infinities.
-float RoundToSingle(double value);
+// The value of a Real literal's text rounded once, straight to single precision, as strtof reads
+// it: rounding the double value again could land on the other neighbour of a decimal close to a
+// tie. Values beyond the range of a single become infinities.
+float SingleRealLiteralValue(const char* text);
 
 }  // namespace Mivra

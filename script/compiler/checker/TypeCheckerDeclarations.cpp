@@ -182,6 +182,10 @@ void TypeChecker::SetupClassBases(SyntaxNode** slot, CheckerContext& context) {
             RaiseError(node, ErrorCode::MultipleInheritanceNotSupported);
             return;
         }
+        if (type->CopyMode == BoundType::ValueType && boundBase->IsNotValueType()) {
+            RaiseError(node, ErrorCode::StructBaseMustBeAStruct, type->Name.Data(), boundBase->Name.Data());
+            return;
+        }
         type->BaseType = boundBase;
     }
 }

@@ -84,7 +84,7 @@ Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBui
     case TokenId::DoubleIntegerLiteral:
         return PlainConstant(function, DoubleIntegerLiteralValue(literal.Text.Data()));
     case TokenId::RealLiteral:
-        return PlainConstant(function, RoundToSingle(RealLiteralValue(literal.Text.Data())));
+        return PlainConstant(function, SingleRealLiteralValue(literal.Text.Data()));
     case TokenId::DoubleRealLiteral:
         return PlainConstant(function, RealLiteralValue(literal.Text.Data()));
     case TokenId::StringLiteral:

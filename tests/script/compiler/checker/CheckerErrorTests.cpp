@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"class A : any {}", 1, "",
                        "The type 'any' cannot be a base type: only classes and structs can be inherited from."},
         CheckErrorCase{"enum E : Integer { A }", 1, "", "The enum 'E' names a base type, but enums cannot inherit."},
+        CheckErrorCase{"struct S : EventData {}", 1, "",
+                       "The struct 'S' cannot inherit from the class 'EventData': a struct is copied by value, so "
+                       "its base must be a struct too."},
+        CheckErrorCase{"class A {} struct S : A {}", 12, "",
+                       "The struct 'S' cannot inherit from the class 'A': a struct is copied by value, so its base "
+                       "must be a struct too."},
         CheckErrorCase{"class A { [Static] var X : Integer; }", 20, "",
                        "The variable 'X' is marked as Static, but static variables are not supported; keep shared "
                        "values in an object."},
