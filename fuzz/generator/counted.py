@@ -45,8 +45,12 @@ class CountedClass:
         self.native = native if base is None else None
         self.fields = []
         self.members = []
+        # Statements of the constructor before the root counts the object, and after.
+        self.prologue = []
         self.constructor = []
         self.destructor = []
+        # The arguments of the base initializer, when not the usual ones.
+        self.base_arguments = None
         self.derived = []
         if base is not None:
             base.derived.append(self)
@@ -68,9 +72,9 @@ class CountedClass:
         lines = []
         if self.base is not None:
             lines += [f"class {self.name} : {self.base.name}", "{"]
-            initializer = f" : base({FORWARD})"
+            initializer = f" : base({self.base_arguments or FORWARD})"
         elif self.native is not None:
-            arguments, _ = NATIVE_BASES[self.native]
+            arguments = self.base_arguments or NATIVE_BASES[self.native][0]
             lines += [f"class {self.name} : {self.native}", "{"]
             initializer = f" : base({arguments})"
         else:
@@ -81,6 +85,7 @@ class CountedClass:
                       "  var Counted : Boolean = false;"]
         lines += ["  " + field for field in self.fields]
         lines += ["", f"  constructor({parameters}){initializer}", "  {"]
+        lines += ["    " + line for line in self.prologue]
         if self.base is None:
             lines += ["    this.T = t;", "    this.Ctx = c;", "    this.Gen = gen;", "    this.Counted = true;",
                       "    t.Made += 1;"]

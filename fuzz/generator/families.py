@@ -6,12 +6,20 @@ nothing else in the program would run.
 
 import random
 
-from . import lifetimes
+from . import chains, construction, library, lifetimes, sizes, structs, templates
 from .program import Step, assemble
 
 # name: (generate(step), default weight, whether its steps must not compile)
 FAMILIES = {
     "lifetime": (lifetimes.generate, 10, False),
+    "chain": (chains.generate, 4, False),
+    "construction": (construction.generate, 6, False),
+    "struct": (structs.generate, 5, False),
+    "struct-size": (sizes.generate, 2, True),
+    "template": (templates.generate, 4, False),
+    "template-growth": (templates.generate_growth, 1, True),
+    "formatted-text": (library.generate_text, 2, False),
+    "range-change": (library.generate_ranges, 2, False),
 }
 
 

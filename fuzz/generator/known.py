@@ -47,7 +47,9 @@ def heap_full_message(finding, tags, run):
 
 
 def library_refusals(finding, tags, run):
-    return bool(tags & {"foreach-change", "format-character", "override-without-virtual", "void-in-any"}) \
+    if finding.kind == "mismatch" and " formatted" in finding.detail:
+        return "with the character of an Integer" in finding.detail or "hexadecimal of a negative Integer" in finding.detail
+    return bool(tags & {"foreach-change", "override-without-virtual", "void-in-any"}) \
         and finding.kind in ("mismatch", "compiles")
 
 

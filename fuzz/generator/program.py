@@ -132,15 +132,13 @@ class Step:
     def name(self, suffix):
         return f"S{self.index}{suffix}"
 
-    def check(self, type_name, expression, value):
-        """A statement that compares the expression with the value."""
-        self.checks += 1
-        what = f"{self.prefix}.{self.checks}"
-        return f"Program.{CHECKS[type_name]}({expression}, {literal(type_name, value)}, \"{what}\");"
+    def check(self, type_name, expression, value, about=""):
+        """A statement that compares the expression with the value; `about` says what it is."""
+        return self.check_text(type_name, expression, literal(type_name, value), about)
 
-    def check_text(self, type_name, expression, expected_text):
+    def check_text(self, type_name, expression, expected_text, about=""):
         self.checks += 1
-        what = f"{self.prefix}.{self.checks}"
+        what = f"{self.prefix}.{self.checks}" + (f" {about}" if about else "")
         return f"Program.{CHECKS[type_name]}({expression}, {expected_text}, \"{what}\");"
 
 

@@ -127,6 +127,8 @@ def outcome(program, run):
     """A word for how the run ended, for the statistics."""
     if run.timed_out:
         return "hang"
+    if sanitizer_report(run.stderr):
+        return "sanitizer"
     if run.status == 1:
         return "compile-error"
     if "mivra-run: fatal error:" in run.stderr:
