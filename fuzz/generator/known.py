@@ -43,19 +43,19 @@ def literal_values(finding, tags, run):
 
 
 def heap_full_message(finding, tags, run):
-    return "heap-full" in tags and finding.kind == "mismatch"
+    return "heap-full" in tags and finding.kind == "message"
 
 
 def library_refusals(finding, tags, run):
     if finding.kind == "mismatch" and " formatted" in finding.detail:
         return "with the character of an Integer" in finding.detail or "hexadecimal of a negative Integer" in finding.detail
     return bool(tags & {"foreach-change", "override-without-virtual", "void-in-any"}) \
-        and finding.kind in ("mismatch", "compiles")
+        and finding.kind in ("mismatch", "compiles", "misplaced-compile-error")
 
 
 def refusal_messages(finding, tags, run):
     return finding.kind == "internal-error" or ("refusal-message" in tags and finding.kind in
-                                                ("mismatch", "misplaced-compile-error", "compiles"))
+                                                ("misplaced-compile-error", "cryptic-compile-error", "compiles"))
 
 
 def hash_map_growth(finding, tags, run):

@@ -2,7 +2,7 @@
 does, with an Integer's hexadecimal digits those of its 32 bits and %c of an Integer its
 character; and an array changed while a range over it is in use, which must raise."""
 
-from . import numbers, values
+from . import scalars, values
 
 FLAGS = ["", "", "-", "+", " ", "0", "#"]
 
@@ -38,7 +38,7 @@ def specifier(rng):
         return spec, [(type_name, value)], lambda: spec % (value & ((1 << bits) - 1))
     if conversion in "uo":
         type_name = rng.choice(["Integer", "DoubleInteger"])
-        value = abs(values.random_value(rng, type_name)) % numbers.INTEGER_MAX or 1
+        value = abs(values.random_value(rng, type_name)) % scalars.INTEGER_MAX or 1
         python = spec.replace("u", "d")
         return spec, [(type_name, value)], lambda: python % value
     if conversion in "feEgG":

@@ -3,7 +3,7 @@
 import random
 from dataclasses import dataclass, field
 
-from . import numbers
+from . import scalars
 
 # Every program starts with these: the tally that the steps' objects count themselves in, and
 # the checks that write a MISMATCH line when a value differs from the expected one.
@@ -16,6 +16,11 @@ class Tally
 
 class Program
 {
+  // Main starts by raising this in a handler: standard error, which nothing buffers, then shows
+  // that the program compiled and began to run, even when its end never comes.
+  [Static]
+  function Begin(data : EventData) { throw new Exception("BEGIN"); }
+
   [Static]
   function Mismatch(what : String, got : String, want : String)
   {
@@ -78,13 +83,13 @@ CHECKS = {
 def literal(type_name, value):
     """Source text of a value of a primitive type."""
     if type_name == "Integer":
-        return numbers.integer_text(value)
+        return scalars.integer_text(value)
     if type_name == "DoubleInteger":
-        return numbers.integer_text(value, "d")
+        return scalars.integer_text(value, "d")
     if type_name == "Real":
-        return numbers.real_text(value)
+        return scalars.real_text(value)
     if type_name == "DoubleReal":
-        return numbers.real_text(value, "d")
+        return scalars.real_text(value, "d")
     if type_name == "Boolean":
         return "true" if value else "false"
     if type_name == "String":
@@ -120,6 +125,8 @@ class Step:
     compile_error_optional: bool = False
     # Whether the process may end with the documented fatal error of a frame too large.
     fatal_allowed: bool = False
+    # Words that an exception raised in the step must say (case aside), when not empty.
+    message: str = ""
     checks: int = 0
 
     def allows(self, behaviour):
@@ -206,8 +213,8 @@ def assemble(steps, seed, header=()):
                   "    var t = data.C.T;", "    var c = data.C;"]
         lines += indent(step.body, 2)
         lines += ["  }"]
-    lines += ["", "  [Static]", "  function Main()", "  {", '    Console.WriteLine("BEGIN");',
-              "    var runner = new EventHandler();"]
+    lines += ["", "  [Static]", "  function Main()", "  {", "    var runner = new EventHandler();",
+              '    Events.Connect(runner, "Begin", Program.Begin);', '    Events.Send(runner, "Begin", new EventData());']
     for step in steps:
         lines.append(f'    Events.Connect(runner, "{step.prefix}", Program.{step.prefix});')
     for step in steps:

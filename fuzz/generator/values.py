@@ -1,7 +1,7 @@
 """Random values of the language's value types, with their text and the checks that compare a
 stored value with the one the generator put there."""
 
-from . import numbers
+from . import scalars
 from .program import literal
 
 SCALARS = ["Integer", "Real", "Boolean", "DoubleInteger", "DoubleReal"]
@@ -12,9 +12,9 @@ SIZES = {"Integer": 4, "Real": 4, "Boolean": 1, "DoubleInteger": 8, "DoubleReal"
 SIZES.update({name: SIZES[kind] * count for name, (kind, count) in VECTORS.items()})
 VALUE_TYPES = SCALARS + sorted(VECTORS)
 
-EDGE_INTEGERS = [0, 1, -1, numbers.INTEGER_MAX, numbers.INTEGER_MIN, 255, 65536]
-EDGE_LONGS = [0, 1, -1, numbers.DOUBLE_INTEGER_MAX, numbers.DOUBLE_INTEGER_MIN, 2**32, -2**32 - 1]
-EDGE_REALS = [0.0, -0.0, 1.0, -1.0, 0.5, numbers.REAL_MAX, -numbers.REAL_MAX, 1.401298464324817e-45, 1e-30]
+EDGE_INTEGERS = [0, 1, -1, scalars.INTEGER_MAX, scalars.INTEGER_MIN, 255, 65536]
+EDGE_LONGS = [0, 1, -1, scalars.DOUBLE_INTEGER_MAX, scalars.DOUBLE_INTEGER_MIN, 2**32, -2**32 - 1]
+EDGE_REALS = [0.0, -0.0, 1.0, -1.0, 0.5, scalars.REAL_MAX, -scalars.REAL_MAX, 1.401298464324817e-45, 1e-30]
 
 
 def random_value(rng, type_name):
@@ -27,7 +27,7 @@ def random_value(rng, type_name):
         return rng.choice(EDGE_LONGS) if rng.random() < 0.3 else rng.randint(-10**12, 10**12)
     if type_name == "Real":
         value = rng.choice(EDGE_REALS) if rng.random() < 0.3 else rng.randint(-4000, 4000) / rng.choice([1, 4, 64, 1024])
-        return numbers.single(value)
+        return scalars.single(value)
     if type_name == "DoubleReal":
         return rng.choice(EDGE_REALS) if rng.random() < 0.3 else rng.randint(-10**9, 10**9) / rng.choice([1, 8, 1024])
     if type_name == "Boolean":

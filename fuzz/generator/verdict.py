@@ -44,22 +44,39 @@ def sanitizer_report(stderr):
     return ""
 
 
-def exception_messages(stderr):
-    """The messages of the exception reports on standard error, and the text that is no part of
-    any report."""
-    messages, stray = [], []
-    inside, last = False, ""
+# Lines the sanitizer writes when it cannot serve an allocation, which the language then handles.
+ALLOCATION_WARNING = re.compile(r"^==\d+==WARNING: AddressSanitizer failed to allocate")
+
+
+def exception_reports(stderr):
+    """The exception reports on standard error, each as (its trace's lines, its message), and the
+    text that is no part of any report."""
+    reports, stray = [], []
+    inside, lines = False, []
     for line in stderr.split("\n"):
         if line == EXCEPTION_START:
-            inside = True
+            inside, lines = True, []
         elif inside and line == EXCEPTION_END:
-            messages.append(last)
+            reports.append((lines[:-1], lines[-1] if lines else ""))
             inside = False
         elif inside:
-            last = line
-        elif line.strip():
+            lines.append(line)
+        elif line.strip() and not ALLOCATION_WARNING.match(line):
             stray.append(line)
-    return messages, stray
+    return reports, stray
+
+
+def missing_messages(program, reports):
+    """Findings for the steps whose exceptions do not say what they must."""
+    findings = []
+    for step in program.steps:
+        if not step.message:
+            continue
+        own = [message for trace, message in reports if any(f"(within function {step.prefix})" in line for line in trace)]
+        if not any(step.message.lower() in message.lower() for message in own):
+            findings.append(Finding("message", f"no exception of {step.prefix} mentions '{step.message}': "
+                                    + " | ".join(own[:3]), step.prefix))
+    return findings
 
 
 def judge(program, run):
@@ -73,7 +90,7 @@ def judge(program, run):
         # Leaks are reported at the exit, after everything the program wrote: it ran to its end.
         return [Finding(kind, report)] + [finding for finding in judge(program, Run(0, run.stdout, ""))
                                           if finding.kind == "mismatch"]
-    began = "BEGIN" in run.stdout.split("\n")
+    began = any(message == "BEGIN" for _, message in exception_reports(run.stderr)[0])
     if run.timed_out:
         where = "running" if began else "compiling"
         return [Finding("hang", f"no result in time while {where}")]
@@ -88,7 +105,9 @@ def judge(program, run):
     findings = []
     if run.status == 0 and program.compile_error and not program.compile_error_optional:
         findings.append(Finding("compiles", "a program that must not compile ran"))
-    messages, stray = exception_messages(run.stderr)
+    reports, stray = exception_reports(run.stderr)
+    messages = [message for _, message in reports]
+    findings += missing_messages(program, reports)
     for message in messages:
         if "internal error" in message.lower():
             findings.append(Finding("internal-error", message))
@@ -114,6 +133,8 @@ def judge_compile_error(program, run):
         return [Finding("internal-error", run.stderr.strip().split("\n")[1].strip() if "\n" in run.stderr.strip() else first)]
     if not located:
         return [Finding("unlocated-compile-error", run.stderr.strip()[:300])]
+    if "[MultipleMethodsOfTheSameName]" in run.stderr:
+        return [Finding("cryptic-compile-error", run.stderr.strip()[:300])]
     if not program.compile_error:
         return [Finding("unexpected-compile-error", run.stderr.strip()[:400])]
     lines = program.error_lines()

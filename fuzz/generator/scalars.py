@@ -11,6 +11,7 @@ from decimal import Decimal
 INTEGER_MIN, INTEGER_MAX = -2**31, 2**31 - 1
 DOUBLE_INTEGER_MIN, DOUBLE_INTEGER_MAX = -2**63, 2**63 - 1
 REAL_MAX = 3.4028234663852886e38
+DOUBLE_REAL_MAX = 1.7976931348623157e308
 
 DIVIDE_BY_ZERO = "Attempted to divide by zero"
 MODULO_BY_ZERO = "Attempted to modulo by zero"
@@ -100,7 +101,14 @@ def integer_text(value, suffix=""):
 
 
 def real_text(value, suffix=""):
-    """Exact source text of a finite real value, written without an exponent."""
+    """Exact source text of a real value, written without an exponent; an infinity is the largest
+    value doubled, and NaN an infinity less itself."""
+    if math.isnan(value):
+        infinity = real_text(math.inf, suffix)
+        return f"({infinity} - {infinity})"
+    if math.isinf(value):
+        largest = REAL_MAX if suffix == "" else DOUBLE_REAL_MAX
+        return f"({'-' if value < 0 else ''}{real_text(largest, suffix)} * 2.0{suffix})"
     text = format(Decimal(abs(value)), "f")
     if "." not in text:
         text += ".0"
