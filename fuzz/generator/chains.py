@@ -9,7 +9,7 @@ RELEASES = {
     "unlink": ["this.{next} = null;"],
     "delete": ["delete this.{next};"],
     "skip": ["if (this.{next} != null) {{ this.{next} = this.{next}.{next}; }}"],
-    "hold": ["var held = this.{next};", "this.{next} = null;"],
+    "hold": ["var held{next} = this.{next};", "this.{next} = null;"],
     "keep": [],
 }
 # Moving the successor into the context stores into the slot that is releasing the object.
@@ -24,7 +24,8 @@ def generate(step):
     links = ["Left", "Right"] if tree else ["Next"]
     for link in links:
         node.fields.append(f"var {link} : {node.name} = null;")
-    releases = dict(RELEASES)
+    releases = {name: lines for name, lines in RELEASES.items()
+                if name == "keep" or step.allows("destructor-deletes" if name == "delete" else "destructor-unlinks")}
     if step.allows("destructor-stores"):
         releases.update(STORING_RELEASES)
     release = rng.choice(sorted(releases))

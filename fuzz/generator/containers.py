@@ -46,8 +46,9 @@ def generate_map(step):
     p = step.prefix
     kind = rng.choice(sorted(KEYS))
     count = rng.choice(SIZES if kind != "handle" else [100, 1000, 10000])
-    if kind.startswith("Integer") and rng.random() < 0.2:
+    if kind.startswith("Integer") and step.allows("many-keys-large") and rng.random() < 0.2:
         count = rng.choice([200000, 400000])
+        step.tags.add("many-keys-large")
     key_type, key_of = (text.format(p=p) for text in KEYS[kind])
     step.tags |= {"many-keys", f"many-keys-{kind}"}
     step.types += [f"class {p}Key", "{", "  var Index : Integer = 0;", "}", "",

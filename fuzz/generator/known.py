@@ -76,6 +76,35 @@ KNOWN = [
 ]
 
 
+# The behaviours (tags, or whole step families) that lead into each family: avoiding them lets a
+# run look past the family.
+BEHAVIOURS = {
+    "native-base-unbuilt": ["native-base"],
+    "sizes-past-32-bits": ["struct-size"],
+    "template-instances-unbounded": ["template-growth"],
+    "destructors-release-recursively": ["destructor-unlinks", "destructor-deletes"],
+    "assignment-releases-first": ["destructor-stores"],
+    "literal-values": ["literal-out-of-range", "literal-lowest"],
+    "heap-full-message": ["heap-full"],
+    "library-refusals": ["format-character", "format-hex-of-negative-integer", "foreach-change-Sort",
+                         "foreach-change-Resize-larger", "wrong-override", "void-in-any"],
+    "refusal-messages": ["refused-form", "template-growth"],
+    "hash-map-growth": ["many-keys-large"],
+}
+
+
+def expand(names):
+    """The behaviours to avoid for the names given: behaviours themselves, known families (their
+    behaviours), or "known" for all of them."""
+    result = set()
+    for name in names:
+        if name == "known":
+            result |= {behaviour for behaviours in BEHAVIOURS.values() for behaviour in behaviours}
+        else:
+            result |= set(BEHAVIOURS.get(name, [name]))
+    return frozenset(result)
+
+
 def classify(program, finding, run, others):
     """The family of the finding; a leak goes with the objects left undestroyed that a finding
     beside it reports."""

@@ -7,10 +7,10 @@ from . import scalars, values
 FLAGS = ["", "", "-", "+", " ", "0", "#"]
 
 
-def specifier(rng):
+def specifier(rng, step):
     """A conversion specifier, the arguments it takes (type, value) and the Python format that
     computes its text."""
-    conversion = rng.choice("ddiuxXofeEgGcs")
+    conversion = rng.choice("ddiuxXofeEgGcs" if step.allows("format-character") else "ddiuxXofeEgGs")
     flags = "".join(rng.sample(FLAGS, rng.randint(0, 2)))
     width = rng.choice(["", "", str(rng.randint(1, 12))])
     precision = rng.choice(["", "", "." + str(rng.randint(0, 8))])
@@ -34,6 +34,8 @@ def specifier(rng):
     if conversion in "xX":
         type_name = rng.choice(["Integer", "DoubleInteger"])
         value = values.random_value(rng, type_name) or 1
+        if type_name == "Integer" and not step.allows("format-hex-of-negative-integer"):
+            value = abs(value) % scalars.INTEGER_MAX or 1
         bits = 32 if type_name == "Integer" else 64
         return spec, [(type_name, value)], lambda: spec % (value & ((1 << bits) - 1))
     if conversion in "uo":
@@ -60,7 +62,7 @@ def formatted_text(step):
     for _ in range(rng.randint(2, 10)):
         pieces, arguments, texts, risks = [], [], [], set()
         while len(arguments) < rng.randint(1, 10):
-            spec, taken, text = specifier(rng)
+            spec, taken, text = specifier(rng, step)
             if len(arguments) + len(taken) > 10:
                 break
             plain = rng.choice(["", "|", " and ", "[", "]"])
@@ -99,7 +101,7 @@ RANGES = {"array": "a", "All": "a.All", "Range": "a.Range(0, a.Count)"}
 def changed_while_walked(step):
     rng = step.rng
     p = step.prefix
-    change = rng.choice(sorted(CHANGES))
+    change = rng.choice([name for name in sorted(CHANGES) if step.allows(f"foreach-change-{name}")])
     walked = rng.choice(sorted(RANGES))
     at = rng.randint(1, 3)
     step.tags |= {"foreach-change", f"foreach-change-{change}", f"foreach-over-{walked}"}

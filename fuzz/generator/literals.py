@@ -8,11 +8,12 @@ from . import scalars
 from .program import ERROR_MARK
 
 
-def integer_case(rng, suffix):
+def integer_case(step, rng, suffix):
     """A literal in range: its text and an expression of the same value made of smaller ones."""
     low, high = (scalars.INTEGER_MIN, scalars.INTEGER_MAX) if not suffix else \
         (scalars.DOUBLE_INTEGER_MIN, scalars.DOUBLE_INTEGER_MAX)
-    value = rng.choice([high, low, high - 1, low + 1, 0, rng.randint(low + 1, high - 1), 10 ** rng.randint(1, 9)])
+    lowest = [low] if step.allows("literal-lowest") else []
+    value = rng.choice([high, high - 1, low + 1, 0, rng.randint(low + 1, high - 1), 10 ** rng.randint(1, 9)] + lowest)
     if value < 0:
         text = f"-{-value}{suffix}"
     else:
@@ -22,7 +23,7 @@ def integer_case(rng, suffix):
     return text, reference
 
 
-def real_case(rng, suffix):
+def real_case(step, rng, suffix):
     rounding = scalars.single if not suffix else float
     digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 60)))
     point = rng.randint(0, len(digits))
@@ -32,7 +33,7 @@ def real_case(rng, suffix):
                            "0." + "0" * 50 + "1"])
     value = rounding(float(text))
     if math.isinf(value):
-        return real_case(rng, suffix)
+        return real_case(step, rng, suffix)
     return text + suffix, scalars.real_text(value, suffix)
 
 
@@ -69,7 +70,7 @@ def generate(step):
     for index in range(rng.randint(3, 12)):
         kind = rng.choice(sorted(KINDS))
         suffix, case = KINDS[kind]
-        text, reference = case(rng, suffix)
+        text, reference = case(step, rng, suffix)
         place = rng.choice(PLACES)
         lines, read = place_literal(step, place, kind, text, index)
         step.body += lines

@@ -23,6 +23,7 @@ class Run:
     stdout: str
     stderr: str
     timed_out: bool = False
+    seconds: float = 0.0  # processor time
 
 
 @dataclass
