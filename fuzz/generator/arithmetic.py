@@ -12,6 +12,9 @@ from . import scalars, values
 INTEGERS = {"Integer": 32, "DoubleInteger": 64}
 REALS = {"Real": scalars.single, "DoubleReal": float}
 NUMBERS = ["Integer", "DoubleInteger", "Real", "DoubleReal"]
+# The vector types, by their component type.
+VECTORS = {name: kind for name, (kind, _) in values.VECTORS.items() if kind != "Boolean"}
+VECTOR_OPERATORS = {"Integer": ["+", "-", "*", "/", "%", "&", "|", "$", "<<", ">>"], "Real": ["+", "-", "*", "/", "%"]}
 
 # Precedence levels, from the loosest: an operand must be at least as tight as its operator's level
 # (the right operand of a left-associative operator one tighter).
@@ -52,6 +55,10 @@ def text(node):
         return node.name
     if node.kind == "call":
         return f"Program.{node.name}({', '.join(text(operand) for operand in node.operands)})"
+    if node.kind == "construct":
+        return f"{node.type}({', '.join(text(operand) for operand in node.operands)})"
+    if node.kind == "component":
+        return f"{wrapped(node.operands[0], ATOM)}.{node.name}"
     if node.kind == "unary":
         # A unary operator takes one operator-free operand: "-~x" must be "-(~x)".
         return f"{node.name}{wrapped(node.operands[0], CAST)}"
@@ -88,20 +95,26 @@ def evaluate(node, env, helpers):
         (operand,) = node.operands
         value = evaluate(operand, env, helpers)
         return convert(value, operand.type, node.type)
+    if node.kind == "construct":
+        return tuple(evaluate(operand, env, helpers) for operand in node.operands)
+    if node.kind == "component":
+        return evaluate(node.operands[0], env, helpers)["XYZW".index(node.name)]
     if node.kind == "unary":
         (operand,) = node.operands
         value = evaluate(operand, env, helpers)
         if node.name == "!":
             return not value
-        if node.name == "~":
-            return ~value
-        if operand.type in INTEGERS:
-            return scalars.wrap(-value, INTEGERS[operand.type])
-        return -value
+        if operand.type in VECTORS:
+            return tuple(negate(component, VECTORS[operand.type], node.name) for component in value)
+        return negate(value, operand.type, node.name)
     left, right = node.operands
     a, b = evaluate(left, env, helpers), evaluate(right, env, helpers)
     if node.name in ("&&", "||"):
         return (a and b) if node.name == "&&" else (a or b)
+    if left.type in VECTORS or right.type in VECTORS:
+        if node.name in ("==", "!="):
+            return (a == b) == (node.name == "==")
+        return operate_vectors(node.name, left.type, right.type, a, b)
     kind = wider(left.type, right.type)
     a, b = promote(a, left.type, kind), promote(b, right.type, kind)
     if node.name in COMPARISONS:
@@ -127,6 +140,31 @@ def operate(operator, kind, a, b):
     if operator == "%":
         return scalars.modulo_reals(a, b, rounding)
     return rounding({"+": a + b, "-": a - b, "*": a * b}[operator])
+
+
+def negate(value, kind, operator):
+    if operator == "~":
+        return ~value
+    return scalars.wrap(-value, INTEGERS[kind]) if kind in INTEGERS else -value
+
+
+def operate_vectors(operator, left_type, right_type, a, b):
+    """A vector operator: componentwise with a vector; with a scalar (on either side of "*"), the
+    scalar for every component. A zero divisor raises, except a Real vector's scalar one: that
+    one multiplies by its reciprocal, or gives the floating remainder, as IEEE says."""
+    if left_type not in VECTORS:
+        a, b, left_type, right_type = b, a, right_type, left_type
+    kind = VECTORS[left_type]
+    if right_type in VECTORS:
+        if operator in ("/", "%") and any(component == 0 for component in b):
+            raise scalars.Raised(scalars.DIVIDE_BY_ZERO if operator == "/" else scalars.MODULO_BY_ZERO)
+        return tuple(operate(operator, kind, x, y) for x, y in zip(a, b))
+    if kind == "Real" and operator == "/":
+        reciprocal = scalars.single(1.0 / b) if b != 0 else (math.nan if math.isnan(b) else math.copysign(math.inf, b))
+        return tuple(scalars.single(x * reciprocal) for x in a)
+    if kind == "Real" and operator == "%":
+        return tuple(math.nan if b == 0 else scalars.modulo_reals(x, b, scalars.single) for x in a)
+    return tuple(operate(operator, kind, x, b) for x in a)
 
 
 def convert(value, source, target):
@@ -164,6 +202,11 @@ class ArithmeticStep:
             return Node("variable", type_name, name=rng.choice(names))
         if type_name == "Boolean":
             return Node("literal", "Boolean", rng.random() < 0.5)
+        if type_name in VECTORS:
+            if rng.random() < 0.5:
+                return Node("literal", type_name, values.random_value(rng, type_name))
+            small = [rng.randint(-9, 9) for _ in range(values.VECTORS[type_name][1])]
+            return Node("literal", type_name, tuple(float(x) if VECTORS[type_name] == "Real" else x for x in small))
         value = values.random_value(rng, type_name)
         if type_name in REALS and (math.isinf(value) or abs(value) > 1e30):
             value = 2.5
@@ -171,8 +214,40 @@ class ArithmeticStep:
             value = rng.randint(-20, 20)
         return Node("literal", type_name, value)
 
+    def vector_expression(self, type_name, depth):
+        rng = self.rng
+        kind = VECTORS[type_name]
+        count = values.VECTORS[type_name][1]
+        choice = rng.random()
+        if depth <= 0 or choice < 0.2:
+            return self.leaf(type_name)
+        if choice < 0.35:
+            return Node("construct", type_name, operands=tuple(self.expression(kind, depth - 1) for _ in range(count)))
+        if choice < 0.45:
+            operator = "~" if kind == "Integer" and rng.random() < 0.4 else "-"
+            return Node("unary", type_name, name=operator, operands=(self.vector_expression(type_name, depth - 1),))
+        if choice < 0.65:
+            operator = rng.choice(["*", "/", "%"])
+            scalar = self.expression(kind, depth - 1)
+            vector = self.vector_expression(type_name, depth - 1)
+            operands = (scalar, vector) if operator == "*" and rng.random() < 0.5 else (vector, scalar)
+            return Node("binary", type_name, name=operator, operands=operands)
+        operator = rng.choice(VECTOR_OPERATORS[kind])
+        return Node("binary", type_name, name=operator, operands=(self.vector_expression(type_name, depth - 1),
+                                                                  self.vector_expression(type_name, depth - 1)))
+
     def expression(self, type_name, depth):
         rng = self.rng
+        if type_name in VECTORS:
+            return self.vector_expression(type_name, depth)
+        if type_name in ("Integer", "Real") and depth > 0 and rng.random() < 0.1:
+            vector = rng.choice([name for name, kind in VECTORS.items() if kind == type_name])
+            component = rng.choice("XYZW"[:values.VECTORS[vector][1]])
+            return Node("component", type_name, name=component, operands=(self.vector_expression(vector, depth - 1),))
+        if type_name == "Boolean" and depth > 0 and rng.random() < 0.1:
+            vector = rng.choice([name for name, kind in VECTORS.items() if kind == "Integer"])
+            return Node("binary", "Boolean", name=rng.choice(["==", "!="]),
+                        operands=(self.vector_expression(vector, depth - 1), self.vector_expression(vector, depth - 1)))
         if depth <= 0 or rng.random() < 0.25:
             return self.leaf(type_name)
         choice = rng.random()
@@ -252,7 +327,7 @@ class ArithmeticStep:
         choice = rng.random()
         numeric = [name for name, t in self.variables.items() if t != "Boolean"]
         if choice < 0.3 or not numeric:
-            type_name = rng.choice(NUMBERS + ["Boolean"])
+            type_name = rng.choice(NUMBERS + ["Boolean"] + (sorted(VECTORS) if rng.random() < 0.4 else []))
             node, value = self.safe_expression(type_name, rng.randint(1, 4))
             if value is None:
                 return self.raising(lines, f"var raised = {text(node)};")
@@ -265,17 +340,30 @@ class ArithmeticStep:
         if choice < 0.4:
             operator = rng.choice(["++", "--"])
             lines.append(f"{operator}{name};")
-            self.env[name] = operate("+" if operator == "++" else "-", type_name, self.env[name],
-                                     1 if type_name in INTEGERS else 1.0)
+            kind = VECTORS.get(type_name, type_name)
+            one = 1 if kind in INTEGERS else 1.0
+            if type_name in VECTORS:
+                self.env[name] = operate_vectors("+" if operator == "++" else "-", type_name, kind, self.env[name], one)
+            else:
+                self.env[name] = operate("+" if operator == "++" else "-", type_name, self.env[name], one)
             return True
         if choice < 0.75:
-            operators = INTEGER_OPERATORS if type_name in INTEGERS else REAL_OPERATORS
-            operator = rng.choice(operators)
-            node, value = self.safe_expression(type_name, rng.randint(0, 3))
+            operand_type = type_name
+            if type_name in VECTORS:
+                operators = VECTOR_OPERATORS[VECTORS[type_name]]
+                operator = rng.choice(operators)
+                if operator in ("*", "/", "%") and rng.random() < 0.5:
+                    operand_type = VECTORS[type_name]
+            else:
+                operator = rng.choice(INTEGER_OPERATORS if type_name in INTEGERS else REAL_OPERATORS)
+            node, value = self.safe_expression(operand_type, rng.randint(0, 3))
             if value is None:
                 return self.raising(lines, f"{name} += {text(node)};")
             try:
-                result = operate(operator, type_name, self.env[name], value)
+                if type_name in VECTORS:
+                    result = operate_vectors(operator, type_name, operand_type, self.env[name], value)
+                else:
+                    result = operate(operator, type_name, self.env[name], value)
             except scalars.Raised:
                 return self.raising(lines, f"{name} {operator}= {text(node)};")
             lines.append(f"{name} {operator}= {text(node)};")
@@ -315,10 +403,12 @@ class ArithmeticStep:
         node = self.expression(type_name, 2)
         del self.variables[counter]
         env = dict(self.env)
+        combine = (lambda a, b: operate_vectors(operator, type_name, type_name, a, b)) if type_name in VECTORS \
+            else (lambda a, b: operate(operator, type_name, a, b))
         try:
             for index in range(count):
                 env[counter] = index
-                env[name] = operate(operator, type_name, env[name], evaluate(node, env, self.helpers))
+                env[name] = combine(env[name], evaluate(node, env, self.helpers))
         except scalars.Raised:
             return True
         env.pop(counter, None)
@@ -337,7 +427,7 @@ class ArithmeticStep:
 
     def checks(self, lines):
         for name, type_name in self.variables.items():
-            lines.append(self.step.check(type_name, name, self.env[name]))
+            lines += values.checks(self.step, type_name, name, self.env[name])
 
 
 def fields(step, arithmetic):
@@ -347,7 +437,7 @@ def fields(step, arithmetic):
     for holder, keyword, local, creation in (("Numbers", "class", "o", "new {name}()"),
                                              ("Values", "struct", "s", "{name}()")):
         name = step.name(holder)
-        types = [rng.choice(NUMBERS) for _ in range(rng.randint(1, 6))]
+        types = [rng.choice(NUMBERS + sorted(VECTORS)) for _ in range(rng.randint(1, 6))]
         step.types += [f"{keyword} {name}", "{"] + [f"  var F{i} : {t};" for i, t in enumerate(types)] + ["}", ""]
         lines.append(f"var {local} = {creation.format(name=name)};")
         for index, type_name in enumerate(types):

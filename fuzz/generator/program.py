@@ -174,11 +174,6 @@ class Program:
         """Lines (from 1) that a compile error may name; empty when any line may be named."""
         return [number for number, line in enumerate(self.text.split("\n"), 1) if ERROR_MARK in line]
 
-    def families(self):
-        return sorted({step.family for step in self.steps})
-
-    def tags(self):
-        return sorted(set().union(*(step.tags | {step.family} for step in self.steps)))
 
 
 def indent(lines, depth=1):
