@@ -6,6 +6,7 @@ must be destroyed exactly as far as it was built: its destructors run, its nativ
 destroyed only when it was constructed."""
 
 from .counted import CountedClass, pick_native_base
+from .program import ERROR_MARK
 
 # How a failing expression of each type fails, given the step's prefix.
 FAILURES = {
@@ -123,3 +124,51 @@ def generate(step):
         step.types += holder.declaration()
         step.body += [f"var holder = {holder.new()};"]
         step.completes = False
+
+
+# What script code does with the native part of an object whose `this` it was given: the
+# statements, given the object's expression {o} and the step's prefix {p}.
+NATIVE_USES = {
+    "EventData": ['Events.Send(new EventHandler(), "Ping", {o});'],
+    "EventHandler": ['Events.Connect({o}, "Ping", Program.{p}Heard);', 'Events.Send({o}, "Ping", new EventData());'],
+    "Exception": ["var message = {o}.Message;"],
+    "Random": ["var roll = {o}.DieRoll(6);"],
+    "StringBuilder": ['{o}.Write("early");', "var built = {o}.ToString();"],
+    "HashMap[Integer, String]": ['{o}.SetOrOverwrite(1, "early");', "var count = {o}.Count;"],
+    "HashMap[String, Integer]": ['{o}.SetOrOverwrite("early", 1);', "var count = {o}.Count;"],
+    "Array[Integer]": ["{o}.Add(1);", "var count = {o}.Count;"],
+    "Array[String]": ['{o}.Add("early");', "var count = {o}.Count;"],
+    "Array[any]": ['{o}.Add("early");', "var count = {o}.Count;"],
+}
+
+
+def generate_escaped_this(step):
+    """`this` handed to script code in a base initializer's argument, before the native base is
+    built: the code uses the native part, keeps the object, and may make the construction fail,
+    after which the step uses the kept object. The language may refuse `this` there with a
+    compile error; otherwise nothing may touch a native part that was never built."""
+    rng = step.rng
+    p = step.prefix
+    native = rng.choice(sorted(NATIVE_USES))
+    fails = rng.random() < 0.5
+    uses = rng.random() < 0.7
+    root = CountedClass(step, step.name("K0"), native=native)
+    middle = CountedClass(step, step.name("K1"), base=root)
+    middle.base_arguments = f"t, c, Program.{p}Escape(c, this, gen)"
+    middle.fields.append("var Late : Integer = 5;")
+    step.slots.append(("Escaped", root.name))
+    step.tags |= {"escaped-this", f"escaped-this-{native}", "native-base"}
+    step.tags.add("escaped-this-fails" if fails else "escaped-this-completes")
+    step.compile_error = True
+    step.compile_error_optional = True
+    step.completes = not fails
+    use = [line.format(o="early", p=p) for line in NATIVE_USES[native]] if uses else []
+    step.helpers += ["[Static]", f"function {p}Heard(data : EventData) {{ }}", "",
+                     "[Static]", f"function {p}Escape(c : {step.name('Context')}, early : {middle.name}, gen : Integer) : Integer",
+                     "{", "  c.Escaped = early;"] + ["  " + line for line in use] + \
+        ['  throw new Exception("the base initializer fails");' if fails else "  return gen;", "}", ""]
+    step.types += root.declaration() + [line + (f" {ERROR_MARK}" if "Escape(" in line else "")
+                                        for line in middle.declaration()]
+    step.body.append(f"var made = {middle.new()};")
+    if not fails:
+        step.body += [line.format(o="c.Escaped", p=p) for line in NATIVE_USES[native]]

@@ -15,6 +15,7 @@ FAMILIES = {
     "lifetime": (lifetimes.generate, 10, False),
     "chain": (chains.generate, 4, False),
     "construction": (construction.generate, 6, False),
+    "escaped-this": (construction.generate_escaped_this, 1, True),
     "struct": (structs.generate, 5, False),
     "struct-size": (sizes.generate, 2, True),
     "template": (templates.generate, 4, False),

@@ -13,7 +13,9 @@ def _tags(program, finding):
 
 
 def native_base_unbuilt(finding, tags, run):
-    return finding.kind in ("undefined-behaviour", "address-error", "signal") and "native-base" in tags and (
+    # An escaped `this` reaches the native part before it is built: another way, not this family.
+    return finding.kind in ("undefined-behaviour", "address-error", "signal") and "native-base" in tags \
+        and "escaped-this" not in tags and (
         "does not point to an object of type" in finding.detail or "RunPreConstructors" in finding.detail
         or "DestroyOwnedSlots" in finding.detail or "DestructorThunk" in finding.detail)
 
