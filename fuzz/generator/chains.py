@@ -61,5 +61,6 @@ def generate(step):
                "array": [f"var heads = new Array[{node.name}]();", "heads.Add(head);", "head = null;", "heads.Clear();"],
                "scope": []}[ending]
     step.body += ["scope", "{"] + ["  " + line for line in build + release] + ["}"]
-    if ending != "context":
+    # Links passed to the context stay there until Main empties it.
+    if ending != "context" and release != "move-to-context":
         step.body.append(step.check("Integer", "t.Gone", count, "objects destroyed after the release"))

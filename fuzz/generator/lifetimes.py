@@ -27,7 +27,6 @@ class Field:
     name: str
     level: int  # the level of the objects it holds
     owner: str  # the class that declares it
-    backing: str = ""  # for a property: the handle field it stores into
 
 
 class LifetimeStep:
@@ -82,7 +81,7 @@ class LifetimeStep:
                     type_name = self.step.name(f"C{backing.level}")
                     owner.members += [f"var {name} : {type_name}", "{", f"  get {{ return this.{backing.name}; }}",
                                       f"  set {{ this.{backing.name} = value; }}", "}", ""]
-                    fields.append(Field(kind, name, backing.level, owner.name, backing.name))
+                    fields.append(Field(kind, name, backing.level, owner.name))
                     continue
             if kind == "handle":
                 owner.fields.append(f"var {name} : {type_name} = null;")
@@ -120,7 +119,7 @@ class LifetimeStep:
         rng = self.rng
         if field.kind == "handle":
             if rng.random() < 0.25:
-                helper = self.assign_helper(target, field)
+                helper = self.assign_helper(field)
                 tags.add("assign-in-callee")
                 return [f"Program.{helper}({target}, {value});"]
             tags.add("assign-handle")
@@ -159,7 +158,8 @@ class LifetimeStep:
             return [f"{target}.{field.name}.SetOrOverwrite({key}, {value});"]
         raise ValueError(field.kind)
 
-    def assign_helper(self, target, field):
+    def assign_helper(self, field):
+        """A static function that assigns the handle field of the object it is given."""
         owner = field.owner
         name = f"{self.step.prefix}Assign{field.name}Of{owner}"
         if name not in self.helpers:

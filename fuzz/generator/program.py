@@ -116,8 +116,6 @@ class Step:
     slots: list = field(default_factory=list)
     # True: the step runs to its end; False: it raises; None: either.
     completes: bool = True
-    # Whether Main compares the step's made and destroyed objects.
-    counts_objects: bool = True
     # Set when the program must not compile: the line of the step that the error must name is
     # the one holding ERROR_MARK, or any line when the mark is absent.
     compile_error: bool = False
@@ -156,7 +154,6 @@ ERROR_MARK = "// the compile error is here"
 class Program:
     text: str
     steps: list
-    seed: int
 
     @property
     def compile_error(self):
@@ -175,7 +172,6 @@ class Program:
         return [number for number, line in enumerate(self.text.split("\n"), 1) if ERROR_MARK in line]
 
 
-
 def indent(lines, depth=1):
     return ["  " * depth + line if line else line for line in lines]
 
@@ -184,9 +180,9 @@ def context_class(step):
     lines = [f"class {step.name('Context')}", "{", f"  var T : Tally = null;"]
     lines += [f"  var {name} : {type_name} = null;" for name, type_name in step.slots]
     lines += ["", f"  constructor(t : Tally) {{ this.T = t; }}", ""]
-    # Destructors may fill a slot again while others are emptied; a few rounds empty them all.
-    lines += ["  function Empty()", "  {", "    for (var round = 0; round < 100; ++round)", "    {",
-              "      var left = 0;"]
+    # Destructors may fill a slot again while it or another is emptied (a chain may pass itself
+    # through a slot one link at a time); the rounds go on until all stay empty.
+    lines += ["  function Empty()", "  {", "    loop", "    {", "      var left = 0;"]
     for name, _ in step.slots:
         lines.append(f"      if (this.{name} != null) {{ this.{name} = null; ++left; }}")
     lines += ["      if (left == 0) { return; }", "    }", "  }", "}", ""]
@@ -195,7 +191,7 @@ def context_class(step):
     return lines
 
 
-def assemble(steps, seed, header=()):
+def assemble(steps, header=()):
     """The text of the program that runs the steps in order."""
     lines = [f"// {line}" for line in header]
     lines += PRELUDE.split("\n")
@@ -218,13 +214,10 @@ def assemble(steps, seed, header=()):
                   f'      var ran = Events.Send(runner, "{step.prefix}", new {step.name("Data")}(c));']
         if step.completes is not None:
             lines.append(f'      Program.CheckI(ran, {1 if step.completes else 0}, "{step.prefix} ran to its end");')
-        lines += ["      c.Empty();"]
-        if step.counts_objects:
-            lines.append(f'      Program.CheckTally(t, "{step.prefix}");')
-        lines += ["    }"]
+        lines += ["      c.Empty();", f'      Program.CheckTally(t, "{step.prefix}");', "    }"]
     lines += ['    Console.WriteLine("END");', "  }", "}", ""]
     for step in steps:
         lines += [f"// Types of step {step.index}"]
         lines += context_class(step)
         lines += step.types
-    return Program("\n".join(lines), steps, seed)
+    return Program("\n".join(lines), steps)
