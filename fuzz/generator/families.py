@@ -6,7 +6,8 @@ nothing else in the program would run.
 
 import random
 
-from . import arithmetic, chains, containers, construction, dispatch, events, library, lifetimes, literals, refusals, sizes, structs, templates
+from . import (arithmetic, chains, construction, containers, dispatch, events, library, lifetimes, literals,
+               refusals, sizes, structs, templates)
 from .program import Step, assemble
 
 # name: (generate(step), default weight, whether its steps must not compile)
@@ -20,18 +21,18 @@ FAMILIES = {
     "struct-size": (sizes.generate, 2, True),
     "template": (templates.generate, 4, False),
     "template-growth": (templates.generate_growth, 1, True),
-    "formatted-text": (library.generate_text, 2, False),
-    "literal": (literals.generate, 3, False),
+    "events": (events.generate, 4, False),
     "dispatch": (dispatch.generate, 3, False),
     "wrong-override": (dispatch.generate_wrong_override, 1, True),
-    "void-in-any": (refusals.generate_void_in_any, 1, True),
-    "refused-form": (refusals.generate_refused, 1, True),
+    "literal": (literals.generate, 3, False),
+    "literal-out-of-range": (literals.generate_out_of_range, 1, True),
     "many-keys": (containers.generate_map, 3, False),
     "many-elements": (containers.generate_array, 2, False),
     "heap-full": (containers.generate_heap_full, 1, False),
-    "events": (events.generate, 4, False),
-    "literal-out-of-range": (literals.generate_out_of_range, 1, True),
+    "formatted-text": (library.generate_text, 2, False),
     "range-change": (library.generate_ranges, 2, False),
+    "void-in-any": (refusals.generate_void_in_any, 1, True),
+    "refused-form": (refusals.generate_refused, 1, True),
 }
 
 

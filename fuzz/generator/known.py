@@ -86,7 +86,7 @@ BEHAVIOURS = {
     "template-instances-unbounded": ["template-growth"],
     "destructors-release-recursively": ["destructor-unlinks", "destructor-deletes"],
     "assignment-releases-first": ["destructor-stores"],
-    "literal-values": ["literal-out-of-range", "literal-lowest"],
+    "literal-values": ["literal-out-of-range", "literal-lowest", "literal-rounding"],
     "heap-full-message": ["heap-full"],
     "library-refusals": ["format-character", "format-hex-of-negative-integer", "foreach-change-Sort",
                          "foreach-change-Resize-larger", "wrong-override", "void-in-any"],

@@ -24,18 +24,23 @@ def integer_case(step, rng, suffix):
 
 
 def real_case(step, rng, suffix):
-    rounding = scalars.single if not suffix else float
     digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 60)))
     point = rng.randint(0, len(digits))
     text = (digits[:point] or "0") + "." + (digits[point:] or "0")
     if rng.random() < 0.2:
-        text = rng.choice(["340282346638528859811704183484516925440.0", "0." + "0" * 44 + "1401298464324817",
-                           "0." + "0" * 50 + "1"])
-    value = rounding(float(text))
+        text = rng.choice(EDGE_REALS + (NEAR_TIES if not suffix and step.allows("literal-rounding") else []))
+    value = scalars.nearest_single(text) if not suffix else float(text)
     if math.isinf(value):
         return real_case(step, rng, suffix)
     return text + suffix, scalars.real_text(value, suffix)
 
+
+# Reals at the edges: the largest, the smallest above zero, and one below it.
+EDGE_REALS = ["340282346638528859811704183484516925440.0", "0." + "0" * 44 + "1401298464324817", "0." + "0" * 50 + "1"]
+# Decimals just past a tie between two Reals (or between the largest and infinity), which rounding
+# first to a double would resolve the other way.
+NEAR_TIES = ["340282356779733661637539395458142568447.0", "0.500000029802322443206463731257827021181583404541015625",
+             "1.000000059604644830514045577289000000001"]
 
 # Places a literal may stand: {literal} is its text; each gives the expression that reads it back.
 PLACES = ["local", "argument", "field", "array", "interpolation", "any"]
@@ -89,9 +94,8 @@ OUT_OF_RANGE = ["2147483648", "4294967296", "4294967297", "99999999999", "184467
 EXPONENTS = [("1e5", "100000"), ("2e3", "2000"), ("1.5e2", "150.0"), ("1e-3", "0.001"), ("12e-1", "1.2"),
              ("1e5d", "100000d"), ("1.0e300d", "1" + "0" * 300 + ".0d"), ("2.5e1", "25.0"), ("1e0", "1"),
              ("1e9", "1000000000")]
-# Reals past their type's range, or so close to its end that the rounding decides: a compile
-# error, or a value that is not checked here.
-TOO_LARGE_REALS = ["1" + "0" * 39 + ".0", "340282356779733661637539395458142568447.0", "1" + "0" * 309 + ".0d", "1e39", "1e99999", "1e400d", "1.0e99999"]
+# Reals past their type's range: a compile error, or a value that is not checked here.
+TOO_LARGE_REALS = ["1" + "0" * 39 + ".0", "340282366920938463463374607431768211456.0", "1" + "0" * 309 + ".0d", "1e39", "1e99999", "1e400d", "1.0e99999"]
 
 
 def generate_out_of_range(step):

@@ -7,6 +7,7 @@ Real is IEEE single precision rounded after every operation, DoubleReal IEEE dou
 import math
 import struct
 from decimal import Decimal
+from fractions import Fraction
 
 INTEGER_MIN, INTEGER_MAX = -2**31, 2**31 - 1
 DOUBLE_INTEGER_MIN, DOUBLE_INTEGER_MAX = -2**63, 2**63 - 1
@@ -32,6 +33,32 @@ def single(value):
         return struct.unpack("f", struct.pack("f", value))[0]
     except OverflowError:
         return math.copysign(math.inf, value)
+
+
+def nearest_single(text):
+    """The Real nearest to the decimal text, rounded once (ties to even); rounding it to a double
+    first may land on a tie that the decimal itself is not."""
+    exact = Fraction(text)
+    candidate = single(float(text))
+    if math.isinf(candidate):
+        below = REAL_MAX
+    else:
+        below = candidate if Fraction(candidate) <= exact else next_single(candidate, -1)
+    above = next_single(below, 1)
+    if math.isinf(above):
+        # Past the largest Real by at least half a step of its exponent: an infinity.
+        limit = Fraction(REAL_MAX) + Fraction(2 ** 103)
+        return below if exact < limit else math.inf
+    low, high = exact - Fraction(below), Fraction(above) - exact
+    if low != high:
+        return below if low < high else above
+    return below if struct.unpack("I", struct.pack("f", below))[0] % 2 == 0 else above
+
+
+def next_single(value, direction):
+    bits = struct.unpack("I", struct.pack("f", value))[0]
+    bits += direction if value >= 0 else -direction
+    return struct.unpack("f", struct.pack("I", bits))[0]
 
 
 def divide_integers(left, right, bits):
