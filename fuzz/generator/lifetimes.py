@@ -271,20 +271,16 @@ class LifetimeStep:
             slot, level = rng.choice(self.slots)
             tags.add("assign-handle")
             return [f"c.{slot} = {self.value_for(level, locals_)};"]
-        if choice < 0.6:
-            name, level = rng.choice(locals_)
-            fields = self.visible_fields(self.root(level))
-            if not fields:
-                return []
-            field = rng.choice(fields)
-            stores = self.store(name, field, self.value_for(field.level, locals_), tags)
-            return [f"if ({name} != null)", "{"] + ["  " + line for line in stores] + ["}"]
         if choice < 0.75:
             name, level = rng.choice(locals_)
             fields = self.visible_fields(self.root(level))
             if not fields:
                 return []
             field = rng.choice(fields)
+        if choice < 0.6:
+            stores = self.store(name, field, self.value_for(field.level, locals_), tags)
+            return [f"if ({name} != null)", "{"] + ["  " + line for line in stores] + ["}"]
+        if choice < 0.75:
             count = rng.choice([2, 10, 50])
             tags.add("assign-in-loop")
             stores = self.store(name, field, self.fresh(field.level, False), tags)
