@@ -1,0 +1,66 @@
+"""Long chains and wide trees of objects whose destructors release the rest: they unlink their
+successor, delete it, skip over it, hold it in a local, or move it to the context. Every
+destructor must run, however long the chain."""
+
+from .counted import CountedClass, pick_native_base
+
+# What the destructor of a link does with the links after it.
+RELEASES = {
+    "unlink": ["this.{next} = null;"],
+    "delete": ["delete this.{next};"],
+    "skip": ["if (this.{next} != null) {{ this.{next} = this.{next}.{next}; }}"],
+    "hold": ["var held{next} = this.{next};", "this.{next} = null;"],
+    "keep": [],
+}
+# Moving the successor into the context stores into the slot that is releasing the object.
+STORING_RELEASES = {"move-to-context": ["this.Ctx.Held = this.{next};"]}
+
+
+def generate(step):
+    rng = step.rng
+    chance = 0.4 if step.allows("native-base") else 0.0
+    node = CountedClass(step, step.name("Node"), native=pick_native_base(rng, chance))
+    tree = rng.random() < 0.3
+    links = ["Left", "Right"] if tree else ["Next"]
+    for link in links:
+        node.fields.append(f"var {link} : {node.name} = null;")
+    releases = {name: lines for name, lines in RELEASES.items()
+                if name == "keep" or step.allows("destructor-deletes" if name == "delete" else "destructor-unlinks")}
+    if step.allows("destructor-stores"):
+        releases.update(STORING_RELEASES)
+    release = rng.choice(sorted(releases))
+    step.tags |= {"chain", f"chain-{release}"}
+    if release in ("unlink", "delete", "skip", "hold"):
+        step.tags.add("destructor-deletes" if release == "delete" else "destructor-unlinks")
+    if release == "move-to-context":
+        step.tags |= {"destructor-stores", "assign-handle"}
+    step.slots.append(("Held", node.name))
+    for link in links:
+        node.destructor += [line.format(next=link) for line in releases[release]]
+    if node.native:
+        step.tags.add("native-base")
+    step.types += node.declaration()
+
+    if tree:
+        depth = rng.choice([6, 10, 12])
+        step.helpers += ["[Static]", f"function {step.prefix}Tree(t : Tally, c : {step.name('Context')}, depth : Integer) : {node.name}",
+                         "{", f"  var node = {node.new()};",
+                         f"  if (depth > 0) {{ node.Left = Program.{step.prefix}Tree(t, c, depth - 1); node.Right = Program.{step.prefix}Tree(t, c, depth - 1); }}",
+                         "  return node;", "}", ""]
+        build = [f"var head = Program.{step.prefix}Tree(t, c, {depth});"]
+        count = 2 ** (depth + 1) - 1
+    else:
+        count = rng.choice([10, 100, 1000, 3000, 10000])
+        build = [f"var head : {node.name} = null;", f"for (var i = 0; i < {count}; ++i)", "{",
+                 f"  var link = {node.new()};", "  link.Next = head;", "  head = link;", "}"]
+    # Temporaries live to the end of their scope: the chain is made and released in one of its
+    # own, and counted after it.
+    ending = rng.choice(["null", "delete", "context", "array", "scope"])
+    step.tags.add(f"chain-released-by-{ending}")
+    release = {"null": ["head = null;"], "delete": ["delete head;"], "context": ["c.Held = head;", "head = null;"],
+               "array": [f"var heads = new Array[{node.name}]();", "heads.Add(head);", "head = null;", "heads.Clear();"],
+               "scope": []}[ending]
+    step.body += ["scope", "{"] + ["  " + line for line in build + release] + ["}"]
+    # Links passed to the context stay there until Main empties it.
+    if ending != "context" and release != "move-to-context":
+        step.body.append(step.check("Integer", "t.Gone", count, "objects destroyed after the release"))
