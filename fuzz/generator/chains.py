@@ -57,10 +57,11 @@ def generate(step):
     # own, and counted after it.
     ending = rng.choice(["null", "delete", "context", "array", "scope"])
     step.tags.add(f"chain-released-by-{ending}")
-    release = {"null": ["head = null;"], "delete": ["delete head;"], "context": ["c.Held = head;", "head = null;"],
-               "array": [f"var heads = new Array[{node.name}]();", "heads.Add(head);", "head = null;", "heads.Clear();"],
-               "scope": []}[ending]
-    step.body += ["scope", "{"] + ["  " + line for line in build + release] + ["}"]
+    ending_lines = {"null": ["head = null;"], "delete": ["delete head;"], "context": ["c.Held = head;", "head = null;"],
+                    "array": [f"var heads = new Array[{node.name}]();", "heads.Add(head);", "head = null;",
+                              "heads.Clear();"],
+                    "scope": []}[ending]
+    step.body += ["scope", "{"] + ["  " + line for line in build + ending_lines] + ["}"]
     # Links passed to the context stay there until Main empties it.
     if ending != "context" and release != "move-to-context":
         step.body.append(step.check("Integer", "t.Gone", count, "objects destroyed after the release"))

@@ -1,6 +1,7 @@
 """The core library against models of it: formatted text (String.FormatC) computed as C's printf
-does, with an Integer's hexadecimal digits those of its 32 bits and %c of an Integer its
-character; and an array changed while a range over it is in use, which must raise."""
+does with every integer widened to 64 bits, so that a negative Integer shows 64 bits in hexadecimal,
+and %c of an Integer its character; and an array changed while a range over it is in use, which
+raises unless the change leaves the range usable."""
 
 from . import scalars, values
 
@@ -36,8 +37,7 @@ def specifier(rng, step):
         value = values.random_value(rng, type_name) or 1
         if type_name == "Integer" and not step.allows("format-hex-of-negative-integer"):
             value = abs(value) % scalars.INTEGER_MAX or 1
-        bits = 32 if type_name == "Integer" else 64
-        return spec, [(type_name, value)], lambda: spec % (value & ((1 << bits) - 1))
+        return spec, [(type_name, value)], lambda: spec % (value & ((1 << 64) - 1))
     if conversion in "uo":
         type_name = rng.choice(["Integer", "DoubleInteger"])
         value = abs(values.random_value(rng, type_name)) % scalars.INTEGER_MAX or 1
@@ -96,6 +96,9 @@ CHANGES = {
     "Resize-smaller": "a.Resize(1);",
 }
 RANGES = {"array": "a", "All": "a.All", "Range": "a.Range(0, a.Count)"}
+# The changes that leave a range usable: it reads on whatever element lies at its position, and
+# the array is never shorter than the range.
+RANGE_STAYS_USABLE = {"Sort", "Resize-larger"}
 
 
 def changed_while_walked(step):
@@ -106,7 +109,7 @@ def changed_while_walked(step):
     at = rng.randint(1, 3)
     step.tags |= {"foreach-change", f"foreach-change-{change}", f"foreach-over-{walked}"}
     step.helpers += ["[Static]", f"function {p}Before(left : Integer, right : Integer) : Boolean {{ return left < right; }}", ""]
-    step.completes = False
+    step.completes = change in RANGE_STAYS_USABLE
     return ["var a = new Array[Integer]() [4, 3, 2, 1, 0];", "var seen = 0;",
             f"foreach (var x in {RANGES[walked]})", "{", "  ++seen;",
             f"  if (seen == {at}) {{ {CHANGES[change].format(p=p)} }}", "}",

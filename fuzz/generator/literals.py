@@ -30,12 +30,13 @@ def real_case(step, rng, suffix):
     if rng.random() < 0.2:
         text = rng.choice(EDGE_REALS + (NEAR_TIES if not suffix and step.allows("literal-rounding") else []))
     value = scalars.nearest_single(text) if not suffix else float(text)
-    if math.isinf(value):
+    # Past the type's largest value, or nonzero but nearer to 0 than to its smallest: out of range.
+    if math.isinf(value) or (value == 0 and any(digit in text for digit in "123456789")):
         return real_case(step, rng, suffix)
     return text + suffix, scalars.real_text(value, suffix)
 
 
-# Reals at the edges: the largest, the smallest above zero, and one below it.
+# Reals at the edges: the largest, the smallest above zero, and one below it (only a DoubleReal).
 EDGE_REALS = ["340282346638528859811704183484516925440.0", "0." + "0" * 44 + "1401298464324817", "0." + "0" * 50 + "1"]
 # Decimals just past a tie between two Reals (or between the largest and infinity), which rounding
 # first to a double would resolve the other way.
