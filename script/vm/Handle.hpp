@@ -150,7 +150,7 @@ private:
     // Whether the native part of the whole object was built. The release steps end only a
     // native part that was, and run the script destructors only then: they would reach an
     // unbuilt part through bound members.
-    static bool NativePartBuilt(const Handle& whole, const void* object);
+    static bool NativePartBuilt(const Handle& whole, const void* object, ExecutableState& state);
     // The release steps of the object that the slot holds, then its memory freed.
     [[gnu::always_inline]] static inline void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
     // The destructors and field release steps of the whole object, from its most derived type
