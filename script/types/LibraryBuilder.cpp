@@ -438,7 +438,9 @@ void ReleaseBoundFieldsOfUnbuiltPart(ExecutableState& state, const Handle& objec
 void BuildNativePart(Call& call, ExceptionReport& report) {
     ExecutableState& state = *call.GetState();
     const Handle& object = *call.GetHandlePointer(Call::ThisIndex);
-    if (state.UnbuiltNativeParts != 0) [[unlikely]] {
+    // Script code reaches an object before its native part is built only through a derived
+    // script class's constructor.
+    if (state.UnbuiltNativeParts != 0 && object.StoredType != nullptr && !object.StoredType->IsNative) [[unlikely]] {
         ReleaseBoundFieldsOfUnbuiltPart(state, object);
         // A destructor that the release ran may have deleted the object.
         if (object.IsNull()) {

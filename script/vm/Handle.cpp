@@ -13,7 +13,7 @@
 
 namespace Mivra {
 
-Handle& Handle::operator=(const Handle& other) {
+Handle& Handle::AssignThenRelease(const Handle& other) {
     if (this == &other) return *this;
     Handle replaced(*this, TakeOver);
     new (this) Handle(other);
@@ -115,7 +115,7 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
 // from the end of its construction on; one that is not was never built, the object's
 // construction having failed before it was.
 bool Handle::NativePartBuilt(const Handle& whole, const void* object, ExecutableState& state) {
-    if (whole.Manager->IsHeapManager()) return !HeapManager::IsNativePartPending(whole);
+    if ((whole.Flags & HeapObject) != 0 || whole.Manager->IsHeapManager()) return !HeapManager::IsNativePartPending(whole);
     const BoundType* type = whole.StoredType;
     if (type != nullptr && !type->IsNative && type->ListsObjects() && LiveObjects::SerialOf(object) == 0) return false;
     return state.IsNativePartBuilt(whole, object);
