@@ -126,9 +126,9 @@ Function* BoundType::FindFunctionByParameters(const Vorn::String& name, const Vo
     return nullptr;
 }
 
-bool BoundType::HasNativePartToDestroy() const {
+bool BoundType::HasNativePartToBuild() const {
     for (const BoundType* type = this; type != nullptr; type = type->BaseType)
-        if (type->IsNative) return type->Destructor != nullptr;
+        if (type->IsNative) return type->Constructors.Size() != 0;
     return false;
 }
 

@@ -101,10 +101,9 @@ public:
             if (type->ObjectsListed != 0) return true;
         return false;
     }
-    // Whether an object of the type has a native part that a bound constructor builds and a
-    // destructor ends: the first native type along the base chain, this type included, has a
-    // destructor.
-    bool HasNativePartToDestroy() const;
+    // Whether an object of the type has a native part that a bound constructor builds: the
+    // first native type along the base chain, this type included, has constructors.
+    bool HasNativePartToBuild() const;
     // A script class's field initialiser, run before its constructor.
     Function* PreConstructor = nullptr;
     Vorn::Array<Function*> Constructors;

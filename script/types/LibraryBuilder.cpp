@@ -1,6 +1,7 @@
 #include "script/types/LibraryBuilder.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "script/types/BoundType.hpp"
@@ -15,8 +16,8 @@
 #include "script/vm/Any.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/Handle.hpp"
-#include "script/vm/HeapManager.hpp"
 #include "script/vm/ValueLayout.hpp"
 
 namespace Mivra {
@@ -411,10 +412,44 @@ void ComputeTypeLayout(BoundType* type) {
     type->Size = static_cast<int32_t>(BoundedSize(size));
 }
 
+namespace {
+
+// Script code that reached the object before its native part was built may have stored values
+// in the bound fields of that part, which the native constructor builds over: each is taken out,
+// the field left zero, and then released, as an assignment releases what it replaces.
+void ReleaseBoundFieldsOfUnbuiltPart(ExecutableState& state, const Handle& object) {
+    auto* address = static_cast<unsigned char*>(object.Dereference());
+    if (address == nullptr || state.IsNativePartBuilt(object, address)) return;
+    for (BoundType* type = object.StoredType; type != nullptr; type = type->BaseType) {
+        if (!type->IsNative) continue;
+        for (const auto& entry : type->InstanceFields) {
+            const Field& field = *entry.value;
+            unsigned char* value = address + field.Offset;
+            Any released(value, field.PropertyType);
+            field.PropertyType->DestructValue(value);
+            std::memset(value, 0, field.PropertyType->GetCopyableSize());
+        }
+    }
+}
+
+}  // namespace
+
 // Whether or not the native raised, it has built the native part: its destructor ends it.
 void BuildNativePart(Call& call, ExceptionReport& report) {
+    ExecutableState& state = *call.GetState();
+    const Handle& object = *call.GetHandlePointer(Call::ThisIndex);
+    // Script code reaches an object before its native part is built only through a derived
+    // script class's constructor.
+    if (state.UnbuiltNativeParts != 0 && object.StoredType != nullptr && !object.StoredType->IsNative) [[unlikely]] {
+        ReleaseBoundFieldsOfUnbuiltPart(state, object);
+        // A destructor that the release ran may have deleted the object.
+        if (object.IsNull()) {
+            state.ThrowNullReferenceException(report, String("Attempted to call a member function on a null object"));
+            return;
+        }
+    }
     call.GetFunction()->NativeConstructor(call, report);
-    HeapManager::NoteNativePartBuilt(*call.GetHandlePointer(Call::ThisIndex));
+    state.NoteNativePartBuilt(object);
 }
 
 void FieldGetter(Call& call, ExceptionReport&) {

@@ -163,7 +163,8 @@ void FieldGetter(Call& call, ExceptionReport& report);
 void FieldSetter(Call& call, ExceptionReport& report);
 
 // The native of every bound constructor: runs the function's NativeConstructor and records the
-// native part of the object that the call's this refers to as built.
+// native part of the object that the call's this refers to as built. Values that script code
+// stored in the bound fields of that part before are released first.
 void BuildNativePart(Call& call, ExceptionReport& report);
 
 }  // namespace Mivra

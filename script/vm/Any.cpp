@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <new>
 
 #include "script/types/Type.hpp"
 
@@ -17,34 +17,38 @@ Any::Any(const void* data, Type* type) { type->CopyConstructValue(Reserve(type),
 
 Any::~Any() { Destroy(); }
 
-// Each replacement makes the new value in a temporary, swaps it in and lets the temporary end
-// the old one.
+// Each replacement moves the old value into a temporary, puts the new value in place and lets
+// the temporary end the old one. The other Any of an assignment cannot lie inside this one's
+// value: an Any is larger than the values kept in place.
+static_assert(sizeof(Any) > Any::InlineCapacity);
 Any& Any::operator=(const Any& other) {
     if (this == &other) return *this;
-    Any copy(other);
-    Swap(copy);
+    Any replaced(*this, TakeOver);
+    if (other.StoredType != nullptr)
+        other.StoredType->CopyConstructValue(Reserve(other.StoredType), other.GetData());
+    else
+        std::memset(Storage, 0, sizeof(Storage));
     return *this;
 }
 
+// The data may lie inside the old value, so the copy is made before the old value moves.
 void Any::Assign(const void* data, Type* type) {
     if (StoredType != nullptr && data == GetData()) return;
-    Any copy(data, type);
-    Swap(copy);
+    Any made(data, type);
+    Any replaced(*this, TakeOver);
+    new (this) Any(made, TakeOver);
 }
 
 void Any::DefaultConstruct(Type* type) {
-    Any made;
-    type->DefaultConstructValue(made.Reserve(type));
-    Swap(made);
+    Any replaced(*this, TakeOver);
+    type->DefaultConstructValue(Reserve(type));
 }
 
-// The bytes of an Any hold no address of the Any itself, so they move as they are.
-void Any::Swap(Any& other) {
-    unsigned char storage[sizeof(Storage)];
-    std::memcpy(storage, Storage, sizeof(Storage));
+// The bytes of an Any hold no address of the Any itself, so they move as they are. The other
+// Any's storage is left to the value that the caller puts there next.
+Any::Any(Any& other, TakeOverTag) : StoredType(other.StoredType) {
     std::memcpy(Storage, other.Storage, sizeof(Storage));
-    std::memcpy(other.Storage, storage, sizeof(Storage));
-    std::swap(StoredType, other.StoredType);
+    other.StoredType = nullptr;
 }
 
 bool Any::IsInline(const Type* type) { return type->GetCopyableSize() <= InlineCapacity; }

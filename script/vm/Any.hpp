@@ -57,8 +57,10 @@ private:
     void* Reserve(Type* type);
     // Destroys the value, frees its block and leaves the Any empty.
     void Destroy();
-    // Exchanges the values of the two Anys.
-    void Swap(Any& other);
+    // Takes the value over from the other Any, which is left without a type: its storage is the
+    // caller's to fill.
+    enum TakeOverTag { TakeOver };
+    Any(Any& other, TakeOverTag);
 };
 
 }  // namespace Mivra

@@ -56,12 +56,12 @@ public:
     // afterwards the caller tests the report.
     void Invoke(ExceptionReport& report);
     // As Invoke, for a function bound from native code: the executor's path into natives. A
-    // plain thunk does the call when nothing else is due on entry: no stack error recorded and
-    // no debug events to send.
+    // plain thunk does the call when nothing else is due on entry: no stack error recorded, no
+    // debug events to send and no object whose native part is not built to look for.
     void InvokeNative(ExceptionReport& report) {
         Function::PlainThunk thunk = frame->CalledFunction->Thunk;
         if (thunk != nullptr && frame->ErrorStatus == CallFrame::NoStackError && !frame->State->GetDebugEvents() &&
-            thunk(NativeFrame(*frame)))
+            frame->State->UnbuiltNativeParts == 0 && thunk(NativeFrame(*frame)))
             return;
         if (!frame->State->EnterFrame(*frame, report)) return;
         frame->ProgramCounter = CallFrame::NativeCode;

@@ -146,6 +146,10 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
         frame.Flags |= CallFrame::KeepReturn;
         return false;
     }
+    if (UnbuiltNativeParts != 0 && RefuseUnbuiltNativePart(frame, report)) {
+        frame.Flags |= CallFrame::KeepReturn;
+        return false;
+    }
     if (GetDebugEvents()) {
         // A frame that has not started shows the location of the function's first instruction.
         int32_t pc = frame.ProgramCounter;
@@ -153,6 +157,65 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
     }
     frame.Flags |= CallFrame::Entered;
     return true;
+}
+
+// Script code may reach an object before its native part is built: from a base initializer's
+// arguments, a field initializer or a script base's constructor that runs first. It may run its
+// script members and be held anywhere, but no native function may take it where it declares a
+// native type, whose part it would reach, until the part is built. A parameter of a script type
+// (an element of a template's instance) is only held.
+bool ExecutableState::RefuseUnbuiltNativePart(const CallFrame& frame, ExceptionReport& report) {
+    const Function* function = frame.CalledFunction;
+    const auto* owner = KindCast<BoundType>(function->Owner);
+    if (owner == nullptr || !owner->IsNative) return false;
+    const DelegateType* signature = function->FunctionType;
+    if (function->This != nullptr && function->NativeConstructor == nullptr &&
+        RefuseUnbuiltObject(owner, frame.StackBase + signature->ThisStackOffset, report))
+        return true;
+    for (const DelegateParameter& parameter : signature->Parameters)
+        if (RefuseUnbuiltObject(parameter.ParameterType, frame.StackBase + parameter.StackOffset, report)) return true;
+    return false;
+}
+
+bool ExecutableState::RefuseUnbuiltObject(const Type* type, const void* value, ExceptionReport& report) {
+    const auto* bound = KindCast<BoundType>(type);
+    if (bound == nullptr || !bound->IsNative || !bound->IsNotValueType()) return false;
+    const auto& handle = *static_cast<const Handle*>(value);
+    void* object = handle.Dereference();
+    if (object == nullptr || IsNativePartBuilt(handle, object)) return false;
+    const BoundType* native = handle.StoredType;
+    while (!native->IsNative) native = native->BaseType;
+    ThrowException(report, String::Format("An object of type '%s' is used before the constructor of its native base '%s' has run",
+                                          handle.StoredType->Name.Data(), native->Name.Data()));
+    return true;
+}
+
+bool ExecutableState::IsNativePartBuilt(const Handle& handle, const void* object) {
+    if (handle.Manager->IsHeapManager()) return !HeapManager::IsNativePartPending(handle);
+    if (handle.Manager != StackObjects || unbuiltStackObjects.Size() == 0) return true;
+    ForgetUnbuiltStackObjects(nullptr);
+    for (const Handle& unbuilt : unbuiltStackObjects)
+        if (unbuilt.Dereference() == object) return false;
+    return true;
+}
+
+void ExecutableState::NoteNativePartBuilt(const Handle& handle) {
+    if (UnbuiltNativeParts == 0) [[likely]]
+        return;
+    if (handle.Manager != nullptr && handle.Manager->IsHeapManager())
+        HeapManager::NoteNativePartBuilt(handle);
+    else if (void* object = handle.Dereference())
+        ForgetUnbuiltStackObjects(object);
+}
+
+// Entries whose frame has ended name no object any more.
+void ExecutableState::ForgetUnbuiltStackObjects(const void* object) {
+    for (uint32_t i = unbuiltStackObjects.Size(); i-- > 0;) {
+        const void* named = unbuiltStackObjects[i]->Dereference();
+        if (named != nullptr && named != object) continue;
+        unbuiltStackObjects.Erase(i);
+        --UnbuiltNativeParts;
+    }
 }
 
 void ExecutableState::SendExitFunction(const CallFrame& frame) {
@@ -197,7 +260,7 @@ Handle ExecutableState::AllocateAndInitialize(BoundType* type, ExceptionReport& 
         ThrowHeapExhausted(report, type);
         return handle;
     }
-    if (toConstruct && type->HasNativePartToDestroy()) handle.LiveHeapSlot()->NativePartPending = true;
+    if (toConstruct && type->HasNativePartToBuild()) static_cast<HeapManager*>(HeapObjects)->NoteNativePartPending(handle);
     RunPreConstructors(handle, report);
     return handle;
 }
@@ -230,10 +293,16 @@ Handle ExecutableState::AllocateDefaultConstructedHeapObject(BoundType* type, Ex
     return report.HasPendingException() ? Handle() : object;
 }
 
+// The storage may have held an object of an earlier scope that was never built.
 Handle ExecutableState::AllocateStackObject(void* address, BoundType* type, ExceptionReport& report) {
     std::memset(address, 0, static_cast<size_t>(type->Size));
     Handle handle;
     InitializeStackHandle(handle, address, type);
+    if (UnbuiltNativeParts != 0) ForgetUnbuiltStackObjects(address);
+    if (type->HasNativePartToBuild()) {
+        unbuiltStackObjects.PushBack(handle);
+        ++UnbuiltNativeParts;
+    }
     RunPreConstructors(handle, report);
     return handle;
 }

@@ -108,7 +108,9 @@ public:
     [[gnu::always_inline]] inline CallFrame* PushFrameWithinLimits(Function* function);
     // The checks with which an invocation starts the frame. Raises the stack error that its push
     // recorded (once per state until it is idle again, except at the recursion ceiling) or, for
-    // an instance function whose this is null, the null-object error, and then answers false:
+    // an instance function whose this is null, the null-object error, or for a native function
+    // that takes an object whose native part is not built, an error that says so (see
+    // RefuseUnbuiltNativePart), and then answers false:
     // the function must not run and its return value, never written, is kept. Otherwise stores
     // the report in the frame, sends "EnterFunction" while debug events are on, marks the frame
     // entered and answers true.
@@ -189,6 +191,18 @@ public:
     void ThrowException(ExceptionReport& report, const Vorn::String& message);
     // Fills the exception's stack trace, sends "UnhandledException" and records it in the report.
     void ThrowException(ExceptionReport& report, const Handle& exception);
+    // Raises, and answers true, when the type is a native class and the handle at value refers
+    // to an object whose native part a bound constructor has still to build.
+    bool RefuseUnbuiltObject(const Type* type, const void* value, ExceptionReport& report);
+    // Whether the native part of the object, live, that the handle refers to counts as built:
+    // not while a heap object's slot marks it pending or a stack object made by a creation
+    // waits for its bound constructor.
+    bool IsNativePartBuilt(const Handle& handle, const void* object);
+    // Called by a bound constructor once it has built the native part of its this.
+    void NoteNativePartBuilt(const Handle& handle);
+    // Takes the stack objects at the address, and those whose frame has ended, off the list of
+    // those whose native part is not built; the object there is built or gone.
+    void ForgetUnbuiltStackObjects(const void* object);
     void ThrowNullReferenceException(ExceptionReport& report);
     // The null-reference message followed by ": " and the detail.
     void ThrowNullReferenceException(ExceptionReport& report, const Vorn::String& detail);
@@ -222,6 +236,11 @@ public:
     // The linked libraries, Core first.
     Module Libraries;
     HandleManager* HeapObjects = nullptr;
+    // How many objects wait for a bound constructor to build their native part: heap objects
+    // whose slot marks it pending (HeapSlot::NativePartPending), and stack objects listed here
+    // until it is built or their frame ends. While any do, every call of a native function is
+    // checked for taking one (RefuseUnbuiltNativePart), and the executor makes no call in place.
+    uint32_t UnbuiltNativeParts = 0;
     HandleManager* StackObjects = nullptr;
     HandleManager* GlobalPointers = nullptr;
     // Code hash to the code entry inside its library: how the debugger finds the source.
@@ -276,6 +295,12 @@ private:
     // frames exist, which are beyond a soft limit; ends the process beyond the hard stack limit.
     int32_t StackErrorStatus(size_t end, uint32_t frameCount, Function* function);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
+    // Raises, and answers true, when the frame's function belongs to a native type and its this
+    // (unless the function is the bound constructor that builds it) or an argument refers to an
+    // object whose native part is not built yet.
+    bool RefuseUnbuiltNativePart(const CallFrame& frame, ExceptionReport& report);
+    // The stack objects that wait for their native part, by handles that count nothing.
+    Vorn::Array<Handle> unbuiltStackObjects;
     // PushFrame with a redirected function, a record still to make, a stack error to record or
     // the default time-out to push.
     [[gnu::noinline]] CallFrame* PushFrameSlowly(Function* function);
@@ -357,7 +382,7 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
 }
 
 inline bool ExecutableState::CanEnterFrameDirectly(const CallFrame& frame) const {
-    if (frame.ErrorStatus != CallFrame::NoStackError || GetDebugEvents()) [[unlikely]]
+    if (frame.ErrorStatus != CallFrame::NoStackError || GetDebugEvents() || UnbuiltNativeParts != 0) [[unlikely]]
         return false;
     const Function* function = frame.CalledFunction;
     return function->This == nullptr ||

@@ -13,7 +13,7 @@
 
 namespace Mivra {
 
-Handle& Handle::operator=(const Handle& other) {
+Handle& Handle::AssignThenRelease(const Handle& other) {
     if (this == &other) return *this;
     Handle replaced(*this, TakeOver);
     new (this) Handle(other);
@@ -56,8 +56,9 @@ void Handle::DestructAndDelete() {
     void* object = Dereference();
     if (object == nullptr || !Manager->IsHeapManager()) {
         if (ExecutableState* state = Manager->GetOwner()) {
-            bool built = NativePartBuilt(*this, object);
+            bool built = NativePartBuilt(*this, object, *state);
             RunReleaseSteps(*this, object, state, built ? RunScriptDestructors : SkipScriptDestructors, built);
+            if (!built) state->ForgetUnbuiltStackObjects(object);
         }
         Manager->Delete(*this);
         return;
@@ -94,7 +95,7 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
     Handle whole = heap.WholeObject(slot);
     if (ExecutableState* state = heap.GetOwner()) {
         void* object = slot.Object();
-        bool built = NativePartBuilt(whole, object);
+        bool built = NativePartBuilt(whole, object, *state);
         ScriptDestructors destructors = built ? RunScriptDestructors : SkipScriptDestructors;
         if (slot.DestructionDepth != 0 && slot.DestructionDepth >= 2 * state->RecursionLimit &&
             destructors == RunScriptDestructors)
@@ -109,23 +110,21 @@ void Handle::DestroyHeapObject(HeapManager& heap, HeapSlot& slot) {
         heap.Delete(whole);
 }
 
-// A heap object keeps the mark of a native part not yet built from its allocation for a
-// constructor call until a bound constructor has run on it. Elsewhere a native part of a type
-// that lists its objects is listed from the end of its construction on; one that is not was
-// never built, the object's construction having failed before it was.
-bool Handle::NativePartBuilt(const Handle& whole, const void* object) {
-    if ((whole.Flags & HeapObject) != 0) {
-        const HeapSlot* slot = whole.LiveHeapSlot();
-        return slot == nullptr || !slot->NativePartPending;
-    }
+// An object made for a constructor call counts as unbuilt with its state until a bound
+// constructor has run on it. Elsewhere a native part of a type that lists its objects is listed
+// from the end of its construction on; one that is not was never built, the object's
+// construction having failed before it was.
+bool Handle::NativePartBuilt(const Handle& whole, const void* object, ExecutableState& state) {
+    if ((whole.Flags & HeapObject) != 0 || whole.Manager->IsHeapManager()) return !HeapManager::IsNativePartPending(whole);
     const BoundType* type = whole.StoredType;
-    return type == nullptr || type->IsNative || !type->ListsObjects() || LiveObjects::SerialOf(object) != 0;
+    if (type != nullptr && !type->IsNative && type->ListsObjects() && LiveObjects::SerialOf(object) == 0) return false;
+    return state.IsNativePartBuilt(whole, object);
 }
 
 void Handle::ReleaseContents() const {
     if (ExecutableState* state = Manager->GetOwner()) {
         void* object = Dereference();
-        RunReleaseSteps(*this, object, state, SkipScriptDestructors, NativePartBuilt(*this, object));
+        RunReleaseSteps(*this, object, state, SkipScriptDestructors, NativePartBuilt(*this, object, *state));
     }
 }
 

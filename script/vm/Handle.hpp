@@ -38,12 +38,30 @@ public:
     }
     // Stores a counted copy of the other handle, then releases the reference this handle held.
     // The old object is destroyed only once the new one is in place, so its destructors find
-    // the handle already holding its new value, and what they store in it stays there.
-    Handle& operator=(const Handle& other);
+    // the handle already holding its new value, and what they store in it stays there. A
+    // release that ends no object and goes through no manager is done in line, and first: no
+    // destructor can tell it from the store.
+    Handle& operator=(const Handle& other) {
+        if (!ReleasesInLine()) [[unlikely]]
+            return AssignThenRelease(other);
+        Release();
+        StoredType = other.StoredType;
+        Manager = other.Manager;
+        Offset = other.Offset;
+        Flags = other.Flags;
+        std::memcpy(Data, other.Data, sizeof(Data));
+        AddReference();
+        return *this;
+    }
     // Releases one reference; the object is destroyed and freed when it was the last.
     ~Handle() { Release(); }
     // Leaves the handle null, then releases the reference it held, as assignment does.
     void Clear() {
+        if (ReleasesInLine()) [[likely]] {
+            Release();
+            new (this) Handle();
+            return;
+        }
         Handle released(*this, TakeOver);
         new (this) Handle();
     }
@@ -111,6 +129,19 @@ public:
     alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
 
 private:
+    // Whether releasing the handle's reference ends no object and goes through no manager: the
+    // handle is null or not counted, or a heap handle whose object is gone or has other
+    // references.
+    bool ReleasesInLine() const {
+        uint8_t kind = Flags & (HeapObject | NotCounted);
+        if (kind == 0) return Manager == nullptr;
+        if (kind != HeapObject || StoredType == nullptr) return true;
+        const HeapSlot* slot = LiveHeapSlot();
+        return slot == nullptr || slot->ReferenceCount > 1;
+    }
+    // The assignment of any handles: a counted copy of the other handle is stored before the
+    // reference this handle held is released.
+    Handle& AssignThenRelease(const Handle& other);
     // Takes over the reference of the other handle, whose bytes the caller overwrites next.
     enum TakeOverTag { TakeOver };
     Handle(const Handle& other, TakeOverTag)
@@ -150,7 +181,7 @@ private:
     // Whether the native part of the whole object was built. The release steps end only a
     // native part that was, and run the script destructors only then: they would reach an
     // unbuilt part through bound members.
-    static bool NativePartBuilt(const Handle& whole, const void* object);
+    static bool NativePartBuilt(const Handle& whole, const void* object, ExecutableState& state);
     // The release steps of the object that the slot holds, then its memory freed.
     [[gnu::always_inline]] static inline void DestroyHeapObject(HeapManager& heap, HeapSlot& slot);
     // The destructors and field release steps of the whole object, from its most derived type

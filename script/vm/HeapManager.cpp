@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "script/types/BoundType.hpp"
+#include "script/vm/ExecutableState.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/HandleManagerRegistry.hpp"
 #include "support/ErrorReporting.hpp"
@@ -107,7 +108,19 @@ void HeapManager::Delete(Handle& handle) {
     if (HeapSlot* slot = FindLiveSlot(handle)) Free(*slot);
 }
 
+void HeapManager::NoteNativePartPending(const Handle& handle) {
+    handle.LiveHeapSlot()->NativePartPending = true;
+    ++GetOwner()->UnbuiltNativeParts;
+}
+
+void HeapManager::EndPending(HeapSlot& slot) {
+    slot.NativePartPending = false;
+    if (ExecutableState* state = GetOwner()) --state->UnbuiltNativeParts;
+}
+
 void HeapManager::Free(HeapSlot& slot) {
+    if (slot.NativePartPending) [[unlikely]]
+        EndPending(slot);
     std::free(slot.Memory);
     slot.Memory = nullptr;
     slot.UniqueId = HeapSlot::NoObject;

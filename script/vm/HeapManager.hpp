@@ -62,11 +62,21 @@ public:
         return object;
     }
 
+    // Marks the native part of the object that the handle, new from this manager, refers to
+    // as still to be built (HeapSlot::NativePartPending), counted in the owner's
+    // ExecutableState::UnbuiltNativeParts until it is built or the object is freed.
+    void NoteNativePartPending(const Handle& handle);
+    // Whether the handle's object, live, waits for a bound constructor to build its native part.
+    static bool IsNativePartPending(const Handle& handle) {
+        const HeapSlot* slot = handle.LiveHeapSlot();
+        return slot != nullptr && slot->NativePartPending;
+    }
     // Records that a bound constructor has built the native part of the object that the handle
-    // refers to, when that is a heap object (HeapSlot::NativePartPending).
+    // refers to, when that is a heap object.
     static void NoteNativePartBuilt(const Handle& handle) {
         if ((handle.Flags & Handle::HeapObject) == 0) return;
-        if (HeapSlot* slot = handle.LiveHeapSlot()) slot->NativePartPending = false;
+        HeapSlot* slot = handle.LiveHeapSlot();
+        if (slot != nullptr && slot->NativePartPending) static_cast<HeapManager*>(handle.Manager)->EndPending(*slot);
     }
 
     // The handle's slot while it still holds the handle's object; otherwise null.
@@ -78,6 +88,9 @@ public:
     DestructionSchedule Destructions;
 
 private:
+    // Clears the slot's NativePartPending and takes it off the owner's count.
+    void EndPending(HeapSlot& slot);
+
     // Lets tests start the ids near the end of their range.
     friend struct HeapManagerProbe;
 

@@ -37,8 +37,9 @@ struct HeapSlot {
     // that a release or delete that happens meanwhile leaves the object to that destruction.
     bool Destroying : 1 = false;
     // Set for an object made to be built by a constructor call, whose types include a native
-    // part with a destructor, until a bound constructor has built that part: destroying the
-    // object before then ends neither that part nor the object's script destructors.
+    // part, until a bound constructor has built that part: destroying the object before then
+    // ends neither that part nor the object's script destructors, and no native function may
+    // take the object meanwhile (ExecutableState::UnbuiltNativeParts).
     bool NativePartPending : 1 = false;
     // How many destructions, each one made by the one before, led to the object: 0 for an object
     // made outside destructions. Kept by the heap's DestructionSchedule.

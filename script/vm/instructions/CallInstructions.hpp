@@ -89,11 +89,13 @@ template <Shape shape = Shape::General>
 }
 
 // A native callee whose plain thunk does the whole call runs it on the frame that the caller
-// filled, and its frame is popped at once; any other native goes through a Call.
+// filled, and its frame is popped at once, unless the invocation has anything to check; any
+// other native goes through a Call.
 [[gnu::always_inline]] inline Next CallNative(Activation& activation, const BareInstruction& record, int32_t pc, CallFrame* callee) {
     Function::PlainThunk thunk = callee->CalledFunction->Thunk;
     ExecutableState* state = activation.State;
-    if (thunk != nullptr && callee->ErrorStatus == CallFrame::NoStackError && !state->GetDebugEvents()) {
+    if (thunk != nullptr && callee->ErrorStatus == CallFrame::NoStackError && !state->GetDebugEvents() &&
+        state->UnbuiltNativeParts == 0) {
         callee->Flags = CallFrame::CallerManagesSlots;
         if (thunk(NativeFrame(*callee))) [[likely]] {
             // Destructors that run when the call is popped see this instruction done.

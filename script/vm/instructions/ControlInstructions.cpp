@@ -1,6 +1,8 @@
 #include "script/vm/instructions/ControlInstructions.hpp"
 
 #include "platform/os/NativeDebugger.hpp"
+#include "script/types/BoundType.hpp"
+#include "script/types/CoreLibrary.hpp"
 #include "script/vm/Handle.hpp"
 #include "script/vm/ScopeRecord.hpp"
 
@@ -11,14 +13,17 @@ Next InternalDebugBreakpoint(Activation&, const BareInstruction& record, int32_t
     return pc + sizeof(record);
 }
 
+// Raising an exception fills in its native part, which must have been built.
 Next ThrowException(Activation& activation, const OperandInstruction& record, int32_t) {
     const unsigned char* slot = Resolve(activation, record.Value);
     if (slot == nullptr) return Leave;
     const auto& exception = *reinterpret_cast<const Handle*>(slot);
+    ExecutableState& state = *activation.State;
     if (exception.IsNull())
-        activation.State->ThrowNullReferenceException(*activation.Report);
-    else
-        activation.State->ThrowException(*activation.Report, exception);
+        state.ThrowNullReferenceException(*activation.Report);
+    else if (state.UnbuiltNativeParts == 0 ||
+             !state.RefuseUnbuiltObject(Core::GetInstance().ExceptionType, &exception, *activation.Report))
+        state.ThrowException(*activation.Report, exception);
     return Leave;
 }
 

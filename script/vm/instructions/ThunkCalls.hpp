@@ -73,7 +73,8 @@ inline constexpr Next NotInPlace = -3;
 
 // The call from its preparation on, once the delegate is made, reading this from the delegate:
 // NotInPlace, before anything is written, when the callee has no thunk or the preparation has
-// anything to check or redirect: a time-out, a redirection or a stack or recursion limit. A
+// anything to check or redirect: a time-out, a redirection, an object whose native part is not
+// built yet (ExecutableState::UnbuiltNativeParts) or a stack or recursion limit. A
 // thunk that declines leaves its frame to be pushed over the slots written, with this copied
 // in, and the call goes on the ordinary way.
 inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& prepare, int32_t pc) {
@@ -81,8 +82,8 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
     Function* function = delegate.CalledFunction;
     ExecutableState* state = activation.State;
     if (function == nullptr || function->Thunk == nullptr || function->This == nullptr ||
-        state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0 || !ThunkFrameFits(activation, *function))
-        [[unlikely]]
+        state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0 || state->UnbuiltNativeParts != 0 ||
+        !ThunkFrameFits(activation, *function)) [[unlikely]]
         return NotInPlace;
     unsigned char* base = NewestFrame(activation)->StackTop;
     int32_t thisCopy = pc + static_cast<int32_t>(sizeof(prepare));
@@ -108,13 +109,14 @@ inline Next CallThunkInPlace(Activation& activation, const UnaryInstruction& pre
 // exactly the function's own type, whose destruction runs no script code and releases nothing,
 // so that nothing can tell when the object goes: not its reference count, which no script reads,
 // nor the order of releases and destructors. The object, live; null when anything else is the
-// case, or when the call has a time-out to check or a redirection to follow.
+// case, or when the call has a time-out to check, a redirection to follow or arguments to check
+// for objects whose native part is not built yet.
 [[gnu::always_inline]] inline void* BorrowableThis(const Activation& activation, const InstanceDelegateInstruction& create) {
     const Handle& object = LocalThis(activation, create);
     const ExecutableState* state = activation.State;
     if ((object.Flags & (Handle::HeapObject | Handle::NotCounted)) != Handle::HeapObject || object.Offset != 0 ||
-        object.StoredType == nullptr || state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0)
-        [[unlikely]]
+        object.StoredType == nullptr || state->Timeouts.Size() != 0 || state->FunctionRedirection.Count() != 0 ||
+        state->UnbuiltNativeParts != 0) [[unlikely]]
         return nullptr;
     HeapSlot* slot = object.LiveHeapSlot();
     if (slot == nullptr || static_cast<const HeapBlockHeader*>(slot->Memory)->StoredType != create.CalledFunction->Owner)
@@ -165,14 +167,15 @@ inline Next StartThunkCallBorrowingThis(Activation& activation, const InstanceDe
 // The FunctionCall of a method call of a native function with a thunk, whose frame the call's
 // preparation pushed: the thunk runs on that frame and the frame, which has nothing to close,
 // is popped in line. FunctionCall does the call when the frame has anything else to do, a
-// stack error to raise or debug events to send; a thunk that declines leaves the call to an
+// stack error to raise, debug events to send or objects to check whose native part is not built
+// yet; a thunk that declines leaves the call to an
 // invocation of the callee.
 [[gnu::always_inline]] inline Next CallPushedThunk(Activation& activation, const BareInstruction& record, int32_t pc) {
     CallFrame* callee = NewestFrame(activation);
     ExecutableState* state = activation.State;
     Function::PlainThunk thunk = callee->CalledFunction->Thunk;
     if (callee == activation.Frame || thunk == nullptr || callee->ErrorStatus != CallFrame::NoStackError ||
-        !state->EndsPlainly(*callee)) [[unlikely]]
+        !state->EndsPlainly(*callee) || state->UnbuiltNativeParts != 0) [[unlikely]]
         return FunctionCall(activation, record, pc);
     callee->Flags = CallFrame::CallerManagesSlots;
     if (!thunk(NativeFrame(*callee))) [[unlikely]]

@@ -20,4 +20,8 @@ TEST(HostileScriptCallsTest, ObjectsOfGameClassesWhoseConstructionStopsGoWithout
     ScriptTest::PlayBindingProgram("GameNativeBasesNotBuilt", 1);
 }
 
+TEST(HostileScriptCallsTest, ObjectsOfGameClassesRefuseTheirNativePartBeforeItIsBuilt) {
+    ScriptTest::PlayBindingProgram("GameNativePartUsedBeforeBuilt", 1);
+}
+
 }  // namespace
