@@ -274,22 +274,25 @@ bool ExecutableState::ChargeTimeout(ExceptionReport& report) {
     TimeoutRecord* innermost = Timeouts.Back();
     if (TimeoutsLifted) innermost->Limit = TimeoutRecord::LiftedLimit;
     innermost->Elapsed += elapsed;
+    if (innermost->Elapsed <= innermost->Limit && Bound == nullptr) return false;
+    return ChargeBoundAndRaise(report, elapsed, innermost);
+}
+
+// Once spent, the bound stays over its limit, so that every later check of the run raises again.
+bool ExecutableState::ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost) {
     const TimeoutRecord* expired = innermost->Elapsed > innermost->Limit ? innermost : nullptr;
-    if (Bound != nullptr) [[unlikely]]
-        if (const TimeoutRecord* bound = ChargeBound(elapsed, innermost)) expired = bound;
+    if (Bound != nullptr) {
+        TimeoutRecord* bound = Timeouts[Bound->Index];
+        if (bound != innermost) bound->Elapsed += elapsed;
+        if (elapsed != 0 && Bound->Ends != nullptr && Bound->Ends())
+            bound->Elapsed = std::max(bound->Elapsed, bound->Limit + 1);
+        if (bound->Elapsed > bound->Limit) expired = bound;
+    }
     if (expired == nullptr) return false;
     ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "
                                           "statement to increase allowed time",
                                           static_cast<long long>(expired->Limit / 1000)));
     return true;
-}
-
-// Once spent, the bound stays over its limit, so that every later check of the run raises again.
-const TimeoutRecord* ExecutableState::ChargeBound(int64_t elapsed, const TimeoutRecord* innermost) {
-    TimeoutRecord* bound = Timeouts[Bound->Index];
-    if (bound != innermost) bound->Elapsed += elapsed;
-    if (elapsed != 0 && Bound->Ends != nullptr && Bound->Ends()) bound->Elapsed = std::max(bound->Elapsed, bound->Limit + 1);
-    return bound->Elapsed > bound->Limit ? bound : nullptr;
 }
 
 bool ExecutableState::PushTimeout(CallFrame& frame, int32_t seconds) {

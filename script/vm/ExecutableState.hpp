@@ -273,9 +273,10 @@ private:
     std::atomic<bool> debugEvents{false};
 
     bool ChargeTimeout(ExceptionReport& report);
-    // Charges the time to the bound's time-out, unless it is the innermost, which has been
-    // charged; that time-out when it is over its limit, null otherwise.
-    const TimeoutRecord* ChargeBound(int64_t elapsed, const TimeoutRecord* innermost);
+    // ChargeTimeout once the innermost time-out, charged already, is over its limit or a bound is
+    // set: charges the bound's time-out too, unless it is the innermost, and raises when either
+    // is over its limit.
+    [[gnu::noinline]] bool ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost);
     Function* Redirect(Function* function) const;
     // The error status of a frame of the function, from base to end, pushed while frameCount
     // frames exist, which are beyond a soft limit; ends the process beyond the hard stack limit.
