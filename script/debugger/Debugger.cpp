@@ -101,17 +101,18 @@ void Debugger::AddState(ExecutableState* state) {
 
 int32_t Debugger::GetListeningPort() const { return server.Listener().ListeningSocket().LocalPort(); }
 
-// A message that cannot be read is answered with an "Output" that says why.
+// A message that cannot be read is answered with an "Output" that says why. Every message,
+// read or not, takes its time of the share.
 void Debugger::OnReceivedData(WebSocketEvent* event) {
     CompilationErrors errors;
     String failure;
     std::unique_ptr<JsonValue> root = JsonReader::Read(&errors, event->Data, ReceivedJsonOrigin(), nullptr, &failure);
     if (root == nullptr) {
         SendOutput(String::Format("The debugger could not read a message: %s\n", failure.Data()));
-        return;
+    } else {
+        DebuggerMessage message{root.get(), root->GetStringMember(String("MessageType"), String())};
+        if (const auto* handler = messageHandlers.FindPair(message.MessageType)) (this->*handler->value)(message);
     }
-    DebuggerMessage message{root.get(), root->GetStringMember(String("MessageType"), String())};
-    if (const auto* handler = messageHandlers.FindPair(message.MessageType)) (this->*handler->value)(message);
     messageShare.Handled();
 }
 

@@ -59,7 +59,8 @@ public:
     using QuitTest = bool (*)();
 
     // What one query may take: the script code it runs (getters, and destructors of the values
-    // it lets go) shares one time-out of the language of this many seconds, and each value it
+    // it lets go) shares one time-out of the language of this many seconds, which holds whatever
+    // time-out blocks that code opens and which the host's quit ends at once; each value it
     // answers shows at most this many bytes of text, in which the arrays together list at most
     // this many elements; what is left out is counted.
     static constexpr int32_t QueryTimeoutSeconds = 1;

@@ -120,7 +120,8 @@ void Debugger::Break(const CodeLocation& location, ExecutableState* state, Conso
     while (mode == DebuggerStepMode::Paused) {
         Platform::Sleep(1);
         EventSend(this, DebuggerEventName::PauseUpdate(), &event);
-        // While paused, the thread has nothing to do but the client's messages.
+        // While paused, the thread has nothing to do but the client's messages. A slice begins
+        // on each pass, so that a pause nested in a message's handler is charged to no slice.
         messageShare.SkipRest();
         Pump();
         if (HostQuits()) mode = DebuggerStepMode::Running;

@@ -78,19 +78,23 @@ private:
 
 // The script time of one query: the getters it calls, and the destructors that releasing its
 // values runs, share one time-out of the language, which the lifting of the watched state's
-// time-outs leaves alone meanwhile. The time the query takes is charged to no time-out of the
-// script it stopped.
+// time-outs leaves alone meanwhile. That time-out bounds the state's run meanwhile: it is charged
+// whatever time-out blocks the query's script code opens, and the host's quit spends it. The time
+// the query takes is charged to no time-out of the script it stopped.
 class QueryTimeLimit {
 public:
-    explicit QueryTimeLimit(ExecutableState& state) : state(state), lifted(state.TimeoutsLifted) {
+    QueryTimeLimit(ExecutableState& state, Debugger::QuitTest quits)
+        : state(state), lifted(state.TimeoutsLifted), bound{state.Timeouts.Size(), quits} {
         state.Timer.Restart();
         state.Timeouts.PushBack()->Limit = int64_t{Debugger::QueryTimeoutSeconds} * 1000;
         state.TimeoutsLifted = false;
+        state.Bound = &bound;
     }
     QueryTimeLimit(const QueryTimeLimit&) = delete;
     QueryTimeLimit& operator=(const QueryTimeLimit&) = delete;
     // Every call of the query has ended, so its time-out is the innermost.
     ~QueryTimeLimit() {
+        state.Bound = nullptr;
         state.Timeouts.PopBack();
         state.Timer.Restart();
         state.TimeoutsLifted = lifted;
@@ -99,6 +103,7 @@ public:
 private:
     ExecutableState& state;
     bool lifted;
+    TimeoutBound bound;
 };
 
 // The handle through which the value reaches its object: the value itself when it is a handle,
@@ -250,7 +255,7 @@ void Debugger::OnQueryExpression(const DebuggerMessage& message) {
     if (state == nullptr || HostQuits()) return;
     ParkedConnections parked(*state);
     PendingReturnGuard pendingReturn(*state);
-    QueryTimeLimit timeLimit(*state);
+    QueryTimeLimit timeLimit(*state, quitTest);
 
     JsonBuilder reply = Begin("QueryResult");
     reply.Key("QueryId");

@@ -1,5 +1,6 @@
 #include "script/vm/ExecutableState.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -342,10 +343,24 @@ bool ExecutableState::ChargeTimeout(ExceptionReport& report) {
     TimeoutRecord* innermost = Timeouts.Back();
     if (TimeoutsLifted) innermost->Limit = TimeoutRecord::LiftedLimit;
     innermost->Elapsed += elapsed;
-    if (innermost->Elapsed <= innermost->Limit) return false;
+    if (innermost->Elapsed <= innermost->Limit && Bound == nullptr) return false;
+    return ChargeBoundAndRaise(report, elapsed, innermost);
+}
+
+// Once spent, the bound stays over its limit, so that every later check of the run raises again.
+bool ExecutableState::ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost) {
+    const TimeoutRecord* expired = innermost->Elapsed > innermost->Limit ? innermost : nullptr;
+    if (Bound != nullptr) {
+        TimeoutRecord* bound = Timeouts[Bound->Index];
+        if (bound != innermost) bound->Elapsed += elapsed;
+        if (elapsed != 0 && Bound->Ends != nullptr && Bound->Ends())
+            bound->Elapsed = std::max(bound->Elapsed, bound->Limit + 1);
+        if (bound->Elapsed > bound->Limit) expired = bound;
+    }
+    if (expired == nullptr) return false;
     ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "
                                           "statement to increase allowed time",
-                                          static_cast<long long>(innermost->Limit / 1000)));
+                                          static_cast<long long>(expired->Limit / 1000)));
     return true;
 }
 

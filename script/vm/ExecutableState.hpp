@@ -164,9 +164,9 @@ public:
     // (its NativeVirtualInfo::Guid) for the object whose table was patched; null when none.
     static Function* FindNativeOverride(const void* object, uint64_t functionId);
 
-    // Charges the time since the last check to the innermost time-out and raises the time-out
-    // exception when it is over its limit. True when it raised. The clock is read only while a
-    // time-out runs.
+    // Charges the time since the last check to the innermost time-out, and to the bound when one
+    // is set, and raises the time-out exception when either is over its limit, naming the bound's
+    // limit when the bound is. True when it raised. The clock is read only while a time-out runs.
     bool CheckTimeout(ExceptionReport& report) { return Timeouts.Size() != 0 && ChargeTimeout(report); }
     // Pushes a time-out of the seconds for the frame, unless the check of the enclosing one
     // raised (true then, and nothing is pushed).
@@ -252,6 +252,8 @@ public:
     Vorn::Array<TimeoutRecord> Timeouts;
     // Measures the time that the time-outs are charged with; a test may give it another clock.
     ElapsedTimer Timer;
+    // The host's bound on the run under way, if it set one; the host clears it when the run ends.
+    const TimeoutBound* Bound = nullptr;
     // When not 0, pushed as a time-out for the first call on an idle state.
     int32_t DefaultTimeout = 0;
     // While set, every time-out check first lifts the innermost limit to
@@ -290,6 +292,10 @@ private:
     std::atomic<bool> debugEvents{false};
 
     bool ChargeTimeout(ExceptionReport& report);
+    // ChargeTimeout once the innermost time-out, charged already, is over its limit or a bound is
+    // set: charges the bound's time-out too, unless it is the innermost, and raises when either
+    // is over its limit.
+    [[gnu::noinline]] bool ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost);
     Function* Redirect(Function* function) const;
     // The error status of a frame of the function, from base to end, pushed while frameCount
     // frames exist, which are beyond a soft limit; ends the process beyond the hard stack limit.

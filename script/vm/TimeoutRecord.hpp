@@ -15,4 +15,13 @@ struct TimeoutRecord {
     int64_t Elapsed = 0;
 };
 
+// A host's bound on all the script code of one run, whatever time-out blocks that code opens: the
+// time-out at Index of the state's time-outs, which the host pushes before the run and pops after
+// it, is charged at every time-out check besides the innermost one, and counts as spent once Ends
+// says that the run is to end; Ends, when there is one, is asked whenever a check charges time.
+struct TimeoutBound {
+    uint32_t Index = 0;
+    bool (*Ends)() = nullptr;
+};
+
 }  // namespace Mivra

@@ -601,10 +601,43 @@ class Probe : MivraComponent
 
 // The getters of a query have a second between them: one that never returns is ended by the
 // language's time-out, which becomes its value, and the query goes on. A quit while such a query
-// runs ends the game as soon as the query has run out of time.
+// runs ends the getter, the query and the game.
 TEST(GameQuitTest, AGetterThatNeverReturnsRunsOutOfTimeAndSigtermEndsItsQuery) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
     ExpectEndedInTime(PlayCase(EndlessGetterProbe, "endless-getter"),
+                      "this.Looper has 3 values\n  Before = 1\n"
+                      "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
+                      "increase allowed time\n  After = 2\nended with status 0 after  s\n");
+}
+
+// The getter opens a time-out block of its own, far longer than a query's second.
+constexpr const char* OwnTimeoutGetterProbe = R"(class ProbeEndless
+{
+  var Before : Integer = 1;
+  var Endless : Integer
+  {
+    get { var i = 0; timeout (100000) { while (i >= 0) { i = (i + 1) % 1000; } } return i; }
+  }
+  var After : Integer = 2;
+}
+
+class Probe : MivraComponent
+{
+  var Looper : ProbeEndless = new ProbeEndless();
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1; // @break
+  }
+}
+)";
+
+// The query's second holds the script code it runs whatever time-out blocks that code opens, and
+// a quit ends such a getter while it runs.
+TEST(GameQuitTest, AGetterThatOpensItsOwnTimeOutKeepsToTheQuerysSecondAndSigtermEndsIt) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(PlayCase(OwnTimeoutGetterProbe, "endless-getter"),
                       "this.Looper has 3 values\n  Before = 1\n"
                       "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
                       "increase allowed time\n  After = 2\nended with status 0 after  s\n");

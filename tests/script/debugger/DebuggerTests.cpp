@@ -18,7 +18,9 @@
 #include "script/debugger/DebuggerEvent.hpp"
 #include "script/debugger/json/JsonReader.hpp"
 #include "script/library/console/Console.hpp"
+#include "script/library/console/ConsoleEvent.hpp"
 #include "script/types/Module.hpp"
+#include "script/vm/ElapsedTimer.hpp"
 
 // The debugger driven by a client over a real loopback connection, against scripts running on
 // the test's thread: the protocol's answers, breakpoints and steps, pauses at exceptions, queries,
@@ -174,6 +176,27 @@ class Program
   {
     var spins = 0;
     while (Console.ReadString() != "go") { spins += 1; }
+  }
+
+  [Static]
+  function Hold()
+  {
+    var endless = new Endless();
+    Program.Wait();
+  }
+}
+
+class Endless
+{
+  var Value : Integer
+  {
+    get
+    {
+      Console.WriteLine("looping");
+      var i = 0;
+      timeout (100000) { while (i >= 0) { i = (i + 1) % 1000; } }
+      return i;
+    }
   }
 }
 )";
@@ -579,6 +602,63 @@ TEST(DebuggerTest, AQuitEndsAnExceptionPauseThatWaitsForAClient) {
         quitAsked = true;
     }));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("it waits for a debugger"), std::string::npos);
+}
+
+// A clock that moves on a millisecond at each reading.
+std::atomic<int64_t> tickingMilliseconds{0};
+int64_t TickingClock() { return ++tickingMilliseconds; }
+
+// Asks the host to quit once it is armed and the script writes the line.
+class QuitOnWrite : public EventHandler {
+public:
+    explicit QuitOnWrite(const char* line) : line(line) {
+        ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &QuitOnWrite::OnWrite, this);
+    }
+    void OnWrite(ConsoleEvent* event) {
+        if (armed && event->Text == line) quitAsked = true;
+    }
+
+    std::atomic<bool> armed{false};
+
+private:
+    String line;
+};
+
+// A query's second holds all the script code it runs, whatever time-out blocks that code opens,
+// and the host's quit ends that code while it runs. The state's clock moves on a millisecond at
+// each reading: the quit ends the query long before its second has passed on that clock.
+TEST(DebuggerTest, AQuerysSecondHoldsTheTimeOutsItsGettersOpenAndAQuitEndsThem) {
+    quitAsked = false;
+    DebuggerHost host(Source);
+    host.debugger->SetQuitTest(&QuitAsked);
+    host.state->Timer = ElapsedTimer(&TickingClock);
+    QuitOnWrite quitWhenLooping("looping\n");
+
+    EXPECT_TRUE(RunWithClient(host, "Hold", [&] {
+        DebuggerClient client(host.Port());
+        ASSERT_TRUE(client.Open());
+        EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
+        auto query = [&] {
+            client.SendMessage(Message("QueryExpression", "\"Expression\": \"endless\", \"QueryId\": 1"));
+            return ValuesOf(client.Await("QueryResult"));
+        };
+        const std::vector<Entry> expired = {
+            {"endless", "Endless", false},
+            {"Value", "Exceeded the allowed execution time of 1 second(s). Use the timeout statement to increase allowed time",
+             false}};
+        // The queries wait until the script has made its variable.
+        std::vector<Entry> values;
+        WaitUntil([&] {
+            values = query();
+            return !values.empty();
+        });
+        EXPECT_EQ(values, expired);
+        quitWhenLooping.armed = true;
+        const int64_t before = tickingMilliseconds;
+        EXPECT_EQ(query(), expired);
+        EXPECT_LT(tickingMilliseconds - before, int64_t{Debugger::QueryTimeoutSeconds} * 1000);
+    }));
+    EXPECT_TRUE(quitAsked);
 }
 
 // With no client connected, an unhandled exception holds the state and says where a debugger
