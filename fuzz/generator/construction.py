@@ -146,7 +146,8 @@ def generate_escaped_this(step):
     """`this` handed to script code in a base initializer's argument, before the native base is
     built: the code uses the native part, keeps the object, and may make the construction fail,
     after which the step uses the kept object. The language may refuse `this` there with a
-    compile error; otherwise nothing may touch a native part that was never built."""
+    compile error; otherwise a use of the native part before it is built raises, so the
+    construction fails."""
     rng = step.rng
     p = step.prefix
     native = rng.choice(sorted(NATIVE_USES))
@@ -161,7 +162,7 @@ def generate_escaped_this(step):
     step.tags.add("escaped-this-fails" if fails else "escaped-this-completes")
     step.compile_error = True
     step.compile_error_optional = True
-    step.completes = not fails
+    step.completes = not fails and not uses
     use = [line.format(o="early", p=p) for line in NATIVE_USES[native]] if uses else []
     step.helpers += ["[Static]", f"function {p}Heard(data : EventData) {{ }}", "",
                      "[Static]", f"function {p}Escape(c : {step.name('Context')}, early : {middle.name}, gen : Integer) : Integer",
