@@ -63,12 +63,39 @@ bool OverridesVirtualFunction(const Function& function) {
 
 void UnboundAccessor(Call&, ExceptionReport&) {}
 
+namespace {
+
+// Each release empties the field before it ends the value, so whatever the destructors that it runs
+// store into the field stays there for the next round. Each returns whether the field held anything.
+bool EmptyAndRelease(Handle& field) {
+    if (field.Manager == nullptr) return false;
+    Handle taken(field);
+    field = Handle();
+    return true;
+}
+
+bool EmptyAndRelease(Any& field) {
+    if (field.GetStoredType() == nullptr) return false;
+    Any taken(field);
+    field = Any();
+    return true;
+}
+
+}  // namespace
+
+// Rounds go on until no field of the type holds anything: a destructor that a release runs may store
+// into this object again, and each object it stores is released like the others.
 void ReleaseObjectHandles(BoundType* type, void* object) {
     auto* bytes = static_cast<unsigned char*>(object);
-    for (int32_t offset : type->HandleFieldOffsets) reinterpret_cast<Handle*>(bytes + offset)->~Handle();
-    for (int32_t offset : type->DelegateFieldOffsets)
-        reinterpret_cast<Handle*>(bytes + offset + DelegateThisOffset)->~Handle();
-    for (int32_t offset : type->AnyFieldOffsets) reinterpret_cast<Any*>(bytes + offset)->~Any();
+    bool released;
+    do {
+        released = false;
+        for (int32_t offset : type->HandleFieldOffsets)
+            released |= EmptyAndRelease(*reinterpret_cast<Handle*>(bytes + offset));
+        for (int32_t offset : type->DelegateFieldOffsets)
+            released |= EmptyAndRelease(*reinterpret_cast<Handle*>(bytes + offset + DelegateThisOffset));
+        for (int32_t offset : type->AnyFieldOffsets) released |= EmptyAndRelease(*reinterpret_cast<Any*>(bytes + offset));
+    } while (released);
 }
 
 // Most declarations have no comment or a comment of one line, which needs no builder.

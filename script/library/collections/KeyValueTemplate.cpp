@@ -26,7 +26,16 @@ void Construct(Call& call, ExceptionReport&) {
     object->Value.DefaultConstruct(types.Value);
 }
 
-void Destruct(Call& call, ExceptionReport&) { ThisPair(call).~KeyValueObject(); }
+// Ends the value, then the key; then, round by round, what destructors store into the pair meanwhile.
+void Destruct(Call& call, ExceptionReport&) {
+    KeyValueObject& pair = ThisPair(call);
+    while (pair.Value.GetStoredType() != nullptr || pair.Key.GetStoredType() != nullptr) {
+        Any key(pair.Key);
+        Any value(pair.Value);
+        pair.Key = Any();
+        pair.Value = Any();
+    }
+}
 
 // The getter of Key or Value: a copy through the type the Any holds.
 template <Any KeyValueObject::*Member>
