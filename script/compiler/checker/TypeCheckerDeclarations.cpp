@@ -17,6 +17,7 @@
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/SendsEvent.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/EmptyAndRelease.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/ValueLayout.hpp"
 #include "support/HashSet.hpp"
@@ -62,26 +63,6 @@ bool OverridesVirtualFunction(const Function& function) {
 }  // namespace
 
 void UnboundAccessor(Call&, ExceptionReport&) {}
-
-namespace {
-
-// Each release empties the field before it ends the value, so whatever the destructors that it runs
-// store into the field stays there for the next round. Each returns whether the field held anything.
-bool EmptyAndRelease(Handle& field) {
-    if (field.Manager == nullptr) return false;
-    Handle taken(field);
-    field = Handle();
-    return true;
-}
-
-bool EmptyAndRelease(Any& field) {
-    if (field.GetStoredType() == nullptr) return false;
-    Any taken(field);
-    field = Any();
-    return true;
-}
-
-}  // namespace
 
 // Rounds go on until no field of the type holds anything: a destructor that a release runs may store
 // into this object again, and each object it stores is released like the others.

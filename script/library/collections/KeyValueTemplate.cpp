@@ -3,6 +3,7 @@
 #include "script/library/collections/CollectionTemplates.hpp"
 #include "script/library/collections/TemplatePair.hpp"
 #include "script/library/core/Binding.hpp"
+#include "script/vm/EmptyAndRelease.hpp"
 
 namespace Mivra {
 
@@ -29,11 +30,7 @@ void Construct(Call& call, ExceptionReport&) {
 // Ends the value, then the key; then, round by round, what destructors store into the pair meanwhile.
 void Destruct(Call& call, ExceptionReport&) {
     KeyValueObject& pair = ThisPair(call);
-    while (pair.Value.GetStoredType() != nullptr || pair.Key.GetStoredType() != nullptr) {
-        Any key(pair.Key);
-        Any value(pair.Value);
-        pair.Key = Any();
-        pair.Value = Any();
+    while (EmptyAndRelease(pair.Value) | EmptyAndRelease(pair.Key)) {
     }
 }
 
