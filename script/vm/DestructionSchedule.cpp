@@ -10,7 +10,12 @@ void DestructionSchedule::PutOff(HeapSlot* slot) {
     holdsFrees = true;
 }
 
-void DestructionSchedule::HoldFree(HeapSlot* slot) { heldFrees.PushBack(slot); }
+// From now on handles read the object as gone, as after a free at once: nothing stores into it
+// after its release steps.
+void DestructionSchedule::HoldFree(HeapSlot* slot) {
+    slot->UniqueId = HeapSlot::NoObject;
+    heldFrees.PushBack(slot);
+}
 
 void DestructionSchedule::NoteMadeInDestruction(HeapSlot& slot) { madeInDestructions.PushBack({&slot, slot.UniqueId}); }
 

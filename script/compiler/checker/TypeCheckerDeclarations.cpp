@@ -17,6 +17,7 @@
 #include "script/types/LibraryBuilder.hpp"
 #include "script/types/SendsEvent.hpp"
 #include "script/types/Variable.hpp"
+#include "script/vm/EmptyAndRelease.hpp"
 #include "script/vm/ExecuteScriptFunction.hpp"
 #include "script/vm/ValueLayout.hpp"
 #include "support/HashSet.hpp"
@@ -63,12 +64,19 @@ bool OverridesVirtualFunction(const Function& function) {
 
 void UnboundAccessor(Call&, ExceptionReport&) {}
 
+// Rounds go on until no field of the type holds anything: a destructor that a release runs may store
+// into this object again, and each object it stores is released like the others.
 void ReleaseObjectHandles(BoundType* type, void* object) {
     auto* bytes = static_cast<unsigned char*>(object);
-    for (int32_t offset : type->HandleFieldOffsets) reinterpret_cast<Handle*>(bytes + offset)->~Handle();
-    for (int32_t offset : type->DelegateFieldOffsets)
-        reinterpret_cast<Handle*>(bytes + offset + DelegateThisOffset)->~Handle();
-    for (int32_t offset : type->AnyFieldOffsets) reinterpret_cast<Any*>(bytes + offset)->~Any();
+    bool released;
+    do {
+        released = false;
+        for (int32_t offset : type->HandleFieldOffsets)
+            released |= EmptyAndRelease(*reinterpret_cast<Handle*>(bytes + offset));
+        for (int32_t offset : type->DelegateFieldOffsets)
+            released |= EmptyAndRelease(*reinterpret_cast<Handle*>(bytes + offset + DelegateThisOffset));
+        for (int32_t offset : type->AnyFieldOffsets) released |= EmptyAndRelease(*reinterpret_cast<Any*>(bytes + offset));
+    } while (released);
 }
 
 // Most declarations have no comment or a comment of one line, which needs no builder.

@@ -43,12 +43,16 @@ struct ArrayNatives {
         ResizeStep(call, report, *new (Object(call)) Record(), ArgumentAt(call, 1));
     }
 
-    // Ends every element in index order and frees the buffer.
+    // Ends every element in index order and frees the buffer; then, round by round, the elements
+    // and buffers that destructors add meanwhile.
     static void Destruct(Call& call, ExceptionReport&) {
         void* object = Object(call);
         if (object == nullptr) return;
-        DetachedElements<Storage> doomed;
-        doomed.TakeAll(static_cast<Record*>(object)->Elements);
+        Elements& elements = static_cast<Record*>(object)->Elements;
+        while (elements.Capacity() != 0) {
+            DetachedElements<Storage> doomed;
+            doomed.TakeAll(elements);
+        }
     }
 
     static void Get(Call& call, ExceptionReport& report) {

@@ -3,6 +3,7 @@
 #include "script/library/collections/CollectionTemplates.hpp"
 #include "script/library/collections/TemplatePair.hpp"
 #include "script/library/core/Binding.hpp"
+#include "script/vm/EmptyAndRelease.hpp"
 
 namespace Mivra {
 
@@ -26,7 +27,12 @@ void Construct(Call& call, ExceptionReport&) {
     object->Value.DefaultConstruct(types.Value);
 }
 
-void Destruct(Call& call, ExceptionReport&) { ThisPair(call).~KeyValueObject(); }
+// Ends the value, then the key; then, round by round, what destructors store into the pair meanwhile.
+void Destruct(Call& call, ExceptionReport&) {
+    KeyValueObject& pair = ThisPair(call);
+    while (EmptyAndRelease(pair.Value) | EmptyAndRelease(pair.Key)) {
+    }
+}
 
 // The getter of Key or Value: a copy through the type the Any holds.
 template <Any KeyValueObject::*Member>

@@ -2,6 +2,7 @@
 
 #include "script/library/collections/CollectionTemplates.hpp"
 #include "script/library/core/Binding.hpp"
+#include "script/vm/EmptyAndRelease.hpp"
 
 namespace Mivra {
 
@@ -9,12 +10,19 @@ using Vorn::String;
 
 namespace {
 
-// The object of every Property[T]: the delegates that read and write the property. Destruction
-// releases the setter's this before the getter's.
+// The object of every Property[T]: the delegates that read and write the property.
 struct PropertyObject {
     Delegate Get;
     Delegate Set;
 };
+
+// Releases the setter's this before the getter's; then, round by round, what destructors store
+// into the property meanwhile.
+void Destruct(Call& call, ExceptionReport&) {
+    auto& property = *call.Get<PropertyObject*>(Call::ThisIndex);
+    while (EmptyAndRelease(property.Set.This) | EmptyAndRelease(property.Get.This)) {
+    }
+}
 
 }  // namespace
 
@@ -28,7 +36,7 @@ BoundType* InstantiateProperty(LibraryBuilder& builder, const String&, const Str
     builder.AddBoundField(type, String("Set"), setter, static_cast<int32_t>(offsetof(PropertyObject, Set)), 0);
     builder.AddBoundField(type, String("Get"), getter, static_cast<int32_t>(offsetof(PropertyObject, Get)), 0);
     BindConstructor<PropertyObject>(builder, type);
-    BindDestructor<PropertyObject>(builder, type);
+    builder.AddBoundDestructor(type, Destruct);
     return type;
 }
 
