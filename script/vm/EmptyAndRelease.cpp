@@ -4,8 +4,7 @@ namespace Mivra {
 
 bool EmptyAndRelease(Handle& field) {
     if (field.Manager == nullptr) return false;
-    Handle taken(field);
-    field = Handle();
+    field.Clear();
     return true;
 }
 
