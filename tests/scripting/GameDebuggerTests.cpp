@@ -577,12 +577,14 @@ TEST(GameDebuggerTest, AQueryStopsReadingAnObjectThatAGetterDeletes) {
               "this.Selfish has 0 values\n");
 }
 
-constexpr const char* EndlessGetterProbe = R"(class ProbeEndless
+// A probe whose Looper has a getter of the body given that never returns, between two fields.
+std::string EndlessGetterProbe(const char* getterBody) {
+    return std::string(R"(class ProbeEndless
 {
   var Before : Integer = 1;
   var Endless : Integer
   {
-    get { var i = 0; while (i >= 0) { i = (i + 1) % 1000; } return i; }
+    get { )") + getterBody + R"( }
   }
   var After : Integer = 2;
 }
@@ -598,49 +600,29 @@ class Probe : MivraComponent
   }
 }
 )";
+}
+
+// The query of the endless getter's probe: the getter's value is the language's time-out.
+void ExpectTheEndlessGetterTimedOutAndTheQuitEndedIt(const char* getterBody) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    ExpectEndedInTime(PlayCase(EndlessGetterProbe(getterBody).c_str(), "endless-getter"),
+                      "this.Looper has 3 values\n  Before = 1\n"
+                      "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
+                      "increase allowed time\n  After = 2\nended with status 0 after  s\n");
+}
 
 // The getters of a query have a second between them: one that never returns is ended by the
 // language's time-out, which becomes its value, and the query goes on. A quit while such a query
 // runs ends the getter, the query and the game.
 TEST(GameQuitTest, AGetterThatNeverReturnsRunsOutOfTimeAndSigtermEndsItsQuery) {
-    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    ExpectEndedInTime(PlayCase(EndlessGetterProbe, "endless-getter"),
-                      "this.Looper has 3 values\n  Before = 1\n"
-                      "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
-                      "increase allowed time\n  After = 2\nended with status 0 after  s\n");
+    ExpectTheEndlessGetterTimedOutAndTheQuitEndedIt("var i = 0; while (i >= 0) { i = (i + 1) % 1000; } return i;");
 }
 
-// The getter opens a time-out block of its own, far longer than a query's second.
-constexpr const char* OwnTimeoutGetterProbe = R"(class ProbeEndless
-{
-  var Before : Integer = 1;
-  var Endless : Integer
-  {
-    get { var i = 0; timeout (100000) { while (i >= 0) { i = (i + 1) % 1000; } } return i; }
-  }
-  var After : Integer = 2;
-}
-
-class Probe : MivraComponent
-{
-  var Looper : ProbeEndless = new ProbeEndless();
-  var Frames : Integer = 0;
-
-  function Update(dt : Real)
-  {
-    this.Frames += 1; // @break
-  }
-}
-)";
-
-// The query's second holds the script code it runs whatever time-out blocks that code opens, and
-// a quit ends such a getter while it runs.
+// The query's second holds the script code it runs whatever time-out blocks that code opens (here
+// one far longer than a query's second), and a quit ends such a getter while it runs.
 TEST(GameQuitTest, AGetterThatOpensItsOwnTimeOutKeepsToTheQuerysSecondAndSigtermEndsIt) {
-    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    ExpectEndedInTime(PlayCase(OwnTimeoutGetterProbe, "endless-getter"),
-                      "this.Looper has 3 values\n  Before = 1\n"
-                      "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
-                      "increase allowed time\n  After = 2\nended with status 0 after  s\n");
+    ExpectTheEndlessGetterTimedOutAndTheQuitEndedIt(
+        "var i = 0; timeout (100000) { while (i >= 0) { i = (i + 1) % 1000; } } return i;");
 }
 
 constexpr const char* ThrowingInitializeProbe = R"(class Probe : MivraComponent
