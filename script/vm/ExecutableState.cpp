@@ -243,7 +243,10 @@ Handle ExecutableState::AllocateHeapMemory(BoundType* type, int32_t customFlags)
     handle.StoredType = type;
     handle.Manager = HeapObjects;
     HeapObjects->Allocate(type, handle, customFlags);
-    return handle.Manager != nullptr ? handle : Handle();
+    // A heap that is full or out of memory leaves the handle without manager; it is then null
+    // throughout. One named result is returned in place, without a counted copy.
+    if (handle.Manager == nullptr) handle.StoredType = nullptr;
+    return handle;
 }
 
 Handle ExecutableState::AllocateHeapObject(BoundType* type, ExceptionReport& report, int32_t customFlags) {
