@@ -28,10 +28,12 @@ class DebuggerEvent;
 // side calls Release (or, so that no test hangs, after a time limit). Once the client side has
 // said with ClientEnded that it is done, nobody can end a pause any more: a pause that lasts
 // past ClientEndedTimeLimit from then fails the test and ends as though the client had left.
+// Both limits only catch a hang: a client side does a bounded amount of work, which a slow,
+// shared machine under a sanitizer does in a small part of that time.
 class DebuggerHost : public EventHandler {
 public:
-    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(60);
-    static constexpr auto ClientEndedTimeLimit = std::chrono::seconds(10);
+    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(120);
+    static constexpr auto ClientEndedTimeLimit = std::chrono::seconds(60);
 
     // Hosts the debugger on the port, 0 for a free one.
     explicit DebuggerHost(const std::string& source, int32_t port = 0);
