@@ -17,9 +17,10 @@ import sys
 import tempfile
 import time
 
-# A sanitized debug build drawing through Mesa's software renderer starts slowly.
-BOX_SECONDS = 120
-END_SECONDS = 30
+# A sanitized debug build drawing through Mesa's software renderer starts slowly; each wait is long
+# enough that only a hang runs it out.
+BOX_SECONDS = 240
+END_SECONDS = 120
 BROKEN_LEVEL = "Assets/Levels/Halcorn_Splash_Screen.json"
 
 
