@@ -467,7 +467,6 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
     EXPECT_TRUE(RunWithClient(host, "Inspect", [&] {
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
-        // The state has run an instruction once the explorer has come.
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
         auto query = [&](const std::string& expression, const char* queryId = "1") {
             client.SendMessage(
@@ -475,8 +474,8 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
             return client.Await("QueryResult");
         };
         // Messages are answered between any two instructions: the queries wait until the script
-        // has made its last variable, which a slow build takes a while to do.
-        WaitUntil([&] { return !ValuesOf(query("nested")).empty(); });
+        // has made its variables, which a slow build takes a while to do.
+        ASSERT_TRUE(host.AwaitScriptWaiting());
         EXPECT_EQ(query("count", "4294967295"),
                   "\n{\n  \"MessageType\": \"QueryResult\", \n  \"QueryId\": -1, \n  \"Expression\": \"count\", "
                   "\n  \"Values\": \n  [\n    {\n      \"Property\": \"count\", \n      \"Value\": \"7\", "
@@ -541,6 +540,7 @@ TEST(DebuggerTest, ABacklogOfQueriesLeavesTheScriptRunning) {
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
+        ASSERT_TRUE(host.AwaitScriptWaiting());
         const std::string query = WebSocketTestClient::MaskedFrame(1, Message("QueryExpression", "\"Expression\": \"spins\""));
         bool progressed = false;
         for (int queries = FirstBacklog; !progressed && queries <= LongestBacklog; queries *= 2) {
@@ -653,12 +653,8 @@ TEST(DebuggerTest, AQuerysSecondHoldsTheTimeOutsItsGettersOpenAndAQuitEndsThem) 
             {"Value", "Exceeded the allowed execution time of 1 second(s). Use the timeout statement to increase allowed time",
              false}};
         // The queries wait until the script has made its variable.
-        std::vector<Entry> values;
-        WaitUntil([&] {
-            values = query();
-            return !values.empty();
-        });
-        EXPECT_EQ(values, expired);
+        ASSERT_TRUE(host.AwaitScriptWaiting());
+        EXPECT_EQ(query(), expired);
         quitWhenLooping.armed = true;
         const int64_t before = tickingMilliseconds;
         EXPECT_EQ(query(), expired);
