@@ -68,7 +68,7 @@ endfunction()
 # names play the game with its script debugger on its one port: CTest runs them one at a time,
 # so that none waits out its time limit for the others. Each still takes its turn at the port
 # with the games of other test runs on this machine (tests/common/DebuggerPortLock, which waits
-# 600 s at most), so its time limit leaves room for that wait besides the 300 s of a test.
+# 600 s at most), so its time limit leaves room for that wait besides its own run.
 function(quorrin_test name)
   cmake_parse_arguments(ARG "" "DIR;PORT_TESTS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
