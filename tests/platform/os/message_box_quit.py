@@ -117,6 +117,10 @@ def play(program, ending):
 
 
 def main():
+    # The game is started as a player's shell starts it, with SIGINT not ignored: a script that
+    # runs this in the background ignores SIGINT, and the game would inherit that. A signal this
+    # process handles is back at its default in the game.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     try:
         for ending in ("SIGTERM", "SIGINT", "window close"):
             play(os.path.abspath(sys.argv[1]), ending)
