@@ -80,6 +80,10 @@ ExecutableState::~ExecutableState() {
     fallbackException.Delete();
     // Objects still waiting for their deferred destruction are released with the rest.
     deferredDestructions.Clear();
+    // Stack objects that an exception left unbuilt may still be listed, by handles that their
+    // manager, deleted below, reads as they go.
+    UnbuiltNativeParts -= unbuiltStackObjects.Size();
+    unbuiltStackObjects.Clear();
     if (auto* heap = static_cast<HeapManager*>(HeapObjects)) heap->ReleaseHeldObjects();
     std::free(stack);
     delete placeholder;
@@ -147,9 +151,14 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
         frame.Flags |= CallFrame::KeepReturn;
         return false;
     }
-    if (UnbuiltNativeParts != 0 && RefuseUnbuiltNativePart(frame, report)) {
-        frame.Flags |= CallFrame::KeepReturn;
-        return false;
+    if (UnbuiltNativeParts != 0) {
+        // The first call on an idle state finds every stack object gone: an exception may have
+        // ended frames before the constructor of a stack object made in them ran.
+        if (Frames.Size() == 2) ForgetUnbuiltStackObjects(nullptr);
+        if (UnbuiltNativeParts != 0 && RefuseUnbuiltNativePart(frame, report)) {
+            frame.Flags |= CallFrame::KeepReturn;
+            return false;
+        }
     }
     if (GetDebugEvents()) {
         // A frame that has not started shows the location of the function's first instruction.

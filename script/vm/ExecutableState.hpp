@@ -238,8 +238,10 @@ public:
     HandleManager* HeapObjects = nullptr;
     // How many objects wait for a bound constructor to build their native part: heap objects
     // whose slot marks it pending (HeapSlot::NativePartPending), and stack objects listed here
-    // until it is built or their frame ends. While any do, every call of a native function is
-    // checked for taking one (RefuseUnbuiltNativePart), and the executor makes no call in place.
+    // until it is built or their frame is found ended (an exception ended it before the
+    // constructor ran; at the latest the next call on the idle state finds it). While any do,
+    // every call of a native function is checked for taking one (RefuseUnbuiltNativePart), and
+    // the executor makes no call in place.
     uint32_t UnbuiltNativeParts = 0;
     HandleManager* StackObjects = nullptr;
     HandleManager* GlobalPointers = nullptr;
