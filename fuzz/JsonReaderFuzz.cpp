@@ -35,6 +35,10 @@ void Walk(DynamicElement* element, int depth) {
     element->GetBool(boolean);
     element->GetString(text);
     element->GetIntArray(integers, false);
+    text = element->ValueText();
+    for (const DynamicElement::RefusedItem& item : element->GetRefusedItems()) {
+        text = item.text;
+    }
     for (const char* name : {"a", "name", "path", "data", "layers", "levels", "Part", "Frame"}) {
         DynamicElement* child = nullptr;
         if (element->GetChild(name, child)) {

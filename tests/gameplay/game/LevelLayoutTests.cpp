@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +22,50 @@ constexpr const char* OnOneLine = "import json, sys; level = json.load(open(sys.
                                   "json.dump(level, open(sys.argv[1], 'w'), separators=(',', ':'))";
 constexpr const char* Reindented = "import json, sys; level = json.load(open(sys.argv[1])); "
                                    "json.dump(level, open(sys.argv[1], 'w'), indent=4)";
+// Writes every letter of every string and member name as a \u escape, and every int as a number
+// with a fraction-free exponent ("240e-1" for 24): the same JSON. The campfire is renamed
+// "Lagerfeuer→", escaped in the level and in UTF-8 in its data file, as Python's json.dump
+// leaves a name that a text editor wrote in the other file.
+constexpr const char* Escaped = R"(import json, sys
+path = sys.argv[1]
+level = json.load(open(path))
+for layer in level['layers']:
+    for placed in layer.get('objects', []):
+        if placed['name'] == 'Campfire':
+            placed['name'] = 'Lagerfeuer\u2192'
+def text(string):
+    return '"' + ''.join('\\u%04x' % ord(c) if c.isalpha() and c.isascii() else json.dumps(c)[1:-1] for c in string) + '"'
+def write(value):
+    if isinstance(value, dict):
+        return '{' + ','.join(text(name) + ':' + write(member) for name, member in value.items()) + '}'
+    if isinstance(value, list):
+        return '[' + ','.join(write(item) for item in value) + ']'
+    if isinstance(value, str):
+        return text(value)
+    if isinstance(value, int) and not isinstance(value, bool):
+        return '%de-1' % (value * 10)
+    return json.dumps(value)
+open(path, 'w').write(write(level))
+data = path.replace('Levels/Level_1.json', 'DataFiles/Level_1.data')
+lines = open(data, encoding='utf-8').read().replace('string name = "Campfire"', 'string name = "Lagerfeuer\u2192"')
+open(data, 'w', encoding='utf-8').write(lines)
+)";
+
+// The names of the objects that have a particle emitter among their components.
+std::vector<std::string> EmitterOwners(Engine& engine) {
+    std::vector<std::string> names;
+    for (IEntity* object : engine.factory->GetObjects()) {
+        if (object != nullptr && object->GetComponent(ComponentType::ParticleEmitter) != nullptr) {
+            names.push_back(object->Name);
+        }
+    }
+    return names;
+}
 
 struct LayoutRun {
     std::vector<Frame> frames;
+    // At the end of the first frame.
+    std::vector<std::string> emitterOwners;
     std::string levelFile;
     std::vector<std::string> messages;
     std::string err;
@@ -50,6 +92,9 @@ LayoutRun PlayLevel1(const char* rewrite) {
     TestSupport::GameOutput output = TestSupport::PlayHeadlessGame(MenuState, "Level_1", [&](Engine& engine, int frame) {
         levels.FrameEnded();
         run.frames.push_back(GameRun::Observe(engine, frame, levels));
+        if (frame == 1) {
+            run.emitterOwners = EmitterOwners(engine);
+        }
         if (frame == LayoutFrames) {
             Platform::PostQuitEvent();
         }
@@ -61,17 +106,23 @@ LayoutRun PlayLevel1(const char* rewrite) {
 
 bool SameVector(const Vec3& left, const Vec3& right) { return left.x == right.x && left.y == right.y && left.z == right.z; }
 
-TEST(LevelLayoutTest, Level1OnOneLineOrReindentedByPythonsJsonModulePlaysAsBefore) {
+TEST(LevelLayoutTest, Level1OnOneLineReindentedOrEscapedPlaysAsBefore) {
     const LayoutRun before = PlayLevel1(nullptr);
     ASSERT_TRUE(before.messages.empty()) << before.messages.front();
     ASSERT_EQ(before.frames.size(), static_cast<size_t>(LayoutFrames));
     ASSERT_GT(before.frames.back().runner.x, before.frames.front().runner.x + 10.0f) << "the recorded run goes on";
-    for (const char* rewrite : {OnOneLine, Reindented}) {
+    ASSERT_NE(std::find(before.emitterOwners.begin(), before.emitterOwners.end(), "Campfire"), before.emitterOwners.end());
+    for (const char* rewrite : {OnOneLine, Reindented, Escaped}) {
         SCOPED_TRACE(rewrite);
         const LayoutRun run = PlayLevel1(rewrite);
         ASSERT_NE(run.levelFile, TestSupport::ReadFile("Assets/Levels/Level_1.json")) << "the level was rewritten";
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
         EXPECT_EQ(run.err, before.err);
+        std::vector<std::string> owners = before.emitterOwners;
+        if (rewrite == Escaped) {
+            std::replace(owners.begin(), owners.end(), std::string("Campfire"), std::string("Lagerfeuer\u2192"));
+        }
+        EXPECT_EQ(run.emitterOwners, owners) << "an object finds its data file's entry by its decoded name";
         ASSERT_EQ(run.frames.size(), before.frames.size());
         for (size_t i = 0; i < run.frames.size(); ++i) {
             const Frame& frame = run.frames[i];
