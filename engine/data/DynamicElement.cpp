@@ -149,3 +149,7 @@ const std::vector<DynamicElement::RefusedItem>& DynamicElement::GetRefusedItems(
     const IntegerList* list = std::get_if<IntegerList>(&value);
     return list != nullptr ? list->refused : none;
 }
+
+std::string ValueSentence(const DynamicElement* member) {
+    return member != nullptr ? " Its value is " + member->ValueText() + "." : std::string();
+}

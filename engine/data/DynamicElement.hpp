@@ -97,3 +97,7 @@ private:
     // Index of the unnamed child that the next nameless GetChild returns; it only advances.
     uint32_t cursor = 0;
 };
+
+// " Its value is X." with the member's value as a message shows it, to end a message that
+// refuses the member; nothing for a member that is absent (null).
+std::string ValueSentence(const DynamicElement* member);

@@ -15,6 +15,14 @@ namespace {
 
 void ShowMessage(const char* text) { Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK); }
 
+// Shows the message about a member that could not be read, with the member's value when it has
+// one.
+void ShowRefusal(DynamicElement& element, const char* name, const char* message) {
+    DynamicElement* member = nullptr;
+    element.GetChild(name, member);
+    ShowMessage((message + ValueSentence(member)).c_str());
+}
+
 bool ReadString(DynamicElement& element, const char* name, std::string& text) {
     DynamicElement* member = nullptr;
     return element.GetChild(name, member) && member->GetString(text);
@@ -174,31 +182,31 @@ void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& sprit
     DynamicElement& root = *loader.GetRoot();
     SpriteDefinition definition;
     if (!ReadString(root, "statename", definition.stateName)) {
-        ShowMessage("Error getting statename of sprite.");
+        ShowRefusal(root, "statename", "Error getting statename of sprite.");
     }
     if (!ReadString(root, "texturepath", definition.texturePath)) {
-        ShowMessage("Error getting texture path of sprite.");
+        ShowRefusal(root, "texturepath", "Error getting texture path of sprite.");
     } else if (device != nullptr) {
         definition.texture = device->CreateTextureFromFile(definition.texturePath);
     }
     // The count grows for every definition, so that sprite ids stay the places in the list.
     ++spriteCount;
     if (!ReadString(root, "texturename", definition.textureName)) {
-        ShowMessage("Error getting texture name of sprite.");
+        ShowRefusal(root, "texturename", "Error getting texture name of sprite.");
     } else {
         spriteIds[definition.textureName] = spriteCount;
     }
     if (!ReadInt(root, "start_i", definition.firstFrame)) {
-        ShowMessage("Error getting start_i of sprite.");
+        ShowRefusal(root, "start_i", "Error getting start_i of sprite.");
     }
     if (!ReadInt(root, "end_i", definition.lastFrame)) {
-        ShowMessage("Error getting end_i of sprite.");
+        ShowRefusal(root, "end_i", "Error getting end_i of sprite.");
     }
     if (!ReadInt(root, "totalframes", definition.frameCount)) {
-        ShowMessage("Error getting totalframes of sprite.");
+        ShowRefusal(root, "totalframes", "Error getting totalframes of sprite.");
     }
     if (!ReadFloat(root, "timeperframe", definition.secondsPerFrame)) {
-        ShowMessage("Error getting timeperframe of sprite.");
+        ShowRefusal(root, "timeperframe", "Error getting timeperframe of sprite.");
     }
     loader.Close();
     spriteDefinitions.push_back(std::move(definition));
@@ -214,7 +222,7 @@ void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templa
     ++templateCount;
     for (const EmitterMember& member : EmitterMembers) {
         if (!ReadEmitterMember(*loader.GetRoot(), member, emitter.settings)) {
-            ShowMessage(member.absentMessage);
+            ShowRefusal(*loader.GetRoot(), member.name, member.absentMessage);
         }
     }
     emitter.Initialize();
@@ -248,7 +256,7 @@ void AssetRegistry::LoadFlashAnimation(const std::string& path, const std::strin
 
 void AssetRegistry::ReadBodyPart(DynamicElement& part, FlashTrack& track, std::string& partName) {
     if (!ReadString(part, "name", partName)) {
-        ShowMessage("Error getting the name of a body part.");
+        ShowRefusal(part, "name", "Error getting the name of a body part.");
     }
     DynamicElement* frames = nullptr;
     if (!part.GetChild("Frame", frames)) {

@@ -132,6 +132,10 @@ public:
     void CameraRemoveTarget(IEntity* target);
     void CameraDropOutHead(int32_t value);
 
+    // Writes a note about a mistake of the level file loaded last on the debug output at once:
+    // the file, then text.
+    void NoteLevelMistake(const std::string& text) const;
+
     // While a level loads: its camera, and the players placed in it, whom the camera is given
     // once every object is made.
     void SetLevelCamera(Camera* camera) { levelCamera = camera; }
@@ -151,6 +155,8 @@ private:
     // A new object at translation in a block of the entity pool, showing the sprite of the
     // texture name yOffset above its place; not yet added to the objects. Null without a block.
     IEntity* CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset);
+    // Notes the items of the layer's tile ids that are not whole numbers an int holds.
+    void NoteRefusedTileIds(DynamicElement& layer, const DynamicElement& data) const;
     // The renderer of a placed object and its sprites: "gid", then those of "AdditionalSprites".
     void AddPlacedSprites(LevelObject& level, DynamicElement& placed);
 

@@ -71,9 +71,9 @@ struct LayoutRun {
     std::string err;
 };
 
-// Plays the start of "Level_1" with its recorded pad input, after rewriting the level file with
-// the Python program when one is given.
-LayoutRun PlayLevel1(const char* rewrite) {
+// Plays the first frames of "Level_1" with its recorded pad input, after rewriting the level
+// file with the Python program when one is given.
+LayoutRun PlayLevel1(const char* rewrite, int frames = LayoutFrames) {
     namespace fs = std::filesystem;
     TestSupport::ScratchFolder folder("level-layout");
     fs::copy(fs::absolute("Assets"), folder.Path() / "Assets", fs::copy_options::recursive);
@@ -95,7 +95,7 @@ LayoutRun PlayLevel1(const char* rewrite) {
         if (frame == 1) {
             run.emitterOwners = EmitterOwners(engine);
         }
-        if (frame == LayoutFrames) {
+        if (frame == frames) {
             Platform::PostQuitEvent();
         }
     });
@@ -132,6 +132,44 @@ TEST(LevelLayoutTest, Level1OnOneLineReindentedOrEscapedPlaysAsBefore) {
                         frame.wallX == expected.wallX)
                 << "frame " << frame.number;
         }
+    }
+}
+
+struct MistakeCase {
+    // A Python program that changes the level file as its argument, as a modder does.
+    const char* rewrite;
+    // What standard error then says, after the file.
+    const char* said;
+};
+
+// Values of the wrong type and numbers that are no int where the level reads one are named on
+// standard error with the file, the key, the value and the layer or object.
+TEST(LevelLayoutTest, ValuesThatLevel1CannotUseAreNamedOnStandardError) {
+    const MistakeCase cases[] = {
+        {"import json, sys; p = sys.argv[1]; d = json.load(open(p))\n"
+         "t = [l for l in d['layers'] if l['type'] == 'tilelayer'][0]; t['data'] = [str(v) for v in t['data']]\n"
+         "json.dump(d, open(p, 'w'), indent='\\t')",
+         "layer \"TargetLayer\": 3936 of the tile ids in its \"data\" are not whole numbers that an int holds, and their cells are "
+         "empty; the first is item 0, \"1\"."},
+        {"import json, sys; p = sys.argv[1]; d = json.load(open(p))\n"
+         "o = [o for l in d['layers'] for o in l.get('objects', []) if o['name'] == 'Camera'][0]; o['x'] = str(o['x'])\n"
+         "json.dump(d, open(p, 'w'), indent='\\t')",
+         "object \"Camera\": its \"x\" is \"2048.0\", not a number; the object is not made."},
+        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 24,', '\"height\": 24.5,', 1))",
+         "LoadLevelData failed: 'height' object did not contain an int. Its value is 24.5."},
+        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 24,', '\"height\": 2.4e10,', 1))",
+         "LoadLevelData failed: 'height' object did not contain an int. Its value is 2.4e10."},
+    };
+    for (const MistakeCase& c : cases) {
+        SCOPED_TRACE(c.rewrite);
+        const LayoutRun run = PlayLevel1(c.rewrite, 2);
+        ASSERT_NE(run.levelFile, TestSupport::ReadFile("Assets/Levels/Level_1.json")) << "the level was changed";
+        // Message boxes, which also go to standard error, are caught apart here.
+        std::string said = run.err;
+        for (const std::string& message : run.messages) {
+            said += "Error: " + message + "\n";
+        }
+        EXPECT_NE(said.find(std::string("Assets/Levels/Level_1.json: ") + c.said), std::string::npos) << said;
     }
 }
 
