@@ -10,6 +10,7 @@
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/Sprite.hpp"
+#include "presentation/graphics/TextureFile.hpp"
 
 namespace {
 
@@ -186,8 +187,8 @@ void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& sprit
     }
     if (!ReadString(root, "texturepath", definition.texturePath)) {
         ShowRefusal(root, "texturepath", "Error getting texture path of sprite.");
-    } else if (device != nullptr) {
-        definition.texture = device->CreateTextureFromFile(definition.texturePath);
+    } else {
+        definition.texture = LoadTextureFile(device, definition.texturePath);
     }
     // The count grows for every definition, so that sprite ids stay the places in the list.
     ++spriteCount;

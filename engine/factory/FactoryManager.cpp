@@ -1,6 +1,7 @@
 #include "engine/factory/FactoryManager.hpp"
 
 #include "engine/factory/ComponentCreatorTable.hpp"
+#include "engine/data/DataFileReader.hpp"
 #include "engine/messages/DebugText.hpp"
 #include "engine/data/DynamicElement.hpp"
 #include "engine/factory/FactoryAccess.hpp"
@@ -370,6 +371,18 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
     return true;
 }
 
+const DataNode* FactoryManager::ReadDataFile(const std::string& name) {
+    const auto [entry, added] = dataFiles.try_emplace(name);
+    if (added) {
+        auto reader = std::make_unique<DataFileReader>();
+        if (reader->Open(name)) {
+            reader->ReadAll();
+            entry->second = std::move(reader);
+        }
+    }
+    return entry->second != nullptr ? entry->second->GetRoot() : nullptr;
+}
+
 void FactoryManager::NoteLevelMistake(const std::string& text) const {
     WriteDebugNote(Platform::NormalisePath(levelPath) + ": " + text);
 }
@@ -471,6 +484,7 @@ void FactoryManager::UnloadLevel() {
         return;
     }
     levelList.Close();
+    dataFiles.clear();
     levelGrid = LevelGrid{};
 
     // The objects go first and take the emitters that follow them along, so that an emitter in

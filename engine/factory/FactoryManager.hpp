@@ -15,6 +15,8 @@
 #include <vector>
 
 class ComponentCreator;
+class DataFileReader;
+class DataNode;
 class DynamicElement;
 class GraphicsManager;
 class IEntity;
@@ -132,6 +134,11 @@ public:
     void CameraRemoveTarget(IEntity* target);
     void CameraDropOutHead(int32_t value);
 
+    // The root of the tree of the named ".data" file, read the first time the level being loaded
+    // asks for it and kept until the level is unloaded, so that each mistake in it is noted once
+    // however many objects use it; null when it cannot be read.
+    const DataNode* ReadDataFile(const std::string& name);
+
     // Writes a note about a mistake of the level file loaded last on the debug output at once:
     // the file, then text.
     void NoteLevelMistake(const std::string& text) const;
@@ -183,6 +190,8 @@ private:
     LevelList levelList;  // also holds the open level file
     // The file of the level loaded last, as the master list names it.
     std::string levelPath;
+    // The data files read for the level's objects, by name; null for one that cannot be read.
+    std::unordered_map<std::string, std::unique_ptr<DataFileReader>> dataFiles;
     ScriptComponentFactory* scriptComponents = nullptr;
     std::unique_ptr<SoundEmitter> levelSoundEmitter;
 };

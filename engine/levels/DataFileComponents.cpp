@@ -90,15 +90,16 @@ bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicEleme
 }
 
 void AddDataFileComponents(LevelObject& level, const std::string& dataName) {
-    DataFileReader reader;
-    if (!reader.Open(dataName)) {
+    const DataNode* root = level.factory.ReadDataFile(dataName);
+    if (root == nullptr) {
         level.Note("the data file \"" + DataFileReader::PathOf(dataName) + "\" that its property \"DataFile\" names cannot be read; "
                    "no components come from it.");
         return;
     }
-    reader.ReadAll();
-    const DataNode* entry = FindEntry(*reader.GetRoot(), level.object.Name);
+    const DataNode* entry = FindEntry(*root, level.object.Name);
     if (entry == nullptr) {
+        level.Note("no entry of \"" + dataName + ".data\" has the name \"" + level.object.Name +
+                   "\" in its Info; no components come from it.");
         return;
     }
     // The entry's first node names the object; every node after it is one component.

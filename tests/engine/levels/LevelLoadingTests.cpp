@@ -221,6 +221,22 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
                              }));
 }
 
+TEST_F(LevelLoadingTest, ADataFileIsReadOnceForAllTheObjectsOfALevelAndAnObjectWithoutAnEntryIsNoted) {
+    // "First" and "Second" have entries in Shared.data, where First's AABB has a width that is
+    // no number; "Stranger" has none.
+    for (int load = 0; load < 2; ++load) {
+        notes.Clear();
+        factory->LoadLevel("SharedData");
+        EXPECT_NE(factory->FindObjectByName("Second")->GetComponent(ComponentType::AABB), nullptr);
+        const std::vector<std::string> all = notes.Notes();
+        ASSERT_EQ(all.size(), 2u) << notes.output;
+        EXPECT_EQ(all[0].rfind("Assets/DataFiles/Shared.data, line 11: ", 0), 0u) << all[0];
+        EXPECT_EQ(all[1], "Level object \"Stranger\": no entry of \"Shared.data\" has the name \"Stranger\" in its Info; "
+                          "no components come from it.");
+    }
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
 TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFilesGiveObjectsEmitters) {
     factory->LoadLevel("Objects");
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,16 +161,36 @@ TEST(LevelLayoutTest, ValuesThatLevel1CannotUseAreNamedOnStandardError) {
         {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 24,', '\"height\": 2.4e10,', 1))",
          "LoadLevelData failed: 'height' object did not contain an int. Its value is 2.4e10."},
     };
-    for (const MistakeCase& c : cases) {
-        SCOPED_TRACE(c.rewrite);
-        const LayoutRun run = PlayLevel1(c.rewrite, 2);
-        ASSERT_NE(run.levelFile, TestSupport::ReadFile("Assets/Levels/Level_1.json")) << "the level was changed";
-        // Message boxes, which also go to standard error, are caught apart here.
-        std::string said = run.err;
-        for (const std::string& message : run.messages) {
-            said += "Error: " + message + "\n";
+    // Mistakes in the files that the level uses, each named once with its own file.
+    const MistakeCase others[] = {
+        {"import os, sys; os.remove(sys.argv[1].replace('Levels/Level_1.json', 'Textures/Spikes.png'))",
+         "Assets/Textures/Spikes.png: this picture cannot be read (the file is missing or is not a picture); it is drawn as a white "
+         "square."},
+        {"import sys; p = sys.argv[1].replace('Levels/Level_1.json', 'DataFiles/Level_1.data'); t = open(p).read()\n"
+         "open(p, 'w').write(t.replace('float scale = 0.3,', 'float scale = 0.3,\\nfloat glow = bright,', 1))",
+         "Assets/DataFiles/Level_1.data, line 13: the value line \"float glow = bright,\" has no value that its type \"float\" can "
+         "read"},
+        {"import sys; open(sys.argv[1].replace('Levels/Level_1.json', 'Sound Banks/Master Bank.bank'), 'a').write('event:/Mod/Beep2 Beep.wav\\n')",
+         "Sound bank \"Assets/Sound Banks/Master Bank.bank\": line 15: no '=' between the event and its sound file"},
+        {"import sys; open(sys.argv[1].replace('Levels/Level_1.json', 'Sound Banks/Master Bank.bank'), 'a').write('event:/Mod/Beep2 Beep.wav\\n')",
+         "Assets/Sound Banks/Master Bank.bank: ERROR: Could not create Sound System. Error in SoundManager"},
+    };
+    for (const bool inTheLevelFile : {true, false}) {
+        for (const MistakeCase& c : inTheLevelFile ? std::span<const MistakeCase>(cases) : std::span<const MistakeCase>(others)) {
+            SCOPED_TRACE(c.rewrite);
+            // Enough frames for the runner to make a sound and for the level's emitters to start.
+            const LayoutRun run = PlayLevel1(c.rewrite, 60);
+            // Message boxes, which also go to standard error, are caught apart here.
+            std::string said = run.err;
+            for (const std::string& message : run.messages) {
+                said += "Error: " + message + "\n";
+            }
+            const std::string expected = (inTheLevelFile ? "Assets/Levels/Level_1.json: " : "") + std::string(c.said);
+            const size_t first = said.find(expected);
+            EXPECT_NE(first, std::string::npos) << said;
+            EXPECT_EQ(said.find(expected, first + 1), std::string::npos) << "said once: " << said;
+            EXPECT_EQ(said.find("Level_1.json: ERROR"), std::string::npos) << said;
         }
-        EXPECT_NE(said.find(std::string("Assets/Levels/Level_1.json: ") + c.said), std::string::npos) << said;
     }
 }
 
