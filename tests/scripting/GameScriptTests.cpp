@@ -104,6 +104,21 @@ TEST(GameScriptTest, ScriptsThatDoNotCompileAreReportedAndTheGameRunsWithoutScri
     EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
 }
 
+// Windows editors start the files they save with a UTF-8 byte-order mark.
+TEST(GameScriptTest, AScriptAndTheScriptListThatStartWithAByteOrderMarkAreReadAsWithout) {
+    const GameFolder folder;
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const char* file : {"Assets/Scripts/ScriptFiles.txt", "Assets/Scripts/Mover.mv"}) {
+        folder.Write(file, mark + TestSupport::ReadFile(folder.Path() / file));
+    }
+    std::vector<float> walkerX;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) { walkerX.push_back(WalkerX(engine)); });
+
+    EXPECT_EQ(output.err, "");
+    EXPECT_TRUE(output.messages.empty()) << output.messages.front();
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.5f})) << "the Mover moves the walker";
+}
+
 TEST(GameScriptTest, WithoutAScriptListTheGameStartsWithNoScripts) {
     const GameFolder folder;
     folder.Remove("Assets/Scripts/ScriptFiles.txt");
