@@ -48,6 +48,12 @@ void JSONLoader::Close() {
     allocated.clear();
 }
 
+void ShowMemberRefusal(DynamicElement& object, const char* member, const std::string& message) {
+    DynamicElement* value = nullptr;
+    object.GetChild(member, value);
+    Platform::MessageBox(nullptr, (message + ValueSentence(value)).c_str(), nullptr, Platform::MB_OK);
+}
+
 bool JSONLoader::ReadNextGamepad(Platform::XINPUT_GAMEPAD& pad) {
     DynamicElement* record = nullptr;
     if (!root.GetChild(nullptr, record)) {

@@ -5,6 +5,7 @@
 #include "engine/messages/DebugText.hpp"
 #include "engine/data/DynamicElement.hpp"
 #include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/MasterList.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelObject.hpp"
 #include "engine/levels/TiledImport.hpp"
@@ -158,11 +159,18 @@ std::vector<int32_t> SpriteIds(const std::string& text) {
 
 }  // namespace
 
-FactoryManager::FactoryManager(GraphicsManager* graphics)
-    : ISystem("Factory", FactorySystemId), graphics(graphics), device(graphics != nullptr ? graphics->GetDevice() : nullptr) {
+FactoryManager::FactoryManager(GraphicsManager* graphics) : FactoryManager(graphics, MasterList()) {}
+
+// The master list is read once for the levels and the assets, so that a mistake in it is
+// shown once.
+FactoryManager::FactoryManager(GraphicsManager* graphics, MasterList&& masterList)
+    : ISystem("Factory", FactorySystemId),
+      graphics(graphics),
+      device(graphics != nullptr ? graphics->GetDevice() : nullptr),
+      levelList(masterList) {
     new FactoryAccess(this);
     assetRegistry.SetDevice(device);
-    assetRegistry.LoadAll();
+    assetRegistry.LoadAll(masterList);
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
         creators[row.name] = row.make(row.name);
     }
@@ -262,23 +270,28 @@ void FactoryManager::FlushDestroyQueue() {
     }
 }
 
-void FactoryManager::LoadLevel(const std::string& name) {
+bool FactoryManager::LoadLevel(const std::string& name, const std::string& askedBy) {
+    // Unless someone else is named, the level that ran, if one did, asked for this one.
+    const std::string requester = askedBy.empty() && !levelPath.empty() ? Platform::NormalisePath(levelPath) : askedBy;
     UnloadLevel();
+    levelPath.clear();
     DynamicElement* root = levelList.Open(name);
     if (root == nullptr) {
-        ShowMessage(levelList.DescribeFailure(name).c_str());
-        return;
+        ShowMessage(levelList.DescribeFailure(name, requester));
+        return false;
     }
-    // What goes wrong from here on is a mistake of the level file.
     levelPath = levelList.FilePath(name);
+    // What goes wrong from here on is a mistake of the level file.
     const Platform::MessageBoxFile levelFile(levelPath);
     if (std::string objectName; FindObjectNotImported(*root, objectName)) {
-        ShowMessage(NotImportedMessage(levelPath, objectName).c_str());
-        return;
+        ShowMessage(NotImportedMessage(levelPath, objectName));
+        return false;
     }
     if (!LoadLevelData(root)) {
         ShowMessage("Failure in FactoryManager creating game objects for level.");
+        return false;
     }
+    return true;
 }
 
 bool FactoryManager::LoadLevelData(DynamicElement* root) {

@@ -21,6 +21,7 @@ class DynamicElement;
 class GraphicsManager;
 class IEntity;
 class LevelObject;
+class MasterList;
 class ParticleEmitter;
 class Camera;
 class ScriptComponentFactory;
@@ -69,8 +70,11 @@ public:
     void QueueDestroy(int id);
     void FlushDestroyQueue();
 
-    // Unloads the current level, opens the named level file and builds the level from it.
-    void LoadLevel(const std::string& name);
+    // Unloads the current level, opens the named level file and builds the level from it; false,
+    // after a message, when the file cannot be read or lacks what a level needs. The message
+    // for a name that the master list lacks says who asked for it: askedBy, or when that is
+    // empty the file of the level loaded before, when its file could be opened.
+    bool LoadLevel(const std::string& name, const std::string& askedBy = "");
     // Fills the level grid from the open level file's root and creates the level's tiles and
     // placed objects; false, after a message, when the file lacks what a level needs.
     bool LoadLevelData(DynamicElement* root);
@@ -149,6 +153,8 @@ public:
     void AddPlayerTransform(Transform* player) { playerTransforms.push_back(player); }
 
 private:
+    FactoryManager(GraphicsManager* graphics, MasterList&& masterList);
+
     // The camera object's "CameraScript" component, looking the object up when none is
     // remembered; a null handle without either.
     Mivra::Handle CameraScript();
@@ -188,7 +194,8 @@ private:
     std::vector<Transform*> playerTransforms;
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
-    // The file of the level loaded last, as the master list names it.
+    // The file of the level loaded last, as the master list names it; empty when that level's
+    // file could not be opened.
     std::string levelPath;
     // The data files read for the level's objects, by name; null for one that cannot be read.
     std::unordered_map<std::string, std::unique_ptr<DataFileReader>> dataFiles;

@@ -408,6 +408,27 @@ TEST(GameScriptTest, QuitGameEndsTheGameOnceTheRunningFrameIsOver) {
     EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe still running"}));
 }
 
+// The message names the level and the script line that asked for it; the game goes on in the
+// gameplay level that has no file, with its pause menu.
+TEST(GameScriptTest, ALevelThatAScriptAsksForAndTheMasterListLacksIsNamedWithTheScriptLine) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Update(dt : Real)
+  {
+    MInterface.LoadLevel("Level_9");
+  }
+}
+)");
+    int lastFrame = 0;
+    const ScriptTest::Output output = RunGame(folder, 3, [&](Engine&, int frame) { lastFrame = frame; });
+
+    EXPECT_EQ(lastFrame, 3);
+    EXPECT_EQ(output.messages, std::vector<std::string>{
+                                   "Factory given incorrect level name: \"Level_9\", asked for by the script Assets/Scripts/Probes.mv, "
+                                   "line 5. The \"levels\" of the master list \"Assets/master.json\" do not name it."});
+}
+
 uint32_t ScriptHeapObjects() {
     return static_cast<Mivra::HeapManager*>(ScriptSystem::Instance->GetState()->HeapObjects)->GetLiveCount();
 }

@@ -331,7 +331,8 @@ TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedWithTheirFileAndNeverUsed
     }
     // Levels the factory cannot find name no file of their own.
     for (const auto& [level, message] : {std::pair{"Missing", "The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."},
-                                         std::pair{"Nowhere", "Factory given incorrect level name."}}) {
+                                         std::pair{"Nowhere", "Factory given incorrect level name: \"Nowhere\". The \"levels\" of the master list "
+                                                                     "\"Assets/master.json\" do not name it."}}) {
         messages.texts.clear();
         factory->LoadLevel(level);
         EXPECT_EQ(messages.texts, std::vector<std::string>{message}) << level;
