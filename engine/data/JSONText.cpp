@@ -22,7 +22,7 @@ uint32_t HexValue(char character) {
     return static_cast<uint32_t>((character | 0x20) - 'a' + 10);
 }
 
-// How a \\u escape of the code unit is written, for a message.
+// How the code unit is written as a JSON escape, for a message.
 std::string EscapeText(uint32_t unit) {
     char escape[8];
     std::snprintf(escape, sizeof escape, "\\u%04X", unit);

@@ -19,5 +19,6 @@ bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicEleme
 // order, each configured from its node. A name that no component creator answers to is a
 // script class of the game scripts. The file is read once for the level being loaded (the
 // factory keeps it). A file that cannot be read, or that has no entry for the object, adds
-// nothing, with a note that names the object.
+// nothing; the first is noted, and so is an entry that bears the object's name on its own node
+// while its "Info" names another.
 void AddDataFileComponents(LevelObject& level, const std::string& dataName);

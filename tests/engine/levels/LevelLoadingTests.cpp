@@ -221,9 +221,10 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
                              }));
 }
 
-TEST_F(LevelLoadingTest, ADataFileIsReadOnceForAllTheObjectsOfALevelAndAnObjectWithoutAnEntryIsNoted) {
+TEST_F(LevelLoadingTest, ADataFileIsReadOnceForAllTheObjectsOfALevelAndAnEntryNamedOnlyByItsNodeIsNoted) {
     // "First" and "Second" have entries in Shared.data, where First's AABB has a width that is
-    // no number; "Stranger" has none.
+    // no number; "Stranger" has none, but an entry's own node bears its name while its Info
+    // names "Someone".
     for (int load = 0; load < 2; ++load) {
         notes.Clear();
         factory->LoadLevel("SharedData");
@@ -231,8 +232,9 @@ TEST_F(LevelLoadingTest, ADataFileIsReadOnceForAllTheObjectsOfALevelAndAnObjectW
         const std::vector<std::string> all = notes.Notes();
         ASSERT_EQ(all.size(), 2u) << notes.output;
         EXPECT_EQ(all[0].rfind("Assets/DataFiles/Shared.data, line 11: ", 0), 0u) << all[0];
-        EXPECT_EQ(all[1], "Level object \"Stranger\": no entry of \"Shared.data\" has the name \"Stranger\" in its Info; "
-                          "no components come from it.");
+        EXPECT_EQ(all[1], "Level object \"Stranger\": the entry \"Stranger\" of \"Shared.data\" has the name \"Someone\" in its "
+                          "Info, and an object takes the entry whose Info has its name; no components come from it.");
+        EXPECT_EQ(factory->FindObjectByName("Stranger")->GetComponent(ComponentType::AABB), nullptr);
     }
     EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }

@@ -170,6 +170,11 @@ TEST(LevelLayoutTest, ValuesThatLevel1CannotUseAreNamedOnStandardError) {
          "open(p, 'w').write(t.replace('float scale = 0.3,', 'float scale = 0.3,\\nfloat glow = bright,', 1))",
          "Assets/DataFiles/Level_1.data, line 13: the value line \"float glow = bright,\" has no value that its type \"float\" can "
          "read"},
+        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"name\": \"Campfire\"', '\"name\": \"Lagerfeuer\"'))\n"
+         "d = p.replace('Levels/Level_1.json', 'DataFiles/Level_1.data'); t = open(d).read()\n"
+         "open(d, 'w').write(t.replace('Campfire \\n', 'Lagerfeuer \\n', 1))",
+         "Level object \"Lagerfeuer\": the entry \"Lagerfeuer\" of \"Level_1.data\" has the name \"Campfire\" in its Info, and an object "
+         "takes the entry whose Info has its name; no components come from it."},
         {"import sys; open(sys.argv[1].replace('Levels/Level_1.json', 'Sound Banks/Master Bank.bank'), 'a').write('event:/Mod/Beep2 Beep.wav\\n')",
          "Sound bank \"Assets/Sound Banks/Master Bank.bank\": line 15: no '=' between the event and its sound file"},
         {"import sys; open(sys.argv[1].replace('Levels/Level_1.json', 'Sound Banks/Master Bank.bank'), 'a').write('event:/Mod/Beep2 Beep.wav\\n')",
