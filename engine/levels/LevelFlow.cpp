@@ -7,6 +7,7 @@
 #include "gameplay/menus/PauseMenu.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 #include "platform/os/MessageBox.hpp"
+#include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/input/InputManager.hpp"
 
@@ -51,11 +52,13 @@ bool LoadNextLevel() {
         BuildPauseMenu();
         return true;
     }
-    if (!loaded) {
-        const std::string text = "The level \"" + NextLevelName + "\" could not be loaded, and the game cannot go on without it: it ends.";
-        Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK);
+    // A quit asked for meanwhile (while a message box was up, say) ends the game as any quit does.
+    if (loaded || Platform::IsQuitPending()) {
+        return true;
     }
-    return loaded;
+    const std::string text = "The level \"" + NextLevelName + "\" could not be loaded, and the game cannot go on without it: it ends.";
+    Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK);
+    return false;
 }
 
 void StartLevel() {

@@ -22,7 +22,8 @@ int StateOfLevel(const std::string& name);
 
 // Sets GameState from the next level's name and loads that level; a gameplay level gets its
 // pause menu. False, after a message, when a level of the menu state (a menu or splash level)
-// could not be loaded: nothing would lead the player out of it, and the game cannot go on.
+// could not be loaded: nothing would lead the player out of it, and the game cannot go on;
+// unless a quit is pending, which ends the game as an ordinary quit.
 bool LoadNextLevel();
 // Initialises the loaded level's objects, starts the pads' playback or recording for it and
 // brings the wall's image to the front of the overlays.

@@ -187,4 +187,25 @@ TEST_F(LevelFlowGameTest, AMenuLevelThatCannotBeLoadedEndsTheGame) {
                               }));
 }
 
+// Closing the window, SIGTERM or SIGINT while the level's messages are up ends the game as the
+// player asked.
+TEST_F(LevelFlowGameTest, AQuitPendingWhenAMenuLevelCannotBeLoadedIsAnOrdinaryQuit) {
+    // The player closes the window while the first message is up.
+    Platform::SetMessageBoxSink([this](const char* text, const char*) {
+        messages.texts.emplace_back(text);
+        Platform::PostQuitEvent();
+    });
+    clock.onFrameEnd = [&](int frame) {
+        if (frame == 1) {
+            SetNextLevel(LevelChangeState, "PlayerSelectLevel");
+        }
+    };
+
+    EXPECT_TRUE(engine->MainLoop());
+
+    EXPECT_EQ(GameState, QuitState);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("Factory given incorrect level name: \"PlayerSelectLevel\"", 0), 0u) << messages.texts[0];
+}
+
 }  // namespace
