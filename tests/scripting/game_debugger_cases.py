@@ -122,7 +122,13 @@ async def step_out_of_destructor(game, folder, errors):
     lines = marks(folder)
     await send(connection, "ChangeBreakpoint", CodeData=await probe_root(connection),
                Line=marked_line(folder, "destructor"), Action="Add")
-    print("stopped in", await describe_stop(connection, lines), flush=True)
+    stop = await describe_stop(connection, lines)
+    # The breakpoint can come into force between the two releases of a frame: the case starts at
+    # the first release of the next frame then.
+    if not stop.endswith(" at scope"):
+        await send(connection, "Resume")
+        stop = await describe_stop(connection, lines)
+    print("stopped in", stop, flush=True)
     for command in ("StepOut", "Resume", "StepOut"):
         await send(connection, command)
         print(command, "stopped in", await describe_stop(connection, lines), flush=True)
