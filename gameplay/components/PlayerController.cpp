@@ -42,15 +42,20 @@ constexpr float StandingSpeed = 0.1f;
 constexpr int32_t EmptyTile = 0;
 constexpr int32_t OneWayTile = 9;
 
-// Where a shot starts relative to the body's world translation, standing and sliding.
+// Where a shot starts, standing and sliding, relative to the body's action base (ActionBase).
 constexpr float ShotHeight = 2.4f;
 constexpr float SlidingShotX = -1.7f;
 constexpr float SlidingShotY = 0.75f;
+// The thrown head starts this far above the body's middle, clear of its box.
+constexpr float HeadThrowHeight = 2.5f;
 constexpr float Pi = 3.1415927f;
 
 // The tile under the front foot, relative to the body's translation.
 constexpr float FrontFootX = 1.0f;
 constexpr float FrontFootY = -1.5f;
+
+// The tile probe patterns take a body's middle to be this far above its feet.
+constexpr float PatternFootDepth = 1.0f;
 
 // The slide's dust cloud trails the front foot, and fades within this many seconds once the
 // slide ends.
@@ -179,6 +184,11 @@ bool PlayerController::Initialize() {
     tileMapCollision = static_cast<TileMapCollision*>(owner->GetComponent(ComponentType::TileMapCollision));
     rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
+    // The tiles hold the body up at the bottom of its box, where boxes hold it up, so that it
+    // stands alike on both.
+    if (tileMapCollision != nullptr && rigidBody != nullptr && rigidBody->GetCollider() != nullptr) {
+        tileMapCollision->FootDepth = rigidBody->GetColliderReach().y;
+    }
     padListener->CacheComponents();
     keyboardListener->CacheComponents();
 
@@ -318,6 +328,11 @@ void PlayerController::UpdateSlide() {
     }
 }
 
+float PlayerController::ActionBase() const {
+    const float footDepth = tileMapCollision != nullptr ? tileMapCollision->FootDepth : PatternFootDepth;
+    return GetOwner()->GetTransform()->Translation.y - footDepth + PatternFootDepth;
+}
+
 void PlayerController::ForgetFinishedSlideDust() {
     // The cloud follows the player and is its emitter until the factory destroys it at the end
     // of its lifespan, which clears that shortcut.
@@ -404,7 +419,7 @@ void PlayerController::Fire(float angle, float velocityX, float velocityY, bool 
     transform->UpdateWorld();
     Vec3 start = transform->WorldTranslation;
     start.x += sliding ? SlidingShotX : 0.0f;
-    start.y += sliding ? SlidingShotY : ShotHeight;
+    start.y += ActionBase() - transform->Translation.y + (sliding ? SlidingShotY : ShotHeight);
     shot->Launch(start.x, start.y, start.z, angle, velocityX, velocityY);
     PlaySound("Merrisel SFX/Laser");
 }
@@ -434,11 +449,12 @@ void PlayerController::ThrowHead() {
         headCollision->Small = false;
     }
     const Vec3& translation = owner->GetTransform()->Translation;
-    head->GetTransform()->Translation = {translation.x, translation.y + 2.5f, translation.z};
+    const float headHeight = translation.y + HeadThrowHeight;
+    head->GetTransform()->Translation = {translation.x, headHeight, translation.z};
     // Whoever follows the head this frame, the camera script among them, sees it where it flies from.
     head->GetTransform()->UpdateWorld();
     if (RigidBody* headBody = head->rigidBody) {
-        headBody->Position = {translation.x, translation.y + 2.5f};
+        headBody->Position = {translation.x, headHeight};
         headBody->Velocity = {10.0f, 15.0f};
         headBody->UsesGravity = true;
     }

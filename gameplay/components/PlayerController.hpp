@@ -99,6 +99,10 @@ public:
     // deactivate it goes at once.
     void StopSlideDust(bool deactivate);
 
+    // The height from which the body shoots and interacts: one unit above its feet, where the
+    // tile probe patterns take a body's middle to be, whatever the height of its box.
+    float ActionBase() const;
+
     int GetControllerNumber() const;
     void SetControllerNumber(int controllerNumber);
     int32_t GetJumpState() const { return jumpState; }

@@ -26,7 +26,7 @@ bool PlayerInputListener::IsMissing(const Message* message, const char* text) {
 void PlayerInputListener::Interact() const {
     const Vec3& translation = transform->Translation;
     if (MessageDispatcher::Instance != nullptr) {
-        MessageDispatcher::Instance->SendPlayerTriggerMessage(translation.x, translation.y, translation.z);
+        MessageDispatcher::Instance->SendPlayerTriggerMessage(translation.x, player->ActionBase(), translation.z);
     }
 }
 

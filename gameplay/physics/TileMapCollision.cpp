@@ -20,6 +20,8 @@ constexpr int32_t OneWayTile = 9;
 // Where the probe point sits relative to the owner's translation, for each pattern.
 constexpr Vec2 RegularProbeOffset{1.0f, 2.0f};
 constexpr Vec2 SmallProbeOffset{1.0f, 1.0f};
+// Both patterns find the ground one unit below the owner's translation, and set it down there.
+constexpr float PatternFootDepth = 1.0f;
 
 // The small pattern pulls its samples this far in from the corners of its 1 x 1 square.
 constexpr float SmallInset = 0.14f;
@@ -122,13 +124,15 @@ void TileMapCollision::Update(float) {
     }
     Vec3& t = transform->Translation;
     const Vec2 offset = Small ? SmallProbeOffset : RegularProbeOffset;
-    const int32_t flags = Probe(t.x + offset.x, t.y + offset.y);
+    // The height at which the patterns' feet are the owner's.
+    const float lift = FootDepth - PatternFootDepth;
+    const int32_t flags = Probe(t.x + offset.x, t.y - lift + offset.y);
     // Each side stops the velocity and acceleration parts that point into it.
     Vec2& velocity = body->Velocity;
     Vec2& acceleration = body->Acceleration;
 
     if ((flags & Ceiling) != 0) {
-        t.y = std::trunc(t.y);
+        t.y = std::trunc(t.y - lift) + lift;
         body->Position.y = t.y;
         velocity.y = std::min(velocity.y, 0.0f);
         acceleration.y = std::min(acceleration.y, 0.0f);
@@ -138,7 +142,7 @@ void TileMapCollision::Update(float) {
         if ((appliedFlags & Ground) == 0) {
             velocity = {};
         }
-        t.y = std::trunc(t.y) + 1.0f;
+        t.y = std::trunc(t.y - lift) + 1.0f + lift;
         body->Position.y = t.y;
         velocity.y = std::max(velocity.y, 0.0f);
         acceleration.y = std::max(acceleration.y, 0.0f);

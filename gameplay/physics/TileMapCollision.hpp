@@ -48,6 +48,10 @@ public:
 
     // The head sets it for its own, smaller probe pattern.
     bool Small = false;
+    // How far below its translation the owner's feet are: the tiles hold it up there, as boxes
+    // hold up the bottom of its body. The probe patterns are laid out for feet one unit down;
+    // an owner with its feet elsewhere is probed that much higher or lower.
+    float FootDepth = 1.0f;
     // Off: Update does nothing and the flags keep their values.
     bool Enabled = true;
 

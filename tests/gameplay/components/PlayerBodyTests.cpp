@@ -144,11 +144,15 @@ TEST_F(PlayerBodyTest, ThrowingTheHeadHandsItControlAboveTheBody) {
     EXPECT_EQ(head->Parent, nullptr);
     EXPECT_TRUE(head->IsVisible());
     EXPECT_FALSE(Part(8)->IsVisible());
-    EXPECT_EQ(head->GetTransform()->Translation.y, body.y + 2.5f);
+    // It leaves 2.5 units above the body's middle, clear of its box, so that it does not dock
+    // back onto it.
+    const float throwHeight = body.y + 2.5f;
+    EXPECT_EQ(head->GetTransform()->Translation.y, throwHeight);
+    EXPECT_GT(throwHeight - head->rigidBody->GetColliderReach().y, body.y + player->rigidBody->GetColliderReach().y);
     // Its world place is already where it flies from, for whatever follows it in this frame.
     EXPECT_EQ(head->GetTransform()->WorldTranslation.x, body.x);
-    EXPECT_EQ(head->GetTransform()->WorldTranslation.y, body.y + 2.5f);
-    EXPECT_EQ(head->rigidBody->Position, (Vec2{body.x, body.y + 2.5f}));
+    EXPECT_EQ(head->GetTransform()->WorldTranslation.y, throwHeight);
+    EXPECT_EQ(head->rigidBody->Position, (Vec2{body.x, throwHeight}));
     EXPECT_EQ(head->rigidBody->Velocity, (Vec2{10.0f, 15.0f}));
     EXPECT_EQ(factory->GetGrabTargets(), (std::vector<IEntity*>{nullptr, head}));
     EXPECT_EQ(body.x, Translation().x);

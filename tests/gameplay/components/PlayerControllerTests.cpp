@@ -121,7 +121,7 @@ TEST_F(PlayerControllerTest, AJumpShortlyAfterRunningOffALedgeStillTakesOffLater
     for (const auto& c : cases) {
         SCOPED_TRACE(c.framesAfterLeaving);
         StartLevel("Ledge");
-        while (player->IsOnGround() || Translation().y >= FloorTop - 0.01f) {
+        while (player->IsOnGround() || Translation().y >= StandingHeight - 0.01f) {
             Frame();
         }
         Run(c.framesAfterLeaving - 1);
@@ -235,7 +235,7 @@ TEST_F(PlayerControllerTest, SlidingOverSolidGroundRaisesOneDustCloudThatStaysBe
     EXPECT_EQ(dust->GetOwner(), nullptr);
     EXPECT_EQ(dust->settings.lifespan, 0.1f);
     EXPECT_GT(dust->position.x, 4.0f);
-    EXPECT_NEAR(dust->position.y, FloorTop, 0.01f);
+    EXPECT_NEAR(dust->position.y, StandingHeight, 0.01f);
 }
 
 TEST_F(PlayerControllerTest, ADustCloudThatRanOutWhileSlidingIsReplacedAndNeverTouchedAgain) {

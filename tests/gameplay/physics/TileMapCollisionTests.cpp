@@ -107,6 +107,34 @@ TEST_F(TileMapCollisionTest, ABodyFallingWithThePhysicsStepComesToRestOnTheGroun
     EXPECT_EQ(BodyOf(collision).Velocity.x, 0.0f);
 }
 
+// However far below its middle a body's feet are, the tiles hold it up at its feet, with either
+// pattern, as a box holds up the bottom of its body; a one-way tile holds it there too.
+TEST_F(TileMapCollisionTest, TheTilesHoldABodyUpAtItsFeet) {
+    // The floor's top is at y 1 in the world: its row covers y 0 to 2 in grid space.
+    constexpr float FloorTop = 1.0f;
+    TestGrid floor({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}});
+    TestGrid oneWay({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}});
+    const struct {
+        float footDepth;
+        bool small;
+    } cases[] = {{1.0f, false}, {1.8f, false}, {0.9f, true}, {0.36f, false}, {2.5f, true}};
+    for (TestGrid* level : {&floor, &oneWay}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "feet " << c.footDepth << (c.small ? " small" : "") << (level == &oneWay ? " one-way" : ""));
+            TileMapCollision* collision = MakeCollider(level->grid, {3.0f, 6.5f, 0.0f});
+            collision->FootDepth = c.footDepth;
+            collision->Small = c.small;
+            BodyOf(collision).Ghost = true;
+            for (int frame = 0; frame < 90; ++frame) {
+                collision->Update(FrameTime);
+                physics->Step(FrameTime);
+            }
+            EXPECT_TRUE(collision->IsOnGround());
+            EXPECT_NEAR(TranslationOf(collision).y - c.footDepth, FloorTop, 0.01f);
+        }
+    }
+}
+
 TEST_F(TileMapCollisionTest, OneWayTilesHoldOnlyBodiesFallingAtTheRightHeight) {
     TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}, {0, 0, 0, 0}});
     const struct {
