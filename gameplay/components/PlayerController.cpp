@@ -86,8 +86,19 @@ constexpr size_t HeadPartIndex = 8;
 constexpr size_t TintedParts[] = {2, 4, 6, HeadPartIndex, 11, 13};
 
 // A part that bursts off flies up and ahead in a box of its own.
-constexpr float PartHalfSize = 1.0f;
 constexpr Vec2 PartLaunchVelocity{5.0f, 10.0f};
+constexpr float RadiansPerDegree = Pi / 180.0f;
+
+// The half sizes of the box around a part as it is drawn: its picture, a square of 2 units at
+// scale 1, stretched by its scale and turned by its rotation (degrees about z).
+Vec2 DrawnHalfSize(const Transform& transform) {
+    const float turn = transform.Rotation.z * RadiansPerDegree;
+    const float cosine = std::fabs(std::cos(turn));
+    const float sine = std::fabs(std::sin(turn));
+    const float across = std::fabs(transform.Scale.x);
+    const float along = std::fabs(transform.Scale.y);
+    return {across * cosine + along * sine, across * sine + along * cosine};
+}
 
 constexpr Vec4 White{255.0f, 255.0f, 255.0f, 1.0f};
 constexpr float FadeDuration = 1.0f;
@@ -522,8 +533,10 @@ void PlayerController::BurstIntoParts() {
         animator->destroyAfterDelay = true;
         IEntity* part = animator->GetOwner();
         part->DetachAtWorldPosition();
+        // It falls as large as it is drawn, so that it lies where it shows.
+        const Vec2 halfSize = DrawnHalfSize(*part->GetTransform());
         auto* box = new AABB(part);
-        box->SetHalfSize(PartHalfSize, PartHalfSize);
+        box->SetHalfSize(halfSize.x, halfSize.y);
         auto* body = new RigidBody(part, box);
         if (part->AddComponent(ComponentType::AABB, box)) {
             box->Initialize();
@@ -535,6 +548,12 @@ void PlayerController::BurstIntoParts() {
             body->Velocity = PartLaunchVelocity;
         } else {
             delete body;
+        }
+        // Like every falling body, the parts land on the level's tiles.
+        auto* tiles = new TileMapCollision(part, FactoryAccess::Instance->GetLevelGrid());
+        tiles->FootDepth = halfSize.y;
+        if (!part->AddComponent(ComponentType::TileMapCollision, tiles)) {
+            delete tiles;
         }
     }
     exploded = true;

@@ -203,6 +203,19 @@ TEST_F(PhysicsManagerTest, PlayerControlledBodiesPassThroughEachOtherOnly) {
     EXPECT_EQ(physics->GetContacts()[1].b, crate);
 }
 
+TEST_F(PhysicsManagerTest, TheBurstPartsOfABodyPassThroughEachOtherOnly) {
+    RigidBody* first = MakeBoxBody(0.0f, 0.0f);
+    RigidBody* second = MakeBoxBody(0.5f, 0.0f);
+    RigidBody* crate = MakeBoxBody(1.0f, 0.0f);
+    for (RigidBody* part : {first, second}) {
+        part->GetOwner()->AddComponent(ComponentType::FlashAnimator, new MarkerComponent(ComponentType::FlashAnimator, part->GetOwner()));
+    }
+    physics->DetectContacts();
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_EQ(physics->GetContacts()[0].b, crate);
+    EXPECT_EQ(physics->GetContacts()[1].b, crate);
+}
+
 TEST_F(PhysicsManagerTest, DisabledBodiesAndBodiesWithoutAShapeMakeNoContact) {
     RigidBody* disabled = MakeBoxBody(0.0f, 0.0f);
     disabled->enabled = false;
