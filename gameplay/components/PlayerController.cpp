@@ -16,6 +16,7 @@
 #include "gameplay/components/PlayerKeyboardListener.hpp"
 #include "gameplay/components/TileMapDetection.hpp"
 #include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
@@ -54,6 +55,8 @@ constexpr float Pi = 3.1415927f;
 constexpr float FrontFootX = 1.0f;
 constexpr float FrontFootY = -1.5f;
 
+// A sliding body is this share of its standing height.
+constexpr float SlidingHeightShare = 0.5f;
 // The tile probe patterns take a body's middle to be this far above its feet.
 constexpr float PatternFootDepth = 1.0f;
 
@@ -197,8 +200,11 @@ bool PlayerController::Initialize() {
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
     // The tiles hold the body up at the bottom of its box, where boxes hold it up, so that it
     // stands alike on both.
-    if (tileMapCollision != nullptr && rigidBody != nullptr && rigidBody->GetCollider() != nullptr) {
-        tileMapCollision->FootDepth = rigidBody->GetColliderReach().y;
+    if (rigidBody != nullptr && rigidBody->GetCollider() != nullptr) {
+        standingHalfHeight = rigidBody->GetColliderReach().y;
+        if (tileMapCollision != nullptr) {
+            tileMapCollision->FootDepth = standingHalfHeight;
+        }
     }
     padListener->CacheComponents();
     keyboardListener->CacheComponents();
@@ -282,8 +288,14 @@ void PlayerController::Update(float dt) {
         speedModifier = std::clamp(speedModifier, *minSpeedModifier, *maxSpeedModifier);
         rigidBody->Velocity.x = *runSpeed * speedModifier;
     }
-    if (!IsOnGround()) {
+    if (!IsOnGround() && sliding) {
+        // Off the ground the body stands up at once.
         sliding = false;
+        standWhenClear = false;
+        SetBodyHalfHeight(standingHalfHeight);
+    }
+    if (standWhenClear) {
+        StopSlide();
     }
     if (tileMapCollision != nullptr && tileMapCollision->IsAgainstRightMarker()) {
         ThrowHead();
@@ -339,9 +351,66 @@ void PlayerController::UpdateSlide() {
     }
 }
 
+void PlayerController::Slide() {
+    sliding = true;
+    standWhenClear = false;
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->Small = true;
+    }
+    SetBodyHalfHeight(standingHalfHeight * SlidingHeightShare);
+}
+
+void PlayerController::StopSlide() {
+    if (sliding && !HasRoomToStand()) {
+        standWhenClear = true;
+        return;
+    }
+    standWhenClear = false;
+    if (sliding) {
+        SetAnimationState("Runner_Slide_Recovery", true, true);
+        StopSlideDust(false);
+    }
+    sliding = false;
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->Small = false;
+    }
+    SetBodyHalfHeight(standingHalfHeight);
+}
+
+void PlayerController::SetBodyHalfHeight(float halfHeight) {
+    // A body that had no box to take its standing height from keeps whatever box it has.
+    auto* box = static_cast<AABB*>(GetOwner()->GetComponent(ComponentType::AABB));
+    if (box == nullptr || rigidBody == nullptr || halfHeight <= 0.0f || box->HalfHeight == halfHeight) {
+        return;
+    }
+    const float rise = halfHeight - box->HalfHeight;
+    box->SetHalfSize(box->HalfWidth, halfHeight);
+    rigidBody->TakeSizesOf(*box);
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->FootDepth = halfHeight;
+    }
+    GetOwner()->GetTransform()->Translation.y += rise;
+    rigidBody->Position.y += rise;
+}
+
 float PlayerController::ActionBase() const {
     const float footDepth = tileMapCollision != nullptr ? tileMapCollision->FootDepth : PatternFootDepth;
     return GetOwner()->GetTransform()->Translation.y - footDepth + PatternFootDepth;
+}
+
+bool PlayerController::HasRoomToStand() const {
+    const auto* box = static_cast<const AABB*>(GetOwner()->GetComponent(ComponentType::AABB));
+    if (box == nullptr || rigidBody == nullptr) {
+        return true;
+    }
+    const Vec2 place = rigidBody->Position;
+    const float bottom = place.y - box->HalfHeight;
+    const float top = bottom + 2.0f * standingHalfHeight;
+    const bool roomAmongBodies = PhysicsManager::Instance == nullptr ||
+                                 PhysicsManager::Instance->IsRoomFor(*rigidBody, {place.x, bottom + standingHalfHeight}, {box->HalfWidth, standingHalfHeight});
+    const bool roomAmongTiles =
+        tileMapCollision == nullptr || !tileMapCollision->HasSolidTileIn(place.x - box->HalfWidth, place.y + box->HalfHeight, place.x + box->HalfWidth, top);
+    return roomAmongBodies && roomAmongTiles;
 }
 
 void PlayerController::ForgetFinishedSlideDust() {

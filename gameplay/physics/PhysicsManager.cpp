@@ -155,6 +155,18 @@ void PhysicsManager::Shutdown() {
 
 void PhysicsManager::RemoveBody(RigidBody* body) { RemoveFirst(bodies, body); }
 
+bool PhysicsManager::IsRoomFor(const RigidBody& body, Vec2 centre, Vec2 halfSize) const {
+    return std::none_of(bodies.begin(), bodies.end(), [&](const RigidBody* other) {
+        // Contact resolution pushes apart the bodies it meets, but for ghosts and two static ones.
+        if (other == &body || !other->enabled || other->GetCollider() == nullptr || body.Ghost || other->Ghost || (body.Static && other->Static) ||
+            !MayPush(body, *other)) {
+            return false;
+        }
+        const Vec2 reach = other->GetColliderReach();
+        return std::fabs(other->Position.x - centre.x) < halfSize.x + reach.x && std::fabs(other->Position.y - centre.y) < halfSize.y + reach.y;
+    });
+}
+
 void PhysicsManager::RemovePrimitive(Primitive* primitive) {
     if (checkingTriggers) {
         const auto found = std::find(primitives.begin(), primitives.end(), primitive);

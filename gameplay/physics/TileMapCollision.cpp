@@ -23,6 +23,11 @@ constexpr Vec2 SmallProbeOffset{1.0f, 1.0f};
 // Both patterns find the ground one unit below the owner's translation, and set it down there.
 constexpr float PatternFootDepth = 1.0f;
 
+// Tiles are 2 units wide, each centred on its place in world space: grid space is world space
+// moved by half a tile on both axes.
+constexpr float TileSize = 2.0f;
+constexpr float GridShift = 1.0f;
+
 // The small pattern pulls its samples this far in from the corners of its 1 x 1 square.
 constexpr float SmallInset = 0.14f;
 
@@ -73,6 +78,28 @@ TileMapCollision::TileMapCollision(IEntity* owner, LevelGrid* grid)
 int32_t TileMapCollision::TileAt(float x, float y) const {
     const int32_t cell = grid != nullptr ? grid->CellAt(x, y) : -1;
     return cell >= 0 ? grid->liveCells[cell] : EmptyTile;
+}
+
+bool TileMapCollision::HasSolidTileIn(float left, float bottom, float right, float top) const {
+    // Samples at most a tile apart, from edge to edge, meet every tile that overlaps the
+    // rectangle; the far edges are taken just inside, so that a tile beyond them does not count.
+    constexpr float Inside = 1.0f / 1024.0f;
+    right -= Inside;
+    top -= Inside;
+    const auto solidAt = [this](float worldX, float worldY) { return IsSolid(TileAt(worldX + GridShift, worldY + GridShift)); };
+    for (float y = bottom;; y = std::min(y + TileSize, top)) {
+        for (float x = left;; x = std::min(x + TileSize, right)) {
+            if (solidAt(x, y)) {
+                return true;
+            }
+            if (x >= right) {
+                break;
+            }
+        }
+        if (y >= top) {
+            return false;
+        }
+    }
 }
 
 int32_t TileMapCollision::Probe(float x, float y) {

@@ -45,6 +45,9 @@ public:
     int32_t TileAt(float x, float y) const;
     // The side flags around a grid-space point, also kept as the latest probe's.
     int32_t Probe(float x, float y);
+    // Whether a solid tile overlaps the rectangle of world space (edges that only touch a tile
+    // do not count).
+    bool HasSolidTileIn(float left, float bottom, float right, float top) const;
 
     // The head sets it for its own, smaller probe pattern.
     bool Small = false;

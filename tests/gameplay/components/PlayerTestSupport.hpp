@@ -45,8 +45,10 @@ inline constexpr float LaserInterval = 0.25f;
 inline constexpr float LaserSpeed = 30.0f;
 // The top of the fixture levels' floor.
 inline constexpr float FloorTop = 23.0f;
-// The middle of the runner standing on it: its box reaches 1.8 units below its middle.
+// The middle of the runner standing on it, and sliding on it: its box reaches 1.8 units below
+// its middle, and 0.9 while it slides.
 inline constexpr float StandingHeight = FloorTop + 1.8f;
+inline constexpr float SlidingHeight = FloorTop + 0.9f;
 
 // The systems a level of the player needs, run frame by frame as the engine runs them: the
 // scripted pads and keys, the factory with the fixture's levels, and the physics. Pad 0 is

@@ -135,6 +135,33 @@ TEST_F(TileMapCollisionTest, TheTilesHoldABodyUpAtItsFeet) {
     }
 }
 
+// A rectangle of world space meets the solid tiles it overlaps, however small or large, and not
+// those it only touches, nor one-way tiles.
+TEST_F(TileMapCollisionTest, ARectangleFindsTheSolidTilesItOverlaps) {
+    // World space: the dirt tile covers x 1 to 3 and y 1 to 3; the one-way tile x 3 to 5, y -1 to 1.
+    TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 9, 0}});
+    TileMapCollision* collision = MakeCollider(level.grid, {});
+    const struct {
+        const char* name;
+        float left, bottom, right, top;
+        bool solid;
+    } cases[] = {
+        {"inside the tile", 1.5f, 1.5f, 1.6f, 1.6f, true},
+        {"over its top edge", 2.9f, 2.9f, 3.5f, 4.0f, true},
+        {"tall and thin, through it", 1.9f, -3.0f, 2.1f, 7.0f, true},
+        {"wide and flat, through it", -1.0f, 1.9f, 7.0f, 2.1f, true},
+        {"touching its right side", 3.0f, 1.0f, 4.0f, 3.0f, false},
+        {"touching its bottom", 1.0f, 0.0f, 3.0f, 1.0f, false},
+        {"touching its top", 1.0f, 3.0f, 3.0f, 4.0f, false},
+        {"over the one-way tile", 3.0f, -1.0f, 5.0f, 1.0f, false},
+        {"outside the grid", -5.0f, -5.0f, -2.0f, -2.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(collision->HasSolidTileIn(c.left, c.bottom, c.right, c.top), c.solid);
+    }
+}
+
 TEST_F(TileMapCollisionTest, OneWayTilesHoldOnlyBodiesFallingAtTheRightHeight) {
     TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}, {0, 0, 0, 0}});
     const struct {
