@@ -81,25 +81,29 @@ int32_t TileMapCollision::TileAt(float x, float y) const {
 }
 
 bool TileMapCollision::HasSolidTileIn(float left, float bottom, float right, float top) const {
-    // Samples at most a tile apart, from edge to edge, meet every tile that overlaps the
-    // rectangle; the far edges are taken just inside, so that a tile beyond them does not count.
-    constexpr float Inside = 1.0f / 1024.0f;
-    right -= Inside;
-    top -= Inside;
-    const auto solidAt = [this](float worldX, float worldY) { return IsSolid(TileAt(worldX + GridShift, worldY + GridShift)); };
-    for (float y = bottom;; y = std::min(y + TileSize, top)) {
-        for (float x = left;; x = std::min(x + TileSize, right)) {
-            if (solidAt(x, y)) {
+    // Comparisons with a NaN fail: such a rectangle holds nothing.
+    if (grid == nullptr || !(left < right) || !(bottom < top)) {
+        return false;
+    }
+    // The columns and rows that the rectangle reaches into, within the grid: an edge on a tile's
+    // edge reaches only the tile on its inner side.
+    const auto firstCell = [](float edge, int32_t cells) {
+        return static_cast<int32_t>(std::clamp(std::floor((edge + GridShift) / TileSize), 0.0f, static_cast<float>(cells)));
+    };
+    const auto lastCell = [](float edge, int32_t cells) {
+        return static_cast<int32_t>(std::clamp(std::ceil((edge + GridShift) / TileSize) - 1.0f, -1.0f, static_cast<float>(cells - 1)));
+    };
+    const int32_t lastColumn = lastCell(right, grid->width);
+    const int32_t lastRow = lastCell(top, grid->height);
+    for (int32_t row = firstCell(bottom, grid->height); row <= lastRow; ++row) {
+        for (int32_t column = firstCell(left, grid->width); column <= lastColumn; ++column) {
+            // The middle of the cell, in grid space.
+            if (IsSolid(TileAt((static_cast<float>(column) + 0.5f) * TileSize, (static_cast<float>(row) + 0.5f) * TileSize))) {
                 return true;
             }
-            if (x >= right) {
-                break;
-            }
-        }
-        if (y >= top) {
-            return false;
         }
     }
+    return false;
 }
 
 int32_t TileMapCollision::Probe(float x, float y) {

@@ -136,11 +136,13 @@ TEST_F(TileMapCollisionTest, TheTilesHoldABodyUpAtItsFeet) {
 }
 
 // A rectangle of world space meets the solid tiles it overlaps, however small or large, and not
-// those it only touches, nor one-way tiles.
+// those it only touches, nor one-way tiles; one of no size or not a number meets none.
 TEST_F(TileMapCollisionTest, ARectangleFindsTheSolidTilesItOverlaps) {
     // World space: the dirt tile covers x 1 to 3 and y 1 to 3; the one-way tile x 3 to 5, y -1 to 1.
     TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 9, 0}});
     TileMapCollision* collision = MakeCollider(level.grid, {});
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char* name;
         float left, bottom, right, top;
@@ -155,6 +157,11 @@ TEST_F(TileMapCollisionTest, ARectangleFindsTheSolidTilesItOverlaps) {
         {"touching its top", 1.0f, 3.0f, 3.0f, 4.0f, false},
         {"over the one-way tile", 3.0f, -1.0f, 5.0f, 1.0f, false},
         {"outside the grid", -5.0f, -5.0f, -2.0f, -2.0f, false},
+        {"the whole plane", -infinity, -infinity, infinity, infinity, true},
+        {"beyond the grid's far corner", 1e30f, 1e30f, 2e30f, 2e30f, false},
+        {"with no size", 1.5f, 1.5f, 1.5f, 1.5f, false},
+        {"not a number wide", nan, 1.5f, 1.6f, 1.6f, false},
+        {"not a number high", 1.5f, 1.5f, 1.6f, nan, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
