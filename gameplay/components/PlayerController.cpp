@@ -16,6 +16,7 @@
 #include "gameplay/components/PlayerKeyboardListener.hpp"
 #include "gameplay/components/TileMapDetection.hpp"
 #include "gameplay/physics/AABB.hpp"
+#include "gameplay/physics/PhysicsManager.hpp"
 #include "gameplay/physics/RigidBody.hpp"
 #include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/FlashAnimator.hpp"
@@ -42,15 +43,22 @@ constexpr float StandingSpeed = 0.1f;
 constexpr int32_t EmptyTile = 0;
 constexpr int32_t OneWayTile = 9;
 
-// Where a shot starts relative to the body's world translation, standing and sliding.
+// Where a shot starts, standing and sliding, relative to the body's action base (ActionBase).
 constexpr float ShotHeight = 2.4f;
 constexpr float SlidingShotX = -1.7f;
 constexpr float SlidingShotY = 0.75f;
+// The thrown head starts this far above the body's middle, clear of its box.
+constexpr float HeadThrowHeight = 2.5f;
 constexpr float Pi = 3.1415927f;
 
 // The tile under the front foot, relative to the body's translation.
 constexpr float FrontFootX = 1.0f;
 constexpr float FrontFootY = -1.5f;
+
+// A sliding body is this share of its standing height.
+constexpr float SlidingHeightShare = 0.5f;
+// The tile probe patterns take a body's middle to be this far above its feet.
+constexpr float PatternFootDepth = 1.0f;
 
 // The slide's dust cloud trails the front foot, and fades within this many seconds once the
 // slide ends.
@@ -81,8 +89,19 @@ constexpr size_t HeadPartIndex = 8;
 constexpr size_t TintedParts[] = {2, 4, 6, HeadPartIndex, 11, 13};
 
 // A part that bursts off flies up and ahead in a box of its own.
-constexpr float PartHalfSize = 1.0f;
 constexpr Vec2 PartLaunchVelocity{5.0f, 10.0f};
+constexpr float RadiansPerDegree = Pi / 180.0f;
+
+// The half sizes of the box around a part as it is drawn: its picture, a square of 2 units at
+// scale 1, stretched by its scale and turned by its rotation (degrees about z).
+Vec2 DrawnHalfSize(const Transform& transform) {
+    const float turn = transform.Rotation.z * RadiansPerDegree;
+    const float cosine = std::fabs(std::cos(turn));
+    const float sine = std::fabs(std::sin(turn));
+    const float across = std::fabs(transform.Scale.x);
+    const float along = std::fabs(transform.Scale.y);
+    return {across * cosine + along * sine, across * sine + along * cosine};
+}
 
 constexpr Vec4 White{255.0f, 255.0f, 255.0f, 1.0f};
 constexpr float FadeDuration = 1.0f;
@@ -179,6 +198,14 @@ bool PlayerController::Initialize() {
     tileMapCollision = static_cast<TileMapCollision*>(owner->GetComponent(ComponentType::TileMapCollision));
     rigidBody = static_cast<RigidBody*>(owner->GetComponent(ComponentType::RigidBody));
     spriteRenderer = static_cast<SpriteRenderer*>(owner->GetComponent(ComponentType::SpriteRenderer));
+    // The tiles hold the body up at the bottom of its box, where boxes hold it up, so that it
+    // stands alike on both.
+    if (rigidBody != nullptr && rigidBody->GetCollider() != nullptr) {
+        standingHalfHeight = rigidBody->GetColliderReach().y;
+        if (tileMapCollision != nullptr) {
+            tileMapCollision->FootDepth = standingHalfHeight;
+        }
+    }
     padListener->CacheComponents();
     keyboardListener->CacheComponents();
 
@@ -261,8 +288,14 @@ void PlayerController::Update(float dt) {
         speedModifier = std::clamp(speedModifier, *minSpeedModifier, *maxSpeedModifier);
         rigidBody->Velocity.x = *runSpeed * speedModifier;
     }
-    if (!IsOnGround()) {
+    if (!IsOnGround() && sliding) {
+        // Off the ground the body stands up at once.
         sliding = false;
+        standWhenClear = false;
+        SetBodyHalfHeight(standingHalfHeight);
+    }
+    if (standWhenClear) {
+        StopSlide();
     }
     if (tileMapCollision != nullptr && tileMapCollision->IsAgainstRightMarker()) {
         ThrowHead();
@@ -316,6 +349,68 @@ void PlayerController::UpdateSlide() {
     } else if (slideDust != nullptr && !overGround) {
         StopSlideDust(true);
     }
+}
+
+void PlayerController::Slide() {
+    sliding = true;
+    standWhenClear = false;
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->Small = true;
+    }
+    SetBodyHalfHeight(standingHalfHeight * SlidingHeightShare);
+}
+
+void PlayerController::StopSlide() {
+    if (sliding && !HasRoomToStand()) {
+        standWhenClear = true;
+        return;
+    }
+    standWhenClear = false;
+    if (sliding) {
+        SetAnimationState("Runner_Slide_Recovery", true, true);
+        StopSlideDust(false);
+    }
+    sliding = false;
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->Small = false;
+    }
+    SetBodyHalfHeight(standingHalfHeight);
+}
+
+void PlayerController::SetBodyHalfHeight(float halfHeight) {
+    // A body that had no box to take its standing height from keeps whatever box it has.
+    auto* box = static_cast<AABB*>(GetOwner()->GetComponent(ComponentType::AABB));
+    if (box == nullptr || rigidBody == nullptr || halfHeight <= 0.0f || box->HalfHeight == halfHeight) {
+        return;
+    }
+    const float rise = halfHeight - box->HalfHeight;
+    box->SetHalfSize(box->HalfWidth, halfHeight);
+    rigidBody->TakeSizesOf(*box);
+    if (tileMapCollision != nullptr) {
+        tileMapCollision->FootDepth = halfHeight;
+    }
+    GetOwner()->GetTransform()->Translation.y += rise;
+    rigidBody->Position.y += rise;
+}
+
+float PlayerController::ActionBase() const {
+    const float footDepth = tileMapCollision != nullptr ? tileMapCollision->FootDepth : PatternFootDepth;
+    return GetOwner()->GetTransform()->Translation.y - footDepth + PatternFootDepth;
+}
+
+bool PlayerController::HasRoomToStand() const {
+    const auto* box = static_cast<const AABB*>(GetOwner()->GetComponent(ComponentType::AABB));
+    if (box == nullptr || rigidBody == nullptr) {
+        return true;
+    }
+    const Vec2 place = rigidBody->Position;
+    const float bottom = place.y - box->HalfHeight;
+    const float top = bottom + 2.0f * standingHalfHeight;
+    const bool roomAmongBodies = PhysicsManager::Instance == nullptr ||
+                                 PhysicsManager::Instance->IsRoomFor(*rigidBody, {place.x, bottom + standingHalfHeight}, {box->HalfWidth, standingHalfHeight});
+    const bool roomAmongTiles =
+        tileMapCollision == nullptr || !tileMapCollision->HasSolidTileIn(place.x - box->HalfWidth, place.y + box->HalfHeight, place.x + box->HalfWidth, top);
+    return roomAmongBodies && roomAmongTiles;
 }
 
 void PlayerController::ForgetFinishedSlideDust() {
@@ -404,7 +499,7 @@ void PlayerController::Fire(float angle, float velocityX, float velocityY, bool 
     transform->UpdateWorld();
     Vec3 start = transform->WorldTranslation;
     start.x += sliding ? SlidingShotX : 0.0f;
-    start.y += sliding ? SlidingShotY : ShotHeight;
+    start.y += ActionBase() - transform->Translation.y + (sliding ? SlidingShotY : ShotHeight);
     shot->Launch(start.x, start.y, start.z, angle, velocityX, velocityY);
     PlaySound("Merrisel SFX/Laser");
 }
@@ -434,11 +529,12 @@ void PlayerController::ThrowHead() {
         headCollision->Small = false;
     }
     const Vec3& translation = owner->GetTransform()->Translation;
-    head->GetTransform()->Translation = {translation.x, translation.y + 2.5f, translation.z};
+    const float headHeight = translation.y + HeadThrowHeight;
+    head->GetTransform()->Translation = {translation.x, headHeight, translation.z};
     // Whoever follows the head this frame, the camera script among them, sees it where it flies from.
     head->GetTransform()->UpdateWorld();
     if (RigidBody* headBody = head->rigidBody) {
-        headBody->Position = {translation.x, translation.y + 2.5f};
+        headBody->Position = {translation.x, headHeight};
         headBody->Velocity = {10.0f, 15.0f};
         headBody->UsesGravity = true;
     }
@@ -506,8 +602,10 @@ void PlayerController::BurstIntoParts() {
         animator->destroyAfterDelay = true;
         IEntity* part = animator->GetOwner();
         part->DetachAtWorldPosition();
+        // It falls as large as it is drawn, so that it lies where it shows.
+        const Vec2 halfSize = DrawnHalfSize(*part->GetTransform());
         auto* box = new AABB(part);
-        box->SetHalfSize(PartHalfSize, PartHalfSize);
+        box->SetHalfSize(halfSize.x, halfSize.y);
         auto* body = new RigidBody(part, box);
         if (part->AddComponent(ComponentType::AABB, box)) {
             box->Initialize();
@@ -519,6 +617,12 @@ void PlayerController::BurstIntoParts() {
             body->Velocity = PartLaunchVelocity;
         } else {
             delete body;
+        }
+        // Like every falling body, the parts land on the level's tiles.
+        auto* tiles = new TileMapCollision(part, FactoryAccess::Instance->GetLevelGrid());
+        tiles->FootDepth = halfSize.y;
+        if (!part->AddComponent(ComponentType::TileMapCollision, tiles)) {
+            delete tiles;
         }
     }
     exploded = true;

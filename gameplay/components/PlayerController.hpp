@@ -95,9 +95,20 @@ public:
     // A shot that is destroyed leaves the pool for good.
     void ForgetLaserShot(LaserBeam* shot);
 
+    // The slide button is down on the ground: the body slides, half as high as it stands, its
+    // feet where they were, probed with the small pattern.
+    void Slide();
+    // The slide button came up: the body gets up, with the recovery animation, once there is
+    // room above it for the whole of it; until then it slides on. A body that does not slide
+    // only leaves the small probe pattern.
+    void StopSlide();
     // Ends the slide's dust cloud: it stops emitting within 0.1 s, stays where it is, and with
     // deactivate it goes at once.
     void StopSlideDust(bool deactivate);
+
+    // The height from which the body shoots and interacts: one unit above its feet, where the
+    // tile probe patterns take a body's middle to be, whatever the height of its box.
+    float ActionBase() const;
 
     int GetControllerNumber() const;
     void SetControllerNumber(int controllerNumber);
@@ -155,6 +166,10 @@ public:
     bool alive = true;       // false after touching a kill zone
     float deathTimer = 0.0f;  // seconds since death
     bool restartsLevel = false;  // the player was steering the body when it died
+    // The half height of the body's box while it stands, taken from the box by Initialize.
+    float standingHalfHeight = 0.0f;
+    // The slide button came up where there was no room to stand: the body gets up once there is.
+    bool standWhenClear = false;
 
 private:
     struct LaserPoolEntry {
@@ -171,6 +186,11 @@ private:
     void Fire(float angle, float velocityX, float velocityY, bool lookUpCamera);
     // Slides: the slide animation, and dust while the front foot is over solid ground.
     void UpdateSlide();
+    // Gives the body's box, the physics' copy and the triggers' collider alike, the half height,
+    // its bottom staying where it is; the tiles then hold the body up at that bottom too.
+    void SetBodyHalfHeight(float halfHeight);
+    // Whether the body, standing up where it is, would overlap no solid body or tile.
+    bool HasRoomToStand() const;
     void MakeLaserShot(LaserPoolEntry& entry);
     // Tells the camera script of a shot: through the script found by Initialize, or through
     // the one that the object named "Camera" has now.

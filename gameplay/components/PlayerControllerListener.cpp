@@ -9,7 +9,6 @@
 #include "gameplay/components/JoinedPlayers.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
-#include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/graphics/Camera.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/input/GamepadMessage.hpp"
@@ -75,7 +74,7 @@ void PlayerControllerListener::Steer(const GamepadMessage& message) const {
     }
     if (message.leftStickState == AxisReleased) {
         rigidBody->Velocity.x = 0.0f;
-        StopSlide();
+        player->StopSlide();
     }
 }
 
@@ -98,10 +97,9 @@ void PlayerControllerListener::HandleButton(const GamepadMessage& message) const
             break;
         }
         if (message.released) {
-            StopSlide();
+            player->StopSlide();
         } else {
-            player->sliding = true;
-            player->tileMapCollision->Small = true;
+            player->Slide();
         }
         break;
     case ButtonRightShoulder:

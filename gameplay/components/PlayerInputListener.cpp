@@ -6,7 +6,6 @@
 #include "engine/objects/Transform.hpp"
 #include "gameplay/components/PlayerController.hpp"
 #include "gameplay/physics/RigidBody.hpp"
-#include "gameplay/physics/TileMapCollision.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/SpriteRenderer.hpp"
 
@@ -26,18 +25,7 @@ bool PlayerInputListener::IsMissing(const Message* message, const char* text) {
 void PlayerInputListener::Interact() const {
     const Vec3& translation = transform->Translation;
     if (MessageDispatcher::Instance != nullptr) {
-        MessageDispatcher::Instance->SendPlayerTriggerMessage(translation.x, translation.y, translation.z);
-    }
-}
-
-void PlayerInputListener::StopSlide() const {
-    if (player->sliding) {
-        player->SetAnimationState("Runner_Slide_Recovery", true, true);
-        player->StopSlideDust(false);
-    }
-    player->sliding = false;
-    if (player->tileMapCollision != nullptr) {
-        player->tileMapCollision->Small = false;
+        MessageDispatcher::Instance->SendPlayerTriggerMessage(translation.x, player->ActionBase(), translation.z);
     }
 }
 

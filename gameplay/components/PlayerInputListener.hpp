@@ -21,10 +21,8 @@ public:
 protected:
     // A null message is reported in a message box with the text; true when there is no message.
     static bool IsMissing(const Message* message, const char* text);
-    // Tells the triggers near the player that it interacted there.
+    // Tells the triggers near the player that it interacted there, at the height it acts from.
     void Interact() const;
-    // Ends a slide: the recovery animation and the end of its dust, then the full-size probe.
-    void StopSlide() const;
     // On the ground, lets the object's current sprite animate again.
     void Unpause() const;
 

@@ -1,24 +1,15 @@
 #include "gameplay/components/PlayerKeyboardListener.hpp"
 
-#include "engine/objects/ComponentType.hpp"
 #include "engine/app/GameState.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/Transform.hpp"
 #include "gameplay/components/PlayerController.hpp"
-#include "gameplay/physics/AABB.hpp"
 #include "gameplay/physics/RigidBody.hpp"
-#include "gameplay/physics/TileMapCollision.hpp"
 #include "presentation/input/KeyboardMessage.hpp"
 #include "presentation/input/VirtualKey.hpp"
 #include "presentation/sound/SoundEmitter.hpp"
 
 namespace {
-
-
-// The player's box while sliding and standing.
-constexpr float BoxHalfWidth = 0.2f;
-constexpr float SlidingHalfHeight = 0.9f;
-constexpr float StandingHalfHeight = 1.8f;
 
 bool IsSteeringKey(int32_t key) { return key == VirtualKey::Left || key == VirtualKey::A || key == VirtualKey::Right || key == VirtualKey::D; }
 
@@ -114,17 +105,9 @@ void PlayerKeyboardListener::Slide(const KeyboardMessage& message) const {
     if (!player->IsOnGround()) {
         return;
     }
-    auto* box = static_cast<AABB*>(owner->GetComponent(ComponentType::AABB));
     if (message.state == KeyReleased) {
-        StopSlide();
-        if (box != nullptr) {
-            box->SetHalfSize(BoxHalfWidth, StandingHalfHeight);
-        }
-        return;
-    }
-    player->sliding = true;
-    player->tileMapCollision->Small = true;
-    if (box != nullptr) {
-        box->SetHalfSize(BoxHalfWidth, SlidingHalfHeight);
+        player->StopSlide();
+    } else {
+        player->Slide();
     }
 }

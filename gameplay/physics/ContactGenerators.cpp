@@ -14,9 +14,10 @@ float Dot(Vec2 left, Vec2 right) { return left.x * right.x + left.y * right.y; }
 
 float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
 
-// How far a box may reach below the top of a box it stands on and still be lifted onto it. A
-// runner's box reaches 0.8 units below the feet that the tile collision stands on the ground, so
-// a box whose top is level with that ground meets the runner's box this far above its bottom.
+// How far a box may reach below the top of a box it stands on and still be lifted onto it: a
+// runner meets a box level with the ground it runs on at its feet, where the tiles hold it, and
+// steps onto one a little higher, such as a lift stopped short of the ground, rather than
+// bumping into its side.
 constexpr float StepHeight = 1.0f;
 
 // The upper body can be moved, its box's bottom lies at most a step below the lower box's top

@@ -27,9 +27,17 @@ void RemoveFirst(std::vector<T*>& entries, T* entry) {
     }
 }
 
-bool HasPlayerController(const RigidBody& body) {
+bool OwnerHas(const RigidBody& body, int slot) {
     const IEntity* owner = body.GetOwner();
-    return owner != nullptr && owner->GetComponent(ComponentType::PlayerController) != nullptr;
+    return owner != nullptr && owner->GetComponent(slot) != nullptr;
+}
+
+// Two player-controlled objects never push each other, and neither do two animated parts of a
+// burst body: they fly off together and settle where they fall, rather than being driven apart
+// and into the ground by their overlapping boxes.
+bool MayPush(const RigidBody& a, const RigidBody& b) {
+    return !(OwnerHas(a, ComponentType::PlayerController) && OwnerHas(b, ComponentType::PlayerController)) &&
+           !(OwnerHas(a, ComponentType::FlashAnimator) && OwnerHas(b, ComponentType::FlashAnimator));
 }
 
 // Tells the owner's rigid body, when it has one, that other's collider overlaps its own; true
@@ -146,6 +154,18 @@ void PhysicsManager::Shutdown() {
 }
 
 void PhysicsManager::RemoveBody(RigidBody* body) { RemoveFirst(bodies, body); }
+
+bool PhysicsManager::IsRoomFor(const RigidBody& body, Vec2 centre, Vec2 halfSize) const {
+    return std::none_of(bodies.begin(), bodies.end(), [&](const RigidBody* other) {
+        // Contact resolution pushes apart the bodies it meets, but for ghosts and two static ones.
+        if (other == &body || !other->enabled || other->GetCollider() == nullptr || body.Ghost || other->Ghost || (body.Static && other->Static) ||
+            !MayPush(body, *other)) {
+            return false;
+        }
+        const Vec2 reach = other->GetColliderReach();
+        return std::fabs(other->Position.x - centre.x) < halfSize.x + reach.x && std::fabs(other->Position.y - centre.y) < halfSize.y + reach.y;
+    });
+}
 
 void PhysicsManager::RemovePrimitive(Primitive* primitive) {
     if (checkingTriggers) {
@@ -340,9 +360,9 @@ void PhysicsManager::DetectContact(size_t first, size_t second) {
     const BroadPhaseBox& b = bodyBoxes[second];
     RigidBody* bodyA = bodies[first];
     RigidBody* bodyB = bodies[second];
-    // Two static bodies never meet, and two player-controlled objects never push each other.
+    // Two static bodies never meet.
     if (!a.included || !b.included || (bodyA->Static && bodyB->Static) || std::fabs(a.x - b.x) > a.reachX + b.reachX ||
-        std::fabs(a.y - b.y) > a.reachY + b.reachY || (HasPlayerController(*bodyA) && HasPlayerController(*bodyB))) {
+        std::fabs(a.y - b.y) > a.reachY + b.reachY || !MayPush(*bodyA, *bodyB)) {
         return;
     }
     ContactManifold contact(bodyA, bodyB);

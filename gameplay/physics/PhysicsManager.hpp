@@ -58,6 +58,10 @@ public:
     // same indexes; the pass drops such entries when it ends.
     void RemovePrimitive(Primitive* primitive);
 
+    // Whether the body, with a box of the half sizes around the centre, would overlap no other
+    // body that contact resolution pushes it against.
+    bool IsRoomFor(const RigidBody& body, Vec2 centre, Vec2 halfSize) const;
+
     const std::vector<RigidBody*>& GetBodies() const { return bodies; }
     const std::vector<Primitive*>& GetPrimitives() const { return primitives; }
     const std::vector<ContactManifold>& GetContacts() const { return contacts; }

@@ -31,15 +31,22 @@ RigidBody::RigidBody(IEntity* owner, const Primitive* shape) : IComponent(Compon
     if (shape != nullptr) {
         collider = shape->Clone();
         collider->Body = this;
-        collider->Radius = shape->Radius;
-        collider->HalfWidth = shape->HalfWidth;
-        collider->HalfHeight = shape->HalfHeight;
-        const bool box = collider->Kind == BoxShape;
-        colliderReach = {std::fabs(box ? collider->HalfWidth : collider->Radius), std::fabs(box ? collider->HalfHeight : collider->Radius)};
+        TakeSizesOf(*shape);
     }
     if (owner != nullptr) {
         owner->rigidBody = this;
     }
+}
+
+void RigidBody::TakeSizesOf(const Primitive& shape) {
+    if (collider == nullptr) {
+        return;
+    }
+    collider->Radius = shape.Radius;
+    collider->HalfWidth = shape.HalfWidth;
+    collider->HalfHeight = shape.HalfHeight;
+    const bool box = collider->Kind == BoxShape;
+    colliderReach = {std::fabs(box ? collider->HalfWidth : collider->Radius), std::fabs(box ? collider->HalfHeight : collider->Radius)};
 }
 
 RigidBody::~RigidBody() { RigidBody::Release(); }

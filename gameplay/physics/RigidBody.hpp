@@ -59,8 +59,12 @@ public:
     // heard it: only then may the call have changed anything.
     bool OnCollision(IEntity* other);
 
-    // The body's own collider copy; null when it was built without a collider. Nothing changes it
-    // after the body is built.
+    // The body's collider copy takes the radius and half sizes of the collider (its kind stays):
+    // how a body that changes its shape, such as a sliding runner, tells the solver of it.
+    void TakeSizesOf(const Primitive& shape);
+
+    // The body's own collider copy; null when it was built without a collider. Only TakeSizesOf
+    // changes it after the body is built.
     const Primitive* GetCollider() const { return collider.get(); }
     // How far the collider copy reaches from the centre on each axis, whatever the sign of its
     // sizes: its half sizes for a box, its radius for a circle.

@@ -20,6 +20,13 @@ constexpr int32_t OneWayTile = 9;
 // Where the probe point sits relative to the owner's translation, for each pattern.
 constexpr Vec2 RegularProbeOffset{1.0f, 2.0f};
 constexpr Vec2 SmallProbeOffset{1.0f, 1.0f};
+// Both patterns find the ground one unit below the owner's translation, and set it down there.
+constexpr float PatternFootDepth = 1.0f;
+
+// Tiles are 2 units wide, each centred on its place in world space: grid space is world space
+// moved by half a tile on both axes.
+constexpr float TileSize = 2.0f;
+constexpr float GridShift = 1.0f;
 
 // The small pattern pulls its samples this far in from the corners of its 1 x 1 square.
 constexpr float SmallInset = 0.14f;
@@ -73,6 +80,32 @@ int32_t TileMapCollision::TileAt(float x, float y) const {
     return cell >= 0 ? grid->liveCells[cell] : EmptyTile;
 }
 
+bool TileMapCollision::HasSolidTileIn(float left, float bottom, float right, float top) const {
+    // Comparisons with a NaN fail: such a rectangle holds nothing.
+    if (grid == nullptr || !(left < right) || !(bottom < top)) {
+        return false;
+    }
+    // The columns and rows that the rectangle reaches into, within the grid: an edge on a tile's
+    // edge reaches only the tile on its inner side.
+    const auto firstCell = [](float edge, int32_t cells) {
+        return static_cast<int32_t>(std::clamp(std::floor((edge + GridShift) / TileSize), 0.0f, static_cast<float>(cells)));
+    };
+    const auto lastCell = [](float edge, int32_t cells) {
+        return static_cast<int32_t>(std::clamp(std::ceil((edge + GridShift) / TileSize) - 1.0f, -1.0f, static_cast<float>(cells - 1)));
+    };
+    const int32_t lastColumn = lastCell(right, grid->width);
+    const int32_t lastRow = lastCell(top, grid->height);
+    for (int32_t row = firstCell(bottom, grid->height); row <= lastRow; ++row) {
+        for (int32_t column = firstCell(left, grid->width); column <= lastColumn; ++column) {
+            // The middle of the cell, in grid space.
+            if (IsSolid(TileAt((static_cast<float>(column) + 0.5f) * TileSize, (static_cast<float>(row) + 0.5f) * TileSize))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int32_t TileMapCollision::Probe(float x, float y) {
     const ProbePattern& pattern = Small ? SmallPattern : RegularPattern;
     probeFlags = 0;
@@ -122,13 +155,15 @@ void TileMapCollision::Update(float) {
     }
     Vec3& t = transform->Translation;
     const Vec2 offset = Small ? SmallProbeOffset : RegularProbeOffset;
-    const int32_t flags = Probe(t.x + offset.x, t.y + offset.y);
+    // The height at which the patterns' feet are the owner's.
+    const float lift = FootDepth - PatternFootDepth;
+    const int32_t flags = Probe(t.x + offset.x, t.y - lift + offset.y);
     // Each side stops the velocity and acceleration parts that point into it.
     Vec2& velocity = body->Velocity;
     Vec2& acceleration = body->Acceleration;
 
     if ((flags & Ceiling) != 0) {
-        t.y = std::trunc(t.y);
+        t.y = std::trunc(t.y - lift) + lift;
         body->Position.y = t.y;
         velocity.y = std::min(velocity.y, 0.0f);
         acceleration.y = std::min(acceleration.y, 0.0f);
@@ -138,7 +173,7 @@ void TileMapCollision::Update(float) {
         if ((appliedFlags & Ground) == 0) {
             velocity = {};
         }
-        t.y = std::trunc(t.y) + 1.0f;
+        t.y = std::trunc(t.y - lift) + 1.0f + lift;
         body->Position.y = t.y;
         velocity.y = std::max(velocity.y, 0.0f);
         acceleration.y = std::max(acceleration.y, 0.0f);

@@ -45,9 +45,16 @@ public:
     int32_t TileAt(float x, float y) const;
     // The side flags around a grid-space point, also kept as the latest probe's.
     int32_t Probe(float x, float y);
+    // Whether a solid tile overlaps the rectangle of world space (edges that only touch a tile
+    // do not count).
+    bool HasSolidTileIn(float left, float bottom, float right, float top) const;
 
     // The head sets it for its own, smaller probe pattern.
     bool Small = false;
+    // How far below its translation the owner's feet are: the tiles hold it up there, as boxes
+    // hold up the bottom of its body. The probe patterns are laid out for feet one unit down;
+    // an owner with its feet elsewhere is probed that much higher or lower.
+    float FootDepth = 1.0f;
     // Off: Update does nothing and the flags keep their values.
     bool Enabled = true;
 

@@ -61,16 +61,16 @@ void ExtendBlock::SpawnStep(int direction) {
     ProximityTriggerMessage message(&reached, direction);
     Vec3& point = spawnPoints[direction];
     Advance(point, direction);
-    if (tileDetection != nullptr && tileDetection->PlaceTile(TileTexture, point.x, point.y)) {
-        message.x = point.x;
-        message.y = point.y;
-        message.z = point.z;
-        if (MessageDispatcher::Instance != nullptr) {
-            MessageDispatcher::Instance->Send(&message);
-        }
-        if (!reached) {
-            return;
-        }
+    // The spawners near the next block's place hear of it first: one that it reaches takes the
+    // block's place, and the line ends there, short of covering it.
+    message.x = point.x;
+    message.y = point.y;
+    message.z = point.z;
+    if (MessageDispatcher::Instance != nullptr) {
+        MessageDispatcher::Instance->Send(&message);
+    }
+    if (!reached && tileDetection != nullptr && tileDetection->PlaceTile(TileTexture, point.x, point.y)) {
+        return;
     }
     growing[direction] = false;
 }

@@ -65,7 +65,9 @@ TEST_F(LaserBeamTest, AShotFliesStraightFromAboveTheRunnerAndGoesHomeOnceItHasFl
 
     ASSERT_TRUE(shot->IsFlying());
     EXPECT_EQ(TranslationOf(shot).x, runner.x);
-    EXPECT_EQ(TranslationOf(shot).y, runner.y + 2.4f);
+    // 2.4 units above a point one unit above the feet, which the standing runner's box reaches
+    // 1.8 units below its middle.
+    EXPECT_EQ(TranslationOf(shot).y, runner.y - 1.8f + 1.0f + 2.4f);
     EXPECT_EQ(shot->GetOwner()->GetTransform()->Rotation.z, RadiansToDegrees(angle));
     EXPECT_EQ(BodyOf(shot).Velocity, (Vec2{TaylorCos(angle) * LaserSpeed, TaylorSin(angle) * LaserSpeed}));
     EXPECT_TRUE(BodyOf(shot).enabled);

@@ -216,12 +216,14 @@ TEST_F(MechanismTest, ASpawnerGrowsEachLineUntilItIsBlockedOrSwitchesOnTheSpawne
     // The right line meets the tile at x 80 and stops there.
     Run(10);
     EXPECT_FALSE(spawner.IsGrowing(ProximityTriggerMessage::Right));
-    // The up line's third tile lands on the relay, which switches on, and the line stops.
-    EXPECT_TRUE(solid(74.0f, 32.0f));
+    // The up line's third tile would cover the relay: the relay switches on in its place and
+    // the line stops, leaving the relay's own cell free.
+    EXPECT_FALSE(solid(74.0f, 32.0f));
     EXPECT_FALSE(spawner.IsGrowing(ProximityTriggerMessage::Up));
     EXPECT_TRUE(SwitchOf("Relay").IsOn());
     Run(10);
     EXPECT_TRUE(solid(74.0f, 34.0f));
+    EXPECT_FALSE(solid(74.0f, 32.0f));
     // The relay grows on up to the top of the level.
     Run(120);
     EXPECT_TRUE(solid(74.0f, 46.0f));

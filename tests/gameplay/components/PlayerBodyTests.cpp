@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,10 @@ TEST_F(PlayerBodyTest, BurstingSendsEveryPartFlyingOnItsOwnForFourSeconds) {
         EXPECT_TRUE(AnimatorOf(part)->destroyAfterDelay);
         ASSERT_NE(part->rigidBody, nullptr);
         EXPECT_EQ(part->rigidBody->Velocity, (Vec2{5.0f, 10.0f}));
-        EXPECT_EQ(static_cast<AABB*>(part->GetComponent(ComponentType::AABB))->HalfWidth, 1.0f);
+        // Its box is as large as the part is drawn: its 2-unit picture stretched by its scale.
+        const auto* box = static_cast<AABB*>(part->GetComponent(ComponentType::AABB));
+        EXPECT_FLOAT_EQ(box->HalfWidth, std::fabs(part->GetTransform()->Scale.x)) << part->Name;
+        EXPECT_FLOAT_EQ(box->HalfHeight, std::fabs(part->GetTransform()->Scale.y)) << part->Name;
     }
     EXPECT_EQ(parts[6]->GetTransform()->Translation.x, bodyWorld.x);
     EXPECT_EQ(parts[6]->GetTransform()->Translation.y, bodyWorld.y);
@@ -124,7 +128,28 @@ TEST_F(PlayerBodyTest, BurstingSendsEveryPartFlyingOnItsOwnForFourSeconds) {
     Frame();
     EXPECT_EQ(FindPlayer(), nullptr);
     EXPECT_NE(factory->GetObjects()[ids[6]], nullptr);
-    Run(4 * 60 + 2);
+    // They fall back onto the floor, whose tiles hold up the bottom of each part's box as they
+    // hold up the runner's, and come to rest there: no part's box ends a frame more than a
+    // frame's fall below the floor's top.
+    constexpr float FrameFall = 0.5f;
+    const auto bottomOf = [](IEntity* part) {
+        return part->GetTransform()->Translation.y - static_cast<AABB*>(part->GetComponent(ComponentType::AABB))->HalfHeight;
+    };
+    std::vector<float> settled;
+    for (int frame = 1; frame <= 3 * 60; ++frame) {
+        Frame();
+        for (IEntity* part : parts) {
+            ASSERT_GE(bottomOf(part), FloorTop - FrameFall) << "frame " << frame;
+            if (frame == 2 * 60) {
+                settled.push_back(part->GetTransform()->Translation.y);
+            }
+        }
+    }
+    for (size_t index = 0; index < parts.size(); ++index) {
+        EXPECT_NEAR(bottomOf(parts[index]), FloorTop, 0.01f) << index;
+        EXPECT_EQ(parts[index]->GetTransform()->Translation.y, settled[index]) << index;
+    }
+    Run(60 + 2);
     for (const int id : ids) {
         EXPECT_EQ(factory->GetObjects()[id], nullptr);
     }
@@ -144,11 +169,15 @@ TEST_F(PlayerBodyTest, ThrowingTheHeadHandsItControlAboveTheBody) {
     EXPECT_EQ(head->Parent, nullptr);
     EXPECT_TRUE(head->IsVisible());
     EXPECT_FALSE(Part(8)->IsVisible());
-    EXPECT_EQ(head->GetTransform()->Translation.y, body.y + 2.5f);
+    // It leaves 2.5 units above the body's middle, clear of its box, so that it does not dock
+    // back onto it.
+    const float throwHeight = body.y + 2.5f;
+    EXPECT_EQ(head->GetTransform()->Translation.y, throwHeight);
+    EXPECT_GT(throwHeight - head->rigidBody->GetColliderReach().y, body.y + player->rigidBody->GetColliderReach().y);
     // Its world place is already where it flies from, for whatever follows it in this frame.
     EXPECT_EQ(head->GetTransform()->WorldTranslation.x, body.x);
-    EXPECT_EQ(head->GetTransform()->WorldTranslation.y, body.y + 2.5f);
-    EXPECT_EQ(head->rigidBody->Position, (Vec2{body.x, body.y + 2.5f}));
+    EXPECT_EQ(head->GetTransform()->WorldTranslation.y, throwHeight);
+    EXPECT_EQ(head->rigidBody->Position, (Vec2{body.x, throwHeight}));
     EXPECT_EQ(head->rigidBody->Velocity, (Vec2{10.0f, 15.0f}));
     EXPECT_EQ(factory->GetGrabTargets(), (std::vector<IEntity*>{nullptr, head}));
     EXPECT_EQ(body.x, Translation().x);

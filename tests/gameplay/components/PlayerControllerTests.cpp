@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -121,7 +122,7 @@ TEST_F(PlayerControllerTest, AJumpShortlyAfterRunningOffALedgeStillTakesOffLater
     for (const auto& c : cases) {
         SCOPED_TRACE(c.framesAfterLeaving);
         StartLevel("Ledge");
-        while (player->IsOnGround() || Translation().y >= FloorTop - 0.01f) {
+        while (player->IsOnGround() || Translation().y >= StandingHeight - 0.01f) {
             Frame();
         }
         Run(c.framesAfterLeaving - 1);
@@ -235,7 +236,42 @@ TEST_F(PlayerControllerTest, SlidingOverSolidGroundRaisesOneDustCloudThatStaysBe
     EXPECT_EQ(dust->GetOwner(), nullptr);
     EXPECT_EQ(dust->settings.lifespan, 0.1f);
     EXPECT_GT(dust->position.x, 4.0f);
-    EXPECT_NEAR(dust->position.y, FloorTop, 0.01f);
+    EXPECT_NEAR(dust->position.y, SlidingHeight, 0.01f);
+}
+
+// The debris tile at head height in "Obstacles" spans x 19 to 21 and y 25 to 27, two units above
+// the floor: sliding, the runner's box is half as high and passes under it. Let go under it, it
+// slides on until its whole standing box is clear of the tile, and never stands inside it.
+TEST_F(PlayerControllerTest, ASlideUnderALowTileLastsUntilThereIsRoomToStand) {
+    StartLevel("Obstacles");
+    constexpr float TileLeft = 19.0f;
+    constexpr float TileRight = 21.0f;
+    constexpr float TileBottom = 25.0f;
+    const auto boxTop = [this] { return body->Position.y + body->GetColliderReach().y; };
+    const auto underTheTile = [this] { return std::fabs(body->Position.x - (TileLeft + TileRight) / 2.0f) < 1.0f + body->GetColliderReach().x; };
+    while (Translation().x < TileLeft - 2.0f) {
+        Frame();
+    }
+    SetButtons(XINPUT_GAMEPAD_B);
+    Frame();
+    ASSERT_TRUE(player->sliding);
+    EXPECT_NEAR(Translation().y, SlidingHeight, 0.01f);
+    while (Translation().x < TileLeft + 0.5f) {
+        ASSERT_LE(boxTop(), TileBottom + 0.001f);
+        Frame();
+    }
+    SetButtons(0);
+    int frames = 0;
+    for (; frames < 120 && Translation().x < TileRight + 2.0f; ++frames) {
+        Frame();
+        if (underTheTile()) {
+            ASSERT_TRUE(player->sliding) << "at x " << Translation().x;
+            ASSERT_LE(boxTop(), TileBottom + 0.001f) << "at x " << Translation().x;
+        }
+    }
+    ASSERT_LT(frames, 120) << "stuck at x " << Translation().x;
+    EXPECT_FALSE(player->sliding);
+    EXPECT_NEAR(Translation().y, StandingHeight, 0.01f);
 }
 
 TEST_F(PlayerControllerTest, ADustCloudThatRanOutWhileSlidingIsReplacedAndNeverTouchedAgain) {

@@ -76,8 +76,10 @@ protected:
         Send(message);
     }
 
+    // Where the standing runner interacts: one unit above its feet, which its box reaches 1.8
+    // units below its middle.
     std::string TriggerAtRunner() const {
-        return "trigger " + std::to_string(Translation().x) + " " + std::to_string(Translation().y);
+        return "trigger " + std::to_string(Translation().x) + " " + std::to_string(Translation().y - 1.8f + 1.0f);
     }
 
     std::vector<std::string> sent;

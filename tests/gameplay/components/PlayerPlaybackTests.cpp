@@ -86,9 +86,10 @@ TEST(PlayerPlaybackTest, ARecordedRunCrossesTheLevelToTheSameEndOnEveryRun) {
     EXPECT_FALSE(first.exploded);
     EXPECT_EQ(first.jumpSounds, 2);
     EXPECT_TRUE(first.messages.empty()) << first.messages.front();
-    // Past the step at x 30 and the pit at x 50 to 56, back on the floor.
+    // Past the step at x 30 and the pit at x 50 to 56, back on the floor, whose top at y 23
+    // holds up the bottom of the runner's box, 1.8 units below its middle.
     EXPECT_GT(first.end.x, 60.0f);
-    EXPECT_NEAR(first.end.y, 24.0f, 0.05f);
+    EXPECT_NEAR(first.end.y, 24.8f, 0.05f);
 
     const RunResult second = PlayRecordedRun();
     EXPECT_EQ(second.end.x, first.end.x);

@@ -43,8 +43,12 @@ inline constexpr float CoyoteTime = 0.15f;
 inline constexpr float Gravity = -30.0f;
 inline constexpr float LaserInterval = 0.25f;
 inline constexpr float LaserSpeed = 30.0f;
-// The top of the fixture levels' floor, where the runner stands.
-inline constexpr float FloorTop = 24.0f;
+// The top of the fixture levels' floor.
+inline constexpr float FloorTop = 23.0f;
+// The middle of the runner standing on it, and sliding on it: its box reaches 1.8 units below
+// its middle, and 0.9 while it slides.
+inline constexpr float StandingHeight = FloorTop + 1.8f;
+inline constexpr float SlidingHeight = FloorTop + 0.9f;
 
 // The systems a level of the player needs, run frame by frame as the engine runs them: the
 // scripted pads and keys, the factory with the fixture's levels, and the physics. Pad 0 is
@@ -99,7 +103,7 @@ protected:
         player->hasControl = true;
         body = player->rigidBody;
         Run(30);
-        ASSERT_TRUE(player->IsOnGround() || player->GetOwner()->GetTransform()->Translation.y == FloorTop);
+        ASSERT_TRUE(player->IsOnGround() || player->GetOwner()->GetTransform()->Translation.y == StandingHeight);
     }
 
     PlayerController* FindPlayer() const {

@@ -26,9 +26,9 @@ bool IsDirt(const uint8_t* rgba) { return rgba[0] > 100 && rgba[0] < 160 && rgba
 bool IsRunnerRed(const uint8_t* rgba) { return rgba[0] > 180 && rgba[1] < 80 && rgba[2] >= 60 && rgba[2] < 110; }
 
 // Each way of losing the runner, played through OpenGL in the 800 x 600 window: the picture when
-// nothing is left to steer, and on the level's last frame, shows no runner; a second after the
-// level has started again from its last checkpoint, the runner stands in the picture in its
-// red. With QUORRIN_SCREENSHOTS naming a folder, the three pictures of each are kept there as
+// nothing is left to steer, and on the level's last frame, shows no runner (at most a few red
+// pixels of the burst parts lying about); a second after the level has started again from its
+// last checkpoint, the runner stands in the picture in its red. With QUORRIN_SCREENSHOTS naming a folder, the three pictures of each are kept there as
 // "restart-<death>-lost.png", "-stranded.png" and "-restarted.png".
 TEST(GLGameRunTest, AfterTheRunnerIsLostThePictureShowsTheLevelStartingAgain) {
     for (const LevelRestartRuns::Death& death : LevelRestartRuns::Deaths) {
@@ -68,9 +68,11 @@ TEST(GLGameRunTest, AfterTheRunnerIsLostThePictureShowsTheLevelStartingAgain) {
         }
         ASSERT_EQ(shots.size(), 3u);
         const auto runnerRed = [](const Screenshot& shot) { return shot.Count(0, 0, shot.width, shot.height, &IsRunnerRed); };
-        EXPECT_EQ(runnerRed(shots["lost"]), 0);
-        EXPECT_EQ(runnerRed(shots["stranded"]), 0);
-        EXPECT_GT(runnerRed(shots["restarted"]), 30);
+        constexpr int StandingRunner = 30;
+        constexpr int BurstParts = 10;
+        EXPECT_LE(runnerRed(shots["lost"]), BurstParts);
+        EXPECT_LE(runnerRed(shots["stranded"]), BurstParts);
+        EXPECT_GT(runnerRed(shots["restarted"]), StandingRunner);
     }
 }
 

@@ -24,11 +24,11 @@ struct Death {
 
 // Frames are counted from the game's start; the first level starts on frame 1.
 inline const std::vector<Death> Deaths = {
-    // Onto the step and the platform, over the spikes and past the checkpoint; the jump at the
-    // hazard comes too late: the body bursts against it in the air, and the head flies over it and
-    // hops on alone into the wide pit.
+    // Onto the step and the platform, through the rising door, over the spikes and over the
+    // checkpoint; the jump at the hazard comes too late: the body bursts against it in the air,
+    // and the head flies over it and hops on alone into the wide pit.
     {"the body bursts on the hazard", "hazard", "Level_1",
-     {{VirtualKey::Right, 1, ToTheEnd}, {VirtualKey::Up, 46, 60}, {VirtualKey::Up, 381, 395}, {VirtualKey::Up, 681, 695}}, true, false,
+     {{VirtualKey::Right, 1, ToTheEnd}, {VirtualKey::Up, 46, 60}, {VirtualKey::Up, 425, 439}, {VirtualKey::Up, 690, 704}}, true, false,
      "Level_1b", 94.0f},
     // A shot breaks the debris in the tunnel; over the crates' pit, past the wall's trigger, up to
     // the debris step; then back into the chasing wall, whose claws take the runner and then its

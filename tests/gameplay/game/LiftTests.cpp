@@ -14,21 +14,30 @@ using GameRun::HeldKey;
 using GameRun::ToTheEnd;
 
 // From the checkpoint of the first level with Right held: over the hazard, into the wide pit's
-// stepping stone and on towards the high ledge, whose foot the runner reaches by frame 500.
+// stepping stone and on towards the cliff, whose foot the runner reaches by frame 500.
 std::vector<HeldKey> ToTheLift(int lastJumpFrom, int lastJumpTo) {
     return {{VirtualKey::Right, 1, ToTheEnd}, {VirtualKey::Up, 165, 180}, {VirtualKey::Up, 300, 315}, {VirtualKey::Up, lastJumpFrom, lastJumpTo}};
 }
 
-// The ledge's top, on which a runner stands at y 36, and its right end.
-constexpr float LedgeTop = 36.0f;
-constexpr float LedgeEnd = 216.0f;
+// The cliff's top, 24 units above the ground and higher than any jump takes the runner, which
+// stands on it at y 52.8; its right end; and the lift's middle and the runner's on it.
+constexpr float CliffTop = 52.8f;
+constexpr float CliffEnd = 207.0f;
+constexpr float LiftX = 194.0f;
+constexpr float AboveTheLift = 2.8f;
 
-// One way of meeting the lift: the keys, and whether the runner goes on over the ledge (mostly
-// riding the lift up) or falls into the lift's shaft once the lift has risen alone.
+// What a way of meeting the lift ends in.
+enum class Outcome {
+    GoesOn,      // over the cliff, mostly riding the lift up
+    StaysOnIt,   // on the lift at the cliff's foot, still steered, where E takes it up
+    FallsInto,   // into the lift's shaft once the lift has risen alone
+};
+
+// One way of meeting the lift: the keys, and how it ends.
 struct Meeting {
     const char* name;
     std::vector<HeldKey> keys;
-    bool goesOn;
+    Outcome outcome;
 };
 
 std::vector<Meeting> Meetings() {
@@ -36,66 +45,96 @@ std::vector<Meeting> Meetings() {
         keys.insert(keys.end(), more.begin(), more.end());
         return keys;
     };
-    // The last jump lands the runner on the lift, or, cut short, on the ground just before it.
+    // The last jump lands the runner on the lift, or, cut short, on the ground just before it,
+    // where Left, held instead of Right from then on, slows it down.
     const std::vector<HeldKey> ontoTheLift = ToTheLift(380, 395);
-    const std::vector<HeldKey> shortOfIt = ToTheLift(366, 368);
+    std::vector<HeldKey> shortOfIt = ToTheLift(356, 357);
+    shortOfIt.front().to = 470;
+    shortOfIt.push_back({VirtualKey::Left, 471, ToTheEnd});
     return {
-        {"E standing on it", with(ontoTheLift, {{VirtualKey::E, 600, 600}}), true},
-        {"Enter standing on it", with(ontoTheLift, {{VirtualKey::Enter, 600, 600}}), true},
-        {"Space standing on it", with(ontoTheLift, {{VirtualKey::Space, 600, 600}}), true},
-        {"E just before landing on it", with(ontoTheLift, {{VirtualKey::E, 496, 496}}), true},
-        {"E after a second on it", with(ontoTheLift, {{VirtualKey::E, 560, 560}}), true},
-        {"a jump from it, with E on the way up", with(ontoTheLift, {{VirtualKey::Up, 600, 615}, {VirtualKey::E, 601, 601}}), true},
-        {"a jump from it without E", with(ontoTheLift, {{VirtualKey::Up, 600, 615}}), true},
-        {"E on the ground before it", with(shortOfIt, {{VirtualKey::E, 492, 492}}), false},
-        // The second press stops the rising lift beside the runner, which jumps over the ledge.
-        {"E on the ground, again against it, then a jump", with(shortOfIt, {{VirtualKey::E, 492, 492}, {VirtualKey::E, 520, 520}, {VirtualKey::Up, 540, 555}}), true},
-        // The second press stops the lift half-way up; the third sets it off again.
-        {"E three times standing on it", with(ontoTheLift, {{VirtualKey::E, 600, 600}, {VirtualKey::E, 610, 610}, {VirtualKey::E, 640, 640}}), true},
+        {"E standing on it", with(ontoTheLift, {{VirtualKey::E, 600, 600}}), Outcome::GoesOn},
+        {"Enter standing on it", with(ontoTheLift, {{VirtualKey::Enter, 600, 600}}), Outcome::GoesOn},
+        {"Space standing on it", with(ontoTheLift, {{VirtualKey::Space, 600, 600}}), Outcome::GoesOn},
+        {"E just before landing on it", with(ontoTheLift, {{VirtualKey::E, 496, 496}}), Outcome::GoesOn},
+        {"E after a second on it", with(ontoTheLift, {{VirtualKey::E, 560, 560}}), Outcome::GoesOn},
+        {"a jump from it, with E on the way up", with(ontoTheLift, {{VirtualKey::Up, 600, 615}, {VirtualKey::E, 601, 601}}), Outcome::GoesOn},
+        // The highest jump from the lift falls short of the cliff's top: the runner lands back on
+        // the lift, which it can still take up.
+        {"the highest jump from it without E", with(ontoTheLift, {{VirtualKey::Up, 600, 630}, {VirtualKey::Up, 652, 670}}), Outcome::StaysOnIt},
+        {"the highest jump from it, then E", with(ontoTheLift, {{VirtualKey::Up, 600, 630}, {VirtualKey::Up, 652, 670}, {VirtualKey::E, 760, 760}}),
+         Outcome::GoesOn},
+        {"E on the ground before it", with(shortOfIt, {{VirtualKey::E, 514, 514}}), Outcome::FallsInto},
+        // The second press stops the rising lift beside the runner, which jumps onto it and
+        // sets it off again.
+        {"E on the ground, again against it, then a jump onto it and E",
+         with(shortOfIt, {{VirtualKey::E, 514, 514}, {VirtualKey::E, 540, 540}, {VirtualKey::Up, 560, 575}, {VirtualKey::E, 640, 640}}), Outcome::GoesOn},
+        // The second press stops the lift part of the way up; the third sets it off again.
+        {"E three times standing on it", with(ontoTheLift, {{VirtualKey::E, 600, 600}, {VirtualKey::E, 610, 610}, {VirtualKey::E, 640, 640}}), Outcome::GoesOn},
     };
 }
 
-// The lift at the foot of the first level's high ledge, met in the ways a player may: each ends
-// with the runner over the ledge and running on, or falling into the lift's shaft and the level
-// starting again from its checkpoint. None leaves the runner where it can neither go on nor die.
+// The lift at the foot of the first level's cliff, met in the ways a player may: each ends with
+// the runner over the cliff and running on, on the lift and still steered, or falling into the
+// lift's shaft and the level starting again from its checkpoint. None leaves the runner where it
+// can neither go on nor die, and no jump alone takes it up the cliff.
 TEST(LiftTest, TheLiftCarriesTheRunnerUpOrLetsItFallNeverStrandingIt) {
+    constexpr int FrameLimit = 1400;
     for (const Meeting& meeting : Meetings()) {
         SCOPED_TRACE(meeting.name);
-        const GameRun::Result run = GameRun::PlayWithKeys("Level_1b", meeting.keys, 1200, [](const GameRun::Result& run) {
-            return !run.frames.empty() && (run.frames.back().levelsStarted == 2 || run.frames.back().runner.x > LedgeEnd);
+        const GameRun::Result run = GameRun::PlayWithKeys("Level_1b", meeting.keys, FrameLimit, [](const GameRun::Result& run) {
+            return !run.frames.empty() && (run.frames.back().levelsStarted == 2 || run.frames.back().runner.x > CliffEnd);
         });
         ASSERT_TRUE(run.messages.empty()) << run.messages.front();
         EXPECT_EQ(run.err, "");
         const Frame& last = run.frames.back();
-        if (meeting.goesOn) {
+        switch (meeting.outcome) {
+        case Outcome::GoesOn:
             EXPECT_EQ(last.levelsStarted, 1u);
-            EXPECT_GT(last.runner.x, LedgeEnd);
+            EXPECT_GT(last.runner.x, CliffEnd);
             EXPECT_TRUE(last.runnerHasControl);
-        } else {
+            break;
+        case Outcome::StaysOnIt:
+            EXPECT_EQ(last.number, FrameLimit);
+            EXPECT_EQ(last.levelsStarted, 1u);
+            EXPECT_NEAR(last.runner.x, LiftX, 0.5f);
+            EXPECT_NEAR(last.runner.y - last.lift.y, AboveTheLift, 0.05f);
+            EXPECT_TRUE(last.runnerHasControl);
+            break;
+        case Outcome::FallsInto: {
             EXPECT_EQ(last.levelsStarted, 2u);
             const auto died = std::find_if(run.frames.begin(), run.frames.end(), [](const Frame& frame) { return frame.runnerThere && !frame.runnerAlive; });
             ASSERT_NE(died, run.frames.end());
-            EXPECT_NEAR(died->runner.x, 194.0f, 1.0f) << "in the lift's shaft";
+            EXPECT_NEAR(died->runner.x, LiftX, 1.0f) << "in the lift's shaft";
+            break;
+        }
+        }
+        // No jump takes the runner above the cliff's foot while the lift is below its top.
+        for (const Frame& frame : run.frames) {
+            if (frame.runner.x > LiftX + 1.0f && frame.runner.x < CliffEnd) {
+                ASSERT_GT(frame.lift.y, CliffTop - 1.8f - AboveTheLift - 1.0f) << "frame " << frame.number << ": on the cliff without the lift";
+                break;
+            }
         }
     }
 }
 
-// Standing on the lift, the runner rises with it: it keeps standing on the lift's top, 2.8 above
-// the lift's middle, all the way up to the ledge.
+// Standing on the lift, the runner rises with it: it keeps standing on the lift's top, its box's
+// bottom 1.8 below its middle on the lift's top 1 above the lift's middle, all the way up to the
+// top of the cliff.
 TEST(LiftTest, TheRunnerRisesStandingOnTheLift) {
     std::vector<HeldKey> keys = ToTheLift(380, 395);
     keys.push_back({VirtualKey::E, 600, 600});
-    const GameRun::Result run = GameRun::PlayWithKeys("Level_1b", keys, 800, [](const GameRun::Result& run) {
-        return !run.frames.empty() && run.frames.back().runner.x > 198.0f;
+    const GameRun::Result run = GameRun::PlayWithKeys("Level_1b", keys, 1100, [](const GameRun::Result& run) {
+        return !run.frames.empty() && run.frames.back().runner.x > LiftX + 4.0f;
     });
     ASSERT_TRUE(run.messages.empty()) << run.messages.front();
     const auto rising = std::find_if(run.frames.begin(), run.frames.end(), [](const Frame& frame) { return frame.lift.y > 26.5f; });
     ASSERT_NE(rising, run.frames.end());
-    for (auto frame = rising; frame != run.frames.end() && frame->runner.y < LedgeTop - 1.0f; ++frame) {
-        ASSERT_NEAR(frame->runner.y - frame->lift.y, 2.75f, 0.1f) << "frame " << frame->number;
-        ASSERT_NEAR(frame->runner.x, 194.0f, 0.5f) << "frame " << frame->number;
+    for (auto frame = rising; frame != run.frames.end() && frame->runner.y < CliffTop - 1.0f; ++frame) {
+        ASSERT_NEAR(frame->runner.y - frame->lift.y, AboveTheLift, 0.05f) << "frame " << frame->number;
+        ASSERT_NEAR(frame->runner.x, LiftX, 0.5f) << "frame " << frame->number;
     }
-    EXPECT_NEAR(run.frames.back().runner.y, LedgeTop, 0.05f) << "on the ledge";
+    EXPECT_NEAR(run.frames.back().runner.y, CliffTop, 0.05f) << "on the cliff";
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ const std::vector<Way> Ways = {
 };
 
 // Held right, the runner meets each box level with its way as a step it runs over: it keeps its
-// full speed (12 units a second, 0.2 a frame) from two units before the box to its far edge.
+// full speed (12 units a second, 0.2 a frame) from two units before the box to its far edge, and
+// stands on the box as high as on the tiles before it, where the tiles hold up the bottom of its
+// box as the box does.
 TEST(RunnerWayTest, TheRunnerRunsOverEveryBoxLevelWithItsWay) {
     constexpr float FullSpeedStep = 0.19f;
+    constexpr float SameHeight = 0.01f;
     for (const Way& way : Ways) {
         SCOPED_TRACE(way.level);
         const float beyond = way.lips.back().right + 2.0f;
@@ -55,11 +58,17 @@ TEST(RunnerWayTest, TheRunnerRunsOverEveryBoxLevelWithItsWay) {
         for (const Lip& lip : way.lips) {
             SCOPED_TRACE(lip.what);
             int framesAtTheLip = 0;
+            float groundHeight = 0.0f;
             for (size_t i = 1; i < run.frames.size(); ++i) {
                 const Frame& frame = run.frames[i];
                 if (frame.runner.x >= lip.left - 2.0f && frame.runner.x <= lip.right) {
                     ++framesAtTheLip;
                     ASSERT_GE(frame.runner.x - run.frames[i - 1].runner.x, FullSpeedStep) << "frame " << frame.number;
+                }
+                if (frame.runner.x < lip.left - 1.0f) {
+                    groundHeight = frame.runner.y;
+                } else if (frame.runner.x > lip.left && frame.runner.x < lip.right) {
+                    ASSERT_NEAR(frame.runner.y, groundHeight, SameHeight) << "frame " << frame.number;
                 }
             }
             EXPECT_GT(framesAtTheLip, 0);

@@ -5,6 +5,7 @@
 #include "gameplay/menus/PauseMenuRequest.hpp"
 #include "platform/graphics/RecordingDevice.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +242,37 @@ TEST_P(GLScreenTest, TheHowToPagesAndTheOptionsShowWholeInTheMainMenu) {
     const std::vector<TextLine> lines = TextLines(options);
     EXPECT_EQ(lines.size(), 5u) << "the title and four buttons";
     ExpectClearOfTheEdges(options, lines, "the options");
+}
+
+// A page's panel hides the menu behind it: inside it, the picture is the same whether the menu's
+// backdrop shows or not.
+TEST_P(GLScreenTest, TheHowToPagesHideTheMenuBehindThem) {
+    StartLevelNamed("Level_Menu");
+    RunFrame();
+    const MenuController& menu = *static_cast<MenuController*>(Find("Cursor")->GetComponent(ComponentType::MenuController));
+    IEntity& backdrop = *Find("MenuBackground");
+    Select(menu, 1);
+    PressKey(Keys::Enter);
+    for (const char* page : {"how-to-pad-over-menu", "how-to-head-over-menu", "how-to-keyboard-over-menu"}) {
+        SCOPED_TRACE(page);
+        backdrop.Show();
+        RunFrame();
+        const Screenshot over = Draw(page);
+        backdrop.Hide();
+        RunFrame();
+        const Screenshot alone = Draw(std::string(page) + "-alone");
+        // The panel stands a unit inside the view on every side: the middle nine tenths lie in it.
+        const int left = over.width / 20;
+        const int top = over.height / 20;
+        int differing = 0;
+        for (int y = top; y < over.height - top; ++y) {
+            for (int x = left; x < over.width - left; ++x) {
+                differing += std::equal(over.At(x, y), over.At(x, y) + 3, alone.At(x, y)) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        PressKey(Keys::Right);
+    }
 }
 
 // The level behind is hidden, so that only the screen shows text.

@@ -6,6 +6,8 @@
 #include "gameplay/menus/PauseMenuRequest.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -100,7 +102,7 @@ std::set<std::string> NamedFor(const std::vector<std::string>& page, const std::
     return names;
 }
 
-// The input a page names: pad buttons on the pad's pages, keys on the keyboard's.
+// The keys and pad buttons that the pages name for going back to the menu, or for interacting.
 const std::map<std::string, Platform::XINPUT_GAMEPAD> PadButtonNamed = {
     {"A", PadButtons(Platform::XINPUT_GAMEPAD_A)},         {"B", PadButtons(Platform::XINPUT_GAMEPAD_B)},
     {"X", PadButtons(Platform::XINPUT_GAMEPAD_X)},         {"Y", PadButtons(Platform::XINPUT_GAMEPAD_Y)},
@@ -156,27 +158,43 @@ protected:
     IEntity* howTo = nullptr;
 };
 
-// Each page says how to go back to the menu, and every key or button it names for that does.
-TEST_P(HowToPageTest, EachPageNamesTheKeysThatGoBackToTheMenu) {
+// Each page says, in keyboard keys and in pad buttons alike, how to turn it and how to go back to
+// the menu, and every key or button it names does what it says.
+TEST_P(HowToPageTest, EachPageNamesTheKeysAndButtonsThatTurnItAndGoBack) {
+    const std::map<std::string, int> pageKeyNamed = {{"LEFT / RIGHT", Keys::Right}};
+    const std::map<std::string, Platform::XINPUT_GAMEPAD> pageButtonNamed = {{"D-PAD", PadButtons(Platform::XINPUT_GAMEPAD_DPAD_RIGHT)}};
     const struct {
-        const char* state;
-        bool pad;  // the page names pad buttons, else keys
-    } pages[] = {{"idle", true}, {"Soul", true}, {"Closed", false}};
-    for (const auto& page : pages) {
-        SCOPED_TRACE(page.state);
-        ASSERT_EQ(ShownState(*howTo), page.state);
-        const std::set<std::string> names = NamedFor(TextOfPicture(ShownTexture(*howTo)), "BACK TO THE MENU");
-        EXPECT_FALSE(names.empty());
-        for (const std::string& name : names) {
-            const bool known = page.pad ? PadButtonNamed.count(name) == 1 : KeyNamed.count(name) == 1;
-            ASSERT_TRUE(known) << name;
-            Press({name.c_str(), page.pad ? 0 : KeyNamed.at(name), page.pad ? PadButtonNamed.at(name) : Platform::XINPUT_GAMEPAD{}});
-            EXPECT_FALSE(menu->showingHowTo) << name;
-            ExpectMenuUnchanged(name);
-            // Open again, on the same page.
-            PressKey(Keys::Enter);
-            while (menu->showingHowTo && ShownState(*howTo) != page.state) {
-                PressKey(Keys::Right);
+        const char* action;
+        const std::map<std::string, int>& keys;
+        const std::map<std::string, Platform::XINPUT_GAMEPAD>& buttons;
+    } actions[] = {{"TURN THE PAGE", pageKeyNamed, pageButtonNamed}, {"BACK TO MENU", KeyNamed, PadButtonNamed}};
+    const char* const pages[] = {"idle", "Soul", "Closed"};
+    for (size_t page = 0; page < std::size(pages); ++page) {
+        SCOPED_TRACE(pages[page]);
+        ASSERT_EQ(ShownState(*howTo), pages[page]);
+        const std::vector<std::string> text = TextOfPicture(ShownTexture(*howTo));
+        for (const auto& action : actions) {
+            SCOPED_TRACE(action.action);
+            const std::set<std::string> names = NamedFor(text, action.action);
+            EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) { return action.keys.count(name) == 1; })) << "no key";
+            EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) { return action.buttons.count(name) == 1; })) << "no pad button";
+            for (const std::string& name : names) {
+                const bool key = action.keys.count(name) == 1;
+                ASSERT_TRUE(key || action.buttons.count(name) == 1) << name;
+                Press({name.c_str(), key ? action.keys.at(name) : 0, key ? Platform::XINPUT_GAMEPAD{} : action.buttons.at(name)});
+                const bool turning = std::string(action.action) == "TURN THE PAGE";
+                EXPECT_EQ(menu->showingHowTo, turning) << name;
+                if (turning) {
+                    EXPECT_EQ(ShownState(*howTo), pages[(page + 1) % std::size(pages)]) << name;
+                } else {
+                    ExpectMenuUnchanged(name);
+                    // Open again.
+                    PressKey(Keys::Enter);
+                }
+                // Back on the same page.
+                while (menu->showingHowTo && ShownState(*howTo) != pages[page]) {
+                    PressKey(Keys::Right);
+                }
             }
         }
         PressKey(Keys::Right);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,55 @@ TEST_F(PhysicsManagerTest, PlayerControlledBodiesPassThroughEachOtherOnly) {
     EXPECT_EQ(physics->GetContacts()[0].b, crate);
     EXPECT_EQ(physics->GetContacts()[1].a, second);
     EXPECT_EQ(physics->GetContacts()[1].b, crate);
+}
+
+TEST_F(PhysicsManagerTest, TheBurstPartsOfABodyPassThroughEachOtherOnly) {
+    RigidBody* first = MakeBoxBody(0.0f, 0.0f);
+    RigidBody* second = MakeBoxBody(0.5f, 0.0f);
+    RigidBody* crate = MakeBoxBody(1.0f, 0.0f);
+    for (RigidBody* part : {first, second}) {
+        part->GetOwner()->AddComponent(ComponentType::FlashAnimator, new MarkerComponent(ComponentType::FlashAnimator, part->GetOwner()));
+    }
+    physics->DetectContacts();
+    ASSERT_EQ(physics->GetContacts().size(), 2u);
+    EXPECT_EQ(physics->GetContacts()[0].b, crate);
+    EXPECT_EQ(physics->GetContacts()[1].b, crate);
+}
+
+// A body has room for a box where no body overlaps it that contact resolution would push it
+// against: ghosts, disabled bodies, static ones for a static body and another player for a player
+// leave room, and so does a body the box only touches.
+TEST_F(PhysicsManagerTest, ThereIsRoomForABoxWhereNoBodyWouldPushIt) {
+    const auto mark = [](RigidBody* body, int slot) { body->GetOwner()->AddComponent(slot, new MarkerComponent(slot, body->GetOwner())); };
+    const struct {
+        const char* name;
+        float otherX;  // the other body, a 2 x 2 box, stands there at y 0
+        std::function<void(RigidBody& mover, RigidBody& other)> make;
+        bool room;
+    } cases[] = {
+        {"a crate", 1.0f, [](RigidBody&, RigidBody&) {}, false},
+        {"a crate it only touches", 1.5f, [](RigidBody&, RigidBody&) {}, true},
+        {"a ghost", 1.0f, [](RigidBody&, RigidBody& other) { other.Ghost = true; }, true},
+        {"as a ghost", 1.0f, [](RigidBody& mover, RigidBody&) { mover.Ghost = true; }, true},
+        {"a disabled body", 1.0f, [](RigidBody&, RigidBody& other) { other.enabled = false; }, true},
+        {"a static body", 1.0f, [](RigidBody&, RigidBody& other) { other.SetStatic(); }, false},
+        {"a static body, as a static body", 1.0f, [](RigidBody& mover, RigidBody& other) { mover.SetStatic(); other.SetStatic(); }, true},
+        {"another player, as a player",
+         1.0f,
+         [&mark](RigidBody& mover, RigidBody& other) {
+             mark(&mover, ComponentType::PlayerController);
+             mark(&other, ComponentType::PlayerController);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigidBody* mover = MakeBoxBody(-10.0f, 0.0f);
+        RigidBody* other = MakeBoxBody(c.otherX, 0.0f);
+        c.make(*mover, *other);
+        EXPECT_EQ(physics->IsRoomFor(*mover, {0.0f, 0.0f}, {0.5f, 0.5f}), c.room);
+        physics->Shutdown();
+    }
 }
 
 TEST_F(PhysicsManagerTest, DisabledBodiesAndBodiesWithoutAShapeMakeNoContact) {

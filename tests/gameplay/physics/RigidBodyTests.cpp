@@ -65,6 +65,13 @@ TEST_F(RigidBodyTest, ABodyKeepsItsOwnCopyOfTheCollider) {
     EXPECT_EQ(copy->HalfHeight, 1.0f);
     EXPECT_EQ(object->rigidBody, body);
     EXPECT_EQ(object->primitive, attached);
+
+    // Told to, the copy takes the collider's new sizes, and so does the body's reach.
+    body->TakeSizesOf(*attached);
+    EXPECT_EQ(body->GetCollider(), copy);
+    EXPECT_EQ(copy->HalfWidth, 3.0f);
+    EXPECT_EQ(copy->HalfHeight, 4.0f);
+    EXPECT_EQ(body->GetColliderReach(), (Vec2{3.0f, 4.0f}));
 }
 
 TEST_F(RigidBodyTest, MassesFollowTheShapeOfTheCollider) {

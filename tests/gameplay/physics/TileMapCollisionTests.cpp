@@ -107,6 +107,68 @@ TEST_F(TileMapCollisionTest, ABodyFallingWithThePhysicsStepComesToRestOnTheGroun
     EXPECT_EQ(BodyOf(collision).Velocity.x, 0.0f);
 }
 
+// However far below its middle a body's feet are, the tiles hold it up at its feet, with either
+// pattern, as a box holds up the bottom of its body; a one-way tile holds it there too.
+TEST_F(TileMapCollisionTest, TheTilesHoldABodyUpAtItsFeet) {
+    // The floor's top is at y 1 in the world: its row covers y 0 to 2 in grid space.
+    constexpr float FloorTop = 1.0f;
+    TestGrid floor({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}});
+    TestGrid oneWay({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}});
+    const struct {
+        float footDepth;
+        bool small;
+    } cases[] = {{1.0f, false}, {1.8f, false}, {0.9f, true}, {0.36f, false}, {2.5f, true}};
+    for (TestGrid* level : {&floor, &oneWay}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "feet " << c.footDepth << (c.small ? " small" : "") << (level == &oneWay ? " one-way" : ""));
+            TileMapCollision* collision = MakeCollider(level->grid, {3.0f, 6.5f, 0.0f});
+            collision->FootDepth = c.footDepth;
+            collision->Small = c.small;
+            BodyOf(collision).Ghost = true;
+            for (int frame = 0; frame < 90; ++frame) {
+                collision->Update(FrameTime);
+                physics->Step(FrameTime);
+            }
+            EXPECT_TRUE(collision->IsOnGround());
+            EXPECT_NEAR(TranslationOf(collision).y - c.footDepth, FloorTop, 0.01f);
+        }
+    }
+}
+
+// A rectangle of world space meets the solid tiles it overlaps, however small or large, and not
+// those it only touches, nor one-way tiles; one of no size or not a number meets none.
+TEST_F(TileMapCollisionTest, ARectangleFindsTheSolidTilesItOverlaps) {
+    // World space: the dirt tile covers x 1 to 3 and y 1 to 3; the one-way tile x 3 to 5, y -1 to 1.
+    TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 9, 0}});
+    TileMapCollision* collision = MakeCollider(level.grid, {});
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        float left, bottom, right, top;
+        bool solid;
+    } cases[] = {
+        {"inside the tile", 1.5f, 1.5f, 1.6f, 1.6f, true},
+        {"over its top edge", 2.9f, 2.9f, 3.5f, 4.0f, true},
+        {"tall and thin, through it", 1.9f, -3.0f, 2.1f, 7.0f, true},
+        {"wide and flat, through it", -1.0f, 1.9f, 7.0f, 2.1f, true},
+        {"touching its right side", 3.0f, 1.0f, 4.0f, 3.0f, false},
+        {"touching its bottom", 1.0f, 0.0f, 3.0f, 1.0f, false},
+        {"touching its top", 1.0f, 3.0f, 3.0f, 4.0f, false},
+        {"over the one-way tile", 3.0f, -1.0f, 5.0f, 1.0f, false},
+        {"outside the grid", -5.0f, -5.0f, -2.0f, -2.0f, false},
+        {"the whole plane", -infinity, -infinity, infinity, infinity, true},
+        {"beyond the grid's far corner", 1e30f, 1e30f, 2e30f, 2e30f, false},
+        {"with no size", 1.5f, 1.5f, 1.5f, 1.5f, false},
+        {"not a number wide", nan, 1.5f, 1.6f, 1.6f, false},
+        {"not a number high", 1.5f, 1.5f, 1.6f, nan, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(collision->HasSolidTileIn(c.left, c.bottom, c.right, c.top), c.solid);
+    }
+}
+
 TEST_F(TileMapCollisionTest, OneWayTilesHoldOnlyBodiesFallingAtTheRightHeight) {
     TestGrid level({{0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 9}, {0, 0, 0, 0}});
     const struct {
