@@ -325,7 +325,7 @@ void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report
         Function* preConstructor = type->GetPreConstructor();
         if (preConstructor == nullptr) continue;
         Call call(preConstructor, this);
-        call.SetHandle(-2, handle);
+        call.BorrowThis(handle);
         call.Invoke(report);
         if (report.HasPendingException()) {
             handle = Handle();
