@@ -1,43 +1,42 @@
 #include "script/vm/HeapBlockCache.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Mivra {
 
 HeapBlockCache::~HeapBlockCache() {
-    for (void*& first : kept) {
+    for (void* first : kept) {
         while (void* block = first) {
-            std::memcpy(&first, block, sizeof(first));
+            first = static_cast<KeptBlock*>(block)->Next;
             std::free(block);
         }
     }
 }
 
-// A block of a kept size is made as large as any size of its class, so that it serves them all.
+// A block of a kept size is made as large as any size of its class, so that it serves them all,
+// and zero-filled whole, so that its bytes beyond any size of the class are zero too.
 void* HeapBlockCache::Take(size_t size) {
     if (size > LargestKeptSize) return std::calloc(1, size);
-    void*& first = kept[ClassOf(size)];
-    void* block = first;
-    if (block != nullptr) {
-        std::memcpy(&first, block, sizeof(first));
-        retainedBytes -= ClassOf(size) * SizeStep;
-    } else {
-        block = std::malloc(ClassOf(size) * SizeStep);
-        if (block == nullptr) return nullptr;
-    }
-    return std::memset(block, 0, size);
+    const size_t blockSize = ClassOf(size) * SizeStep;
+    void* block = kept[ClassOf(size)];
+    if (block == nullptr) return std::calloc(1, blockSize);
+    const KeptBlock record = *static_cast<KeptBlock*>(block);
+    kept[ClassOf(size)] = record.Next;
+    retainedBytes -= blockSize;
+    return std::memset(block, 0, std::max(record.Written, sizeof(KeptBlock)));
 }
 
-void HeapBlockCache::Give(void* block, size_t size) {
+void HeapBlockCache::Give(void* block, size_t size, size_t written) {
     const size_t blockSize = ClassOf(size) * SizeStep;
     if (size > LargestKeptSize || retainedBytes + blockSize > retainedBytesLimit) {
         std::free(block);
         return;
     }
-    void*& first = kept[ClassOf(size)];
-    std::memcpy(block, &first, sizeof(first));
-    first = block;
+    new (block) KeptBlock{kept[ClassOf(size)], written};
+    kept[ClassOf(size)] = block;
     retainedBytes += blockSize;
 }
 

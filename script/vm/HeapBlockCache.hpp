@@ -25,15 +25,24 @@ public:
 
     // A block of size bytes, all zero; null when the system has no memory for it.
     void* Take(size_t size);
-    // Takes back a block that Take gave for the same size.
-    void Give(void* block, size_t size);
+    // Takes back a block that Take gave for the same size, whose bytes from written on are still
+    // zero: only the others are zeroed again when the block is taken next.
+    void Give(void* block, size_t size, size_t written);
 
 private:
     static constexpr size_t ClassCount = LargestKeptSize / SizeStep + 1;
     // The index of the blocks of the size: sizes that round up to one step share one.
     static size_t ClassOf(size_t size) { return (size + SizeStep - 1) / SizeStep; }
 
-    // The kept blocks of each class, each linked to the next by its first word.
+    // A kept block holds the next kept block of its class and the bytes written in it; the
+    // smallest block holds both.
+    struct KeptBlock {
+        void* Next;
+        size_t Written;
+    };
+    static_assert(sizeof(KeptBlock) <= SizeStep);
+
+    // The kept blocks of each class, the last given first.
     void* kept[ClassCount] = {};
     size_t retainedBytes = 0;
     size_t retainedBytesLimit;

@@ -133,7 +133,8 @@ void HeapManager::EndPending(HeapSlot& slot) {
 void HeapManager::Free(HeapSlot& slot) {
     if (slot.NativePartPending) [[unlikely]]
         EndPending(slot);
-    blocks.Give(slot.Memory, BlockSizeOf(HeaderOf(slot.Object())->StoredType));
+    const BoundType* type = HeaderOf(slot.Object())->StoredType;
+    blocks.Give(slot.Memory, BlockSizeOf(type), sizeof(HeapBlockHeader) + type->GetAllocatedSize());
     slot.Memory = nullptr;
     slot.UniqueId = HeapSlot::NoObject;
     slot.NextFree = firstFree;
