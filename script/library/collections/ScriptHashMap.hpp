@@ -51,6 +51,15 @@ struct PlainMapStorage {
         Copy(stored.Bytes, value, type);
         return stored;
     }
+    // The key argument as the map looks it up and stores it.
+    class Probe {
+    public:
+        Probe(const void* value, Type* type) : key(From(value, type)) {}
+        const Stored& Get() const { return key; }
+
+    private:
+        Stored key;
+    };
     static const void* ValueOf(const Stored& stored) { return stored.Bytes; }
     // Copies the T value into a frame slot of T.
     static void Write(void* place, const Stored& stored, Type* type) { Copy(place, stored.Bytes, type); }
@@ -74,11 +83,22 @@ private:
 // has changed since matches no key any more.
 struct StoredKey {
     explicit StoredKey(Any value) : Value(std::move(value)), Hash(HashOf(Value)) {}
+    // The value at the address as it is, counted nowhere: the bytes of a value that an Any holds
+    // in its storage, else the address as the Any's block. Such a key must never be ended.
+    enum BorrowTag { Borrow };
+    StoredKey(const void* value, Type* type, BorrowTag) {
+        Value.StoredType = type;
+        if (Any::IsInline(type))
+            std::memcpy(Value.Storage, value, type->GetCopyableSize());
+        else
+            std::memcpy(Value.Storage, &value, sizeof(value));
+        Hash = HashOf(Value);
+    }
 
     static uint32_t HashOf(const Any& value) { return Vorn::HashInteger32(Vorn::KeyTraits<Any>::Hash(value)); }
 
     Any Value;
-    uint32_t Hash;
+    uint32_t Hash = 0;
 };
 
 struct StoredKeyTraits {
@@ -97,6 +117,22 @@ struct KeyMapStorage {
 
     static Stored From(const void* value, Type* type) { return StoredKey(Any(value, type)); }
     static const void* ValueOf(const Stored& stored) { return stored.Value.GetData(); }
+
+    // The key argument as the map looks it up and stores it: borrowed from the argument, which
+    // outlives it, and copied through the key type only when the map stores it.
+    class Probe {
+    public:
+        Probe(const void* value, Type* type) : key(value, type, StoredKey::Borrow) {}
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+        ~Probe() {}
+        const Stored& Get() const { return key; }
+
+    private:
+        union {
+            StoredKey key;
+        };
+    };
 };
 
 struct ValueMapStorage {
