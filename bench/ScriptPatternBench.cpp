@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,12 +29,57 @@ namespace {
 // The Lua programs are written as Lua programmers would write them; totals wrap at 32 bits as
 // the script's Integers do, and both print the same line.
 struct Pattern {
-    const char* Name;
-    const char* Script;
-    const char* Lua;
+    std::string Name;
+    std::string Script;
+    std::string Lua;
 };
 
-const Pattern Patterns[] = {
+// Chains of links made and dropped: count chains of the length. Each link's destructor lets go of
+// the next one, whose destruction then runs inside it; in Lua, each link's finalizer does.
+Pattern Destruction(const std::string& name, int count, int length) {
+    const std::string chains = std::to_string(count), links = std::to_string(length);
+    return {name, R"(
+class Link
+{
+  var Next : Link = null;
+  destructor() { this.Next = null; }
+}
+
+class Program
+{
+  [Static]
+  function Chain(length : Integer) : Link
+  {
+    var head = new Link();
+    for (var i = 1; i < length; ++i)
+    {
+      var link = new Link();
+      link.Next = head;
+      head = link;
+    }
+    return head;
+  }
+
+  [Static]
+  function Main()
+  {
+    for (var i = 0; i < )" + chains + R"(; ++i) { var chain = Program.Chain()" + links + R"(); }
+    Console.WriteLine("done");
+  }
+}
+)", R"(
+local ends = {__gc = function(link) link.next = false end}
+local function chain(length)
+  local head = setmetatable({next = false}, ends)
+  for i = 2, length do head = setmetatable({next = head}, ends) end
+  return head
+end
+for i = 1, )" + chains + R"( do local c = chain()" + links + R"() end
+print('done')
+)"};
+}
+
+const Pattern FixedPatterns[] = {
     {"empty", R"(
 class Program
 {
@@ -211,124 +257,6 @@ end
 if total >= 0x80000000 then total = total - 0x100000000 end
 print(total .. ', ' .. count)
 )"},
-    // Each link's destructor lets go of the next one, whose destruction then runs inside it.
-    {"destroy_pairs", R"(
-class Link
-{
-  var Next : Link = null;
-  destructor() { this.Next = null; }
-}
-
-class Program
-{
-  [Static]
-  function Chain(length : Integer) : Link
-  {
-    var head = new Link();
-    for (var i = 1; i < length; ++i)
-    {
-      var link = new Link();
-      link.Next = head;
-      head = link;
-    }
-    return head;
-  }
-
-  [Static]
-  function Main()
-  {
-    for (var i = 0; i < 300000; ++i) { var chain = Program.Chain(2); }
-    Console.WriteLine("done");
-  }
-}
-)", R"(
-local ends = {__gc = function(link) link.next = false end}
-local function chain(length)
-  local head = setmetatable({next = false}, ends)
-  for i = 2, length do head = setmetatable({next = head}, ends) end
-  return head
-end
-for i = 1, 300000 do local c = chain(2) end
-print('done')
-)"},
-    {"destroy_tens", R"(
-class Link
-{
-  var Next : Link = null;
-  destructor() { this.Next = null; }
-}
-
-class Program
-{
-  [Static]
-  function Chain(length : Integer) : Link
-  {
-    var head = new Link();
-    for (var i = 1; i < length; ++i)
-    {
-      var link = new Link();
-      link.Next = head;
-      head = link;
-    }
-    return head;
-  }
-
-  [Static]
-  function Main()
-  {
-    for (var i = 0; i < 60000; ++i) { var chain = Program.Chain(10); }
-    Console.WriteLine("done");
-  }
-}
-)", R"(
-local ends = {__gc = function(link) link.next = false end}
-local function chain(length)
-  local head = setmetatable({next = false}, ends)
-  for i = 2, length do head = setmetatable({next = head}, ends) end
-  return head
-end
-for i = 1, 60000 do local c = chain(10) end
-print('done')
-)"},
-    {"destroy_long", R"(
-class Link
-{
-  var Next : Link = null;
-  destructor() { this.Next = null; }
-}
-
-class Program
-{
-  [Static]
-  function Chain(length : Integer) : Link
-  {
-    var head = new Link();
-    for (var i = 1; i < length; ++i)
-    {
-      var link = new Link();
-      link.Next = head;
-      head = link;
-    }
-    return head;
-  }
-
-  [Static]
-  function Main()
-  {
-    for (var i = 0; i < 10; ++i) { var chain = Program.Chain(60000); }
-    Console.WriteLine("done");
-  }
-}
-)", R"(
-local ends = {__gc = function(link) link.next = false end}
-local function chain(length)
-  local head = setmetatable({next = false}, ends)
-  for i = 2, length do head = setmetatable({next = head}, ends) end
-  return head
-end
-for i = 1, 10 do local c = chain(60000) end
-print('done')
-)"},
     {"delegates", R"(
 class Counter
 {
@@ -371,6 +299,18 @@ print(counter.count)
 // The classes of the compiled source, about 1.1 MB of the language and the same functions in Lua.
 constexpr int CompiledClasses = 1100;
 
+// Every pattern but the compiled source, in the order they run.
+const std::vector<Pattern>& Patterns() {
+    static const std::vector<Pattern> patterns = [] {
+        std::vector<Pattern> all(std::begin(FixedPatterns), std::end(FixedPatterns));
+        all.push_back(Destruction("destroy_pairs", 300000, 2));
+        all.push_back(Destruction("destroy_tens", 60000, 10));
+        all.push_back(Destruction("destroy_long", 10, 60000));
+        return all;
+    }();
+    return patterns;
+}
+
 // A folder of its own under the system's temporary folder that holds the programs, removed at
 // the end; the benchmark program's working directory stays as it is.
 class ProgramFolder {
@@ -378,9 +318,9 @@ public:
     ProgramFolder()
         : path(std::filesystem::temp_directory_path() / ("quorrin-patterns-" + std::to_string(std::random_device()()))) {
         std::filesystem::create_directories(path);
-        for (const Pattern& pattern : Patterns) {
-            Write(std::string(pattern.Name) + ".mv", pattern.Script);
-            Write(std::string(pattern.Name) + ".lua", pattern.Lua);
+        for (const Pattern& pattern : Patterns()) {
+            Write(pattern.Name + ".mv", pattern.Script);
+            Write(pattern.Name + ".lua", pattern.Lua);
         }
         Write("compile.mv", CheckedClasses(CompiledClasses) + "class Program\n{\n  [Static]\n  function Main() { }\n}\n");
         Write("compile.lua", CheckedLuaClasses(CompiledClasses));
@@ -467,7 +407,7 @@ void Register(const char* name) {
 }
 
 const bool registered = [] {
-    for (const Pattern& pattern : Patterns) Register(pattern.Name);
+    for (const Pattern& pattern : Patterns()) Register(pattern.Name.c_str());
     Register("compile");
     return true;
 }();
