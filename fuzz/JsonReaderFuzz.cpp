@@ -1,4 +1,4 @@
-// sources: engine/data/JSONLoader.cpp engine/data/JSONText.cpp engine/data/DynamicElement.cpp support/NumberText.cpp platform/os/FileContents.cpp platform/os/MessageBox.cpp platform/os/ModalBox.cpp platform/os/Path.cpp
+// sources: engine/data/JSONLoader.cpp engine/data/JSONText.cpp engine/data/DynamicElement.cpp support/NumberText.cpp platform/os/FileContents.cpp platform/os/MessageBox.cpp platform/os/ModalBox.cpp platform/os/Path.cpp platform/os/LineReader.cpp
 // seeds: *.json
 // Feeds arbitrary bytes to the JSON reader as a file, reads it as JSON and as an input recording
 // and walks the trees it builds.
@@ -35,6 +35,10 @@ void Walk(DynamicElement* element, int depth) {
     element->GetBool(boolean);
     element->GetString(text);
     element->GetIntArray(integers, false);
+    text = element->ValueText();
+    for (const DynamicElement::RefusedItem& item : element->GetRefusedItems()) {
+        text = item.text;
+    }
     for (const char* name : {"a", "name", "path", "data", "layers", "levels", "Part", "Frame"}) {
         DynamicElement* child = nullptr;
         if (element->GetChild(name, child)) {

@@ -19,6 +19,7 @@
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/ExecutableState.hpp"
 #include "script/vm/OutOfMemory.hpp"
+#include "script/vm/StackTrace.hpp"
 #include "scripting/MArray.hpp"
 #include "scripting/MivraFile.hpp"
 #include "scripting/ScriptSystem.hpp"
@@ -48,6 +49,18 @@ bool RefusedAtShutDown(const char* member) {
     }
     WriteDebugNote(std::string("MInterface.") + member + " refused: the game is shutting down.");
     return true;
+}
+
+// The script code that called into the engine, as a message names it: its file and line.
+std::string CallingScript() {
+    Mivra::ExecutableState* state = ScriptSystem::Instance != nullptr ? ScriptSystem::Instance->GetState() : nullptr;
+    if (state == nullptr) {
+        return "a script";
+    }
+    Mivra::StackTrace trace;
+    state->GetStackTrace(trace);
+    const Mivra::CodeLocation where = trace.GetMostRecentNonNativeLocation();
+    return "the script " + std::string(where.Origin.Data(), where.Origin.Size()) + ", line " + std::to_string(where.PrimaryLine);
 }
 
 // The object name of a ".data" entry: the text of the first child of its first child; false
@@ -207,7 +220,7 @@ int32_t MInterface::GetPlayerControllerNumber(IEntity* object) {
 
 void MInterface::LoadLevel(const std::string& name) {
     if (!RefusedAtShutDown("LoadLevel")) {
-        SetNextLevel(LevelChangeState, name);
+        SetNextLevel(LevelChangeState, name, CallingScript());
     }
 }
 

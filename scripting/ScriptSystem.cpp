@@ -201,6 +201,7 @@ void ScriptSystem::LoadScripts(Mivra::Project& project) {
         WriteDebugNote(std::string(ScriptList) + " cannot be read: the game runs without scripts.");
         return;
     }
+    Platform::SkipByteOrderMark(file);
     std::string line;
     for (int32_t lineNumber = 1; ReadListLine(file, lineNumber, line); ++lineNumber) {
         if (line.empty()) {

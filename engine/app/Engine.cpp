@@ -132,19 +132,22 @@ bool Engine::Initialize() {
     factory->SetScriptComponentFactory(&scripts->GetLevelComponents());
 
     std::fputs("System Initialized that was tough ^_^' \n", stdout);
-    SetNextLevel(MenuState, FirstLevel);
+    SetNextLevel(MenuState, FirstLevel, "the game's start");
     return true;
 }
 
-void Engine::MainLoop() {
+bool Engine::MainLoop() {
     secondsPerCount = 1.0f / static_cast<float>(clock->Frequency());
     previousCounter = clock->Counter();
     dt = 0.0f;
     if (GameState == QuitState) {
-        return;
+        return true;
     }
     do {
-        LoadNextLevel();
+        if (!LoadNextLevel()) {
+            GameState = QuitState;
+            return false;
+        }
         StartLevel();
         while (GameState != LevelChangeState && GameState != QuitState) {
             RunPass();
@@ -158,6 +161,7 @@ void Engine::MainLoop() {
             GameState = QuitState;
         }
     } while (GameState != QuitState);
+    return true;
 }
 
 void Engine::Shutdown() {

@@ -31,8 +31,9 @@ public:
     // Makes the pools and the systems and requests the first level; false when a system cannot
     // start, after telling the user which.
     bool Initialize();
-    // Runs levels until GameState is QuitState.
-    void MainLoop();
+    // Runs levels until GameState is QuitState; false when the game ended because a level that
+    // it cannot go on without could not be loaded (LoadNextLevel).
+    bool MainLoop();
     // Releases whatever Initialize made, in an order that touches nothing freed.
     void Shutdown();
 

@@ -13,7 +13,8 @@ constexpr const char* GameTitle = "Quorrin";
 constexpr int StartResolutionIndex = 4;  // 1600 x 900
 constexpr bool StartFullscreen = true;
 
-// The status of a game whose start-up failed, after its message.
+// The status of a game whose start-up failed, or that could not load a level it cannot go on
+// without, after its message.
 constexpr int StartUpFailed = 1;
 
 }  // namespace
@@ -29,11 +30,8 @@ int main() {
         Platform::MessageBox(nullptr, "ERROR: MAIN SYSTEM COULD NOT BE ALLOCATED\n\n", nullptr, Platform::MB_OK);
         return StartUpFailed;
     }
-    const bool started = engine->Initialize();
-    if (started) {
-        engine->MainLoop();
-    }
+    const bool played = engine->Initialize() && engine->MainLoop();
     engine->Shutdown();
     delete engine;
-    return started ? 0 : StartUpFailed;
+    return played ? 0 : StartUpFailed;
 }

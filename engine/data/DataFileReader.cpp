@@ -217,6 +217,10 @@ void DataFileReader::ReadAll() {
         NoteLine("the file ends before the root \"" + root->GetName() + "\" is closed with \"},\"; " +
                  std::to_string(depth) + " node(s) are left open.");
     }
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
 }
 
 bool DataFileReader::NextLine() {

@@ -29,7 +29,8 @@ public:
     // folder ('/', '\\' or "..") or the file cannot be opened; then there is no tree.
     bool Open(const std::string& name);
 
-    // Reads lines until the root is closed or the file ends.
+    // Reads lines until the root is closed or the file ends, and closes the file; the tree
+    // stays.
     void ReadAll();
 
     // The root object; null until Open succeeds.

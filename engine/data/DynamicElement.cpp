@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/NumberText.hpp"
+
 void DynamicElement::SetObject() {
     if (GetKind() != Kind::Object) {
         value.emplace<NameTable>();
@@ -11,26 +13,35 @@ void DynamicElement::SetObject() {
 
 void DynamicElement::SetBool(bool boolean) { value = boolean; }
 
-void DynamicElement::SetFloat(float real) { value = real; }
+void DynamicElement::SetFloat(float real, std::string text) { value = Number{real, std::move(text)}; }
 
 void DynamicElement::SetInt(int32_t integer) { value = integer; }
 
-void DynamicElement::SetString(const char* text) { value.emplace<std::string>(text); }
+void DynamicElement::SetString(std::string text) { value = std::move(text); }
 
-void DynamicElement::SetIntArray(IntArray integers) { value = std::move(integers); }
+void DynamicElement::SetIntArray(IntArray integers, std::vector<RefusedItem> refused) {
+    value = IntegerList{std::move(integers), std::move(refused)};
+}
 
 void DynamicElement::FreeValue() { value.emplace<std::monostate>(); }
 
 bool DynamicElement::AddChild(DynamicElement* child, const char* name) {
+    if (name != nullptr) {
+        return AddChild(child, std::string(name));
+    }
+    if (GetKind() != Kind::Object) {
+        return false;
+    }
+    unnamedChildren.push_back(child);
+    return true;
+}
+
+bool DynamicElement::AddChild(DynamicElement* child, const std::string& name) {
     NameTable* members = std::get_if<NameTable>(&value);
     if (members == nullptr) {
         return false;
     }
-    if (name == nullptr) {
-        unnamedChildren.push_back(child);
-    } else {
-        (*members)[name] = child;
-    }
+    (*members)[name] = child;
     return true;
 }
 
@@ -70,17 +81,56 @@ bool CopyOut(const auto& value, T& out) {
 
 bool DynamicElement::GetBool(bool& boolean) const { return CopyOut(value, boolean); }
 
-bool DynamicElement::GetFloat(float& real) const { return CopyOut(value, real); }
+bool DynamicElement::GetFloat(float& real) const {
+    const Number* number = std::get_if<Number>(&value);
+    if (number == nullptr) {
+        return false;
+    }
+    real = number->real;
+    return true;
+}
 
-bool DynamicElement::GetInt(int32_t& integer) const { return CopyOut(value, integer); }
+bool DynamicElement::GetInt(int32_t& integer) const {
+    const Number* number = std::get_if<Number>(&value);
+    if (number == nullptr) {
+        return CopyOut(value, integer);
+    }
+    int32_t whole = 0;
+    if (ReadWholeNumber(number->text, whole) != WholeNumber::InRange) {
+        return false;
+    }
+    integer = whole;
+    return true;
+}
 
 bool DynamicElement::GetString(std::string& text) const { return CopyOut(value, text); }
 
+std::string DynamicElement::ValueText() const {
+    switch (GetKind()) {
+    case Kind::Object:
+        return "an object";
+    case Kind::Float:
+        return std::get<Number>(value).text;
+    case Kind::Bool:
+        return std::get<bool>(value) ? "true" : "false";
+    case Kind::String:
+        return "\"" + std::get<std::string>(value) + "\"";
+    case Kind::Int:
+        return std::to_string(std::get<int32_t>(value));
+    case Kind::IntArray:
+        return "a list";
+    case Kind::None:
+        break;
+    }
+    return "nothing";
+}
+
 bool DynamicElement::GetIntArray(IntArray*& integers, bool merge) {
-    IntArray* own = std::get_if<IntArray>(&value);
-    if (own == nullptr) {
+    IntegerList* list = std::get_if<IntegerList>(&value);
+    if (list == nullptr) {
         return false;
     }
+    IntArray* own = &list->integers;
     if (!merge) {
         integers = own;
         return true;
@@ -92,4 +142,14 @@ bool DynamicElement::GetIntArray(IntArray*& integers, bool merge) {
         }
     }
     return true;
+}
+
+const std::vector<DynamicElement::RefusedItem>& DynamicElement::GetRefusedItems() const {
+    static const std::vector<RefusedItem> none;
+    const IntegerList* list = std::get_if<IntegerList>(&value);
+    return list != nullptr ? list->refused : none;
+}
+
+std::string ValueSentence(const DynamicElement* member) {
+    return member != nullptr ? " Its value is " + member->ValueText() + "." : std::string();
 }

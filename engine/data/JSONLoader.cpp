@@ -4,11 +4,10 @@
 
 #include "engine/data/InputRecordFile.hpp"
 #include "platform/os/FileContents.hpp"
+#include "platform/os/LineReader.hpp"
 #include "platform/os/MessageBox.hpp"
 
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 void ShowSyntaxError(const char* path, const JSONTextError& error) {
     const Platform::MessageBoxFile file(path);
@@ -30,9 +29,7 @@ bool JSONLoader::Open(const char* path, JSONGrammar grammar) {
         return false;
     }
     std::string_view text = contents;
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        text.remove_prefix(ByteOrderMark.size());
-    }
+    text.remove_prefix(Platform::ByteOrderMarkLength(text));
     Close();
     open = true;
     JSONTextError error;
@@ -49,6 +46,12 @@ void JSONLoader::Close() {
     open = false;
     root = DynamicElement();
     allocated.clear();
+}
+
+void ShowMemberRefusal(DynamicElement& object, const char* member, const std::string& message) {
+    DynamicElement* value = nullptr;
+    object.GetChild(member, value);
+    Platform::MessageBox(nullptr, (message + ValueSentence(value)).c_str(), nullptr, Platform::MB_OK);
 }
 
 bool JSONLoader::ReadNextGamepad(Platform::XINPUT_GAMEPAD& pad) {

@@ -42,3 +42,7 @@ private:
     std::vector<std::unique_ptr<DynamicElement>> allocated;
     bool open = false;
 };
+
+// Shows the message box about a member of the object that could not be read, ending with the
+// member's value when it has one (ValueSentence).
+void ShowMemberRefusal(DynamicElement& object, const char* member, const std::string& message);

@@ -14,17 +14,81 @@ bool IsHexDigit(char character) {
     return IsDigit(character) || (character >= 'a' && character <= 'f') || (character >= 'A' && character <= 'F');
 }
 
-// One value as the text spells it: a scalar with its text, or the start of a container.
+// The value of a hexadecimal digit.
+uint32_t HexValue(char character) {
+    if (IsDigit(character)) {
+        return static_cast<uint32_t>(character - '0');
+    }
+    return static_cast<uint32_t>((character | 0x20) - 'a' + 10);
+}
+
+// How the code unit is written as a JSON escape, for a message.
+std::string EscapeText(uint32_t unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", unit);
+    return escape;
+}
+
+// One value as the text spells it: a scalar with its text (a string's decoded), or the start
+// of a container. source is the value as the file writes it, up to the start of a container.
 struct Token {
     enum class Type { String, Number, True, False, Null, ObjectStart, ArrayStart };
     Type type;
     std::string_view text;
+    std::string_view source;
 };
 
-// The number of a token as an item of an int array: the integer conversion of a number's text,
-// 0 for anything else.
-int32_t IntegerOf(const Token& token) {
-    return token.type == Token::Type::Number ? TextToInt(std::string(token.text).c_str()) : 0;
+// The first and the last UTF-16 code unit of a surrogate pair.
+constexpr uint32_t HighSurrogates = 0xD800;
+constexpr uint32_t LowSurrogates = 0xDC00;
+constexpr uint32_t SurrogatesEnd = 0xE000;
+
+bool IsHighSurrogate(uint32_t unit) { return unit >= HighSurrogates && unit < LowSurrogates; }
+bool IsLowSurrogate(uint32_t unit) { return unit >= LowSurrogates && unit < SurrogatesEnd; }
+
+void AppendUtf8(uint32_t codePoint, std::string& text) {
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// The character that a one-letter escape stands for; NUL for a letter that is not an escape.
+char EscapedCharacter(char letter) {
+    switch (letter) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '/': return '/';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return '\0';
+    }
+}
+
+// A token's text as an item of an int array, for a message: a container is "[...]" or "{...}".
+std::string ItemText(const Token& token) {
+    switch (token.type) {
+    case Token::Type::ArrayStart:
+        return "[...]";
+    case Token::Type::ObjectStart:
+        return "{...}";
+    default:
+        return std::string(token.source);
+    }
 }
 
 // An object or array being read. Its element is null when its contents are read only to be
@@ -40,6 +104,7 @@ struct Container {
     DynamicElement* element;
     ArrayKind arrayKind = ArrayKind::Undecided;
     DynamicElement::IntArray integers;
+    std::vector<DynamicElement::RefusedItem> refused;
     // The name of the member whose value is read next.
     std::string memberName;
     bool hasItems = false;
@@ -163,39 +228,39 @@ private:
                 record = newElement();
                 containers[index].element->AddChild(record, nullptr);
             }
-            Place({Token::Type::ObjectStart, {}}, record);
+            Place({Token::Type::ObjectStart, {}, {}}, record);
             return true;
         }
         if (Current() != '"') {
             return Fail("a member name in double quotes was expected, not " + Found());
         }
-        std::string_view name;
-        if (!ReadString(name)) {
+        if (!ReadString(containers[index].memberName)) {
             return false;
         }
         SkipSpace();
         if (Current() != ':') {
-            return Fail("':' was expected after the member name \"" + std::string(name) + "\", not " + Found());
+            return Fail("':' was expected after the member name \"" + containers[index].memberName + "\", not " + Found());
         }
         ++position;
         SkipSpace();
-        containers[index].memberName.assign(name);
         return ReadValue(nullptr);
     }
 
     // Reads the value at the reading position into root when it is given, and otherwise into the
     // innermost container.
     bool ReadValue(DynamicElement* root) {
-        Token token{Token::Type::Null, {}};
+        Token token{Token::Type::Null, {}, {}};
+        const size_t begin = position;
         const char first = Current();
         if (first == '{' || first == '[') {
             ++position;
             token.type = first == '{' ? Token::Type::ObjectStart : Token::Type::ArrayStart;
         } else if (first == '"') {
             token.type = Token::Type::String;
-            if (!ReadString(token.text)) {
+            if (!ReadString(stringValue)) {
                 return false;
             }
+            token.text = stringValue;
         } else if (first == '-' || IsDigit(first)) {
             token.type = Token::Type::Number;
             if (!ReadNumber(token.text)) {
@@ -205,6 +270,7 @@ private:
                    !ReadWord("null", Token::Type::Null, token)) {
             return Fail("a value was expected, not " + Found());
         }
+        token.source = text.substr(begin, position - begin);
         Place(token, root != nullptr ? root : ElementFor(token));
         return true;
     }
@@ -218,45 +284,86 @@ private:
         return true;
     }
 
-    // Reads a string from its opening quote; text is what stands between the quotes.
-    bool ReadString(std::string_view& string) {
-        const size_t begin = ++position;
+    // Reads a string from its opening quote into string, its escapes decoded into UTF-8.
+    bool ReadString(std::string& string) {
+        const size_t opening = position++;
+        string.clear();
         while (Current() != '"') {
             if (AtEnd()) {
-                position = begin - 1;
+                position = opening;
                 return Fail("the string that starts here has no closing '\"'");
             }
             const unsigned char character = static_cast<unsigned char>(Current());
             if (character < 0x20) {
                 return Fail("a string may not hold a line break or another control character; its closing '\"' is missing");
             }
-            ++position;
-            if (character == '\\' && !ReadEscape()) {
+            if (character != '\\') {
+                string += static_cast<char>(character);
+                ++position;
+            } else if (!ReadEscape(string)) {
                 return false;
             }
         }
-        string = text.substr(begin, position - begin);
         ++position;
         return true;
     }
 
-    // Steps over the escape after a backslash.
-    bool ReadEscape() {
-        const char kind = Current();
-        if (kind == 'u') {
-            ++position;
-            for (int digit = 0; digit < 4; ++digit, ++position) {
-                if (!IsHexDigit(Current())) {
-                    return Fail("\\u must be followed by four hexadecimal digits");
-                }
+    // Reads the escape at the backslash of the reading position into string.
+    bool ReadEscape(std::string& string) {
+        const size_t backslash = position++;
+        if (Current() != 'u') {
+            const char escaped = EscapedCharacter(Current());
+            if (escaped == '\0') {
+                position = backslash;
+                return Fail("a backslash in a string must begin one of JSON's escapes (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
             }
+            string += escaped;
+            ++position;
             return true;
         }
-        if (std::string_view("\"\\/bfnrt").find(kind) == std::string_view::npos || AtEnd()) {
-            --position;
-            return Fail("a backslash in a string must begin one of JSON's escapes (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
+        uint32_t unit = 0;
+        if (!ReadCodeUnit(backslash, unit)) {
+            return false;
         }
+        if (IsLowSurrogate(unit)) {
+            position = backslash;
+            return Fail("the escape " + EscapeText(unit) +
+                        " is the second half of a surrogate pair, and no first half (\\uD800 to \\uDBFF) stands before it");
+        }
+        if (!IsHighSurrogate(unit)) {
+            AppendUtf8(unit, string);
+            return true;
+        }
+        const size_t secondBackslash = position;
+        uint32_t second = 0;
+        if (text.substr(position, 2) == "\\u") {
+            ++position;
+            if (!ReadCodeUnit(secondBackslash, second)) {
+                return false;
+            }
+        }
+        if (!IsLowSurrogate(second)) {
+            position = backslash;
+            return Fail("the escape " + EscapeText(unit) +
+                        " is the first half of a surrogate pair, and its second half (\\uDC00 to \\uDFFF) does not follow it");
+        }
+        AppendUtf8(0x10000 + ((unit - HighSurrogates) << 10) + (second - LowSurrogates), string);
+        return true;
+    }
+
+    // Reads the 'u' at the reading position and the four hexadecimal digits after it: a UTF-16
+    // code unit, of the escape whose backslash stands at backslash.
+    bool ReadCodeUnit(size_t backslash, uint32_t& unit) {
         ++position;
+        unit = 0;
+        for (int digit = 0; digit < 4; ++digit, ++position) {
+            const char character = Current();
+            if (!IsHexDigit(character)) {
+                position = backslash;
+                return Fail("\\u must be followed by four hexadecimal digits");
+            }
+            unit = unit * 16 + HexValue(character);
+        }
         return true;
     }
 
@@ -315,7 +422,7 @@ private:
                 }
             }
             if (container.arrayKind == Container::ArrayKind::Integers) {
-                container.integers.push_back(IntegerOf(token));
+                AddInteger(container, token);
                 return nullptr;
             }
         }
@@ -324,8 +431,23 @@ private:
             return nullptr;
         }
         DynamicElement* element = newElement();
-        container.element->AddChild(element, container.kind == Container::Kind::Object ? container.memberName.c_str() : nullptr);
+        if (container.kind == Container::Kind::Object) {
+            container.element->AddChild(element, container.memberName);
+        } else {
+            container.element->AddChild(element, nullptr);
+        }
         return element;
+    }
+
+    // Adds the token to the int array: a whole number that an int holds as itself, anything else
+    // as 0 and a refused item.
+    static void AddInteger(Container& array, const Token& token) {
+        int32_t integer = 0;
+        if (token.type != Token::Type::Number || ReadWholeNumber(token.text, integer) != WholeNumber::InRange) {
+            integer = 0;
+            array.refused.push_back({array.integers.size(), ItemText(token)});
+        }
+        array.integers.push_back(integer);
     }
 
     // Gives element the token's value; a container becomes the innermost one.
@@ -346,17 +468,12 @@ private:
         if (element == nullptr) {
             return;
         }
-        const std::string value(token.text);
         switch (token.type) {
         case Token::Type::String:
-            element->SetString(value.c_str());
+            element->SetString(std::string(token.text));
             break;
         case Token::Type::Number:
-            if (value.find_first_of(".eE") != std::string::npos) {
-                element->SetFloat(TextToFloat(value.c_str()));
-            } else {
-                element->SetInt(TextToInt(value.c_str()));
-            }
+            PlaceNumber(token.text, *element);
             break;
         case Token::Type::True:
         case Token::Type::False:
@@ -367,11 +484,22 @@ private:
         }
     }
 
+    // A number written as an integer that an int holds is an int; any other is a float that
+    // keeps its text.
+    static void PlaceNumber(std::string_view number, DynamicElement& element) {
+        int32_t integer = 0;
+        if (number.find_first_of(".eE") == std::string_view::npos && ReadWholeNumber(number, integer) == WholeNumber::InRange) {
+            element.SetInt(integer);
+        } else {
+            element.SetFloat(TextToFloat(std::string(number).c_str()), std::string(number));
+        }
+    }
+
     void Close() {
         Container& container = containers.back();
         if (container.kind == Container::Kind::Array && container.arrayKind != Container::ArrayKind::Objects &&
             container.element != nullptr) {
-            container.element->SetIntArray(std::move(container.integers));
+            container.element->SetIntArray(std::move(container.integers), std::move(container.refused));
         }
         containers.pop_back();
     }
@@ -385,6 +513,8 @@ private:
     int32_t line = 1;
     size_t lineStart = 0;
     std::vector<Container> containers;
+    // The decoded text of the string value read last.
+    std::string stringValue;
 };
 
 }  // namespace

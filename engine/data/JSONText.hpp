@@ -27,10 +27,13 @@ struct JSONTextError {
 
 // Reads the one value of text into root. An object becomes an object element, an array whose
 // first item is an object an object whose unnamed children are the array's objects (its other
-// items are left out), any other array an int array (a number by integer conversion, any other
-// item 0), a string its text as written between its quotes (escapes stay as they are), a number
-// an int or, with a fraction or an exponent, a float, and true and false a bool; a member whose
-// value is null is left out. Every element but the root comes from newElement. False, with
-// error set and the tree as far as it was read, when the text breaks the grammar.
+// items are left out), any other array an int array (a whole number that an int holds as
+// itself, any other item 0 and one of the array's refused items), a string and a member name
+// their text with every escape decoded into UTF-8 (a surrogate pair as one character), a
+// number written as an integer that an int holds an int and any other number a float that
+// keeps its text, and true and false a bool; a member whose value is null is left out. Every
+// element but the root comes from newElement. False, with error set and the tree as far as it
+// was read, when the text breaks the grammar, an escape among them that is not JSON's or half
+// of a surrogate pair alone.
 bool ReadJSONText(std::string_view text, JSONGrammar grammar, DynamicElement& root,
                   const std::function<DynamicElement*()>& newElement, JSONTextError& error);

@@ -83,7 +83,7 @@ bool Settings::Get(const std::string& name, Value*& value) {
     }
     Value read{};
     if (!Kind::Read(*member, read)) {
-        ShowMessage(Kind::MismatchMessage + name);
+        ShowMessage(Kind::MismatchMessage + name + "." + ValueSentence(member));
         return false;
     }
     if (slotCount == SlotLimit) {

@@ -10,6 +10,7 @@
 #include "platform/os/MessageBox.hpp"
 #include "presentation/graphics/ParticleEmitter.hpp"
 #include "presentation/graphics/Sprite.hpp"
+#include "presentation/graphics/TextureFile.hpp"
 
 namespace {
 
@@ -127,11 +128,15 @@ AssetRegistry::~AssetRegistry() = default;
 void AssetRegistry::SetDevice(Platform::GraphicsDevice* graphicsDevice) { device = graphicsDevice; }
 
 void AssetRegistry::LoadAll() {
+    MasterList masterList;
+    LoadAll(masterList);
+}
+
+void AssetRegistry::LoadAll(MasterList& masterList) {
     if (loaded) {
         return;
     }
     loaded = true;
-    MasterList masterList;
     std::puts("does this ");
     int32_t spriteCount = 0;
     masterList.ForEachEntry(SpritesSection,
@@ -174,31 +179,31 @@ void AssetRegistry::LoadSpriteDefinition(const std::string& path, int32_t& sprit
     DynamicElement& root = *loader.GetRoot();
     SpriteDefinition definition;
     if (!ReadString(root, "statename", definition.stateName)) {
-        ShowMessage("Error getting statename of sprite.");
+        ShowMemberRefusal(root, "statename", "Error getting statename of sprite.");
     }
     if (!ReadString(root, "texturepath", definition.texturePath)) {
-        ShowMessage("Error getting texture path of sprite.");
-    } else if (device != nullptr) {
-        definition.texture = device->CreateTextureFromFile(definition.texturePath);
+        ShowMemberRefusal(root, "texturepath", "Error getting texture path of sprite.");
+    } else {
+        definition.texture = LoadTextureFile(device, definition.texturePath);
     }
     // The count grows for every definition, so that sprite ids stay the places in the list.
     ++spriteCount;
     if (!ReadString(root, "texturename", definition.textureName)) {
-        ShowMessage("Error getting texture name of sprite.");
+        ShowMemberRefusal(root, "texturename", "Error getting texture name of sprite.");
     } else {
         spriteIds[definition.textureName] = spriteCount;
     }
     if (!ReadInt(root, "start_i", definition.firstFrame)) {
-        ShowMessage("Error getting start_i of sprite.");
+        ShowMemberRefusal(root, "start_i", "Error getting start_i of sprite.");
     }
     if (!ReadInt(root, "end_i", definition.lastFrame)) {
-        ShowMessage("Error getting end_i of sprite.");
+        ShowMemberRefusal(root, "end_i", "Error getting end_i of sprite.");
     }
     if (!ReadInt(root, "totalframes", definition.frameCount)) {
-        ShowMessage("Error getting totalframes of sprite.");
+        ShowMemberRefusal(root, "totalframes", "Error getting totalframes of sprite.");
     }
     if (!ReadFloat(root, "timeperframe", definition.secondsPerFrame)) {
-        ShowMessage("Error getting timeperframe of sprite.");
+        ShowMemberRefusal(root, "timeperframe", "Error getting timeperframe of sprite.");
     }
     loader.Close();
     spriteDefinitions.push_back(std::move(definition));
@@ -214,7 +219,7 @@ void AssetRegistry::LoadEmitterTemplate(const std::string& path, int32_t& templa
     ++templateCount;
     for (const EmitterMember& member : EmitterMembers) {
         if (!ReadEmitterMember(*loader.GetRoot(), member, emitter.settings)) {
-            ShowMessage(member.absentMessage);
+            ShowMemberRefusal(*loader.GetRoot(), member.name, member.absentMessage);
         }
     }
     emitter.Initialize();
@@ -248,7 +253,7 @@ void AssetRegistry::LoadFlashAnimation(const std::string& path, const std::strin
 
 void AssetRegistry::ReadBodyPart(DynamicElement& part, FlashTrack& track, std::string& partName) {
     if (!ReadString(part, "name", partName)) {
-        ShowMessage("Error getting the name of a body part.");
+        ShowMemberRefusal(part, "name", "Error getting the name of a body part.");
     }
     DynamicElement* frames = nullptr;
     if (!part.GetChild("Frame", frames)) {

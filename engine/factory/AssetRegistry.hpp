@@ -11,6 +11,7 @@
 #include "engine/factory/SpriteDefinition.hpp"
 
 class DynamicElement;
+class MasterList;
 class ParticleEmitter;
 class Sprite;
 
@@ -31,8 +32,10 @@ public:
 
     // The device that makes the textures of sprite definitions; without one they have none.
     void SetDevice(Platform::GraphicsDevice* graphicsDevice);
-    // Reads every asset of the master list; later calls do nothing.
+    // Reads every asset of the master list, of its own reading or of the one given; later calls
+    // do nothing.
     void LoadAll();
+    void LoadAll(MasterList& masterList);
 
     // A new sprite of the definition with the id, owned by the caller. Ids 0 and 1, and ids
     // outside the definitions, give the first definition; null when there is none.

@@ -190,7 +190,7 @@ SoundEmitter* FactoryAccess::GetLevelSoundEmitter() { return factory->GetLevelSo
 
 void FactoryAccess::InitializeObjects() { factory->Initialize(); }
 
-void FactoryAccess::LoadLevel(const std::string& name) { factory->LoadLevel(name); }
+bool FactoryAccess::LoadLevel(const std::string& name, const std::string& askedBy) { return factory->LoadLevel(name, askedBy); }
 
 void FactoryAccess::UnloadLevel() { factory->UnloadLevel(); }
 

@@ -113,7 +113,8 @@ public:
 
     // Initialises every live object.
     void InitializeObjects();
-    void LoadLevel(const std::string& name);
+    // FactoryManager::LoadLevel.
+    bool LoadLevel(const std::string& name, const std::string& askedBy);
     void UnloadLevel();
     // Requests a level change without changing the next level's name: the current level loads
     // again.

@@ -1,9 +1,11 @@
 #include "engine/factory/FactoryManager.hpp"
 
 #include "engine/factory/ComponentCreatorTable.hpp"
+#include "engine/data/DataFileReader.hpp"
 #include "engine/messages/DebugText.hpp"
 #include "engine/data/DynamicElement.hpp"
 #include "engine/factory/FactoryAccess.hpp"
+#include "engine/factory/MasterList.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelObject.hpp"
 #include "engine/levels/TiledImport.hpp"
@@ -22,6 +24,7 @@
 #include "scripting/ScriptComponents.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <new>
 #include <sstream>
@@ -62,39 +65,76 @@ constexpr const char* HeadCoreTexture = "SoulCore.png";
 constexpr float HeadCoreLift = 0.5f;
 constexpr float HeadCoreScale = 0.5f;
 
-void ShowMessage(const char* text) { Platform::MessageBox(nullptr, text, nullptr, Platform::MB_OK); }
+void ShowMessage(const std::string& text) { Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK); }
 
-// The size member of the level file in cells; false, after a message, when it is absent, not an
-// int or not positive.
-bool ReadGridSize(DynamicElement& root, const char* member, const char* absentMessage, const char* notIntMessage,
-                  int32_t& size) {
+// The int member of the level file's root; false, after a message that names it (and its value
+// when it has one), when it is absent or not a whole number that an int holds.
+bool ReadIntMember(DynamicElement& root, const std::string& member, int32_t& value) {
     DynamicElement* element = nullptr;
-    if (!root.GetChild(member, element)) {
-        ShowMessage(absentMessage);
+    if (!root.GetChild(member.c_str(), element)) {
+        ShowMessage("LoadLevelData failed: No '" + member + "' object.");
         return false;
     }
-    if (!element->GetInt(size) || size <= 0) {
-        ShowMessage(notIntMessage);
+    if (!element->GetInt(value)) {
+        ShowMessage("LoadLevelData failed: '" + member + "' object did not contain an int." + ValueSentence(element));
         return false;
     }
     return true;
 }
 
+// A size member of the level file in cells; false, after a message, when it is not a positive
+// int.
+bool ReadGridSize(DynamicElement& root, const std::string& member, int32_t& size) {
+    if (!ReadIntMember(root, member, size)) {
+        return false;
+    }
+    if (size <= 0) {
+        ShowMessage("LoadLevelData failed: '" + member + "' object did not contain a positive int. Its value is " +
+                    std::to_string(size) + ".");
+        return false;
+    }
+    return true;
+}
+
+// How a member of a placed object that is read as a number stands.
+enum class NumberMember { Read, Absent, NotANumber };
+
 // A member written as a float or, failing that, as an int.
-bool ReadNumber(DynamicElement& element, const char* member, float& number) {
+NumberMember ReadNumber(DynamicElement& element, const char* member, float& number) {
     DynamicElement* child = nullptr;
     if (!element.GetChild(member, child)) {
-        return false;
+        return NumberMember::Absent;
     }
     int32_t integer = 0;
     if (child->GetFloat(number)) {
-        return true;
+        return NumberMember::Read;
     }
     if (child->GetInt(integer)) {
         number = static_cast<float>(integer);
-        return true;
+        return NumberMember::Read;
     }
-    return false;
+    return NumberMember::NotANumber;
+}
+
+// The placed object as messages name it: object "Camera".
+std::string PlacedObjectText(DynamicElement& placed) {
+    DynamicElement* nameElement = nullptr;
+    std::string name;
+    if (placed.GetChild("name", nameElement) && nameElement->GetString(name)) {
+        return "object \"" + name + "\"";
+    }
+    return "an object without a name";
+}
+
+// What the placed object holds for the member, as the sentence that ends a message about it.
+std::string MemberSentence(DynamicElement& placed, const char* member) {
+    std::string object = PlacedObjectText(placed);
+    object[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(object[0])));
+    DynamicElement* element = nullptr;
+    if (!placed.GetChild(member, element)) {
+        return " " + object + " has no \"" + member + "\".";
+    }
+    return " " + object + ", \"" + member + "\": " + element->ValueText() + ".";
 }
 
 // The layer's "name", or empty after a message when it has none.
@@ -119,11 +159,18 @@ std::vector<int32_t> SpriteIds(const std::string& text) {
 
 }  // namespace
 
-FactoryManager::FactoryManager(GraphicsManager* graphics)
-    : ISystem("Factory", FactorySystemId), graphics(graphics), device(graphics != nullptr ? graphics->GetDevice() : nullptr) {
+FactoryManager::FactoryManager(GraphicsManager* graphics) : FactoryManager(graphics, MasterList()) {}
+
+// The master list is read once for the levels and the assets, so that a mistake in it is
+// shown once.
+FactoryManager::FactoryManager(GraphicsManager* graphics, MasterList&& masterList)
+    : ISystem("Factory", FactorySystemId),
+      graphics(graphics),
+      device(graphics != nullptr ? graphics->GetDevice() : nullptr),
+      levelList(masterList) {
     new FactoryAccess(this);
     assetRegistry.SetDevice(device);
-    assetRegistry.LoadAll();
+    assetRegistry.LoadAll(masterList);
     for (const ComponentCreatorRow& row : ComponentCreatorRows) {
         creators[row.name] = row.make(row.name);
     }
@@ -223,35 +270,34 @@ void FactoryManager::FlushDestroyQueue() {
     }
 }
 
-void FactoryManager::LoadLevel(const std::string& name) {
+bool FactoryManager::LoadLevel(const std::string& name, const std::string& askedBy) {
+    // Unless someone else is named, the level that ran, if one did, asked for this one.
+    const std::string requester = askedBy.empty() && !levelPath.empty() ? Platform::NormalisePath(levelPath) : askedBy;
     UnloadLevel();
+    levelPath.clear();
     DynamicElement* root = levelList.Open(name);
     if (root == nullptr) {
-        ShowMessage(levelList.DescribeFailure(name).c_str());
-        return;
+        ShowMessage(levelList.DescribeFailure(name, requester));
+        return false;
     }
-    // What goes wrong from here on is a mistake of the level file.
     levelPath = levelList.FilePath(name);
+    // What goes wrong from here on is a mistake of the level file.
     const Platform::MessageBoxFile levelFile(levelPath);
     if (std::string objectName; FindObjectNotImported(*root, objectName)) {
-        ShowMessage(NotImportedMessage(levelPath, objectName).c_str());
-        return;
+        ShowMessage(NotImportedMessage(levelPath, objectName));
+        return false;
     }
     if (!LoadLevelData(root)) {
         ShowMessage("Failure in FactoryManager creating game objects for level.");
+        return false;
     }
+    return true;
 }
 
 bool FactoryManager::LoadLevelData(DynamicElement* root) {
-    if (!ReadGridSize(*root, "height", "LoadLevelData failed: No 'height' object.",
-                      "LoadLevelData failed: 'height' object did not contain an int.", levelGrid.height) ||
-        !ReadGridSize(*root, "width", "LoadLevelData failed: No 'width' object.",
-                      "LoadLevelData failed: 'width' object did not contain an int.", levelGrid.width)) {
-        return false;
-    }
-    DynamicElement* tileWidth = nullptr;
     int32_t ignoredTileWidth = 0;
-    if (!root->GetChild("tilewidth", tileWidth) || !tileWidth->GetInt(ignoredTileWidth)) {
+    if (!ReadGridSize(*root, "height", levelGrid.height) || !ReadGridSize(*root, "width", levelGrid.width) ||
+        !ReadIntMember(*root, "tilewidth", ignoredTileWidth)) {
         return false;
     }
 
@@ -281,9 +327,10 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
     }
     DynamicElement::IntArray* cells = nullptr;
     if (!targetData->GetIntArray(cells, false)) {
-        ShowMessage("The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.");
+        ShowMessage("The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR." + ValueSentence(targetData));
         return false;
     }
+    NoteRefusedTileIds(*targetLayer, *targetData);
     // Everything that reads the grid takes it as width x height cells: a layer of another
     // length is cut to that many, or filled up with empty cells, and the level goes on.
     const int64_t gridCells = int64_t{levelGrid.width} * levelGrid.height;
@@ -292,10 +339,9 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         return false;
     }
     if (static_cast<int64_t>(cells->size()) != gridCells) {
-        const std::string held = Platform::NormalisePath(levelPath) + ": TargetLayer holds " + std::to_string(cells->size()) +
-                                 " tile ids for " + std::to_string(levelGrid.width) + " x " + std::to_string(levelGrid.height) +
-                                 " cells; ";
-        WriteDebugNote(held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
+        const std::string held = "TargetLayer holds " + std::to_string(cells->size()) + " tile ids for " + std::to_string(levelGrid.width) +
+                                 " x " + std::to_string(levelGrid.height) + " cells; ";
+        NoteLevelMistake(held + (static_cast<int64_t>(cells->size()) < gridCells ? "the missing cells are empty."
                                                                                  : "the ids past the last cell are not used."));
         cells->resize(static_cast<size_t>(gridCells), 0);
     }
@@ -305,8 +351,8 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
     // there; layers without tile ids (a second object layer) have none to give.
     for (DynamicElement* layer : extraLayers) {
         DynamicElement* data = nullptr;
-        if (layer->GetChild("data", data)) {
-            data->GetIntArray(cells, true);
+        if (layer->GetChild("data", data) && data->GetIntArray(cells, true)) {
+            NoteRefusedTileIds(*layer, *data);
         }
     }
     levelGrid.liveCells = cells->data();
@@ -336,6 +382,37 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
         }
     }
     return true;
+}
+
+const DataNode* FactoryManager::ReadDataFile(const std::string& name) {
+    const auto [entry, added] = dataFiles.try_emplace(name);
+    if (added) {
+        auto reader = std::make_unique<DataFileReader>();
+        if (reader->Open(name)) {
+            reader->ReadAll();
+            entry->second = std::move(reader);
+        }
+    }
+    return entry->second != nullptr ? entry->second->GetRoot() : nullptr;
+}
+
+void FactoryManager::NoteLevelMistake(const std::string& text) const {
+    WriteDebugNote(Platform::NormalisePath(levelPath) + ": " + text);
+}
+
+void FactoryManager::NoteRefusedTileIds(DynamicElement& layer, const DynamicElement& data) const {
+    const std::vector<DynamicElement::RefusedItem>& refused = data.GetRefusedItems();
+    if (refused.empty()) {
+        return;
+    }
+    DynamicElement* nameElement = nullptr;
+    std::string name;
+    if (layer.GetChild("name", nameElement)) {
+        nameElement->GetString(name);
+    }
+    NoteLevelMistake("layer \"" + name + "\": " + std::to_string(refused.size()) + " of the tile ids in its \"data\" are not whole " +
+                     "numbers that an int holds, and their cells are empty; the first is item " + std::to_string(refused[0].index) +
+                     ", " + refused[0].text + ".");
 }
 
 void FactoryManager::CreateTile(int32_t tileId, int32_t cellIndex, int32_t rowWidth) {
@@ -369,8 +446,17 @@ void FactoryManager::CreateLevelObject(DynamicElement& placed) {
     float x = 0.0f;
     float y = 0.0f;
     float rotation = 0.0f;
-    if (!ReadNumber(placed, "x", x) || !ReadNumber(placed, "y", y) || !ReadNumber(placed, "rotation", rotation)) {
-        return;
+    for (const auto& [member, number] : {std::pair{"x", &x}, std::pair{"y", &y}, std::pair{"rotation", &rotation}}) {
+        const NumberMember read = ReadNumber(placed, member, *number);
+        if (read == NumberMember::NotANumber) {
+            DynamicElement* value = nullptr;
+            placed.GetChild(member, value);
+            NoteLevelMistake(PlacedObjectText(placed) + ": its \"" + member + "\" is " + value->ValueText() +
+                             ", not a number; the object is not made.");
+        }
+        if (read != NumberMember::Read) {
+            return;
+        }
     }
     void* block = AllocateEntity();
     if (block == nullptr) {
@@ -393,7 +479,7 @@ void FactoryManager::CreateLevelObject(DynamicElement& placed) {
     if (placed.GetChild("name", nameElement) && nameElement->GetString(name)) {
         object->SetName(name);
     } else {
-        ShowMessage("Failed to get object Name.");
+        ShowMessage("Failed to get object Name." + ValueSentence(nameElement));
     }
 
     LevelObject levelObject{*this, *object, properties};
@@ -411,6 +497,7 @@ void FactoryManager::UnloadLevel() {
         return;
     }
     levelList.Close();
+    dataFiles.clear();
     levelGrid = LevelGrid{};
 
     // The objects go first and take the emitters that follow them along, so that an emitter in
@@ -516,14 +603,14 @@ void FactoryManager::AddPlacedSprites(LevelObject& level, DynamicElement& placed
     DynamicElement* visibleElement = nullptr;
     bool visible = true;
     if (!placed.GetChild("visible", visibleElement) || !visibleElement->GetBool(visible)) {
-        ShowMessage("Failed to get object visibility.");
+        ShowMessage("Failed to get object visibility." + MemberSentence(placed, "visible"));
     } else if (!visible) {
         level.object.Hide();
     }
     DynamicElement* gidElement = nullptr;
     int32_t gid = 0;
     if (!placed.GetChild("gid", gidElement) || !gidElement->GetInt(gid)) {
-        ShowMessage("Failed to get object ID.");
+        ShowMessage("Failed to get object ID." + MemberSentence(placed, "gid"));
     } else if (renderer != nullptr) {
         renderer->AddSprite(assetRegistry.GetSprite(gid));
     }

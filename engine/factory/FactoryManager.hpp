@@ -15,10 +15,13 @@
 #include <vector>
 
 class ComponentCreator;
+class DataFileReader;
+class DataNode;
 class DynamicElement;
 class GraphicsManager;
 class IEntity;
 class LevelObject;
+class MasterList;
 class ParticleEmitter;
 class Camera;
 class ScriptComponentFactory;
@@ -67,8 +70,11 @@ public:
     void QueueDestroy(int id);
     void FlushDestroyQueue();
 
-    // Unloads the current level, opens the named level file and builds the level from it.
-    void LoadLevel(const std::string& name);
+    // Unloads the current level, opens the named level file and builds the level from it; false,
+    // after a message, when the file cannot be read or lacks what a level needs. The message
+    // for a name that the master list lacks says who asked for it: askedBy, or when that is
+    // empty the file of the level loaded before, when its file could be opened.
+    bool LoadLevel(const std::string& name, const std::string& askedBy = "");
     // Fills the level grid from the open level file's root and creates the level's tiles and
     // placed objects; false, after a message, when the file lacks what a level needs.
     bool LoadLevelData(DynamicElement* root);
@@ -132,12 +138,23 @@ public:
     void CameraRemoveTarget(IEntity* target);
     void CameraDropOutHead(int32_t value);
 
+    // The root of the tree of the named ".data" file, read the first time the level being loaded
+    // asks for it and kept until the level is unloaded, so that each mistake in it is noted once
+    // however many objects use it; null when it cannot be read.
+    const DataNode* ReadDataFile(const std::string& name);
+
+    // Writes a note about a mistake of the level file loaded last on the debug output at once:
+    // the file, then text.
+    void NoteLevelMistake(const std::string& text) const;
+
     // While a level loads: its camera, and the players placed in it, whom the camera is given
     // once every object is made.
     void SetLevelCamera(Camera* camera) { levelCamera = camera; }
     void AddPlayerTransform(Transform* player) { playerTransforms.push_back(player); }
 
 private:
+    FactoryManager(GraphicsManager* graphics, MasterList&& masterList);
+
     // The camera object's "CameraScript" component, looking the object up when none is
     // remembered; a null handle without either.
     Mivra::Handle CameraScript();
@@ -151,6 +168,8 @@ private:
     // A new object at translation in a block of the entity pool, showing the sprite of the
     // texture name yOffset above its place; not yet added to the objects. Null without a block.
     IEntity* CreatePartObject(const std::string& textureName, Vec3 translation, float yOffset);
+    // Notes the items of the layer's tile ids that are not whole numbers an int holds.
+    void NoteRefusedTileIds(DynamicElement& layer, const DynamicElement& data) const;
     // The renderer of a placed object and its sprites: "gid", then those of "AdditionalSprites".
     void AddPlacedSprites(LevelObject& level, DynamicElement& placed);
 
@@ -175,8 +194,11 @@ private:
     std::vector<Transform*> playerTransforms;
     AssetRegistry assetRegistry;
     LevelList levelList;  // also holds the open level file
-    // The file of the level loaded last, as the master list names it.
+    // The file of the level loaded last, as the master list names it; empty when that level's
+    // file could not be opened.
     std::string levelPath;
+    // The data files read for the level's objects, by name; null for one that cannot be read.
+    std::unordered_map<std::string, std::unique_ptr<DataFileReader>> dataFiles;
     ScriptComponentFactory* scriptComponents = nullptr;
     std::unique_ptr<SoundEmitter> levelSoundEmitter;
 };

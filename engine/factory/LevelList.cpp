@@ -5,13 +5,42 @@
 
 namespace {
 
-constexpr const char* UnknownLevelMessage = "Factory given incorrect level name.";
+constexpr const char* UnknownLevelMessage = "Factory given incorrect level name";
+constexpr const char* LevelsMember = "levels";
+
+// The master list as messages name it.
+std::string MasterListText() { return "the master list \"" + Platform::NormalisePath(MasterList::FilePath) + "\""; }
+
+// Why the master list gives no levels, or empty when it has its list: a list of level entries,
+// which may be empty.
+std::string ListProblem(MasterList& masterList) {
+    if (!masterList.IsRead()) {
+        return "The master list \"" + Platform::NormalisePath(MasterList::FilePath) + "\" could not be read.";
+    }
+    DynamicElement* list = masterList.FindSection(LevelsSection);
+    if (list == nullptr) {
+        return "The master list \"" + Platform::NormalisePath(MasterList::FilePath) + "\" has no \"" + LevelsMember + "\" list.";
+    }
+    DynamicElement::IntArray* items = nullptr;
+    const bool emptyList = list->GetIntArray(items, false) && items->empty();
+    if (!emptyList && (list->GetKind() != DynamicElement::Kind::Object || list->GetUnnamedChildren().empty())) {
+        return "The \"" + std::string(LevelsMember) + "\" of " + MasterListText() + " is not a list of levels (objects with a \"name\" and a \"path\")." +
+               ValueSentence(list);
+    }
+    return "";
+}
 
 }  // namespace
 
 LevelList::LevelList() {
     MasterList masterList;
-    masterListRead = masterList.IsRead();
+    Read(masterList);
+}
+
+LevelList::LevelList(MasterList& masterList) { Read(masterList); }
+
+void LevelList::Read(MasterList& masterList) {
+    listProblem = ListProblem(masterList);
     masterList.ForEachEntry(LevelsSection, [this](const std::string& name, const std::string& path) { levels[name] = path; });
 }
 
@@ -22,16 +51,19 @@ DynamicElement* LevelList::Open(const std::string& levelName) {
     return levelFile.Open(levels[levelName].c_str()) ? levelFile.GetRoot() : nullptr;
 }
 
-std::string LevelList::DescribeFailure(const std::string& levelName) const {
-    if (!masterListRead) {
-        return std::string(UnknownLevelMessage) + " The master list \"" + Platform::NormalisePath(MasterList::FilePath) +
-               "\" could not be read.";
-    }
+std::string LevelList::DescribeFailure(const std::string& levelName, const std::string& askedBy) const {
     const auto level = levels.find(levelName);
-    if (level == levels.end() || level->second.empty()) {
-        return UnknownLevelMessage;
+    if (level != levels.end() && !level->second.empty()) {
+        return "The level file \"" + Platform::NormalisePath(level->second) + "\" of level \"" + levelName + "\" could not be read.";
     }
-    return "The level file \"" + Platform::NormalisePath(level->second) + "\" of level \"" + levelName + "\" could not be read.";
+    std::string text = std::string(UnknownLevelMessage) + ": \"" + levelName + "\"";
+    if (!askedBy.empty()) {
+        text += ", asked for by " + askedBy;
+    }
+    if (!listProblem.empty()) {
+        return text + ". " + listProblem;
+    }
+    return text + ". The \"" + LevelsMember + "\" of " + MasterListText() + " do not name it.";
 }
 
 std::string LevelList::FilePath(const std::string& levelName) const {

@@ -16,10 +16,15 @@ MasterList::MasterList() { loader.Open(FilePath); }
 
 MasterList::~MasterList() { loader.Close(); }
 
+DynamicElement* MasterList::FindSection(const MasterListSection& section) {
+    DynamicElement* list = nullptr;
+    return loader.GetRoot()->GetChild(section.member, list) ? list : nullptr;
+}
+
 void MasterList::ForEachEntry(const MasterListSection& section,
                               const std::function<void(const std::string& name, const std::string& path)>& visit) {
-    DynamicElement* list = nullptr;
-    if (!loader.GetRoot()->GetChild(section.member, list)) {
+    DynamicElement* list = FindSection(section);
+    if (list == nullptr) {
         return;
     }
     const Platform::MessageBoxFile file(FilePath);
@@ -27,9 +32,9 @@ void MasterList::ForEachEntry(const MasterListSection& section,
         std::string name;
         std::string path;
         if (section.noNameMessage != nullptr && !ReadString(*entry, "name", name)) {
-            Platform::MessageBox(nullptr, section.noNameMessage, nullptr, Platform::MB_OK);
+            ShowMemberRefusal(*entry, "name", section.noNameMessage);
         } else if (!ReadString(*entry, "path", path)) {
-            Platform::MessageBox(nullptr, section.noPathMessage, nullptr, Platform::MB_OK);
+            ShowMemberRefusal(*entry, "path", section.noPathMessage);
         } else {
             visit(name, path);
         }

@@ -37,6 +37,9 @@ public:
     // False when the file could not be opened or read; then every list is empty.
     bool IsRead() const { return loader.IsOpen(); }
 
+    // The member that holds the section's list, whatever it holds; null when it is absent.
+    DynamicElement* FindSection(const MasterListSection& section);
+
     // Calls visit with the name and path of each entry of the section's list, in file order.
     // An entry without a name (where the list names its entries) or without a path is reported
     // with the section's message and skipped. A missing list has no entries.

@@ -11,17 +11,33 @@
 
 namespace {
 
-// The entry of the object named name: the first child of the root whose first child (the
-// object's "Info" node) starts with that name. Null when there is none.
+// The name that the entry's first child (its "Info" node) starts with; empty when it has none.
+std::string EntryName(const DataNode& entry) {
+    const DataNode* info = entry.GetFirstChild();
+    std::string name;
+    if (info != nullptr && info->GetFirstChild() != nullptr) {
+        info->GetFirstChild()->GetString(name);
+    }
+    return name;
+}
+
+// The entry of the object named name: the first child of the root whose name in its "Info" is
+// that name. Null when there is none.
 DataNode* FindEntry(const DataNode& root, const std::string& name) {
     for (DataNode* entry = root.GetFirstChild(); entry != nullptr; entry = entry->GetNextSibling()) {
-        const DataNode* info = entry->GetFirstChild();
-        std::string entryName;
-        if (info != nullptr && info->GetFirstChild() != nullptr) {
-            info->GetFirstChild()->GetString(entryName);
-            if (entryName == name) {
-                return entry;
-            }
+        if (EntryName(*entry) == name) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// An entry whose own node bears the name while its "Info" names another object: a file that
+// contradicts itself, as one where only the node was renamed. Null when there is none.
+const DataNode* FindEntryNamedOtherwise(const DataNode& root, const std::string& name) {
+    for (const DataNode* entry = root.GetFirstChild(); entry != nullptr; entry = entry->GetNextSibling()) {
+        if (entry->GetName() == name && EntryName(*entry) != name) {
+            return entry;
         }
     }
     return nullptr;
@@ -90,15 +106,18 @@ bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicEleme
 }
 
 void AddDataFileComponents(LevelObject& level, const std::string& dataName) {
-    DataFileReader reader;
-    if (!reader.Open(dataName)) {
+    const DataNode* root = level.factory.ReadDataFile(dataName);
+    if (root == nullptr) {
         level.Note("the data file \"" + DataFileReader::PathOf(dataName) + "\" that its property \"DataFile\" names cannot be read; "
                    "no components come from it.");
         return;
     }
-    reader.ReadAll();
-    const DataNode* entry = FindEntry(*reader.GetRoot(), level.object.Name);
+    const DataNode* entry = FindEntry(*root, level.object.Name);
     if (entry == nullptr) {
+        if (const DataNode* misnamed = FindEntryNamedOtherwise(*root, level.object.Name)) {
+            level.Note("the entry \"" + misnamed->GetName() + "\" of \"" + dataName + ".data\" has the name \"" + EntryName(*misnamed) +
+                       "\" in its Info, and an object takes the entry whose Info has its name; no components come from it.");
+        }
         return;
     }
     // The entry's first node names the object; every node after it is one component.

@@ -17,6 +17,8 @@ bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicEleme
 // Adds to the level object the components that the ".data" file dataName (a name in
 // "Assets/DataFiles/", without folder or extension) lists under the object's name, in file
 // order, each configured from its node. A name that no component creator answers to is a
-// script class of the game scripts. A file that cannot be read, or that has no entry for the
-// object, adds nothing.
+// script class of the game scripts. The file is read once for the level being loaded (the
+// factory keeps it). A file that cannot be read, or that has no entry for the object, adds
+// nothing; the first is noted, and so is an entry that bears the object's name on its own node
+// while its "Info" names another.
 void AddDataFileComponents(LevelObject& level, const std::string& dataName);

@@ -6,13 +6,17 @@
 #include "engine/messages/MessageDispatcher.hpp"
 #include "gameplay/menus/PauseMenu.hpp"
 #include "gameplay/physics/PhysicsManager.hpp"
+#include "platform/os/MessageBox.hpp"
+#include "platform/window/WindowEvent.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/input/InputManager.hpp"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 std::string NextLevelName;
+std::string NextLevelAskedBy;
 
 namespace {
 
@@ -20,14 +24,16 @@ constexpr std::array<const char*, 5> MenuLevels{"Halcorn_Splash_Screen", "TeamLo
 
 }  // namespace
 
-void SetNextLevel(int state, const std::string& name) {
+void SetNextLevel(int state, const std::string& name, const std::string& askedBy) {
     GameState = state;
     Paused = false;
     NextLevelName = name;
+    NextLevelAskedBy = askedBy;
 }
 
 void RequestLevel(const std::string& name) {
     NextLevelName = name;
+    NextLevelAskedBy.clear();
     GameState = LevelChangeState;
 }
 
@@ -36,15 +42,23 @@ int StateOfLevel(const std::string& name) {
     return isMenuLevel ? MenuState : GameplayState;
 }
 
-void LoadNextLevel() {
+bool LoadNextLevel() {
     if (FactoryAccess::Instance == nullptr) {
-        return;
+        return true;
     }
     GameState = StateOfLevel(NextLevelName);
-    FactoryAccess::Instance->LoadLevel(NextLevelName);
+    const bool loaded = FactoryAccess::Instance->LoadLevel(NextLevelName, std::exchange(NextLevelAskedBy, {}));
     if (GameState == GameplayState) {
         BuildPauseMenu();
+        return true;
     }
+    // A quit asked for meanwhile (while a message box was up, say) ends the game as any quit does.
+    if (loaded || Platform::IsQuitPending()) {
+        return true;
+    }
+    const std::string text = "The level \"" + NextLevelName + "\" could not be loaded, and the game cannot go on without it: it ends.";
+    Platform::MessageBox(nullptr, text.c_str(), nullptr, Platform::MB_OK);
+    return false;
 }
 
 void StartLevel() {

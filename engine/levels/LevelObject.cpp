@@ -430,8 +430,9 @@ bool LevelObject::Has(const char* property) const {
 std::string LevelObject::Text(const char* property) const {
     DynamicElement* value = nullptr;
     std::string text;
-    if (properties != nullptr && properties->GetChild(property, value)) {
-        value->GetString(text);
+    if (properties != nullptr && properties->GetChild(property, value) && !value->GetString(text)) {
+        factory.NoteLevelMistake("object \"" + object.Name + "\": its property \"" + property + "\" is " + value->ValueText() +
+                                 ", where the game reads text; it is taken as empty text.");
     }
     return text;
 }

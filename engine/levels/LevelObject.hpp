@@ -16,7 +16,7 @@ public:
 
     // Whether the placed object has the custom property; only its presence counts.
     bool Has(const char* property) const;
-    // The property's value as text; empty when it is absent or not a string.
+    // The property's value as text; empty when it is absent or not a string, which is noted.
     std::string Text(const char* property) const;
 
     // Goes through the property table in its order and adds or changes what each present

@@ -1,5 +1,7 @@
 #include "platform/audio/BankManifest.hpp"
 
+#include "platform/os/LineReader.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -92,6 +94,7 @@ std::string CheckAgainst(const ManifestEvent& event, const ManifestVariant& vari
 bool ParseBankManifest(std::string_view text, std::vector<ManifestEvent>& events, std::string& problem) {
     events.clear();
     problem.clear();
+    text.remove_prefix(ByteOrderMarkLength(text));
     size_t lineNumber = 0;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());

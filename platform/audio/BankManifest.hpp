@@ -31,7 +31,7 @@ struct ManifestEvent {
 // The first form is the event's base sound; the second is used while the named parameter is
 // at least the threshold. An event has at most one base line, and all its variants name the
 // same parameter with different thresholds. Lines may end in CR LF; blanks around the parts
-// are ignored. Events are listed in the order they first appear. False, with a note naming
+// are ignored, and so is a UTF-8 byte-order mark at the start. Events are listed in the order they first appear. False, with a note naming
 // the line and what is wrong with it, when a line breaks these rules.
 bool ParseBankManifest(std::string_view text, std::vector<ManifestEvent>& events, std::string& problem);
 

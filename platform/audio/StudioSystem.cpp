@@ -14,7 +14,7 @@ namespace {
 constexpr size_t MaxBankFileSize = size_t{1} << 20;
 
 void NoteBankProblem(const std::string& path, const std::string& problem) {
-    OutputDebugString(("Sound bank \"" + path + "\": " + problem + "\n").c_str());
+    OutputDebugString(("Sound bank \"" + NormalisePath(path) + "\": " + problem + "\n").c_str());
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size) {
     return count;
 }
 
+size_t ByteOrderMarkLength(std::string_view text) {
+    const std::string_view mark(reinterpret_cast<const char*>(ByteOrderMark), sizeof ByteOrderMark);
+    return text.starts_with(mark) ? mark.size() : 0;
+}
+
 void SkipByteOrderMark(std::FILE* file) {
     std::fpos_t start;
     if (std::fgetpos(file, &start) != 0) {

@@ -27,4 +27,7 @@ size_t ReadLinePiece(std::FILE* file, char* buffer, size_t size);
 // the start of a file; anything else is left to be read.
 void SkipByteOrderMark(std::FILE* file);
 
+// The length of the UTF-8 byte-order mark that text starts with: 3, or 0 without one.
+size_t ByteOrderMarkLength(std::string_view text);
+
 }  // namespace Platform

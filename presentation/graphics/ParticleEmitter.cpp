@@ -10,6 +10,7 @@
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/NumberConversion.hpp"
 #include "presentation/graphics/TextureModulation.hpp"
+#include "presentation/graphics/TextureFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ void ParticleEmitter::CopyFrom(const ParticleEmitter& source) {
 bool ParticleEmitter::Initialize() {
     // A second Initialize (".data" emitters get one from the factory and one from their owner)
     // replaces the texture it loaded first.
-    texture = device != nullptr ? device->CreateTextureFromFile(TextureFolder + settings.textureName) : nullptr;
+    texture = LoadTextureFile(device, TextureFolder + settings.textureName);
     if (sharedBuffer == nullptr) {
         CreateSharedBuffer(PackColour(settings.startColour));
     }

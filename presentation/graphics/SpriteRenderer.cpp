@@ -11,6 +11,7 @@
 #include "platform/os/Random.hpp"
 #include "presentation/graphics/GraphicsManager.hpp"
 #include "presentation/graphics/NumberConversion.hpp"
+#include "presentation/graphics/TextureFile.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -134,7 +135,7 @@ void SpriteRenderer::AddSpriteFromFile(const std::string& path, unsigned firstFr
     if (sprites.count(stateName) != 0) {
         return;
     }
-    std::unique_ptr<Platform::Texture> texture = device != nullptr ? device->CreateTextureFromFile(path) : nullptr;
+    std::unique_ptr<Platform::Texture> texture = LoadTextureFile(device, path);
     auto sprite = std::make_unique<Sprite>(std::move(texture), path, firstFrame, lastFrame, totalFrames, timePerFrame, stateName);
     sprite->heldByRenderer = true;
     sprites.emplace(stateName, std::move(sprite));

@@ -22,7 +22,10 @@ SoundInstance::SoundInstance(Platform::StudioSystem& studio, const std::string& 
 
 void SoundInstance::Play(SoundPlayState* record) {
     record->instance = Platform::EventInstance();
-    CheckInstanceResult(description != nullptr ? description->CreateInstance(record->instance) : Platform::AudioResult::InvalidHandle);
+    if (description == nullptr) {
+        return;
+    }
+    CheckInstanceResult(description->CreateInstance(record->instance));
     CheckInstanceResult(record->instance.SetPitch(record->pitch));
     CheckInstanceResult(record->instance.SetVolume(record->volume));
     CheckInstanceResult(record->instance.Start());

@@ -1,5 +1,6 @@
 #include "presentation/sound/SoundManager.hpp"
 
+#include "engine/messages/DebugNote.hpp"
 #include "platform/audio/StudioSystem.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/MessageBox.hpp"
@@ -47,11 +48,20 @@ bool SoundManager::Initialize() {
         }
     }
     LoadBank(StringsBankFile);
+    std::string unloaded;
     for (const std::string& line : lines) {
         if (const size_t marker = line.find(EventMarker); marker != std::string::npos) {
             const std::string path = line.substr(marker);
-            events[path.substr(path.find('/') + 1)] = std::make_unique<SoundInstance>(*studio, path);
+            auto event = std::make_unique<SoundInstance>(*studio, path);
+            if (!event->IsLoaded()) {
+                unloaded += (unloaded.empty() ? "\"" : ", \"") + path + "\"";
+            }
+            events[path.substr(path.find('/') + 1)] = std::move(event);
         }
+    }
+    if (!unloaded.empty()) {
+        WriteDebugNote(Platform::NormalisePath(SoundBankPath(guidFileName)) +
+                       ": these events are in no bank that loaded, and play nothing: " + unloaded + ".");
     }
     MakeGroups();
     return true;
@@ -105,6 +115,7 @@ bool SoundManager::ReadGuidList(std::vector<std::string>& lines) const {
 }
 
 void SoundManager::LoadBank(const std::string& file) {
+    const Platform::MessageBoxFile bankFile(SoundBankPath(file));
     Platform::SoundBank* bank = nullptr;
     CheckResult(studio->LoadBankFile(SoundBankPath(file), bank));
     if (bank != nullptr) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/os/LineReader.hpp"
 #include "platform/os/PageMemory.hpp"
 #include "script/compiler/CompilationErrors.hpp"
 #include "script/compiler/KeywordTables.hpp"
@@ -250,6 +251,11 @@ bool Tokenizer::Tokenize(const CodeEntry& entry, Array<Token>& tokens, Array<Tok
     Text = entry.Code;
     TextBytes = Text.Data();
     TextSize = Text.Size();
+    // A byte-order mark that an editor put before the code is no character of it: the first
+    // line's characters are counted after it.
+    const auto mark = static_cast<uint32_t>(Platform::ByteOrderMarkLength({TextBytes, TextSize}));
+    At.Position = At.FurthestPosition = At.StartPosition = mark;
+    At.CurrentLine.Start = At.LineBeforeLastEnd.Start = mark;
     RaisedError = false;
     // Code runs three to four bytes a token: room for a token every three and a half bytes after
     // the tokens held spares most code a growth, which would copy every token and hold both

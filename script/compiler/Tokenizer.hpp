@@ -20,7 +20,7 @@ class CompilationErrors;
 // Turns the code text of code entries into tokens, each with its location. Whitespace is
 // skipped, block comments (which nest) are removed, line comments go to a separate array and
 // lexical errors go to the error sink. The bytes of the text are never decoded; a NUL byte ends
-// the text. The tokens' texts and entries go to a token store, which the tokens must not outlive.
+// the text, and a UTF-8 byte-order mark that starts it is skipped. The tokens' texts and entries go to a token store, which the tokens must not outlive.
 class Tokenizer {
 public:
     Tokenizer(CompilationErrors* errors, TokenStore& store);

@@ -59,4 +59,64 @@ TEST(GameProgramTest, AStartUpThatFailsEndsWithStatus1) {
     EXPECT_NE(err.find("Assets/Sound Banks/GUIDs.txt: GUIDs.txt file cannot be open!\n"), std::string::npos) << err;
 }
 
+// Replaces the first text in the folder's file with another, as a modder's editor does; with
+// no text, the whole file.
+void Replace(const ScriptTest::GameFolder& folder, const std::string& file, const char* text, const std::string& with) {
+    std::string contents = TestSupport::ReadFile(folder.Path() / file);
+    if (text == nullptr) {
+        folder.Write(file, with);
+        return;
+    }
+    ASSERT_NE(contents.find(text), std::string::npos) << file;
+    folder.Write(file, contents.replace(contents.find(text), std::string(text).size(), with));
+}
+
+// How many times the text stands in another.
+size_t Count(const std::string& text, const std::string& in) {
+    size_t count = 0;
+    for (size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A game whose start cannot reach the menu, or whose menu cannot be loaded, says what is wrong
+// with which file, once, and ends with status 1 on its own: from the menu nothing would lead
+// on. The menu is reached as a player reaches it, through the two splash screens.
+TEST(GameProgramTest, AStartThatCannotReachTheMenuSaysWhyAndEndsWithStatus1) {
+    const std::string ends = "could not be loaded, and the game cannot go on without it: it ends.\n";
+    const struct {
+        const char* mistake;
+        const char* file;
+        const char* text;
+        const char* with;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a doubled comma in the master list", "Assets/master.json", "\"levels\": [", "\"levels\": [,",
+         {"Error: Assets/master.json: line 13, character 12: this is not JSON: a value was expected, not ','.\n",
+          "Error: Factory given incorrect level name: \"Halcorn_Splash_Screen\", asked for by the game's start. The master list "
+          "\"Assets/master.json\" could not be read.\n",
+          "Error: The level \"Halcorn_Splash_Screen\" " + ends}},
+        {"no list of levels", "Assets/master.json", "\"levels\": [", "\"levelz\": [",
+         {"Error: Factory given incorrect level name: \"Halcorn_Splash_Screen\", asked for by the game's start. The master list "
+          "\"Assets/master.json\" has no \"levels\" list.\n",
+          "Error: The level \"Halcorn_Splash_Screen\" " + ends}},
+        {"a menu level cut short", "Assets/Levels/Level_Menu.json", nullptr, "{ \"height\": ",
+         {"Error: Assets/Levels/Level_Menu.json: line 1, character 13: this is not JSON: a value was expected, not the end of the file.\n",
+          "Error: The level file \"Assets/Levels/Level_Menu.json\" of level \"Level_Menu\" could not be read.\n",
+          "Error: The level \"Level_Menu\" " + ends}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mistake);
+        const ScriptTest::GameFolder folder;
+        Replace(folder, c.file, c.text, c.with);
+        const std::string status = CommandOutput(GameCommand(folder) + "; echo \"status $?\"");
+        EXPECT_EQ(status, "status 1\n");
+        const std::string err = TestSupport::ReadFile(folder.Path() / "err");
+        for (const std::string& said : c.said) {
+            EXPECT_EQ(Count(said, err), 1u) << said << "\nin:\n" << err;
+        }
+    }
+}
+
 }  // namespace

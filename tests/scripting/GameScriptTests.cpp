@@ -104,6 +104,21 @@ TEST(GameScriptTest, ScriptsThatDoNotCompileAreReportedAndTheGameRunsWithoutScri
     EXPECT_EQ(walkerX, (std::vector<float>{0.5f, 0.5f}));
 }
 
+// Windows editors start the files they save with a UTF-8 byte-order mark.
+TEST(GameScriptTest, AScriptAndTheScriptListThatStartWithAByteOrderMarkAreReadAsWithout) {
+    const GameFolder folder;
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const char* file : {"Assets/Scripts/ScriptFiles.txt", "Assets/Scripts/Mover.mv"}) {
+        folder.Write(file, mark + TestSupport::ReadFile(folder.Path() / file));
+    }
+    std::vector<float> walkerX;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) { walkerX.push_back(WalkerX(engine)); });
+
+    EXPECT_EQ(output.err, "");
+    EXPECT_TRUE(output.messages.empty()) << output.messages.front();
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.5f})) << "the Mover moves the walker";
+}
+
 TEST(GameScriptTest, WithoutAScriptListTheGameStartsWithNoScripts) {
     const GameFolder folder;
     folder.Remove("Assets/Scripts/ScriptFiles.txt");
@@ -391,6 +406,27 @@ TEST(GameScriptTest, QuitGameEndsTheGameOnceTheRunningFrameIsOver) {
 
     EXPECT_EQ(lastFrame, 1);
     EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe still running"}));
+}
+
+// The message names the level and the script line that asked for it; the game goes on in the
+// gameplay level that has no file, with its pause menu.
+TEST(GameScriptTest, ALevelThatAScriptAsksForAndTheMasterListLacksIsNamedWithTheScriptLine) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Probe : MivraComponent
+{
+  function Update(dt : Real)
+  {
+    MInterface.LoadLevel("Level_9");
+  }
+}
+)");
+    int lastFrame = 0;
+    const ScriptTest::Output output = RunGame(folder, 3, [&](Engine&, int frame) { lastFrame = frame; });
+
+    EXPECT_EQ(lastFrame, 3);
+    EXPECT_EQ(output.messages, std::vector<std::string>{
+                                   "Factory given incorrect level name: \"Level_9\", asked for by the script Assets/Scripts/Probes.mv, "
+                                   "line 5. The \"levels\" of the master list \"Assets/master.json\" do not name it."});
 }
 
 uint32_t ScriptHeapObjects() {

@@ -45,7 +45,7 @@ struct ScalarCase {
     const char* text;
 };
 
-TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirTextAsWritten) {
+TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirDecodedText) {
     const ScalarCase cases[] = {
         {"40", Kind::Int, 40, nullptr},
         {"-7", Kind::Int, -7, nullptr},
@@ -54,13 +54,14 @@ TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirTextAsWritten) {
         {"-0.25", Kind::Float, -0.25, nullptr},
         {"1e5", Kind::Float, 1e5, nullptr},
         {"1E-05", Kind::Float, 1e-5, nullptr},
-        {"99999999999", Kind::Int, std::numeric_limits<int32_t>::max(), nullptr},
-        {"-99999999999", Kind::Int, std::numeric_limits<int32_t>::min(), nullptr},
+        {"99999999999", Kind::Float, 99999999999.0, nullptr},
         {"1.0e99", Kind::Float, std::numeric_limits<float>::infinity(), nullptr},
         {"true", Kind::Bool, 1, nullptr},
         {"false", Kind::Bool, 0, nullptr},
-        {"\"Assets\\\\Textures\\\\x.png\"", Kind::String, 0, "Assets\\\\Textures\\\\x.png"},
-        {"\"say \\\"hi\\\" \\u00e9\"", Kind::String, 0, "say \\\"hi\\\" \\u00e9"},
+        {"\"Assets\\\\Textures\\\\x.png\"", Kind::String, 0, "Assets\\Textures\\x.png"},
+        {"\"say \\\"hi\\\" \\/ \\b\\f\\n\\r\\t\"", Kind::String, 0, "say \"hi\" / \b\f\n\r\t"},
+        {"\"\\u0043amera \\u00e9 \\u00E9 \\u2192 \\uD83D\\uDE00\"", Kind::String, 0, "Camera \u00e9 \u00e9 \u2192 \U0001F600"},
+        {"\"caf\u00e9 \u2192\"", Kind::String, 0, "caf\u00e9 \u2192"},
         {"\"#, not a comment\"", Kind::String, 0, "#, not a comment"},
         {"\"\"", Kind::String, 0, ""},
         {"null", Kind::None, 0, nullptr},
@@ -78,10 +79,10 @@ TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirTextAsWritten) {
         float real = 0;
         bool boolean = false;
         std::string text;
-        if (member->GetInt(integer)) {
-            EXPECT_EQ(integer, c.number);
-        } else if (member->GetFloat(real)) {
+        if (member->GetFloat(real)) {
             EXPECT_EQ(real, static_cast<float>(c.number));
+        } else if (member->GetInt(integer)) {
+            EXPECT_EQ(integer, c.number);
         } else if (member->GetBool(boolean)) {
             EXPECT_EQ(boolean, c.number != 0);
         } else {
@@ -92,18 +93,77 @@ TEST_F(JSONLoaderTests, ScalarsKeepTheirKindAndStringsTheirTextAsWritten) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
+TEST_F(JSONLoaderTests, MemberNamesAreDecodedAsStringsAre) {
+    DynamicElement* root = Load("{\"\\u0068eight\": 24, \"Kamera\\u2192\": 1, \"a\\u0000b\": 2, \"a\": 3}");
+    DynamicElement* member = nullptr;
+    int32_t value = 0;
+    ASSERT_TRUE(root->GetChild("height", member) && member->GetInt(value));
+    EXPECT_EQ(value, 24);
+    EXPECT_TRUE(root->GetChild("Kamera\u2192", member));
+    ASSERT_TRUE(root->GetChild("a", member) && member->GetInt(value));
+    EXPECT_EQ(value, 3) << "a name holding \\u0000 is not cut short there";
+}
+
+struct NumberAsIntCase {
+    const char* value;
+    bool isInt;
+    int32_t integer;
+};
+
+// Wherever the game reads an int, a number whose value is whole is that int, however it is
+// written; a fraction or a value beyond the range of an int is not one.
+TEST_F(JSONLoaderTests, ANumberIsAnIntWhenItsValueIsAWholeNumberThatAnIntHolds) {
+    const NumberAsIntCase cases[] = {
+        {"24", true, 24},
+        {"24.0", true, 24},
+        {"2.4e1", true, 24},
+        {"2400E-2", true, 24},
+        {"0.24e+2", true, 24},
+        {"-0", true, 0},
+        {"-0.0e-7", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"-2.147483648e9", true, -2147483647 - 1},
+        {"16777217.0", true, 16777217},
+        {"24.5", false, 0},
+        {"24.000000001", false, 0},
+        {"1e-400", false, 0},
+        {"2147483648", false, 0},
+        {"2.147483648e9", false, 0},
+        {"-2147483649", false, 0},
+        {"1e20", false, 0},
+        {"1e99999999999999999999", false, 0},
+        {"\"24\"", false, 0},
+        {"true", false, 0},
+    };
+    for (const NumberAsIntCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        DynamicElement* member = Member(std::string("{\"a\": ") + c.value + "}", "a");
+        ASSERT_NE(member, nullptr);
+        int32_t integer = 12345;
+        EXPECT_EQ(member->GetInt(integer), c.isInt);
+        EXPECT_EQ(integer, c.isInt ? c.integer : 12345);
+        if (member->GetKind() != Kind::Int) {
+            EXPECT_EQ(member->ValueText(), c.value) << "a message shows the value as the file writes it";
+        }
+    }
+}
+
 struct ArrayCase {
     const char* text;
     std::vector<int32_t> integers;
+    std::vector<std::pair<size_t, std::string>> refused;
 };
 
-TEST_F(JSONLoaderTests, ArraysOfOtherThanObjectsAreIntArraysByIntegerConversion) {
+TEST_F(JSONLoaderTests, ArraysOfOtherThanObjectsAreIntArraysThatRefuseWhatIsNoWholeNumber) {
     const ArrayCase cases[] = {
-        {"[0, 0, 3,\n4, 0\n]", {0, 0, 3, 4, 0}},
-        {"[]", {}},
-        {"[\n]", {}},
-        {"[\"x\", 2.5, -3, true, null, 1e5]", {0, 2, -3, 0, 0, 1}},
-        {"[[1, 2], {\"a\": 1}, 3]", {0, 0, 3}},
+        {"[0, 0, 3,\n4, 0\n]", {0, 0, 3, 4, 0}, {}},
+        {"[]", {}, {}},
+        {"[\n]", {}, {}},
+        {"[2.0, 1e5, -3]", {2, 100000, -3}, {}},
+        {"[\"7\", 2.5, -3, true, null, 3000000000]", {0, 0, -3, 0, 0, 0},
+         {{0, "\"7\""}, {1, "2.5"}, {3, "true"}, {4, "null"}, {5, "3000000000"}}},
+        {"[[1, 2], {\"a\": 1}, 3]", {0, 0, 3}, {{0, "[...]"}, {1, "{...}"}}},
     };
     for (const ArrayCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,6 +172,11 @@ TEST_F(JSONLoaderTests, ArraysOfOtherThanObjectsAreIntArraysByIntegerConversion)
         DynamicElement::IntArray* integers = nullptr;
         ASSERT_TRUE(member->GetIntArray(integers, false));
         EXPECT_EQ(*integers, c.integers);
+        std::vector<std::pair<size_t, std::string>> refused;
+        for (const DynamicElement::RefusedItem& item : member->GetRefusedItems()) {
+            refused.emplace_back(item.index, item.text);
+        }
+        EXPECT_EQ(refused, c.refused);
     }
 }
 
@@ -204,6 +269,16 @@ TEST_F(JSONLoaderTests, AFileThatIsNotJsonIsRefusedWithItsFileLineAndCharacter) 
         {"{\"a\": tru}", "line 1, character 7", "a value was expected, not 't'"},
         {"{\"a\": \"open\n}", "line 1, character 12", "closing '\"' is missing"},
         {"{\"a\": \"C:\\Games\"}", "line 1, character 10", "JSON's escapes"},
+        {"{\"a\": \"\\u00G9\"}", "line 1, character 8", "four hexadecimal digits"},
+        {"{\"a\": \"\\u00e\"}", "line 1, character 8", "four hexadecimal digits"},
+        {"{\"a\": \"x\\uD83D\"}", "line 1, character 9", "the escape \\uD83D is the first half of a surrogate pair"},
+        {"{\"a\": \"\\uD83Dx\"}", "line 1, character 8", "its second half (\\uDC00 to \\uDFFF) does not follow it"},
+        {"{\"a\": \"\\uD83D\\u0041\"}", "line 1, character 8", "the first half of a surrogate pair"},
+        {"{\"a\": \"\\uD83D\\uD83D\"}", "line 1, character 8", "the first half of a surrogate pair"},
+        {"{\"a\": \"\\uD83D\\u12\"}", "line 1, character 14", "four hexadecimal digits"},
+        {"{\"a\": \"\\uDE00\"}", "line 1, character 8", "the escape \\uDE00 is the second half of a surrogate pair"},
+        {"{\"\\uDE00\": 1}", "line 1, character 3", "second half of a surrogate pair"},
+        {"{\"a\": \"\\", "line 1, character 8", "JSON's escapes"},
         {"{\"a\": 1} {\"b\": 2}", "line 1, character 10", "one value"},
         {"{\"a\": 1 # note\n}", "line 1, character 9", "not '#'"},
         {"{\n\"a\": {\n", "line 3, character 1", "the file ends inside an object"},

@@ -60,13 +60,13 @@ TEST_F(SettingsTests, AFailedRequestShowsItsMessageAndLeavesThePointerAsItWas) {
         const char* message;
     };
     const Case cases[] = {
-        {Request::Float, "Whole Number Float", "TRIED TO LOAD NON-FLOAT SETTING AS FLOAT: Whole Number Float"},
-        {Request::Bool, "Number As Bool", "TRIED TO LOAD NON-BOOL SETTING AS BOOL: Number As Bool"},
-        {Request::Int, "Text As Int", "TRIED TO LOAD NON-INT SETTING AS INT: Text As Int"},
+        {Request::Float, "Whole Number Float", "TRIED TO LOAD NON-FLOAT SETTING AS FLOAT: Whole Number Float. Its value is 20."},
+        {Request::Bool, "Number As Bool", "TRIED TO LOAD NON-BOOL SETTING AS BOOL: Number As Bool. Its value is 1."},
+        {Request::Int, "Text As Int", "TRIED TO LOAD NON-INT SETTING AS INT: Text As Int. Its value is \"2\"."},
         {Request::Float, "Missing Setting", "FAILED TO GET SETTING: Missing Setting"},
         {Request::Float, "gravity", "FAILED TO GET SETTING: gravity"},
         {Request::Float, "Inner", "FAILED TO GET SETTING: Inner"},
-        {Request::Float, "Whole Number Float", "TRIED TO LOAD NON-FLOAT SETTING AS FLOAT: Whole Number Float"},
+        {Request::Float, "Whole Number Float", "TRIED TO LOAD NON-FLOAT SETTING AS FLOAT: Whole Number Float. Its value is 20."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,7 @@ TEST_F(AssetRegistryTests, EachAbsentMemberIsReportedAndLoadingGoesOn) {
     EXPECT_EQ(messages.texts, (std::vector<std::string>{
                                   "Assets/master.json: One of the sprites in master.json had no path given.",
                                   "Assets/Sprites/partial.json: Error getting texture name of sprite.",
-                                  "Assets/Sprites/partial.json: Error getting timeperframe of sprite.",
+                                  "Assets/Sprites/partial.json: Error getting timeperframe of sprite. Its value is 1.",
                                   "Assets/master.json: One of the flash animations in master.json had no name given.",
                                   "Assets/master.json: One of the flash animations in master.json had no path given.",
                                   "Assets/Animations/head.json: Error getting the name of a body part.",

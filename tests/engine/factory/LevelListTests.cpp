@@ -51,24 +51,49 @@ TEST_F(LevelListTests, LevelsOpenByNameOneAtATime) {
     EXPECT_FALSE(levels.IsOpen());
 }
 
-TEST_F(LevelListTests, AFailureNamesTheFileThatCouldNotBeRead) {
-    EXPECT_EQ(levels.DescribeFailure("Unknown"), "Factory given incorrect level name.");
-    EXPECT_EQ(levels.DescribeFailure("Broken"), "The level file \"Assets/Levels/missing.json\" of level \"Broken\" could not be read.");
+TEST_F(LevelListTests, AFailureNamesTheFileThatCouldNotBeReadOrTheLevelAndWhoAskedForIt) {
+    const std::string unknown = "Factory given incorrect level name: \"Unknown\"";
+    const std::string notNamed = ". The \"levels\" of the master list \"Assets/master.json\" do not name it.";
+    EXPECT_EQ(levels.DescribeFailure("Unknown", ""), unknown + notNamed);
+    EXPECT_EQ(levels.DescribeFailure("Unknown", "the game's start"), unknown + ", asked for by the game's start" + notNamed);
+    EXPECT_EQ(levels.DescribeFailure("Broken", "the game's start"),
+              "The level file \"Assets/Levels/missing.json\" of level \"Broken\" could not be read.");
 }
 
-TEST(LevelListWithoutMasterListTests, AnUnreadableMasterListIsNamed) {
-    TestSupport::ScratchFolder folder;
-    TestSupport::WorkingDirectory workingDirectory(folder.Path());
-    const std::string expected =
-        "Factory given incorrect level name. The master list \"Assets/master.json\" could not be read.";
-    {
-        LevelList missing;
-        EXPECT_EQ(missing.Open("Level_1"), nullptr);
-        EXPECT_EQ(missing.DescribeFailure("Level_1"), expected);
+// A master list that gives no levels at all says why with every level asked for.
+TEST(LevelListWithoutLevelsTests, TheMasterListIsNamedWithWhatItLacks) {
+    const std::string unreadable = "The master list \"Assets/master.json\" could not be read.";
+    const std::string notAList = "The \"levels\" of the master list \"Assets/master.json\" is not a list of levels (objects with a "
+                                 "\"name\" and a \"path\"). Its value is ";
+    const struct {
+        const char* masterList;  // null: no file; empty: a folder of that name
+        std::string problem;
+    } cases[] = {
+        {nullptr, unreadable},
+        {"", unreadable},
+        {"{\"levels\": [,]}", unreadable},
+        {"{\"sprites\": []}", "The master list \"Assets/master.json\" has no \"levels\" list."},
+        {"{\"levelz\": [{\"name\": \"Level_1\", \"path\": \"a.json\"}]}", "The master list \"Assets/master.json\" has no \"levels\" list."},
+        {"{\"levels\": \"Level_1\"}", notAList + "\"Level_1\"."},
+        {"{\"levels\": {\"name\": \"Level_1\", \"path\": \"a.json\"}}", notAList + "an object."},
+        {"{\"levels\": [1, 2]}", notAList + "a list."},
+        {"{\"levels\": []}", "The \"levels\" of the master list \"Assets/master.json\" do not name it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.masterList == nullptr ? "no file" : c.masterList);
+        TestSupport::ScratchFolder folder;
+        TestSupport::WorkingDirectory workingDirectory(folder.Path());
+        if (c.masterList != nullptr && *c.masterList == '\0') {
+            std::filesystem::create_directories("Assets/master.json");
+        } else if (c.masterList != nullptr) {
+            folder.Write("Assets/master.json", c.masterList);
+        }
+        MessageCapture messages;
+        LevelList levels;
+        EXPECT_EQ(levels.Open("Level_1"), nullptr);
+        EXPECT_EQ(levels.DescribeFailure("Level_1", "the game's start"),
+                  "Factory given incorrect level name: \"Level_1\", asked for by the game's start. " + c.problem);
     }
-    std::filesystem::create_directories("Assets/master.json");
-    LevelList unreadable;
-    EXPECT_EQ(unreadable.DescribeFailure("Level_1"), expected);
 }
 
 TEST(LevelListGameTests, TheGameMasterListReadsWithoutMessages) {

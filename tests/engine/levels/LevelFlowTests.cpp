@@ -155,9 +155,57 @@ TEST_F(LevelFlowGameTest, AnUnknownLevelIsAGameplayLevelWhoseObjectsStillGoWithI
 
     engine->MainLoop();
 
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Factory given incorrect level name."});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                  "Factory given incorrect level name: \"Level_Nowhere\", asked for by "
+                                  "Assets/Levels/Halcorn_Splash_Screen.json. The \"levels\" of the master list \"Assets/master.json\" "
+                                  "do not name it."});
     EXPECT_EQ(objectsOfUnknownLevel, 20);
     EXPECT_EQ(log, std::vector<std::string>{"PauseController destroyed"});
+}
+
+// Nothing in a menu or splash level leads out of it when it is empty: the game ends.
+TEST_F(LevelFlowGameTest, AMenuLevelThatCannotBeLoadedEndsTheGame) {
+    int frames = 0;
+    clock.onFrameEnd = [&](int frame) {
+        frames = frame;
+        if (frame == 1) {
+            SetNextLevel(LevelChangeState, "PlayerSelectLevel", "the script Menu.mv, line 3");
+        }
+        if (frame == 100) {
+            Platform::PostQuitEvent();
+        }
+    };
+
+    EXPECT_FALSE(engine->MainLoop());
+
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(GameState, QuitState);
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{
+                                  "Factory given incorrect level name: \"PlayerSelectLevel\", asked for by the script Menu.mv, line 3. "
+                                  "The \"levels\" of the master list \"Assets/master.json\" do not name it.",
+                                  "The level \"PlayerSelectLevel\" could not be loaded, and the game cannot go on without it: it ends.",
+                              }));
+}
+
+// Closing the window, SIGTERM or SIGINT while the level's messages are up ends the game as the
+// player asked.
+TEST_F(LevelFlowGameTest, AQuitPendingWhenAMenuLevelCannotBeLoadedIsAnOrdinaryQuit) {
+    // The player closes the window while the first message is up.
+    Platform::SetMessageBoxSink([this](const char* text, const char*) {
+        messages.texts.emplace_back(text);
+        Platform::PostQuitEvent();
+    });
+    clock.onFrameEnd = [&](int frame) {
+        if (frame == 1) {
+            SetNextLevel(LevelChangeState, "PlayerSelectLevel");
+        }
+    };
+
+    EXPECT_TRUE(engine->MainLoop());
+
+    EXPECT_EQ(GameState, QuitState);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("Factory given incorrect level name: \"PlayerSelectLevel\"", 0), 0u) << messages.texts[0];
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(LevelLoadingTest, PlacedObjectsTakeTheirPositionRotationNameAndVisibility
                                   "Assets/Levels/objects.json: ERROR: COMPONENT Transform ALREADY ADDED TO Crate",
                                   "Assets/Levels/objects.json: Failed to get object properties.",
                                   "Assets/Levels/objects.json: Failed to get object Name.",
-                                  "Assets/Levels/objects.json: Failed to get object visibility.",
-                                  "Assets/Levels/objects.json: Failed to get object ID.",
+                                  "Assets/Levels/objects.json: Failed to get object visibility. An object without a name has no \"visible\".",
+                                  "Assets/Levels/objects.json: Failed to get object ID. An object without a name has no \"gid\".",
                               }));
 }
 
@@ -219,6 +219,24 @@ TEST_F(LevelLoadingTest, PropertiesAndDataFilesChooseComponentsAndHandScriptClas
                                  "Level object \"Barrel\": the data file \"Assets/DataFiles/Absent.data\" that its property "
                                  "\"DataFile\" names cannot be read; no components come from it.",
                              }));
+}
+
+TEST_F(LevelLoadingTest, ADataFileIsReadOnceForAllTheObjectsOfALevelAndAnEntryNamedOnlyByItsNodeIsNoted) {
+    // "First" and "Second" have entries in Shared.data, where First's AABB has a width that is
+    // no number; "Stranger" has none, but an entry's own node bears its name while its Info
+    // names "Someone".
+    for (int load = 0; load < 2; ++load) {
+        notes.Clear();
+        factory->LoadLevel("SharedData");
+        EXPECT_NE(factory->FindObjectByName("Second")->GetComponent(ComponentType::AABB), nullptr);
+        const std::vector<std::string> all = notes.Notes();
+        ASSERT_EQ(all.size(), 2u) << notes.output;
+        EXPECT_EQ(all[0].rfind("Assets/DataFiles/Shared.data, line 11: ", 0), 0u) << all[0];
+        EXPECT_EQ(all[1], "Level object \"Stranger\": the entry \"Stranger\" of \"Shared.data\" has the name \"Someone\" in its "
+                          "Info, and an object takes the entry whose Info has its name; no components come from it.");
+        EXPECT_EQ(factory->FindObjectByName("Stranger")->GetComponent(ComponentType::AABB), nullptr);
+    }
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 TEST_F(LevelLoadingTest, TheSoundEmitterPropertyChoosesTheLevelMusicAndDataFilesGiveObjectsEmitters) {
@@ -277,12 +295,15 @@ TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedWithTheirFileAndNeverUsed
         size_t objects;
     } cases[] = {
         {"NoHeight", "no_height.json", {"LoadLevelData failed: No 'height' object.", LevelFailure}, 0},
-        {"TextHeight", "text_height.json", {"LoadLevelData failed: 'height' object did not contain an int.", LevelFailure}, 0},
-        {"ZeroWidth", "zero_width.json", {"LoadLevelData failed: 'width' object did not contain an int.", LevelFailure}, 0},
-        {"NoTileWidth", "no_tilewidth.json", {LevelFailure}, 0},
+        {"TextHeight", "text_height.json", {"LoadLevelData failed: 'height' object did not contain an int. Its value is \"2\".", LevelFailure}, 0},
+        {"FractionHeight", "fraction_height.json", {"LoadLevelData failed: 'height' object did not contain an int. Its value is 2.5.", LevelFailure}, 0},
+        {"HugeWidth", "huge_width.json", {"LoadLevelData failed: 'width' object did not contain an int. Its value is 3e10.", LevelFailure}, 0},
+        {"ZeroWidth", "zero_width.json", {"LoadLevelData failed: 'width' object did not contain a positive int. Its value is 0.", LevelFailure}, 0},
+        {"NoTileWidth", "no_tilewidth.json", {"LoadLevelData failed: No 'tilewidth' object.", LevelFailure}, 0},
+        {"TextTileWidth", "text_tilewidth.json", {"LoadLevelData failed: 'tilewidth' object did not contain an int. Its value is \"64\".", LevelFailure}, 0},
         {"NoLayers", "no_layers.json", {"LoadLevelData failed: No 'layers' object.", LevelFailure}, 0},
         {"NoTargetLayer", "no_target_layer.json", {"LoadLevelData failed: TargetLayer did not contain a 'data' vector.", LevelFailure}, 0},
-        {"TextData", "text_data.json", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR.", LevelFailure}, 0},
+        {"TextData", "text_data.json", {"The target layer's 'data' object did not contain a vector or wasn't TYPE_VECTOR. Its value is \"0, 5, 0, 7, 0, 0\".", LevelFailure}, 0},
         {"HugeGrid", "huge_grid.json", {"LoadLevelData failed: 'width' x 'height' is more cells than a level can have.", LevelFailure}, 0},
         // A nameless layer is another tile layer.
         {"NamelessLayer", "nameless_layer.json", {"A layer didn't have a name? What?"}, 6},
@@ -312,12 +333,58 @@ TEST_F(LevelLoadingTest, MalformedLevelFilesAreReportedWithTheirFileAndNeverUsed
     }
     // Levels the factory cannot find name no file of their own.
     for (const auto& [level, message] : {std::pair{"Missing", "The level file \"Assets/Levels/missing.json\" of level \"Missing\" could not be read."},
-                                         std::pair{"Nowhere", "Factory given incorrect level name."}}) {
+                                         std::pair{"Nowhere", "Factory given incorrect level name: \"Nowhere\". The \"levels\" of the master list "
+                                                                     "\"Assets/master.json\" do not name it."}}) {
         messages.texts.clear();
         factory->LoadLevel(level);
         EXPECT_EQ(messages.texts, std::vector<std::string>{message}) << level;
         EXPECT_TRUE(LiveObjects().empty()) << level;
     }
+}
+
+TEST_F(LevelLoadingTest, NumbersWithAWholeValueAreIntsWhereverTheLevelReadsOne) {
+    // "Grid" with its sizes, tile ids and the object's "gid" written as 2.0, 0.3e1, 5.0, 70e-1.
+    factory->LoadLevel("WholeReals");
+
+    const LevelGrid& grid = factory->GetLevelGrid();
+    EXPECT_EQ(grid.width, 3);
+    EXPECT_EQ(grid.height, 2);
+    EXPECT_EQ(grid.targetCopy, (std::vector<int32_t>{0, 5, 0, 7, 0, 0}));
+    const IEntity* whole = factory->FindObjectByName("Whole");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(ShownSprite(*whole), "Tile1.png");
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+    EXPECT_TRUE(notes.Notes().empty()) << notes.output;
+}
+
+TEST_F(LevelLoadingTest, ValuesOfTheWrongTypeAreNamedWithTheFileTheKeyAndTheLayerOrObject) {
+    factory->LoadLevel("WrongValues");
+
+    // The ids that are no whole numbers are empty cells, which the layer "Decor" fills where it
+    // can.
+    const LevelGrid& grid = factory->GetLevelGrid();
+    EXPECT_EQ(grid.targetCopy, (std::vector<int32_t>{0, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(grid.mergedCopy, (std::vector<int32_t>{1, 1, 0, 7, 1, 0}));
+    EXPECT_EQ(factory->FindObjectByName("TextX"), nullptr);
+    EXPECT_EQ(factory->FindObjectByName("ListRotation"), nullptr);
+    const IEntity* odd = factory->FindObjectByName("OddValues");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_TRUE(SameVec3(odd->GetTransform()->Scale, {0.0f, 0.0f, 0.0f})) << "the scale is multiplied by empty text";
+    const std::string file = "Assets/Levels/wrong_values.json: ";
+    EXPECT_EQ(notes.Notes(), (std::vector<std::string>{
+                                 file + "layer \"TargetLayer\": 4 of the tile ids in its \"data\" are not whole numbers that an int "
+                                        "holds, and their cells are empty; the first is item 0, \"0\".",
+                                 file + "layer \"Decor\": 2 of the tile ids in its \"data\" are not whole numbers that an int holds, "
+                                        "and their cells are empty; the first is item 2, true.",
+                                 file + "object \"TextX\": its \"x\" is \"1024\", not a number; the object is not made.",
+                                 file + "object \"ListRotation\": its \"rotation\" is a list, not a number; the object is not made.",
+                                 file + "object \"OddValues\": its property \"Scale\" is 2, where the game reads text; it is taken "
+                                        "as empty text.",
+                             }));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{
+                                  file + "Failed to get object visibility. Object \"OddValues\", \"visible\": \"yes\".",
+                                  file + "Failed to get object ID. Object \"OddValues\", \"gid\": 1.5.",
+                              }));
 }
 
 TEST_F(LevelLoadingTest, ATargetLayerOfAnotherLengthIsCutToTheGridOrFilledWithEmptyCells) {

@@ -11,8 +11,9 @@ using Platform::ManifestEvent;
 using Platform::ParseBankManifest;
 
 TEST(BankManifest, ReadsEventsWithTheirSoundsLoopsAndVariants) {
+    // Saved on Windows: a byte-order mark, then CR LF line ends.
     const std::string text =
-        "# music first\r\n"
+        "\xEF\xBB\xBF# music first\r\n"
         "\r\n"
         "event:/Music/LevelOneMusic = Level One.wav loop\r\n"
         "  event:/Merrisel SFX/Jump=jump.wav\t\r\n"

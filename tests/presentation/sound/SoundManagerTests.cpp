@@ -15,7 +15,6 @@ using namespace SoundTest;
 using Strings = std::vector<std::string>;
 
 const std::string ManagerError = "Error: Sound: ERROR: Could not create Sound System. Error in SoundManager";
-const std::string InstanceError = "Error: ERROR: Could not create Sound System. Error in SoundInstance";
 
 class SoundManagerTest : public SoundFolderTest {};
 
@@ -140,22 +139,31 @@ TEST_F(SoundManagerTest, VolumeAndPitchOfARecordWithoutSoundWaitForItsNextPlay) 
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(SoundManagerTest, AudioFailuresAreReportedAndTheGameGoesOn) {
+TEST_F(SoundManagerTest, AudioFailuresAreReportedOnceWithTheirFileAndTheGameGoesOn) {
     WriteGuidList(
         "{1} bank:/Master Bank\n"
         "{2} bank:/Missing Bank\n"
         "{3} event:/Music/LevelOneMusic\n"
-        "{4} event:/Music/Unknown\n");
+        "{4} event:/Music/Unknown\n"
+        "{5} event:/Music/Lost\n");
+    std::string notes;
+    Platform::SetDebugOutputSink([&notes](const char* text) { notes += text; });
     Start();
-    EXPECT_EQ(messages, Strings{ManagerError});
+    Platform::SetDebugOutputSink(nullptr);
+    EXPECT_EQ(messages, Strings{"Error: Sound: Assets/Sound Banks/Missing Bank.bank: ERROR: Could not create Sound System. Error in SoundManager"});
+    EXPECT_EQ(notes,
+              "Sound bank \"Assets/Sound Banks/Missing Bank.bank\": cannot be read\n"
+              "\nAssets/Sound Banks/GUIDs.txt: these events are in no bank that loaded, and play nothing: \"event:/Music/Unknown\", "
+              "\"event:/Music/Lost\".\n\n");
 
-    // An event that the banks do not have fails at each step of its start, and counts as one-shot.
+    // An event that the banks do not have plays nothing, says nothing more, and counts as one-shot.
     messages.clear();
     SoundPlayState record;
     manager.Play(LevelMusic, &record);
     manager.Play("Music/Unknown", &record);
     manager.Play("Music/NotListed", &record);
-    EXPECT_EQ(messages, (Strings{InstanceError, InstanceError, InstanceError, InstanceError}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(record.instance.IsValid());
     manager.Play(LevelMusic, &record);
     EXPECT_EQ(Calls(AudioCall::Start).size(), 2u);
 

@@ -4,6 +4,7 @@
 #include "common/WaveFileBytes.hpp"
 #include "platform/audio/AudioRecording.hpp"
 #include "platform/audio/StudioSystem.hpp"
+#include "platform/os/DebugOutput.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "presentation/sound/SoundManager.hpp"
 
