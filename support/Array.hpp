@@ -61,10 +61,20 @@ public:
 
     // Replaces the block by one of exactly n slots, even when n equals the capacity.
     // Trailing elements beyond n are destroyed first; n == 0 keeps the block as it is, and so
-    // does a failed allocation, which the caller sees in the capacity.
+    // does a failed allocation, which the caller sees in the capacity. Elements that move as
+    // bytes go with a reallocation of the block.
     void SetCapacity(uint32_t n) {
         if (n < count) Resize(n);
         if (n == 0) return;
+        if constexpr (IsBytewise) {
+            if (capacity != 0) {
+                void* moved = heap->Reallocate(data, size_t(capacity) * sizeof(T), size_t(n) * sizeof(T));
+                if (moved == nullptr) return;
+                data = static_cast<T*>(moved);
+                capacity = n;
+                return;
+            }
+        }
         T* block = AllocateBlock(n);
         if (block == nullptr) return;
         RelocateRange(block, data, count);

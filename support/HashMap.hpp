@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -42,16 +43,18 @@ public:
     static constexpr float MaximumLoadFactor = 0.8f;
 
 private:
-    // Link words: an empty slot, the last member of a chain, or else the address of the next
-    // member of the same chain.
-    static constexpr uintptr_t EmptyLink = 0;
-    static constexpr uintptr_t ChainEnd = 1;
+    // Link words: an empty slot, the last member of a chain, or else the index of the next
+    // member of the same chain plus FirstIndexLink. An index keeps the word at 32 bits, where an
+    // address would take 64.
+    static constexpr uint32_t EmptyLink = 0;
+    static constexpr uint32_t ChainEnd = 1;
+    static constexpr uint32_t FirstIndexLink = 2;
 
     struct Slot {
         union {
             PairType pair;
         };
-        uintptr_t next;
+        uint32_t next;
 
         Slot() : next(EmptyLink) {}
         ~Slot() {}
@@ -167,10 +170,11 @@ public:
         --count;
     }
 
-    // Rebuilds the table with n slots by moving the entries over in the old slot order. Does
-    // nothing when n is below the count.
+    // Rebuilds the table with n slots, a power of two, by moving the entries over in the old
+    // slot order. Does nothing when n is below the count.
     void Rehash(uint32_t n) {
         if (n < count) return;
+        assert((n & (n - 1)) == 0 && "a capacity is a power of two");
         Slot* oldTable = table;
         uint32_t oldCapacity = capacity;
 
@@ -254,7 +258,8 @@ private:
         return StoreInEmptySlot(home, std::forward<Source>(pair));
     }
 
-    Slot* HomeSlot(const Key& key) const { return &table[traits.Hash(key) % capacity]; }
+    // The capacity is a power of two, so the hash modulo the capacity is its low bits.
+    Slot* HomeSlot(const Key& key) const { return &table[traits.Hash(key) & (capacity - 1)]; }
 
     PairType* Lookup(const Key& key) const {
         if (capacity == 0) return nullptr;
@@ -266,8 +271,8 @@ private:
             slot = NextInChain(slot);
         }
     }
-    static Slot* NextInChain(const Slot* slot) { return reinterpret_cast<Slot*>(slot->next); }
-    static uintptr_t LinkTo(const Slot* slot) { return reinterpret_cast<uintptr_t>(slot); }
+    Slot* NextInChain(const Slot* slot) const { return &table[slot->next - FirstIndexLink]; }
+    uint32_t LinkTo(const Slot* slot) const { return static_cast<uint32_t>(slot - table) + FirstIndexLink; }
 
     Slot* SlotOf(PairType* pair) const {
         auto offset = reinterpret_cast<const char*>(pair) - reinterpret_cast<const char*>(table);
@@ -275,7 +280,7 @@ private:
     }
 
     // The member of the chain starting at first whose next member is slot.
-    static Slot* PredecessorInChain(Slot* first, const Slot* slot) {
+    Slot* PredecessorInChain(Slot* first, const Slot* slot) const {
         Slot* predecessor = first;
         while (NextInChain(predecessor) != slot) predecessor = NextInChain(predecessor);
         return predecessor;

@@ -114,6 +114,16 @@ void* Heap::Allocate(size_t size) {
     return block;
 }
 
+void* Heap::AllocateZeroed(size_t size) {
+    if (arena != nullptr) {
+        void* block = Allocate(size);
+        return block != nullptr ? std::memset(block, 0, size) : nullptr;
+    }
+    void* block = std::calloc(1, size);
+    if (block != nullptr) CountAllocation(size);
+    return block;
+}
+
 void Heap::Deallocate(void* pointer, size_t size) {
     if (arena != nullptr) {
         CountArenaDeallocation(size);
@@ -121,6 +131,21 @@ void Heap::Deallocate(void* pointer, size_t size) {
     }
     CountDeallocation(size);
     std::free(pointer);
+}
+
+void* Heap::Reallocate(void* pointer, size_t oldSize, size_t newSize) {
+    if (arena != nullptr) {
+        void* block = Allocate(newSize);
+        if (block == nullptr) return nullptr;
+        std::memcpy(block, pointer, std::min(oldSize, newSize));
+        Deallocate(pointer, oldSize);
+        return block;
+    }
+    void* block = std::realloc(pointer, newSize);
+    if (block == nullptr) return nullptr;
+    CountAllocation(newSize);
+    CountDeallocation(oldSize);
+    return block;
 }
 
 void Heap::PrintStatistics(uint32_t, void*, Statistics& record) { SumStatistics(record); }

@@ -78,7 +78,15 @@ public:
 
     // Null, and nothing counted, when the allocator has no block of that size.
     void* Allocate(size_t size);
+    // As Allocate, every byte of the block zero: memory that the system gives zero-filled is
+    // not written, so a large block costs nothing until it is used.
+    void* AllocateZeroed(size_t size);
     void Deallocate(void* pointer, size_t size);
+    // Moves the block of oldSize bytes to one of newSize bytes, its first bytes as they were,
+    // counted as the new block's allocation and then the old one's release. The C heap may grow
+    // or shrink the block in place, or move a large one without copying it. Null, with the old
+    // block kept and nothing counted, when the allocator has no block of that size.
+    void* Reallocate(void* pointer, size_t oldSize, size_t newSize);
 
     // The bookkeeping of Allocate and Deallocate without touching the allocator, for
     // containers that move blocks with an allocator of their own.

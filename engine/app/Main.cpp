@@ -1,4 +1,5 @@
 #include "engine/app/Engine.hpp"
+#include "platform/os/MemoryUse.hpp"
 #include "platform/os/MessageBox.hpp"
 #include "platform/os/Random.hpp"
 
@@ -22,6 +23,7 @@ constexpr int StartUpFailed = 1;
 // the scripts' console) goes out line by line, also into a file or a pipe.
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    Platform::KeepFreedMemory();
     Platform::srand(static_cast<unsigned int>(std::time(nullptr)));
     Engine* engine = new (std::nothrow) Engine(GameTitle, StartResolutionIndex, StartFullscreen, nullptr);
     if (engine == nullptr) {

@@ -35,6 +35,11 @@ MemoryUse ReadMemoryUse() {
 
 void ReturnFreeMemory() { malloc_trim(0); }
 
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+}
+
 bool ResetPeakMemoryUse() {
     // Writing 5 to clear_refs sets the peak back to the resident size.
     std::FILE* file = std::fopen("/proc/self/clear_refs", "w");

@@ -1,9 +1,10 @@
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/os/MemoryUse.hpp"
 #include "script/runner/ScriptRunner.hpp"
 #include "script/types/LanguageSetup.hpp"
 
@@ -14,13 +15,18 @@
 
 namespace {
 
-// The file's bytes as they are; false when it cannot be read.
+// The file's bytes as they are, read at once into room of the file's size; false when it
+// cannot be read.
 bool ReadBytes(const char* path, std::string& bytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<size_t>(size));
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(file.gcount()));
     return !file.bad();
 }
 
@@ -31,19 +37,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mivra-run <script file>\n");
         return Mivra::ScriptRunner::UsageError;
     }
-    std::string bytes;
-    if (!ReadBytes(argv[1], bytes)) {
-        std::fprintf(stderr, "mivra-run: cannot read %s\n", argv[1]);
-        return Mivra::ScriptRunner::UsageError;
+    Platform::KeepFreedMemory();
+    Vorn::String code;
+    {
+        std::string bytes;
+        if (!ReadBytes(argv[1], bytes)) {
+            std::fprintf(stderr, "mivra-run: cannot read %s\n", argv[1]);
+            return Mivra::ScriptRunner::UsageError;
+        }
+        code = Vorn::String(bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
     std::string origin = std::filesystem::path(argv[1]).filename().string();
     Mivra::SetupLanguage();
     int32_t status;
     {
         Mivra::ScriptRunner runner;
-        Vorn::String code(bytes.data(), static_cast<uint32_t>(bytes.size()));
         status = runner.Run(Vorn::String(origin.c_str()), code);
     }
+    code = Vorn::String();
     Mivra::ShutdownLanguage();
     return status;
 }

@@ -110,9 +110,11 @@ bool SameDescription(const Type* a, const Type* b) {
 
 }  // namespace
 
+// The descriptions are compared before the identities: two signatures of different lengths, the
+// most common difference between overloads, differ at once, before any identity is computed.
 bool IsSame(const Type* a, const Type* b) {
     if (a == b) return true;
-    return a != nullptr && b != nullptr && a->Kind == b->Kind && a->Hash() == b->Hash() && SameDescription(a, b);
+    return a != nullptr && b != nullptr && a->Kind == b->Kind && SameDescription(a, b) && a->Hash() == b->Hash();
 }
 
 }  // namespace Mivra

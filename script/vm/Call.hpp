@@ -69,6 +69,14 @@ public:
         RunEnteredFunction(report);
     }
     void DisableReturnChecks() { frame->Flags |= CallFrame::ReturnUnchecked; }
+    // For a function without parameters or result (a pre-constructor, a destructor): this holds
+    // the caller's handle as it is, borrowed for the call, which counts no reference for it; the
+    // caller keeps the object alive meanwhile. The call then destroys none of its slots.
+    void BorrowThis(const Handle& object) {
+        assert(frame->CalledFunction->FunctionType->Parameters.Size() == 0 && "the function has no parameters");
+        std::memcpy(GetArgumentPointer(ThisIndex, HandleSize, nullptr, 0, 1), &object, sizeof(Handle));
+        frame->Flags |= CallFrame::CallerManagesSlots;
+    }
 
     // The slot's address. size, type and mode describe what the caller expects; they are not
     // verified. mark 1 records the slot as written (parameters 22 and beyond have no mark).

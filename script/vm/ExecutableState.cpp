@@ -64,7 +64,8 @@ ExecutableState::ExecutableState() : Name("ExecutableState") {
     GlobalPointers = GetHandleManager(PointerManager::Id);
 
     stack = static_cast<unsigned char*>(std::aligned_alloc(FrameAlignment, StackSize));
-    std::memset(stack, StackFill, StackSize);
+    filledEnd = stack;
+    FillStackTo(StackFillStep);
     CallFrame* base = AcquireCallFrame();
     placeholder = new Function();
     base->CalledFunction = placeholder;
@@ -122,6 +123,14 @@ void ExecutableState::InitializeStackHandle(Handle& handle, void* address, Bound
     while ((*Frames[depth])->StackBase > at) --depth;
     const CallFrame& frame = **Frames[depth];
     InitializeStackHandle(handle, frame, static_cast<int32_t>(at - frame.StackBase), type);
+}
+
+void ExecutableState::FillStackTo(size_t end) {
+    const size_t steps = (end + StackFillStep - 1) / StackFillStep;
+    unsigned char* newEnd = stack + std::min<size_t>(steps * StackFillStep, StackSize);
+    if (newEnd <= filledEnd) return;
+    std::memset(filledEnd, StackFill, static_cast<size_t>(newEnd - filledEnd));
+    filledEnd = newEnd;
 }
 
 CallFrame* ExecutableState::PushFrameSlowly(Function* function) {
@@ -372,7 +381,7 @@ void ExecutableState::RunPreConstructors(Handle& handle, ExceptionReport& report
         Function* preConstructor = type->GetPreConstructor();
         if (preConstructor == nullptr) continue;
         Call call(preConstructor, this);
-        call.SetHandle(-2, handle);
+        call.BorrowThis(handle);
         call.Invoke(report);
         if (report.HasPendingException()) {
             handle = Handle();

@@ -46,8 +46,11 @@ public:
     static constexpr uint32_t DefaultSoftStackLimit = 2 * 1024 * 1024;
     static constexpr uint32_t DefaultHardStackMargin = 2 * 1024 * 1024;
     static constexpr uint32_t DefaultRecursionLimit = 40;
-    // Every byte of a new script stack.
+    // Every byte of the script stack reads this until a frame writes it.
     static constexpr unsigned char StackFill = 0xCD;
+    // The stack is filled in steps of this many bytes as frames first reach them, so that a state
+    // touches only as much of its stack as its deepest calls use.
+    static constexpr uint32_t StackFillStep = 64 * 1024;
     // Frames start at multiples of this, so that the handles in them are aligned.
     static constexpr uint32_t FrameAlignment = alignof(Handle);
     static constexpr uint32_t PoolCapacity = 128;
@@ -214,6 +217,9 @@ public:
 
     // The start of the script stack.
     unsigned char* GetStackStart() const { return stack; }
+    // Whether the bytes up to the offset from the stack's start are filled already, so that a
+    // frame ending there may be used without PushFrame's slow path.
+    bool IsStackFilledTo(size_t end) const { return stack + end <= filledEnd; }
     // Only the base frame is on the chain.
     bool IsIdle() const { return Frames.Size() == 1; }
 
@@ -345,6 +351,11 @@ private:
     // always its first Frames.Size() records; the others wait for the next call that deep.
     Vorn::Array<CallFrame*> frameRecords;
     unsigned char* stack;
+    // The end of the part of the stack filled with StackFill so far; PlaceFrame fills on as far as
+    // a frame reaches.
+    unsigned char* filledEnd;
+    // Fills the stack with StackFill up to at least the offset (at most its whole size).
+    [[gnu::noinline]] void FillStackTo(size_t end);
     // The function of the base frame.
     Function* placeholder;
     // Per-state managers made from registry factories, by id.
@@ -368,7 +379,7 @@ inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
     unsigned char* base = (*Frames.Back())->StackTop;
     unsigned char* top = base + FrameSize(*function);
     if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth >= RecursionLimit ||
-        top >= stack + SoftStackLimit) [[unlikely]]
+        top >= stack + SoftStackLimit || top > filledEnd) [[unlikely]]
         return nullptr;
     CallFrame* frame = *frameRecords[depth];
     frame->ErrorStatus = CallFrame::NoStackError;
@@ -388,6 +399,8 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     // The hard limits lie beyond the soft ones, so one test serves all of them.
     if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
         frame->ErrorStatus = StackErrorStatus(end, frameCount, function);
+    if (stack + end > filledEnd) [[unlikely]]
+        FillStackTo(end);
 
     // A recycled record has no time-outs left: its pop closed them.
     StartFrame(*frame, function, base, stack + end);

@@ -145,8 +145,7 @@ void Handle::RunReleaseSteps(const Handle& whole, void* object, ExecutableState*
     }
 }
 
-// The handle is not counted, so neither storing it in the this slot nor the call's release
-// of that slot touches the count. A native destructor runs however deep the calls are: it frees
+// The handle is not counted, and the call borrows it for its this. A native destructor runs however deep the calls are: it frees
 // what the object holds outside the script heap and unhooks the object from the host, and
 // refusing it would raise an exception whose own destruction calls a native destructor again.
 // What the destructor raises is discarded while its frame still stands (its time-outs closed,
@@ -161,7 +160,7 @@ void Handle::RunDestructor(Function* destructor, const Handle& object, Executabl
         call.GetFrame()->ErrorStatus = CallFrame::NoStackError;
     else if (refused)
         call.GetFrame()->ErrorStatus = CallFrame::RecursionAtCeiling;
-    new (call.GetArgumentPointer(Call::ThisIndex, sizeof(Handle), object.StoredType, 0, 1)) Handle(object);
+    call.BorrowThis(object);
     call.Invoke(report);
     if (report.HasPendingException()) {
         state->CloseTimeouts(*call.GetFrame());

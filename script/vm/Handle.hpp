@@ -128,10 +128,9 @@ public:
     uint8_t Flags = 0;
     alignas(uintptr_t) unsigned char Data[DataWordCount * sizeof(uintptr_t)] = {};
 
-private:
     // Whether releasing the handle's reference ends no object and goes through no manager: the
     // handle is null or not counted, or a heap handle whose object is gone or has other
-    // references.
+    // references. Such a release runs no script code.
     bool ReleasesInLine() const {
         uint8_t kind = Flags & (HeapObject | NotCounted);
         if (kind == 0) return Manager == nullptr;
@@ -139,6 +138,8 @@ private:
         const HeapSlot* slot = LiveHeapSlot();
         return slot == nullptr || slot->ReferenceCount > 1;
     }
+
+private:
     // The assignment of any handles: a counted copy of the other handle is stored before the
     // reference this handle held is released.
     Handle& AssignThenRelease(const Handle& other);

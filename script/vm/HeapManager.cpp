@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 #include "script/types/BoundType.hpp"
 #include "script/vm/ExecutableState.hpp"
@@ -18,19 +19,25 @@ HeapBlockHeader* HeaderOf(const void* object) {
                                               sizeof(HeapBlockHeader));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block goes back to the C heap when its object is freed, so that
+// the sanitizer still finds a use of an object's memory after the object is gone.
+constexpr size_t KeptBlockBytes = 0;
+#else
+constexpr size_t KeptBlockBytes = 32 * 1024 * 1024;
+#endif
+
+// The block of an object of the type: its allocated size and the overhead.
+size_t BlockSizeOf(const BoundType* type) { return size_t{type->GetAllocatedSize()} + HeapManager::BlockOverhead; }
+
 }  // namespace
 
 const int32_t HeapManager::Id = HandleManagerRegistry::GetInstance().NewId();
 
-HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner, true) {
+HeapManager::HeapManager(ExecutableState* owner) : HandleManager(owner, true), blocks(KeptBlockBytes) {
     slots.SetCapacity(SlotCount);
-    if (slots.Capacity() != SlotCount) {
+    if (slots.Capacity() != SlotCount)
         Vorn::CheckPosixResult(ENOMEM, "Failed to allocate the %u object slots of a script heap.", SlotCount);
-        return;
-    }
-    slots.Resize(SlotCount);
-    for (uint32_t i = 0; i + 1 < SlotCount; ++i) slots[i]->NextFree = slots[i + 1];
-    firstFree = slots[0];
 }
 
 HeapManager::~HeapManager() {
@@ -48,21 +55,26 @@ Vorn::String HeapManager::GetName() const {
     return name;
 }
 
-void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags) {
-    if (firstFree == nullptr) {
-        handle.Manager = nullptr;
-        return;
+HeapSlot* HeapManager::TakeSlot() {
+    if (HeapSlot* slot = firstFree) {
+        firstFree = slot->NextFree;
+        return slot;
     }
-    HeapSlot* slot = firstFree;
+    const uint32_t made = slots.Size();
+    if (made == slots.Capacity()) return nullptr;
+    slots.SetCount(made + 1);
+    return new (slots[made]) HeapSlot();
+}
 
-    void* block = std::calloc(1, type->GetAllocatedSize() + BlockOverhead);
+void HeapManager::Allocate(BoundType* type, Handle& handle, int32_t customFlags) {
+    void* block = liveCount < slots.Capacity() ? blocks.Take(BlockSizeOf(type)) : nullptr;
     if (block == nullptr) {
         handle.Manager = nullptr;
         return;
     }
+    HeapSlot* slot = TakeSlot();
     *static_cast<HeapBlockHeader*>(block) = {slot, type};
 
-    firstFree = slot->NextFree;
     uint16_t depth = Destructions.NewObjectDepth();
     *slot = {block, nextUniqueId, 1, customFlags == 1, false, false, depth, nullptr};
     if (depth != 0) [[unlikely]]
@@ -121,7 +133,8 @@ void HeapManager::EndPending(HeapSlot& slot) {
 void HeapManager::Free(HeapSlot& slot) {
     if (slot.NativePartPending) [[unlikely]]
         EndPending(slot);
-    std::free(slot.Memory);
+    const BoundType* type = HeaderOf(slot.Object())->StoredType;
+    blocks.Give(slot.Memory, BlockSizeOf(type), sizeof(HeapBlockHeader) + type->GetAllocatedSize());
     slot.Memory = nullptr;
     slot.UniqueId = HeapSlot::NoObject;
     slot.NextFree = firstFree;

@@ -4,6 +4,7 @@
 
 #include "script/vm/DestructionSchedule.hpp"
 #include "script/vm/Handle.hpp"
+#include "script/vm/HeapBlockCache.hpp"
 #include "script/vm/HandleManager.hpp"
 #include "script/vm/HeapSlot.hpp"
 #include "support/Array.hpp"
@@ -12,7 +13,9 @@ namespace Mivra {
 
 // Holds the script objects of one state in a fixed table of slots. Heap handles keep the
 // object's unique id and its slot, so a handle whose object was deleted resolves to null,
-// also after the slot has been given to a new object.
+// also after the slot has been given to a new object. The table's memory is taken at once but
+// its slots are made as objects first need them: a freed slot is reused before a new one, which
+// hands out the slots in the same order as a free list running through the whole table would.
 class HeapManager final : public HandleManager {
 public:
     static constexpr uint32_t SlotCount = 100000;
@@ -88,14 +91,19 @@ public:
     DestructionSchedule Destructions;
 
 private:
+    // The last slot freed, or else a new one; null when every slot holds an object.
+    HeapSlot* TakeSlot();
     // Clears the slot's NativePartPending and takes it off the owner's count.
     void EndPending(HeapSlot& slot);
 
     // Lets tests start the ids near the end of their range.
     friend struct HeapManagerProbe;
 
+    // Holds the slots made so far; its capacity is the whole table.
     Vorn::Array<HeapSlot> slots;
+    // The slots freed since they were made, the last freed first.
     HeapSlot* firstFree = nullptr;
+    HeapBlockCache blocks;
     uint32_t liveCount = 0;
     uint32_t nextUniqueId = 0;
 };

@@ -1,3 +1,4 @@
+#include "support/BlockArena.hpp"
 #include "support/DebugPrint.hpp"
 #include "support/Memory.hpp"
 
@@ -37,6 +38,43 @@ TEST(MemoryTest, HeapCountsBlocksBytesAndPeak) {
     EXPECT_EQ(counters.liveAllocations, 0u);
     EXPECT_EQ(counters.bytesInUse, 0u);
     EXPECT_EQ(counters.peak, 150u);
+}
+
+// A zero-filled block and a reallocated one are counted as any block taken and given back,
+// on a heap of its own and on one whose blocks come from an arena; a reallocated block keeps
+// the bytes that both sizes hold.
+TEST(MemoryTest, ZeroedAndReallocatedBlocksAreCountedAsAnyOther) {
+    BlockArena arena;
+    Heap plain = MakeHeap("Plain");
+    Heap onArena("OnArena", "OnArena" + 7, nullptr, &arena);
+    for (Heap* heap : {&plain, &onArena}) {
+        auto* zeroed = static_cast<unsigned char*>(heap->AllocateZeroed(64));
+        ASSERT_NE(zeroed, nullptr);
+        bool allZero = true;
+        for (int i = 0; i < 64; ++i) allZero = allZero && zeroed[i] == 0;
+        EXPECT_TRUE(allZero);
+        for (int i = 0; i < 64; ++i) zeroed[i] = static_cast<unsigned char>(i);
+
+        auto* grown = static_cast<unsigned char*>(heap->Reallocate(zeroed, 64, 4096));
+        ASSERT_NE(grown, nullptr);
+        bool kept = true;
+        for (int i = 0; i < 64; ++i) kept = kept && grown[i] == i;
+        EXPECT_TRUE(kept);
+        Statistics counters = heap->Counters();
+        EXPECT_EQ(counters.totalAllocations, 2u);
+        EXPECT_EQ(counters.liveAllocations, 1u);
+        EXPECT_EQ(counters.bytesInUse, 4096u);
+        EXPECT_EQ(counters.peak, 64u + 4096u) << "both blocks counted at once, as a copy would be";
+
+        auto* shrunk = static_cast<unsigned char*>(heap->Reallocate(grown, 4096, 32));
+        ASSERT_NE(shrunk, nullptr);
+        EXPECT_EQ(shrunk[31], 31);
+        heap->Deallocate(shrunk, 32);
+        counters = heap->Counters();
+        EXPECT_EQ(counters.totalAllocations, 3u);
+        EXPECT_EQ(counters.liveAllocations, 0u);
+        EXPECT_EQ(counters.bytesInUse, 0u);
+    }
 }
 
 TEST(MemoryTest, NamesAreCutTo31Characters) {

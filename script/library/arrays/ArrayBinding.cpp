@@ -47,7 +47,7 @@ struct InstanceTypes {
 };
 
 void BindMembers(LibraryBuilder& builder, BoundType* owner, std::span<const ArrayMember> members,
-                 const InstanceTypes& types, const ArrayUserData& userData) {
+                 const InstanceTypes& types, const ArrayUserData& userData, bool destroysOnlyItsBuffer) {
     for (const ArrayMember& member : members) {
         ParameterList parameters;
         for (uint32_t i = 0; i < 2 && member.Parameters[i] != ArrayValue::None; ++i) {
@@ -70,9 +70,7 @@ void BindMembers(LibraryBuilder& builder, BoundType* owner, std::span<const Arra
         }
         if (member.TakesUserData) AttachUserData(function->ComplexUserData, userData);
         function->Thunk = member.Thunk;
-        // Only arrays of plain elements have thunks, and destroying one frees its buffer and
-        // nothing else.
-        function->ThunkBorrowsThis = member.Thunk != nullptr;
+        function->ThunkBorrowsThis = member.Thunk != nullptr && destroysOnlyItsBuffer;
     }
 }
 
@@ -96,11 +94,11 @@ BoundType* BindArrayStorage(LibraryBuilder& builder, const String& instanceName,
         TwoParameters(elementType, String("left"), elementType, String("right"));
     const InstanceTypes types{elementType, array, range, builder.GetDelegateType(comparerParameters, core.BooleanType),
                               builder.GetDelegateType(comparerParameters, core.IntegerType)};
-    BindMembers(builder, array, binding.ArrayMembers, types, userData);
+    BindMembers(builder, array, binding.ArrayMembers, types, userData, binding.DestroysOnlyItsBuffer);
 
     builder.AddBoundConstructor(range, ArrayRangeConstructorThunk, ParameterList());
     builder.AddBoundDestructor(range, ArrayRangeDestructorThunk);
-    BindMembers(builder, range, binding.RangeMembers, types, userData);
+    BindMembers(builder, range, binding.RangeMembers, types, userData, binding.DestroysOnlyItsBuffer);
     return array;
 }
 

@@ -62,6 +62,9 @@ struct ArrayStorageBinding {
     std::span<const ArrayMember> ArrayMembers;
     // In binding order after the range's constructor and destructor.
     std::span<const ArrayMember> RangeMembers;
+    // Whether destroying an array frees its buffer and nothing else, as for plain elements: its
+    // thunks may then borrow this (Function::ThunkBorrowsThis).
+    bool DestroysOnlyItsBuffer;
 };
 
 // Makes both types and binds their members.
@@ -81,8 +84,8 @@ BoundType* BindArrayType(LibraryBuilder& builder, const Vorn::String& instanceNa
         {Kind::Method, "Reserve", {Integer}, {"capacity"}, Void, Natives::Reserve, true},
         {Kind::Method, "Resize", {Integer}, {"size"}, Void, Natives::Resize, true},
         {Kind::Method, "Resize", {Integer, Element}, {"size", "defaultValue"}, Void, Natives::ResizeFilled, true},
-        {Kind::Method, "Add", {Element}, {nullptr}, Void, Natives::Add, true},
-        {Kind::Method, "Push", {Element}, {nullptr}, Void, Natives::Add, true},
+        {Kind::Method, "Add", {Element}, {nullptr}, Void, Natives::Add, true, Natives::AddThunk()},
+        {Kind::Method, "Push", {Element}, {nullptr}, Void, Natives::Add, true, Natives::AddThunk()},
         {Kind::Method, "Pop", {}, {}, Element, Natives::Pop, true},
         {Kind::Method, "Insert", {Integer, Element}, {"index", "value"}, Void, Natives::Insert, true},
         {Kind::Method, "RemoveAt", {Integer}, {"index"}, Void, Natives::RemoveAt, true},
@@ -113,7 +116,8 @@ BoundType* BindArrayType(LibraryBuilder& builder, const Vorn::String& instanceNa
                                       Natives::ConstructEmpty,
                                       Natives::Destruct,
                                       arrayMembers,
-                                      rangeMembers};
+                                      rangeMembers,
+                                      !Storage::IsCounted && !Storage::NeedsElementType};
     return BindArrayStorage(builder, instanceName, elementType, binding);
 }
 

@@ -74,21 +74,27 @@ struct ArrayNatives {
         ++record.ModificationCount;
     }
 
-    // Get and Set as plain thunks, for the storages whose elements are plain values: nothing
-    // they do can run script code (the other storages' members may, as they release an element).
-    // A null array, an index out of range or a sort under way sends the call the ordinary way,
-    // which raises.
-    static constexpr bool HasPlainElements = !Storage::IsCounted && !Storage::NeedsElementType;
+    // Get, Set and Add as plain thunks, for the storages whose elements are plain values or
+    // counted handles and delegates: copying such an element runs no script code, and neither
+    // does releasing one whose object has other references (the Any storage's elements copy and
+    // end through their type, which may). A null array, an index out of range, a sort under way,
+    // a buffer that cannot grow or a counted element whose release would end its object sends the
+    // call the ordinary way, which raises or releases.
+    static constexpr bool HasThunks = !Storage::NeedsElementType;
     static constexpr Function::PlainThunk GetThunk() {
-        if constexpr (HasPlainElements) return &GetPlain;
+        if constexpr (HasThunks) return &GetInPlace;
         return nullptr;
     }
     static constexpr Function::PlainThunk SetThunk() {
-        if constexpr (HasPlainElements) return &SetPlain;
+        if constexpr (HasThunks) return &SetInPlace;
+        return nullptr;
+    }
+    static constexpr Function::PlainThunk AddThunk() {
+        if constexpr (HasThunks) return &AddInPlace;
         return nullptr;
     }
 
-    static bool GetPlain(const NativeFrame& slots) {
+    static bool GetInPlace(const NativeFrame& slots) {
         auto* record = static_cast<Record*>(slots.This());
         if (record == nullptr) return false;
         int32_t index = slots.Argument<int32_t>(0);
@@ -97,12 +103,31 @@ struct ArrayNatives {
         return true;
     }
 
-    static bool SetPlain(const NativeFrame& slots) {
+    static bool SetInPlace(const NativeFrame& slots) {
         auto* record = static_cast<Record*>(slots.This());
         if (record == nullptr || (record->Activity & ArrayActivity::Sorting) != 0) return false;
         int32_t index = slots.Argument<int32_t>(0);
         if (!IsElementIndex(index, record->Elements.Size())) return false;
-        Storage::MakeFrom(record->Elements[static_cast<uint32_t>(index)], slots.ArgumentAddress(1), nullptr);
+        Element* slot = record->Elements[static_cast<uint32_t>(index)];
+        if constexpr (Storage::IsCounted)
+            if (!Storage::ReleasesInLine(*slot)) return false;
+        Element replaced;
+        std::memcpy(static_cast<void*>(&replaced), slot, sizeof(Element));
+        Storage::MakeFrom(slot, slots.ArgumentAddress(1), nullptr);
+        ++record->ModificationCount;
+        Storage::Destroy(replaced);
+        return true;
+    }
+
+    static bool AddInPlace(const NativeFrame& slots) {
+        auto* record = static_cast<Record*>(slots.This());
+        if (record == nullptr || (record->Activity & ArrayActivity::Sorting) != 0) return false;
+        Elements& elements = record->Elements;
+        if (elements.Size() == elements.Capacity() && !MakeRoomForOneMore(elements, Storage::BytesPerElement(nullptr)))
+            return false;
+        uint32_t count = elements.Size();
+        Storage::MakeFrom(elements[count], slots.ArgumentAddress(0), nullptr);
+        elements.SetCount(count + 1);
         ++record->ModificationCount;
         return true;
     }

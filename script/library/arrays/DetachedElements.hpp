@@ -35,9 +35,12 @@ public:
     void Append(const Element& element) { std::memcpy(static_cast<void*>(First() + count++), &element, sizeof(Element)); }
 
     // Takes the elements from index first on, leaving the array with first elements. False, with
-    // the array unchanged, when no memory was left to hold them.
+    // the array unchanged, when no memory was left to hold them. Taking all of several elements
+    // takes the array's buffer with them and leaves the array a new one of the same capacity,
+    // which nothing has written yet.
     bool TakeFrom(Vorn::Array<Element>& elements, uint32_t first) {
         uint32_t n = elements.Size() - first;
+        if (first == 0 && n > 1) return TakeBuffer(elements);
         if (!Reserve(n)) return false;
         for (uint32_t i = first; i < elements.Size(); ++i) Append(*elements[i]);
         elements.SetCount(first);
@@ -63,10 +66,25 @@ public:
     }
 
     uint32_t Count() const { return count; }
+
     const Element& operator[](uint32_t index) { return First()[index]; }
 
 private:
     Element* First() { return block.Capacity() != 0 ? block.begin() : &single; }
+
+    // TakeFrom(elements, 0).
+    bool TakeBuffer(Vorn::Array<Element>& elements) {
+        const uint32_t capacity = elements.Capacity();
+        block.Swap(elements);
+        elements.SetCapacity(capacity);
+        if (elements.Capacity() != capacity) {
+            block.Swap(elements);
+            return false;
+        }
+        count = block.Size();
+        block.SetCount(0);
+        return true;
+    }
 
     // The one element of a holder that needs no block.
     Element single;

@@ -101,6 +101,13 @@ struct CountedStorage {
     static bool Equals(const void* value, const Element& element, Type*) {
         return *static_cast<const Value*>(value) == element.Get();
     }
+    // Whether destroying the element ends no object and runs nothing (Handle::ReleasesInLine).
+    static bool ReleasesInLine(const Element& element) {
+        if constexpr (std::is_same_v<Value, Handle>)
+            return element.Get().ReleasesInLine();
+        else
+            return element.Get().This.ReleasesInLine();
+    }
 };
 
 using HandleStorage = CountedStorage<Handle>;

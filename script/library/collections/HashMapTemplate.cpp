@@ -27,23 +27,25 @@ struct HashMapNatives {
     using PairType = typename Map::PairType;
 
     // What every member with a key starts with: the map, its template arguments and the key
-    // argument in the form the map stores it.
+    // argument in the form the map looks it up.
     struct KeyedCall {
         explicit KeyedCall(Call& call)
             : Types(TemplatePairOf(call.GetFunction())),
               Map(*call.Get<HashMapNatives::Map*>(Call::ThisIndex)),
-              Key(KeyStorage::From(ArgumentAt(call, 0), Types.Key)) {}
+              Key(ArgumentAt(call, 0), Types.Key) {}
 
-        PairType* Find() { return Map.FindPair(Key); }
+        PairType* Find() { return Map.FindPair(Key.Get()); }
         // The value argument in the form the map stores it.
         typename ValueStorage::Stored ValueArgument(Call& call) const {
             return ValueStorage::From(ArgumentAt(call, 1), Types.Value);
         }
-        String KeyText() const { return Types.Key->ValueToString(KeyStorage::ValueOf(Key)); }
+        String KeyText() const { return Types.Key->ValueToString(KeyStorage::ValueOf(Key.Get())); }
+        // The pair that the map stores for the key and the value.
+        PairType Entry(const typename ValueStorage::Stored& value) const { return PairType(Key.Get(), value); }
 
         TemplatePair Types;
         HashMapNatives::Map& Map;
-        typename KeyStorage::Stored Key;
+        typename KeyStorage::Probe Key;
     };
 
     static void ReturnStored(Call& call, const PairType& pair, Type* valueType) {
@@ -81,7 +83,7 @@ struct HashMapNatives {
     // destructor that uses the map.
     static bool Store(KeyedCall& keyed, const typename ValueStorage::Stored& value) {
         const uint32_t count = keyed.Map.Count();
-        PairType* entry = keyed.Map.InsertWithPolicy(PairType(keyed.Key, value), Vorn::FindExisting());
+        PairType* entry = keyed.Map.InsertWithPolicy(keyed.Entry(value), Vorn::FindExisting());
         if (keyed.Map.Count() != count) return false;
         [[maybe_unused]] typename ValueStorage::Stored replaced = entry->value;
         entry->value = value;
@@ -101,14 +103,14 @@ struct HashMapNatives {
 
     static void SetOrIgnore(Call& call, ExceptionReport&) {
         KeyedCall keyed(call);
-        call.Set(Call::ReturnIndex, keyed.Map.InsertWithPolicy(PairType(keyed.Key, keyed.ValueArgument(call)),
-                                                               Vorn::KeepExisting()) != nullptr);
+        call.Set(Call::ReturnIndex,
+                 keyed.Map.InsertWithPolicy(keyed.Entry(keyed.ValueArgument(call)), Vorn::KeepExisting()) != nullptr);
     }
 
     // SetOrError and Add.
     static void SetOrError(Call& call, ExceptionReport& report) {
         KeyedCall keyed(call);
-        if (keyed.Map.InsertWithPolicy(PairType(keyed.Key, keyed.ValueArgument(call)), Vorn::KeepExisting()) != nullptr)
+        if (keyed.Map.InsertWithPolicy(keyed.Entry(keyed.ValueArgument(call)), Vorn::KeepExisting()) != nullptr)
             return;
         String valueText = keyed.Types.Value->ValueToString(ValueStorage::ValueOf(keyed.Find()->value));
         call.GetState()->ThrowException(
@@ -170,7 +172,9 @@ struct HashMapNatives {
             Type* result;
             Function::PlainThunk thunk;
         };
-        constexpr HashMapMemberThunks thunks = ThunksOf<KeyStorage, ValueStorage>();
+        // Keys of plain bytes and Strings end without running script code; other keys may not.
+        const bool keysEndPlainly = KeyStorage::IsPlain || IsSame(key, TypeId<String>());
+        const HashMapMemberThunks thunks = keysEndPlainly ? ThunksOf<KeyStorage, ValueStorage>() : HashMapMemberThunks{};
         const Member members[] = {
             {"GetOrDefault", GetOrDefault, keyAndDefault, value, thunks.GetOrDefault},
             {"GetOrError", GetOrError, keyOnly, value, thunks.GetOrError},
@@ -188,7 +192,7 @@ struct HashMapNatives {
                                                           member.result, 0, {});
             function->Thunk = member.thunk;
             // Destroying a map of plain bytes frees its table and nothing else.
-            function->ThunkBorrowsThis = member.thunk != nullptr;
+            function->ThunkBorrowsThis = member.thunk != nullptr && KeyStorage::IsPlain;
         }
         builder.AddBoundGetterSetter(type, String("Count"), TypeId<int32_t>(), nullptr, Count, 0);
     }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
+#include "script/library/collections/PlainHashMap.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/Type.hpp"
 #include "script/vm/Any.hpp"
@@ -49,6 +51,15 @@ struct PlainMapStorage {
         Copy(stored.Bytes, value, type);
         return stored;
     }
+    // The key argument as the map looks it up and stores it.
+    class Probe {
+    public:
+        Probe(const void* value, Type* type) : key(From(value, type)) {}
+        const Stored& Get() const { return key; }
+
+    private:
+        Stored key;
+    };
     static const void* ValueOf(const Stored& stored) { return stored.Bytes; }
     // Copies the T value into a frame slot of T.
     static void Write(void* place, const Stored& stored, Type* type) { Copy(place, stored.Bytes, type); }
@@ -72,11 +83,22 @@ private:
 // has changed since matches no key any more.
 struct StoredKey {
     explicit StoredKey(Any value) : Value(std::move(value)), Hash(HashOf(Value)) {}
+    // The value at the address as it is, counted nowhere: the bytes of a value that an Any holds
+    // in its storage, else the address as the Any's block. Such a key must never be ended.
+    enum BorrowTag { Borrow };
+    StoredKey(const void* value, Type* type, BorrowTag) {
+        Value.StoredType = type;
+        if (Any::IsInline(type))
+            std::memcpy(Value.Storage, value, type->GetCopyableSize());
+        else
+            std::memcpy(Value.Storage, &value, sizeof(value));
+        Hash = HashOf(Value);
+    }
 
     static uint32_t HashOf(const Any& value) { return Vorn::HashInteger32(Vorn::KeyTraits<Any>::Hash(value)); }
 
     Any Value;
-    uint32_t Hash;
+    uint32_t Hash = 0;
 };
 
 struct StoredKeyTraits {
@@ -95,6 +117,22 @@ struct KeyMapStorage {
 
     static Stored From(const void* value, Type* type) { return StoredKey(Any(value, type)); }
     static const void* ValueOf(const Stored& stored) { return stored.Value.GetData(); }
+
+    // The key argument as the map looks it up and stores it: borrowed from the argument, which
+    // outlives it, and copied through the key type only when the map stores it.
+    class Probe {
+    public:
+        Probe(const void* value, Type* type) : key(value, type, StoredKey::Borrow) {}
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+        ~Probe() {}
+        const Stored& Get() const { return key; }
+
+    private:
+        union {
+            StoredKey key;
+        };
+    };
 };
 
 struct ValueMapStorage {
@@ -105,13 +143,34 @@ struct ValueMapStorage {
     static const void* ValueOf(const Stored& stored) { return stored.GetData(); }
 };
 
-// The object of a HashMap[K, V] whose keys and values lie in the two storages.
-template <typename KeyStorage, typename ValueStorage>
-using ScriptHashMap =
-    Vorn::HashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, typename KeyStorage::Traits>;
+// The hash of plain keys in a map whose values are plain too (PlainHashMap): the first word of
+// the key plus the integer mix of its high half and of the key's other bytes. Keys that differ
+// only in the low half of their first word, as ids, counters and columns in a row do, have
+// hashes in the same row; keys that differ anywhere else are scattered.
+template <uint32_t N>
+struct RowKeyTraits {
+    static uint32_t Hash(const MapBytes<N>& key) {
+        uint32_t first;
+        std::memcpy(&first, key.Bytes, sizeof(first));
+        uint32_t rest = first >> 16;
+        if constexpr (N > sizeof(first)) rest ^= ByteHash(key.Bytes + sizeof(first), N - sizeof(first));
+        return first + Vorn::HashInteger32(rest);
+    }
+    static bool Equal(const MapBytes<N>& a, const MapBytes<N>& b) { return MapBytesTraits<N>::Equal(a, b); }
+};
 
-// Every map object has the same size, whatever its storages.
+// The object of a HashMap[K, V] whose keys and values lie in the two storages: a PlainHashMap
+// when both are plain bytes, whose order nothing can tell; otherwise the support HashMap, whose
+// order is that in which the entries' destructors run when the map is cleared or destroyed.
+template <typename KeyStorage, typename ValueStorage>
+using ScriptHashMap = std::conditional_t<
+    KeyStorage::IsPlain && ValueStorage::IsPlain,
+    PlainHashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, RowKeyTraits<sizeof(typename KeyStorage::Stored)>>,
+    Vorn::HashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, typename KeyStorage::Traits>>;
+
+// Every map object has the same size, whatever its storages, and every map fits it.
 inline constexpr size_t ScriptHashMapSize = sizeof(ScriptHashMap<KeyMapStorage, ValueMapStorage>);
-static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, PlainMapStorage<16>>) == ScriptHashMapSize);
+static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, ValueMapStorage>) <= ScriptHashMapSize);
+static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, PlainMapStorage<16>>) <= ScriptHashMapSize);
 
 }  // namespace Mivra

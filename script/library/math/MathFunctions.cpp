@@ -205,7 +205,8 @@ String DescriptionOf(const MathFunction& function, uint32_t count) {
     if (function.description == nullptr) return String();
     const char* place = function.form == Form::AtPlace ? PlaceNote : "";
     const char* componentWise = count > 1 ? ComponentWiseNote : "";
-    return String::Format("%s%s%s", function.description, place, componentWise);
+    return String::Concatenate(Vorn::StringRange(function.description), Vorn::StringRange(place),
+                               Vorn::StringRange(componentWise));
 }
 
 // The functions of one family, for each type of its list: the scalar, the vectors in order of

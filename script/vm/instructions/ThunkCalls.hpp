@@ -20,13 +20,14 @@ namespace Mivra::Executor {
 // What the calls in place answer when the call has to take the ordinary way.
 inline constexpr Next NotInPlace = -3;
 
-// Whether the frame of the function would lie within the stack and recursion limits.
+// Whether the frame of the function would lie within the stack and recursion limits, on stack
+// filled already.
 [[gnu::always_inline]] inline bool ThunkFrameFits(const Activation& activation, const Function& function) {
     const ExecutableState* state = activation.State;
     constexpr uint32_t alignmentMask = ExecutableState::FrameAlignment - 1;
     size_t end = static_cast<size_t>(NewestFrame(activation)->StackTop - state->GetStackStart()) +
                  ((function.RequiredStackSize + alignmentMask) & ~alignmentMask);
-    return state->Frames.Size() < state->RecursionLimit && end < state->SoftStackLimit;
+    return state->Frames.Size() < state->RecursionLimit && end < state->SoftStackLimit && state->IsStackFilledTo(end);
 }
 
 // Copies the bytes of a plain argument: 4 to 16 bytes with two moves each way, which overlap for

@@ -24,6 +24,13 @@ namespace {
 
 using Vorn::String;
 
+// The bytes of the frame that are not 0xCD.
+uint32_t BytesOtherThanFill(const CallFrame& frame) {
+    uint32_t other = 0;
+    for (const unsigned char* byte = frame.StackBase; byte < frame.StackTop; ++byte) other += *byte != 0xCD;
+    return other;
+}
+
 TEST(FreshStateTest, HoldsOneBaseFrameAtTheStartOfAStackFilledWith0xCD) {
     ExecutableState state;
     ASSERT_EQ(state.Frames.Size(), 1u);
@@ -33,9 +40,18 @@ TEST(FreshStateTest, HoldsOneBaseFrameAtTheStartOfAStackFilledWith0xCD) {
     EXPECT_EQ(base.StackTop, state.GetStackStart());
     EXPECT_EQ(base.ProgramCounter, CallFrame::NotStarted);
     EXPECT_EQ(base.Flags, 0u);
-    uint32_t other = 0;
-    for (uint32_t i = 0; i < ExecutableState::StackSize; ++i) other += state.GetStackStart()[i] != 0xCD;
-    EXPECT_EQ(other, 0u);
+    // Frames of every size, up to the whole stack, the last ones beyond the soft limit, find
+    // every byte of their part of the stack 0xCD.
+    Function small, large;
+    small.RequiredStackSize = 40;
+    large.RequiredStackSize = ExecutableState::StackSize / 4 - 64;
+    for (Function* function : {&small, &large, &small, &large, &large, &large, &small}) {
+        const CallFrame& frame = *state.PushFrame(function);
+        EXPECT_EQ(BytesOtherThanFill(frame), 0u) << frame.StackBase - state.GetStackStart();
+    }
+    EXPECT_EQ((*state.Frames.Back())->StackTop,
+              state.GetStackStart() + 3 * small.RequiredStackSize + 4 * large.RequiredStackSize);
+    state.PopFrame(*state.Frames[1]);
     EXPECT_EQ(state.Name, String("ExecutableState"));
     EXPECT_EQ(state.GetDerivedType(), TypeId<EventHandler>());
     EXPECT_EQ(state.SoftStackLimit, 2u * 1024 * 1024);

@@ -130,11 +130,14 @@ TEST_F(CollectionTemplatesTest, HashMapGrowsAndRemovesThroughAHundredKeys) {
 }
 
 // A map of plain keys and values does the calls of its members in thunks, which decline, leaving
-// the call to the member's native, exactly when the member raises or this is null. A map whose
-// keys or values lie in Anys has no thunks.
+// the call to the member's native, exactly when the member raises or this is null. A map of
+// String keys and plain values has thunks too, which do not borrow this; a map whose values lie
+// in Anys, or whose keys lie in Anys of another type, has none.
 TEST_F(CollectionTemplatesTest, PlainMapThunksDeclineExactlyWhenTheMemberRaises) {
     BoundType* type = Instance("HashMap", {integer, integer});
     BoundType* textKeys = Instance("HashMap", {text, integer});
+    BoundType* rangeKeys = Instance("HashMap", {TypeId<StringRange>(), integer});
+    BoundType* textValues = Instance("HashMap", {integer, text});
     Handle map = New(type);
     struct Case {
         const char* member;
@@ -163,7 +166,12 @@ TEST_F(CollectionTemplatesTest, PlainMapThunksDeclineExactlyWhenTheMemberRaises)
         int32_t result = 0;
         std::memcpy(&result, frame.data(), returned == integer ? sizeof(int32_t) : sizeof(bool));
         EXPECT_EQ(result, c.result) << c.member;
-        EXPECT_EQ(FindOverload(textKeys, c.member, static_cast<uint32_t>(c.arguments.size()))->Thunk, nullptr);
+        const auto arity = static_cast<uint32_t>(c.arguments.size());
+        const Function* textKeyed = FindOverload(textKeys, c.member, arity);
+        EXPECT_NE(textKeyed->Thunk, nullptr) << c.member;
+        EXPECT_FALSE(textKeyed->ThunkBorrowsThis) << c.member;
+        EXPECT_EQ(FindOverload(rangeKeys, c.member, arity)->Thunk, nullptr) << c.member;
+        EXPECT_EQ(FindOverload(textValues, c.member, arity)->Thunk, nullptr) << c.member;
     }
     EXPECT_EQ(On(map, "[GetCount]"), "1");
 }
