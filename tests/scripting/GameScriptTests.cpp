@@ -393,6 +393,46 @@ TEST(GameScriptTest, QuitGameEndsTheGameOnceTheRunningFrameIsOver) {
     EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe still running"}));
 }
 
+// The script code that an engine call runs for a loop inside a timeout block (the Create of each
+// component the loop adds, which spins in a block of its own) counts for the loop's block too: the
+// loop ends, and the game goes on.
+TEST(GameScriptTest, ScriptCodeOfAnEngineCallInsideATimeoutBlockCountsForTheBlock) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Slow : MivraComponent
+{
+  function Create(o : IEntity) { this.Owner = o; var n = 0; timeout (1) { while (true) { n += 1; } } }
+}
+
+class Probe : MivraComponent
+{
+  var Frame : Integer = 0;
+  var Rounds : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frame += 1;
+    Console.WriteLine("probe frame `this.Frame` rounds `this.Rounds`");
+    if (this.Frame == 2) { timeout (1) { while (true) { this.Rounds += 1; this.Owner.AddMivraComponent("Slow"); } } }
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 4);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe frame 1 rounds 0", "probe frame 2 rounds 0", "probe frame 3 rounds 1",
+                                        "probe frame 4 rounds 1"}));
+    const std::string exceeded =
+        "Exceeded the allowed execution time of 1 second(s). Use the timeout statement to increase allowed time\n";
+    const std::string rule = "*************************************************************\n";
+    const std::string report = "********************** Mivra Exception **********************\n";
+    EXPECT_EQ(output.err, report + "  In Assets/Scripts/Probes.mv at line 15, character 103 (within function Update)\n"
+                                   "  In ThistleMivra at line 1, character 1 (within function AddMivraComponent)\n"
+                                   "  In Assets/Scripts/Probes.mv at line 3, character 75 (within function Create)\n" +
+                              exceeded + rule + report +
+                              "  In Assets/Scripts/Probes.mv at line 15, character 42 (within function Update)\n" + exceeded +
+                              rule);
+}
+
 uint32_t ScriptHeapObjects() {
     return static_cast<Mivra::HeapManager*>(ScriptSystem::Instance->GetState()->HeapObjects)->GetLiveCount();
 }

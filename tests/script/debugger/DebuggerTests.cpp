@@ -655,7 +655,9 @@ TEST(DebuggerTest, AQuerysSecondHoldsTheTimeOutsItsGettersOpenAndAQuitEndsThem) 
         EXPECT_EQ(values, expired);
         quitWhenLooping.armed = true;
         const int64_t before = tickingMilliseconds;
-        EXPECT_EQ(query(), expired);
+        const std::vector<Entry> stopped = {{"endless", "Endless", false},
+                                            {"Value", ExecutableState::StoppedByHostMessage, false}};
+        EXPECT_EQ(query(), stopped);
         EXPECT_LT(tickingMilliseconds - before, int64_t{Debugger::QueryTimeoutSeconds} * 1000);
     }));
     EXPECT_TRUE(quitAsked);
