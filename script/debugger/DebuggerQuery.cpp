@@ -102,6 +102,22 @@ private:
     bool lifted;
 };
 
+// The script code of one query reads no console input, which would hold the game until a line
+// comes: its reads get an empty line at once.
+class ClosedConsoleInput {
+public:
+    explicit ClosedConsoleInput(ExecutableState& state) : state(state), closed(state.ConsoleInputClosed) {
+        state.ConsoleInputClosed = true;
+    }
+    ClosedConsoleInput(const ClosedConsoleInput&) = delete;
+    ClosedConsoleInput& operator=(const ClosedConsoleInput&) = delete;
+    ~ClosedConsoleInput() { state.ConsoleInputClosed = closed; }
+
+private:
+    ExecutableState& state;
+    bool closed;
+};
+
 // The handle through which the value reaches its object: the value itself when it is a handle,
 // the handle an any holds; null for a value that is its own object, such as a struct.
 const Handle* ObjectHandleOf(const Type* type, const void* value) {
@@ -252,6 +268,7 @@ void Debugger::OnQueryExpression(const DebuggerMessage& message) {
     ParkedConnections parked(*state);
     PendingReturnGuard pendingReturn(*state);
     QueryTimeLimit timeLimit(*state, quitTest);
+    ClosedConsoleInput closedInput(*state);
 
     JsonBuilder reply = Begin("QueryResult");
     reply.Key("QueryId");

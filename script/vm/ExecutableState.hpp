@@ -282,6 +282,10 @@ public:
     // but for bounds, to TimeoutRecord::LiftedLimit, so that no timeout block expires: a debugger
     // sets it on the states it watches, whose scripts may stand paused for any time.
     bool TimeoutsLifted = false;
+    // While set, a console read of the script code that runs on the state gets an empty line at
+    // once, without asking the host: a debugger sets it while its queries run script code, which
+    // must not wait for input.
+    bool ConsoleInputClosed = false;
     // While set, destroying an object runs its script destructors. A host clears it when the
     // systems that scripts reach are about to go: objects destroyed from then on still release
     // their fields and native parts, but no script code runs for them.
