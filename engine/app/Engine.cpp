@@ -145,9 +145,14 @@ void Engine::MainLoop() {
     }
     do {
         LoadNextLevel();
-        StartLevel();
-        while (GameState != LevelChangeState && GameState != QuitState) {
-            RunPass();
+        // A quit that came while the level loaded, which cuts the loading short, is taken before
+        // the level starts, so that its objects are not initialised.
+        PumpEvents();
+        if (GameState != QuitState) {
+            StartLevel();
+            while (GameState != LevelChangeState && GameState != QuitState) {
+                RunPass();
+            }
         }
         // Script destructors that run once the level is torn down may ask for a level: a quit
         // asked for before stands.
