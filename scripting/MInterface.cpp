@@ -206,8 +206,8 @@ int32_t MInterface::GetPlayerControllerNumber(IEntity* object) {
 }
 
 void MInterface::LoadLevel(const std::string& name) {
-    if (!RefusedAtShutDown("LoadLevel")) {
-        SetNextLevel(LevelChangeState, name);
+    if (!RefusedAtShutDown("LoadLevel") && RequestLevel(name)) {
+        Paused = false;
     }
 }
 

@@ -154,14 +154,8 @@ void Engine::MainLoop() {
                 RunPass();
             }
         }
-        // Script destructors that run once the level is torn down may ask for a level: a quit
-        // asked for before stands.
-        const bool quitting = GameState == QuitState;
         EndLevel();
         RunDeferredDestructions();
-        if (quitting) {
-            GameState = QuitState;
-        }
     } while (GameState != QuitState);
 }
 

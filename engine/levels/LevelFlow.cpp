@@ -26,9 +26,19 @@ void SetNextLevel(int state, const std::string& name) {
     NextLevelName = name;
 }
 
-void RequestLevel(const std::string& name) {
+void RequestLevelChange() {
+    if (GameState != QuitState) {
+        GameState = LevelChangeState;
+    }
+}
+
+bool RequestLevel(const std::string& name) {
+    if (GameState == QuitState) {
+        return false;
+    }
     NextLevelName = name;
-    GameState = LevelChangeState;
+    RequestLevelChange();
+    return true;
 }
 
 int StateOfLevel(const std::string& name) {

@@ -393,6 +393,54 @@ TEST(GameScriptTest, QuitGameEndsTheGameOnceTheRunningFrameIsOver) {
     EXPECT_EQ(LinesStartingWith(output.out, "probe"), (std::vector<std::string>{"probe still running"}));
 }
 
+// Once a script has asked to quit, the game ends after the frame whatever asks for a level after
+// it: a LoadLevel or ReloadLevel later in the frame, or a destructor of the frame's destroy step.
+// A LoadLevel before the QuitGame gives way to it as well.
+TEST(GameScriptTest, AQuitStandsAgainstTheLevelsAskedForAfterIt) {
+    const char* const askings[] = {
+        R"(MInterface.QuitGame(); MInterface.LoadLevel("Scripted");)",
+        R"(MInterface.LoadLevel("Scripted"); MInterface.QuitGame();)",
+        R"(MInterface.QuitGame(); MInterface.Factory.ReloadLevel();)",
+        R"(var e = MInterface.Factory.CreateGameObject("D", "Unit_Square.png", Real3(0, 0, 0), Real4(255, 255, 255, 1), false);
+    e.AddMivraComponent("Dier");
+    e.Destroy();
+    MInterface.QuitGame();)",
+    };
+    for (const char* asking : askings) {
+        const GameFolder folder;
+        folder.WriteProbe(std::string(R"(class Dier : MivraComponent
+{
+  destructor() { Console.WriteLine("probe dier asks for a level"); MInterface.LoadLevel("Scripted"); }
+}
+
+class Probe : MivraComponent
+{
+  var Frame : Integer = 0;
+
+  function Initialize() { Console.WriteLine("probe level started"); }
+
+  function Update(dt : Real)
+  {
+    this.Frame += 1;
+    Console.WriteLine("probe frame `this.Frame`");
+    if (this.Frame != 2) { return; }
+    )") + asking + R"(
+  }
+}
+)");
+        int lastFrame = 0;
+        const ScriptTest::Output output = RunGame(folder, 6, [&](Engine&, int frame) { lastFrame = frame; });
+
+        EXPECT_EQ(lastFrame, 2) << asking;
+        std::vector<std::string> expected = {"probe level started", "probe frame 1", "probe frame 2"};
+        if (std::string(asking).find("Dier") != std::string::npos) {
+            expected.push_back("probe dier asks for a level");
+        }
+        EXPECT_EQ(LinesStartingWith(output.out, "probe"), expected) << asking;
+        EXPECT_EQ(output.err, "") << asking;
+    }
+}
+
 // The script code that an engine call runs for a loop inside a timeout block (the Create of each
 // component the loop adds, which spins in a block of its own) counts for the loop's block too: the
 // loop ends, and the game goes on.

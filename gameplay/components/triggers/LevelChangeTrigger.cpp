@@ -1,7 +1,6 @@
 #include "gameplay/components/triggers/LevelChangeTrigger.hpp"
 
 #include "engine/objects/ComponentType.hpp"
-#include "engine/app/GameState.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/levels/LevelFlow.hpp"
 
@@ -14,6 +13,5 @@ void LevelChangeTrigger::OnCollision(IEntity* other) {
     if (other->GetComponent(ComponentType::PlayerController) == nullptr && other->GetComponent(ComponentType::HeadController) == nullptr) {
         return;
     }
-    GameState = LevelChangeState;
-    NextLevelName = GetLevelName();
+    RequestLevel(GetLevelName());
 }
