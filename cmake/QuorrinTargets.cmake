@@ -62,21 +62,29 @@ function(quorrin_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# quorrin_test(NAME DIR dir LIBS target...)
+# quorrin_test(NAME DIR dir LIBS target... [PORT_TESTS filter])
 # The test program of every .cpp file below tests/<dir>; each test case becomes its own CTest
-# entry, run without a display or a sound card.
+# entry, run without a display or a sound card. The tests that the GoogleTest filter PORT_TESTS
+# names play the game with its script debugger on its one port: CTest runs them one at a time,
+# so that none waits out its time limit for the others. Each still takes its turn at the port
+# with the games of other test runs on this machine (tests/common/DebuggerPortLock, which waits
+# 600 s at most), so its time limit leaves room for that wait besides its own run.
 function(quorrin_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PORT_TESTS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   quorrin_test_program(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    DISCOVERY_MODE PRE_TEST
-    # Listing the tests of a sanitizer build can take seconds on a busy machine.
-    DISCOVERY_TIMEOUT 120
-    # Two properties of one value each: the discovery script splits a list value apart.
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  # Listing the tests of a sanitizer build can take seconds on a busy machine. Two properties of
+  # one value each: the discovery script splits a list value apart.
+  set(discovery WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  set(headless ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  if(NOT ARG_PORT_TESTS)
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ${headless})
+    return()
+  endif()
+  gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_PORT_TESTS}" PROPERTIES ${headless})
+  gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_PORT_TESTS}"
+    PROPERTIES ${headless} RESOURCE_LOCK quorrin-debugger-port TIMEOUT 900)
 endfunction()

@@ -65,3 +65,68 @@ def generate(step):
     # Links passed to the context stay there until Main empties it.
     if ending != "context" and release != "move-to-context":
         step.body.append(step.check("Integer", "t.Gone", count, "objects destroyed after the release"))
+
+
+# How a node holds the node before it; {o} is that node, {n} the holding node, {k} their class.
+HOLDERS = {
+    "field": ["{n}.Next = {o};"],
+    "array": ["{n}.Items = new Array[{k}]() [{o}];"],
+    "any": ["{n}.Held = {o};"],
+    "map-value": ["{n}.Values = new HashMap[Integer, {k}]();", "{n}.Values.Add(1, {o});"],
+    "map-key": ["{n}.Keys = new HashMap[{k}, Integer]();", "{n}.Keys.Add({o}, 1);"],
+    "delegate": ["{n}.Call = {o}.Generation;"],
+    "property-delegate": ["{n}.Prop = @{o}.Gen;"],
+}
+
+
+def generate_in_destructor(step):
+    """Lists whose nodes hold the node before them in one kind of holder, released inside a
+    destructor: one that a destructor builds and lets go, or one made before whose holder's
+    destructor lets it go; the destructor runs from the step, many calls deep, or inside another
+    destructor. Every node's destructor must run."""
+    rng = step.rng
+    p = step.prefix
+    holder = rng.choice(sorted(HOLDERS))
+    built_inside = rng.random() < 0.6
+    where = rng.choice(["step", "deep", "nested"])
+    count = rng.choice([10, 45, 100, 300, 1000])
+    step.tags |= {"chain", "list-in-destructor", f"list-held-by-{holder}", f"list-released-{where}",
+                  "list-built-in-destructor" if built_inside else "list-made-before"}
+    node = CountedClass(step, step.name("Node"))
+    node.fields += [f"var Next : {node.name} = null;", f"var Items : Array[{node.name}] = null;", "var Held : any = null;",
+                    f"var Values : HashMap[Integer, {node.name}] = null;", f"var Keys : HashMap[{node.name}, Integer] = null;",
+                    "var Call : delegate () : Integer = null;", "var Prop : Property[Integer] = null;"]
+    step.types += node.declaration()
+    link = [line.format(n="link", o="head", k=node.name) for line in HOLDERS[holder]]
+    build = [f"var head : {node.name} = null;", f"for (var i = 0; i < {count}; ++i)", "{",
+             f"  var link = new {node.name}(this.T, this.Ctx, 0);", "  if (head != null)", "  {"] + \
+        ["    " + line for line in link] + ["  }", "  head = link;", "}"]
+    releaser = CountedClass(step, step.name("Releaser"))
+    releaser.fields.append(f"var List : {node.name} = null;")
+    if built_inside:
+        # The list lives in the destructor's local and goes with its frame.
+        releaser.destructor += build
+    else:
+        releaser.destructor.append("this.List = null;")
+    step.types += releaser.declaration()
+    make = [f"var releaser = {releaser.new()};"]
+    if not built_inside:
+        step.helpers += ["[Static]", f"function {p}List(t : Tally, c : {step.name('Context')}) : {node.name}", "{"] + \
+            ["  " + line.replace("this.T", "t").replace("this.Ctx", "c") for line in build] + ["  return head;", "}", ""]
+        make.append(f"releaser.List = Program.{p}List(t, c);")
+    make.append("releaser = null;")
+    if where == "step":
+        step.body += ["scope", "{"] + ["  " + line for line in make] + ["}"]
+    elif where == "deep":
+        depth = rng.randint(18, 30)
+        step.helpers += ["[Static]", f"function {p}Deep(t : Tally, c : {step.name('Context')}, depth : Integer)", "{",
+                         f"  if (depth > 0) {{ Program.{p}Deep(t, c, depth - 1); return; }}"] + \
+            ["  " + line for line in make] + ["}", ""]
+        step.body.append(f"Program.{p}Deep(t, c, {depth});")
+    else:
+        outer = CountedClass(step, step.name("Outer"))
+        outer.destructor += ["var t = this.T;", "var c = this.Ctx;"] + make
+        step.types += outer.declaration()
+        step.body += ["scope", "{", f"  var outer = {outer.new()};", "  outer = null;", "}"]
+    step.body.append(step.check("Integer", "t.Gone", count + 1 + (1 if where == "nested" else 0),
+                                "objects destroyed after the release"))

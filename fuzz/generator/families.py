@@ -6,8 +6,8 @@ nothing else in the program would run.
 
 import random
 
-from . import (arithmetic, chains, construction, containers, dispatch, events, library, lifetimes, literals,
-               refusals, sizes, structs, templates)
+from . import (arithmetic, carriers, chains, construction, containers, dispatch, enums, events, library,
+               lifetimes, literals, refusals, sizes, structs, templates, valueconstructors)
 from .program import Step, assemble
 
 # name: (generate(step), default weight, whether its steps must not compile)
@@ -15,8 +15,11 @@ FAMILIES = {
     "arithmetic": (arithmetic.generate, 6, False),
     "lifetime": (lifetimes.generate, 10, False),
     "chain": (chains.generate, 4, False),
+    "list-in-destructor": (chains.generate_in_destructor, 3, False),
     "construction": (construction.generate, 6, False),
+    "value-constructor": (valueconstructors.generate, 3, False),
     "escaped-this": (construction.generate_escaped_this, 1, True),
+    "carried-unbuilt": (carriers.generate, 2, True),
     "struct": (structs.generate, 5, False),
     "struct-size": (sizes.generate, 2, True),
     "template": (templates.generate, 4, False),
@@ -26,6 +29,8 @@ FAMILIES = {
     "wrong-override": (dispatch.generate_wrong_override, 1, True),
     "literal": (literals.generate, 3, False),
     "literal-out-of-range": (literals.generate_out_of_range, 1, True),
+    "enum-limits": (enums.generate, 2, False),
+    "enum-past-limits": (enums.generate_past_limits, 1, True),
     "many-keys": (containers.generate_map, 3, False),
     "many-elements": (containers.generate_array, 2, False),
     "heap-full": (containers.generate_heap_full, 1, False),

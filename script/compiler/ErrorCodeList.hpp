@@ -163,7 +163,9 @@
     X(StaticVariablesNotSupported, "The variable '%s' is marked as Static, but static variables are not supported; keep shared values in an object.") \
     X(EnumInheritanceNotSupported, "The enum '%s' names a base type, but enums cannot inherit.") \
     X(BaseTypeMustBeAClass, "The type '%s' cannot be a base type: only classes and structs can be inherited from.") \
-    X(StructBaseMustBeAStruct, "The struct '%s' cannot inherit from the class '%s': a struct is copied by value, so its base must be a struct too.")
+    X(StructBaseMustBeAStruct, "The struct '%s' cannot inherit from the class '%s': a struct is copied by value, so its base must be a struct too.") \
+    X(EnumValuePastLargestInteger, "The value '%s' of the enum '%s' would come after 2147483647, the largest Integer; give it a value with '='.") \
+    X(FlagsValuePastLastBit, "The value '%s' of the flags '%s' would double a value whose bit 31 is set, the last bit of an Integer; a flags type has room for 32 bits.")
 
 // The longer explanations that some errors carry, as X(Name, "reason", "broken code",
 // "fixed code", "explanation of the fix"); an empty broken code means the error has no example.

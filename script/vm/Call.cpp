@@ -35,10 +35,15 @@ void Call::DestroyOwnedSlots() {
         signature->Return->DestructValue(base);
 }
 
+// The result goes to the native code that made the call, which is refused an object whose native
+// part is not built as any native function is.
 void Call::Invoke(ExceptionReport& report) {
-    if (!frame->State->EnterFrame(*frame, report)) return;
+    ExecutableState* state = frame->State;
+    if (!state->EnterFrame(*frame, report)) return;
     if (frame->CalledFunction->BoundFunction != ExecuteScriptFunction) frame->ProgramCounter = CallFrame::NativeCode;
     RunEnteredFunction(report);
+    if (state->UnbuiltNativeParts != 0 && !report.HasPendingException()) [[unlikely]]
+        state->RefuseUnbuiltValue(frame->CalledFunction->FunctionType->Return, frame->StackBase, report);
 }
 
 void Call::SetHandle(int32_t index, const Handle& handle) {

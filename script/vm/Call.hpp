@@ -53,7 +53,8 @@ public:
     }
 
     // Runs the function with report as the report of this call and of everything it calls;
-    // afterwards the caller tests the report.
+    // afterwards the caller tests the report. A result that hands the caller an object whose
+    // native part is not built raises (ExecutableState::RefuseUnbuiltValue).
     void Invoke(ExceptionReport& report);
     // As Invoke, for a function bound from native code: the executor's path into natives. A
     // plain thunk does the call when nothing else is due on entry: no stack error recorded, no

@@ -18,12 +18,15 @@ class HeapManager;
 // native stack than that. Below that depth every destruction runs at once, as it always did.
 //
 // A destructor that releases another object (say by unlinking the next object of a list) runs
-// that object's destructor one call deeper. The destruction of an object made before the
-// outermost destruction began is therefore also put off when its destructor would start half the
-// recursion limit deep or deeper; it runs, like the others put off, as deep as the outermost one
+// that object's destructor one call deeper, and so does the destructor of a container, inside
+// whose call its elements are released. The destruction of an object that the destruction under
+// way did not make, or the destructions it runs, is therefore also put off when its destructor
+// would start half the recursion limit deep or deeper: an object made before the outermost
+// destruction began, or one made by an enclosing destruction, as the nodes of a list that a
+// destructor builds and lets go. It runs, like the others put off, as deep as the outermost one
 // did. So every destructor of a list of any length runs, and none of them deeper than the
-// outermost or than half the recursion limit. Objects that the destructions make themselves nest
-// without that limit, up to the refusal below.
+// outermost or than half the recursion limit. Objects that the destruction under way makes
+// itself nest without that limit, up to the refusal below.
 //
 // Memory is freed in the order that nested destructions free it, the deepest object first. Once
 // a destruction has been put off, the objects destroyed from then on (and those whose
@@ -46,9 +49,10 @@ public:
     bool IsIdle() const { return nested == 0; }
     // Whether the destruction of the object of the slot may start inside those under way, given
     // whether the state's call chain is shorter than half its recursion limit; otherwise it is
-    // put off.
+    // put off. An object that the innermost destruction, or one that it ran, made is as deep as
+    // the objects it makes now or deeper.
     bool HasRoomFor(const HeapSlot& slot, bool framesBelowHalfLimit) const {
-        return nested < MaxNested && (slot.DestructionDepth != 0 || framesBelowHalfLimit);
+        return nested < MaxNested && (slot.DestructionDepth >= newObjectDepth || framesBelowHalfLimit);
     }
     // Puts the destruction of the object of the slot off; the slot is marked Destroying.
     void PutOff(HeapSlot* slot);

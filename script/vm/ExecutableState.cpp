@@ -9,11 +9,14 @@
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibrary.hpp"
 #include "script/types/DelegateType.hpp"
+#include "script/types/Field.hpp"
 #include "script/types/Function.hpp"
 #include "script/types/GlobalNames.hpp"
 #include "script/types/Library.hpp"
+#include "script/vm/Any.hpp"
 #include "script/vm/Call.hpp"
 #include "script/vm/CallFrame.hpp"
+#include "script/vm/Delegate.hpp"
 #include "script/vm/ExceptionEvent.hpp"
 #include "script/vm/ExceptionReport.hpp"
 #include "script/vm/FatalErrorEvent.hpp"
@@ -88,6 +91,10 @@ ExecutableState::~ExecutableState() {
     fallbackException.Delete();
     // Objects still waiting for their deferred destruction are released with the rest.
     deferredDestructions.Clear();
+    // Stack objects that an exception left unbuilt may still be listed, by handles that their
+    // manager, deleted below, reads as they go.
+    UnbuiltNativeParts -= unbuiltStackObjects.Size();
+    unbuiltStackObjects.Clear();
     if (auto* heap = static_cast<HeapManager*>(HeapObjects)) heap->ReleaseHeldObjects();
     std::free(stack);
     delete placeholder;
@@ -155,9 +162,14 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
         frame.Flags |= CallFrame::KeepReturn;
         return false;
     }
-    if (UnbuiltNativeParts != 0 && RefuseUnbuiltNativePart(frame, report)) {
-        frame.Flags |= CallFrame::KeepReturn;
-        return false;
+    if (UnbuiltNativeParts != 0) {
+        // The first call on an idle state finds every stack object gone: an exception may have
+        // ended frames before the constructor of a stack object made in them ran.
+        if (Frames.Size() == 2) ForgetUnbuiltStackObjects(nullptr);
+        if (UnbuiltNativeParts != 0 && RefuseUnbuiltNativePart(frame, report)) {
+            frame.Flags |= CallFrame::KeepReturn;
+            return false;
+        }
     }
     if (GetDebugEvents()) {
         // A frame that has not started shows the location of the function's first instruction.
@@ -170,26 +182,55 @@ bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& repor
 
 // Script code may reach an object before its native part is built: from a base initializer's
 // arguments, a field initializer or a script base's constructor that runs first. It may run its
-// script members and be held anywhere, but no native function may take it where it declares a
-// native type, whose part it would reach, until the part is built. A parameter of a script type
-// (an element of a template's instance) is only held.
+// script members and hold it, but no native function may take it until the part is built: not
+// as its this, whose part it would reach, nor carried by an argument (RefuseUnbuiltValue).
 bool ExecutableState::RefuseUnbuiltNativePart(const CallFrame& frame, ExceptionReport& report) {
     const Function* function = frame.CalledFunction;
     const auto* owner = KindCast<BoundType>(function->Owner);
     if (owner == nullptr || !owner->IsNative) return false;
     const DelegateType* signature = function->FunctionType;
     if (function->This != nullptr && function->NativeConstructor == nullptr &&
-        RefuseUnbuiltObject(owner, frame.StackBase + signature->ThisStackOffset, report))
+        RefuseUnbuiltObject(*reinterpret_cast<const Handle*>(frame.StackBase + signature->ThisStackOffset), report))
         return true;
     for (const DelegateParameter& parameter : signature->Parameters)
-        if (RefuseUnbuiltObject(parameter.ParameterType, frame.StackBase + parameter.StackOffset, report)) return true;
+        if (RefuseUnbuiltValue(parameter.ParameterType, frame.StackBase + parameter.StackOffset, report)) return true;
     return false;
 }
 
-bool ExecutableState::RefuseUnbuiltObject(const Type* type, const void* value, ExceptionReport& report) {
-    const auto* bound = KindCast<BoundType>(type);
-    if (bound == nullptr || !bound->IsNative || !bound->IsNotValueType()) return false;
-    const auto& handle = *static_cast<const Handle*>(value);
+// The ways by which script code hands an object to native code, each checked here:
+// - an argument of a native function (RefuseUnbuiltNativePart), a thrown exception, and the
+//   result of a function that native code called (Call::Invoke), as a property getter's result
+//   that the native that called it goes on with: the value by its type, as follows;
+// - a handle of a native class, AnyHandle among them (the sender of an event): its object, and
+//   when the object binds delegate fields, the objects of those delegates, as a property
+//   delegate (`@`) carries the object of its getter and setter. A handle of a script class is
+//   only held (an element given to a function of a template's instance);
+// - a delegate: its object, on which native code will call it or whose event handler it uses;
+// - an any: the object it holds, of whatever class, as for a handle of a native class, or the
+//   object of the delegate it holds.
+// The elements of arrays and maps reach native code only so: their containers' functions hold
+// them, and they are handed on as one of these values.
+bool ExecutableState::RefuseUnbuiltValue(const Type* type, const void* value, ExceptionReport& report) {
+    if (const auto* bound = KindCast<BoundType>(type)) {
+        if (!bound->IsNative || !bound->IsNotValueType()) return false;
+        const auto& handle = *static_cast<const Handle*>(value);
+        return RefuseUnbuiltObject(handle, report) || RefuseUnbuiltDelegateFields(handle, report);
+    }
+    if (Type::IsDelegateType(type)) return RefuseUnbuiltObject(static_cast<const Delegate*>(value)->This, report);
+    if (!Type::IsAnyType(type)) return false;
+    const auto& any = *static_cast<const Any*>(value);
+    const Type* held = any.GetStoredType();
+    if (Type::IsDelegateType(held)) return RefuseUnbuiltObject(static_cast<const Delegate*>(any.GetData())->This, report);
+    const auto* heldClass = KindCast<BoundType>(held);
+    if (heldClass == nullptr || !heldClass->IsNotValueType()) return false;
+    const auto& handle = *static_cast<const Handle*>(any.GetData());
+    return RefuseUnbuiltObject(handle, report) || RefuseUnbuiltDelegateFields(handle, report);
+}
+
+// A handle to a value, a struct's or a vector's in a field or on the stack, hands over no native
+// part: a method of the value runs on the value alone.
+bool ExecutableState::RefuseUnbuiltObject(const Handle& handle, ExceptionReport& report) {
+    if (handle.StoredType == nullptr || !handle.StoredType->IsNotValueType()) return false;
     void* object = handle.Dereference();
     if (object == nullptr || IsNativePartBuilt(handle, object)) return false;
     const BoundType* native = handle.StoredType;
@@ -197,6 +238,21 @@ bool ExecutableState::RefuseUnbuiltObject(const Type* type, const void* value, E
     ThrowException(report, String::Format("An object of type '%s' is used before the constructor of its native base '%s' has run",
                                           handle.StoredType->Name.Data(), native->Name.Data()));
     return true;
+}
+
+bool ExecutableState::RefuseUnbuiltDelegateFields(const Handle& handle, ExceptionReport& report) {
+    const auto* object = static_cast<const unsigned char*>(handle.Dereference());
+    if (object == nullptr) return false;
+    for (const BoundType* type = handle.StoredType; type != nullptr; type = type->BaseType) {
+        if (!type->IsNative) continue;
+        for (const auto& entry : type->InstanceFields) {
+            const Field& field = *entry.value;
+            if (Type::IsDelegateType(field.PropertyType) &&
+                RefuseUnbuiltObject(reinterpret_cast<const Delegate*>(object + field.Offset)->This, report))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool ExecutableState::IsNativePartBuilt(const Handle& handle, const void* object) {

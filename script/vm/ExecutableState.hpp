@@ -210,9 +210,10 @@ public:
     void ThrowException(ExceptionReport& report, const Vorn::String& message);
     // Fills the exception's stack trace, sends "UnhandledException" and records it in the report.
     void ThrowException(ExceptionReport& report, const Handle& exception);
-    // Raises, and answers true, when the type is a native class and the handle at value refers
-    // to an object whose native part a bound constructor has still to build.
-    bool RefuseUnbuiltObject(const Type* type, const void* value, ExceptionReport& report);
+    // Raises, and answers true, when the value of the type at value hands native code an object
+    // whose native part a bound constructor has still to build: every way that an object reaches
+    // native code is checked here (the list is at its definition).
+    bool RefuseUnbuiltValue(const Type* type, const void* value, ExceptionReport& report);
     // Whether the native part of the object, live, that the handle refers to counts as built:
     // not while a heap object's slot marks it pending or a stack object made by a creation
     // waits for its bound constructor.
@@ -257,8 +258,10 @@ public:
     HandleManager* HeapObjects = nullptr;
     // How many objects wait for a bound constructor to build their native part: heap objects
     // whose slot marks it pending (HeapSlot::NativePartPending), and stack objects listed here
-    // until it is built or their frame ends. While any do, every call of a native function is
-    // checked for taking one (RefuseUnbuiltNativePart), and the executor makes no call in place.
+    // until it is built or their frame is found ended (an exception ended it before the
+    // constructor ran; at the latest the next call on the idle state finds it). While any do,
+    // every call of a native function is checked for taking one (RefuseUnbuiltNativePart), and
+    // the executor makes no call in place.
     uint32_t UnbuiltNativeParts = 0;
     HandleManager* StackObjects = nullptr;
     HandleManager* GlobalPointers = nullptr;
@@ -329,9 +332,15 @@ private:
     int32_t StackErrorStatus(size_t end, uint32_t frameCount, Function* function);
     bool EnterFrameChecked(CallFrame& frame, ExceptionReport& report);
     // Raises, and answers true, when the frame's function belongs to a native type and its this
-    // (unless the function is the bound constructor that builds it) or an argument refers to an
-    // object whose native part is not built yet.
+    // (unless the function is the bound constructor that builds it) or an argument hands it an
+    // object whose native part is not built yet (RefuseUnbuiltValue).
     bool RefuseUnbuiltNativePart(const CallFrame& frame, ExceptionReport& report);
+    // Raises, and answers true, when the object of a class, whatever class, that the handle refers
+    // to is live and its native part is not built yet.
+    bool RefuseUnbuiltObject(const Handle& handle, ExceptionReport& report);
+    // RefuseUnbuiltObject for the objects of the delegates that the native fields of the object
+    // hold, as a property delegate (`@`) holds its getter and setter.
+    bool RefuseUnbuiltDelegateFields(const Handle& handle, ExceptionReport& report);
     // The stack objects that wait for their native part, by handles that count nothing.
     Vorn::Array<Handle> unbuiltStackObjects;
     // PushFrame with a redirected function, a record still to make, a stack error to record or

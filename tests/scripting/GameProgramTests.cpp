@@ -27,7 +27,8 @@ void StartWithTheProbe(const ScriptTest::GameFolder& folder, const std::string& 
 
 // A line the scripts write reaches standard output at once, also when it is a file: the game
 // here is killed outright once its exception report, written after the line, is on standard
-// error, so that nothing is flushed at its end.
+// error, so that nothing is flushed at its end. The shell looks for the report for 200 seconds,
+// which only a game that hangs before it takes.
 TEST(GameProgramTest, ConsoleLinesReachAFileAtOnce) {
     const ScriptTest::GameFolder folder;
     StartWithTheProbe(folder, R"(class Probe : MivraComponent
@@ -39,7 +40,7 @@ TEST(GameProgramTest, ConsoleLinesReachAFileAtOnce) {
   }
 }
 )");
-    const std::string command = GameCommand(folder) + " & game=$!; for i in $(seq 600); do grep -q 'the report comes after' " +
+    const std::string command = GameCommand(folder) + " & game=$!; for i in $(seq 2000); do grep -q 'the report comes after' " +
                                 ShellQuoted((folder.Path() / "err").string()) +
                                 " && break; sleep 0.1; done; kill -KILL $game; wait $game; cat " +
                                 ShellQuoted((folder.Path() / "out").string());

@@ -142,6 +142,11 @@ async def play(game, folder, case, errors):
         await CASES[case](game, folder, errors)
     except (websockets.exceptions.ConnectionClosed, asyncio.TimeoutError) as failure:
         print("the case broke off:", repr(failure), flush=True)
+        # Whether the game had ended by itself, and what it said, tell why.
+        if game.poll() is not None:
+            with open(errors, encoding="utf-8", errors="replace") as said:
+                print(f"the game had ended with status {game.returncode}; its error output ends:\n"
+                      + said.read()[-3000:], flush=True)
     if game.poll() is None:
         await end_game(game)
 

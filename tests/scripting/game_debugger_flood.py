@@ -4,7 +4,8 @@ debugger with text frames until its sending is held back (or it has sent them al
 more clients connect at once, each waiting to be closed, before its handshake or after it. The
 client then creates the file "flooded" in the folder given as the only argument, waits for the game
 to create the file "measured" there, and stays connected until the game ends and closes the
-connection. Prints one line per thing it saw; every wait is bounded."""
+connection. Prints one line per thing it saw; every wait is bounded, by a time that only a hang runs
+out."""
 
 import asyncio
 import collections
@@ -15,7 +16,7 @@ import sys
 import websockets
 
 URL = "ws://127.0.0.1:8006/"
-STEP_SECONDS = 20
+STEP_SECONDS = 30
 FLOOD_BYTES = 96 << 20
 FRAME_BYTES = 64 << 10
 # A frame that has not gone after this long is held back by the game.
@@ -87,7 +88,7 @@ def main():
     # The game may run under a tight limit of descriptors, which this process inherits.
     _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    asyncio.run(asyncio.wait_for(talk(sys.argv[1]), 8 * STEP_SECONDS))
+    asyncio.run(asyncio.wait_for(talk(sys.argv[1]), 6 * STEP_SECONDS))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@ reads an answer: 16 MiB of them, or as many as the game takes before it holds th
 closes the connection); then it leaves abruptly. At once the next client connects, trying again
 while the game still holds the first, until it has the explorer and the answer to a query. Prints
 one line per thing it saw, among them how long the next client waited from the first one's leaving
-to its answer; every wait is bounded."""
+to its answer; every wait is bounded, by a time that only a hang runs out."""
 
 import asyncio
 import base64
@@ -18,7 +18,7 @@ import websockets
 HOST = "127.0.0.1"
 PORT = 8006
 URL = f"ws://{HOST}:{PORT}/"
-STEP_SECONDS = 30
+STEP_SECONDS = 60
 FLOOD_BYTES = 16 << 20
 # A flood that makes no progress for this long is held back by the game.
 HELD_BACK_SECONDS = 2

@@ -18,7 +18,7 @@ namespace {
 
 // A flush of every stream, which capturing a test's output makes, does not wait for a command
 // that runs meanwhile: the command here answers only once the flush has returned, and gives up
-// after five seconds.
+// after a minute, which only a flush that waits for it takes.
 TEST(CommandOutputTest, AFlushOfEveryStreamDoesNotWaitForARunningCommand) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("command-output-test-" + std::to_string(getpid()));
@@ -27,7 +27,7 @@ TEST(CommandOutputTest, AFlushOfEveryStreamDoesNotWaitForARunningCommand) {
     const std::string go = TestSupport::ShellQuoted((folder / "go").string());
     std::future<std::string> output = std::async(std::launch::async, TestSupport::CommandOutput,
                                                  "touch " + started + "; i=0; while [ ! -e " + go +
-                                                     " ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done; "
+                                                     " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; "
                                                      "[ -e " + go + " ] && echo answered");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::filesystem::exists(folder / "started") && std::chrono::steady_clock::now() < deadline) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -132,7 +133,9 @@ void TypeChecker::CreateClassType(ClassNode* node) {
 }
 
 // Values count from 0 in an enum, each one more than the last; in flags from 1, each twice the
-// last (1 after a 0). A value written with "=" sets the count.
+// last (1 after a 0). A value written with "=" sets the count. A value left to the count where
+// the count has passed what an Integer holds is refused: an enum's after 2147483647, a flags
+// type's after a value with bit 31 set, whose double would lose that bit.
 void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
     auto* node = static_cast<EnumNode*>(*slot);
     CheckDuplicateTypeName(node->Name, node->Location);
@@ -148,6 +151,7 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
 
     Vorn::HashSet<String> names;
     uint32_t value = node->IsFlags ? 1 : 0;
+    bool countedPastInteger = false;
     for (EnumValueNode* valueNode : node->Values) {
         if (!names.InsertNoOverwrite(valueNode->Name, {})) {
             RaiseError(valueNode, ErrorCode::EnumDuplicateValue, valueNode->Name.Data(), node->Name.Data());
@@ -158,9 +162,19 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
             if (!CheckNumberLiteral(*Errors, Locate(valueNode->Location), TokenId::IntegerLiteral, literal, false))
                 return;
             value = static_cast<uint32_t>(IntegerLiteralValue(literal));
+        } else if (countedPastInteger) {
+            RaiseError(valueNode, node->IsFlags ? ErrorCode::FlagsValuePastLastBit : ErrorCode::EnumValuePastLargestInteger,
+                       valueNode->Name.Data(), node->Name.Data());
+            return;
         }
         valueNode->IntegerValue = static_cast<int32_t>(value);
-        value = !node->IsFlags ? value + 1 : value == 0 ? 1 : value * 2;
+        if (!node->IsFlags) {
+            countedPastInteger = value == static_cast<uint32_t>(INT32_MAX);
+            value += 1;
+        } else {
+            countedPastInteger = (value & 0x80000000u) != 0;
+            value = value == 0 ? 1 : value * 2;
+        }
         Property* property = Builder->AddBoundGetterSetter(type, valueNode->Name, type, nullptr, UnboundAccessor,
                                                            LibraryBuilder::StaticOption);
         valueNode->IntegerProperty = property;

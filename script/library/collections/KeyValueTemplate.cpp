@@ -30,7 +30,10 @@ void Construct(Call& call, ExceptionReport&) {
 // Ends the value, then the key; then, round by round, what destructors store into the pair meanwhile.
 void Destruct(Call& call, ExceptionReport&) {
     KeyValueObject& pair = ThisPair(call);
-    while (EmptyAndRelease(pair.Value) | EmptyAndRelease(pair.Key)) {
+    for (;;) {
+        bool valueReleased = EmptyAndRelease(pair.Value);
+        bool keyReleased = EmptyAndRelease(pair.Key);
+        if (!valueReleased && !keyReleased) return;
     }
 }
 

@@ -20,7 +20,10 @@ struct PropertyObject {
 // into the property meanwhile.
 void Destruct(Call& call, ExceptionReport&) {
     auto& property = *call.Get<PropertyObject*>(Call::ThisIndex);
-    while (EmptyAndRelease(property.Set.This) | EmptyAndRelease(property.Get.This)) {
+    for (;;) {
+        bool setterReleased = EmptyAndRelease(property.Set.This);
+        bool getterReleased = EmptyAndRelease(property.Get.This);
+        if (!setterReleased && !getterReleased) return;
     }
 }
 

@@ -22,7 +22,7 @@ Next ThrowException(Activation& activation, const OperandInstruction& record, in
     if (exception.IsNull())
         state.ThrowNullReferenceException(*activation.Report);
     else if (state.UnbuiltNativeParts == 0 ||
-             !state.RefuseUnbuiltObject(Core::GetInstance().ExceptionType, &exception, *activation.Report))
+             !state.RefuseUnbuiltValue(Core::GetInstance().ExceptionType, &exception, *activation.Report))
         state.ThrowException(*activation.Report, exception);
     return Leave;
 }

@@ -24,8 +24,9 @@ import websockets
 PORT = 8006
 URL = f"ws://127.0.0.1:{PORT}/"
 CANNOT_LISTEN = f"The script debugger cannot listen on 127.0.0.1 port {PORT}"
-# A sanitized debug build drawing through Mesa's software renderer plays slowly.
-WINDOW_SECONDS = 60
+# A sanitized debug build drawing through Mesa's software renderer plays slowly; each wait is
+# long enough that only a hang runs it out.
+WINDOW_SECONDS = 240
 MENU_SECONDS = 240
 LEVEL_SECONDS = 240
 # Another game or test on this machine may hold the debugger's port for a while.
@@ -142,9 +143,13 @@ def play(program, screenshot, errors):
         wait_for_menu(window)
         print("splash screens, then the main menu", flush=True)
         command("xdotool", "mousemove", "--window", window, "10", "10")
-        # Held for a while, so that a slow frame sees the key down before it comes up.
-        command("xdotool", "windowfocus", "--sync", window, "keydown", "Return", "sleep", "1", "keyup", "Return")
-        roots = asyncio.run(asyncio.wait_for(explorer_roots(), LEVEL_SECONDS))
+        # Held until the level's scripts run, so that the menu sees the key down however slow its
+        # frames are: the debugger takes a client in only while scripts run.
+        command("xdotool", "windowfocus", "--sync", window, "keydown", "Return")
+        try:
+            roots = asyncio.run(asyncio.wait_for(explorer_roots(), LEVEL_SECONDS))
+        finally:
+            command("xdotool", "keyup", "Return")
         print("UpdateExplorer", flush=True)
         expected = script_files()
         missing = [name for name in expected if name not in roots]

@@ -82,8 +82,9 @@ TEST(DiskAudio, TheLevelMusicReachesTheDeviceAsSound) {
         ASSERT_EQ(instance.Start(), AudioResult::Ok);
 
         // Under load the device may write silence before the first mix of the music reaches it:
-        // wait until sound arrives, up to five seconds on a slow machine.
-        for (int wait = 0; wait < 500 && SoundingSamples(output) <= 1000u; ++wait) {
+        // wait until sound arrives. Only a hang keeps it away for the minute of the time limit.
+        const int64_t wallLimit = Platform::PerformanceCounter() + 60 * Platform::PerformanceFrequency();
+        while (SoundingSamples(output) <= 1000u && Platform::PerformanceCounter() < wallLimit) {
             Platform::Sleep(10);
         }
     }

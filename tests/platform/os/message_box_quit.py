@@ -18,9 +18,10 @@ import sys
 import tempfile
 import time
 
-# A sanitized debug build drawing through Mesa's software renderer starts slowly.
-BOX_SECONDS = 120
-END_SECONDS = 30
+# A sanitized debug build drawing through Mesa's software renderer starts slowly; each wait is long
+# enough that only a hang runs it out.
+BOX_SECONDS = 240
+END_SECONDS = 120
 BROKEN_LEVEL = "Assets/Levels/Halcorn_Splash_Screen.json"
 
 
@@ -92,6 +93,10 @@ def end_game(game, ending):
 def play_every_ending(play):
     """Runs play(program, ending) with the game program given on the command line for each way to
     end it; exits non-zero at the first failure."""
+    # The game is started as a player's shell starts it, with SIGINT not ignored: a script that
+    # runs this in the background ignores SIGINT, and the game would inherit that. A signal this
+    # process handles is back at its default in the game.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     try:
         for ending in ("SIGTERM", "SIGINT", "window close"):
             play(os.path.abspath(sys.argv[1]), ending)

@@ -194,9 +194,10 @@ TEST_F(BlockingWebSocketConnectionTest, WritesWholeUnmaskedFramesOfEveryLength) 
 TEST_F(BlockingWebSocketConnectionTest, WritingToAClientThatHasGoneFailsQuietly) {
     client->Reset();
     // Once the reset has arrived the first write fails; a further one would raise SIGPIPE if
-    // the socket let it.
+    // the socket let it. Only a hang keeps the reset away until the time limit.
     Vorn::Status status;
-    for (int attempt = 0; attempt < 100 && !status.failed; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!status.failed && std::chrono::steady_clock::now() < deadline) {
         connection.WritePacket(status, "x", 1, WebSocketPacketType::Text);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

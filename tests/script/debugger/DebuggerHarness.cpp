@@ -30,6 +30,7 @@ DebuggerHost::DebuggerHost(const std::string& source, int32_t port) {
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleRead"), &DebuggerHost::OnConsoleRead, this);
     ConnectMemberFunction(&ConsoleEventHandler(), String("ConsoleWrite"), &DebuggerHost::OnConsoleWrite, this);
     ConnectMemberFunction(debugger.get(), DebuggerEventName::PauseUpdate(), &DebuggerHost::OnPauseUpdate, this);
+    ConnectMemberFunction(&debugger->Server(), WebSocketEventName::AcceptedConnection(), &DebuggerHost::OnAccepted, this);
     debugger->Host(port);
     debugger->AddState(state.get());
 }
@@ -52,7 +53,22 @@ uint32_t DebuggerHost::CodeHash() const {
     return GetCodeHash(entry.Origin, entry.Code);
 }
 
+bool DebuggerHost::AwaitScriptWaiting() const {
+    const auto deadline = std::chrono::steady_clock::now() + ReleaseTimeLimit;
+    while (!(accepted && reads > readsAtAccept)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void DebuggerHost::OnAccepted(WebSocketEvent*) {
+    readsAtAccept = reads.load();
+    accepted = true;
+}
+
 void DebuggerHost::OnConsoleRead(ConsoleEvent* event) {
+    ++reads;
     auto now = std::chrono::steady_clock::now();
     if (waitStart == std::chrono::steady_clock::time_point{}) waitStart = now;
     bool timedOut = now - waitStart > ReleaseTimeLimit;

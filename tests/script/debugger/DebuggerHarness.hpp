@@ -19,6 +19,7 @@ namespace Mivra {
 
 class ConsoleEvent;
 class DebuggerEvent;
+class WebSocketEvent;
 
 // A script host as the game is one: it compiles one source, "Session.mv", links it into a state, hosts a
 // debugger on a free loopback port and lets it watch the state. Script functions run on the
@@ -28,10 +29,12 @@ class DebuggerEvent;
 // side calls Release (or, so that no test hangs, after a time limit). Once the client side has
 // said with ClientEnded that it is done, nobody can end a pause any more: a pause that lasts
 // past ClientEndedTimeLimit from then fails the test and ends as though the client had left.
+// Both limits only catch a hang: a client side does a bounded amount of work, which a slow,
+// shared machine under a sanitizer does in a small part of that time.
 class DebuggerHost : public EventHandler {
 public:
-    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(60);
-    static constexpr auto ClientEndedTimeLimit = std::chrono::seconds(10);
+    static constexpr auto ReleaseTimeLimit = std::chrono::seconds(120);
+    static constexpr auto ClientEndedTimeLimit = std::chrono::seconds(60);
 
     // Hosts the debugger on the port, 0 for a free one.
     explicit DebuggerHost(const std::string& source, int32_t port = 0);
@@ -42,6 +45,11 @@ public:
     void Release() { released = true; }
     void ClientStarts() { clientEndedAt = std::chrono::steady_clock::time_point{}; }
     void ClientEnded() { clientEndedAt = std::chrono::steady_clock::now(); }
+    // Waits, on the client side, until the script has asked for its go since the debugger took
+    // the client in: the watched state has then run an instruction, without which a query goes
+    // unanswered; a script that waits for its go has also made the variables before its wait.
+    // False when the script did not ask within the time limit, which only a hang reaches.
+    bool AwaitScriptWaiting() const;
     int32_t Port() const { return debugger->GetListeningPort(); }
     // The hash of the one code entry.
     uint32_t CodeHash() const;
@@ -58,10 +66,16 @@ private:
     void OnConsoleRead(ConsoleEvent* event);
     void OnConsoleWrite(ConsoleEvent* event);
     void OnPauseUpdate(DebuggerEvent* event);
+    void OnAccepted(WebSocketEvent* event);
 
     CompilationErrors errors;
     std::atomic<bool> released{false};
     std::chrono::steady_clock::time_point waitStart{};
+    // How often the script has asked for its go, and how often it had when the debugger last
+    // took a client in.
+    std::atomic<uint64_t> reads{0};
+    std::atomic<uint64_t> readsAtAccept{0};
+    std::atomic<bool> accepted{false};
     // Unset while the client side may still act.
     std::atomic<std::chrono::steady_clock::time_point> clientEndedAt{};
 };

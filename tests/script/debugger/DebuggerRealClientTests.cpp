@@ -6,10 +6,13 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "DebuggerHarness.hpp"
 #include "common/CommandOutput.hpp"
+#include "common/ScratchFolder.hpp"
 #include "script/debugger/DebuggerEvent.hpp"
+#include "script/debugger/WebSocketEvent.hpp"
 
 // A whole debugging session as a user has it: Debian's python3-websockets client, reading every
 // message with Python's strict JSON reader, against a host that runs fixtures/Session.mv. The
@@ -20,6 +23,7 @@ namespace {
 
 // The system's own interpreter, which loads Debian's python3-websockets.
 constexpr const char* Python = "/usr/bin/python3";
+// Beyond the client's own bound of its whole session.
 constexpr int ClientTimeLimitSeconds = 200;
 
 // Tests run in the repository's root.
@@ -41,14 +45,34 @@ struct ReleaseOnResume : EventHandler {
     DebuggerHost& host;
 };
 
+// Creates the file at the first pause after a session has gone: the unhandled exception that
+// waits for a debugger, which the client connects to once the file is there.
+struct MarkPauseAfterLeaving : EventHandler {
+    MarkPauseAfterLeaving(DebuggerHost& host, std::filesystem::path file) : file(std::move(file)) {
+        ConnectMemberFunction(&host.debugger->Server(), WebSocketEventName::Disconnected(),
+                              &MarkPauseAfterLeaving::OnDisconnected, this);
+        ConnectMemberFunction(host.debugger.get(), DebuggerEventName::Pause(), &MarkPauseAfterLeaving::OnPause, this);
+    }
+    void OnDisconnected(WebSocketEvent*) { left = true; }
+    void OnPause(DebuggerEvent*) {
+        if (left) std::ofstream(file).close();
+        left = false;
+    }
+    std::filesystem::path file;
+    bool left = false;
+};
+
 TEST(DebuggerRealClientTest, APythonWebSocketsClientDrivesASession) {
     ASSERT_EQ(std::system((std::string(Python) + " -c 'import websockets' 2>/dev/null").c_str()), 0)
         << "the test needs Debian's python3-websockets";
     DebuggerHost host(ReadFile(Here() / "fixtures" / "Session.mv"));
     ReleaseOnResume release(host);
+    const TestSupport::ScratchFolder folder("debugger-session");
+    const std::filesystem::path waiting = folder.Path() / "waiting";
+    MarkPauseAfterLeaving mark(host, waiting);
     std::string command = "timeout " + std::to_string(ClientTimeLimitSeconds) + " " + Python + " " +
                           TestSupport::ShellQuoted((Here() / "debugger_client.py").string()) + " " +
-                          std::to_string(host.Port()) + " 2>&1";
+                          std::to_string(host.Port()) + " " + TestSupport::ShellQuoted(waiting.string()) + " 2>&1";
     std::future<std::string> client = std::async(std::launch::async, [&host, command] {
         std::string output = TestSupport::CommandOutput(command);
         host.ClientEnded();

@@ -231,10 +231,11 @@ int32_t StoppedAt(const std::string& message) {
     return std::stoi(MemberOf(message, "Line"));
 }
 
-// Waits, within a time limit, until the condition holds, which the script thread brings about.
+// Waits until the condition holds, which the script thread brings about; the time limit only
+// catches a hang.
 template <typename Condition>
 void WaitUntil(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -466,7 +467,6 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
     EXPECT_TRUE(RunWithClient(host, "Inspect", [&] {
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
-        // The state has run an instruction once the explorer has come.
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
         auto query = [&](const std::string& expression, const char* queryId = "1") {
             client.SendMessage(
@@ -474,8 +474,8 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
             return client.Await("QueryResult");
         };
         // Messages are answered between any two instructions: the queries wait until the script
-        // has made its last variable, which a slow build takes a while to do.
-        WaitUntil([&] { return !ValuesOf(query("nested")).empty(); });
+        // has made its variables, which a slow build takes a while to do.
+        ASSERT_TRUE(host.AwaitScriptWaiting());
         EXPECT_EQ(query("count", "4294967295"),
                   "\n{\n  \"MessageType\": \"QueryResult\", \n  \"QueryId\": -1, \n  \"Expression\": \"count\", "
                   "\n  \"Values\": \n  [\n    {\n      \"Property\": \"count\", \n      \"Value\": \"7\", "
@@ -529,27 +529,33 @@ TEST(DebuggerTest, QueriesReadVariablesAndTheirProperties) {
 }
 
 // A backlog of queries is answered a share at a time, while the script runs on between the
-// shares: the replies show the script's progress.
+// shares: the replies show the script's progress. A machine fast enough to answer a whole backlog
+// within one share shows none, so backlogs twice as long follow until one spans shares; the
+// longest is far more than any share answers.
 TEST(DebuggerTest, ABacklogOfQueriesLeavesTheScriptRunning) {
-    constexpr int Queries = 3000;
+    constexpr int FirstBacklog = 16;
+    constexpr int LongestBacklog = 4096;
     DebuggerHost host(Source);
     EXPECT_TRUE(RunWithClient(host, "Spin", [&] {
         DebuggerClient client(host.Port());
         ASSERT_TRUE(client.Open());
         EXPECT_EQ(TypeOf(client.NextMessage()), "UpdateExplorer");
-        std::string backlog;
-        for (int i = 0; i < Queries; ++i) {
-            backlog += WebSocketTestClient::MaskedFrame(1, Message("QueryExpression", "\"Expression\": \"spins\""));
+        ASSERT_TRUE(host.AwaitScriptWaiting());
+        const std::string query = WebSocketTestClient::MaskedFrame(1, Message("QueryExpression", "\"Expression\": \"spins\""));
+        bool progressed = false;
+        for (int queries = FirstBacklog; !progressed && queries <= LongestBacklog; queries *= 2) {
+            std::string backlog;
+            for (int i = 0; i < queries; ++i) backlog += query;
+            client.Send(backlog);
+            std::vector<int> spins;
+            for (int i = 0; i < queries; ++i) {
+                std::vector<Entry> values = ValuesOf(client.Await("QueryResult"));
+                ASSERT_EQ(values.size(), 1u) << "reply " << i << " of " << queries;
+                spins.push_back(std::stoi(values[0].value));
+            }
+            progressed = spins.front() < spins.back();
         }
-        client.Send(backlog);
-        std::vector<int> spins;
-        for (int i = 0; i < Queries; ++i) {
-            std::vector<Entry> values = ValuesOf(client.Await("QueryResult"));
-            if (values.size() != 1) break;
-            spins.push_back(std::stoi(values[0].value));
-        }
-        ASSERT_EQ(spins.size(), static_cast<size_t>(Queries));
-        EXPECT_LT(spins.front(), spins.back());
+        EXPECT_TRUE(progressed) << "the script did not run while a backlog of " << LongestBacklog << " queries was answered";
     }));
 }
 
@@ -647,12 +653,8 @@ TEST(DebuggerTest, AQuerysSecondHoldsTheTimeOutsItsGettersOpenAndAQuitEndsThem) 
             {"Value", "Exceeded the allowed execution time of 1 second(s). Use the timeout statement to increase allowed time",
              false}};
         // The queries wait until the script has made its variable.
-        std::vector<Entry> values;
-        WaitUntil([&] {
-            values = query();
-            return !values.empty();
-        });
-        EXPECT_EQ(values, expired);
+        ASSERT_TRUE(host.AwaitScriptWaiting());
+        EXPECT_EQ(query(), expired);
         quitWhenLooping.armed = true;
         const int64_t before = tickingMilliseconds;
         const std::vector<Entry> stopped = {{"endless", "Endless", false},

@@ -223,7 +223,7 @@ TEST_F(ThreadedWebSocketServerTest, AClientThatNeverReadsIsClosedOnceItsQueueIsF
             client->Send(pings);
         }
     });
-    const bool closed = PumpUntil(server, [&] { return recorder.Count(Disconnected) == 1; }, std::chrono::seconds(60));
+    const bool closed = PumpUntil(server, [&] { return recorder.Count(Disconnected) == 1; });
     stop = true;
     flood.join();
 
@@ -249,7 +249,8 @@ TEST_F(ThreadedWebSocketServerTest, EverythingWaitsInTheQueuesUntilThePump) {
     EXPECT_EQ(recorder.ReceivedData(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
-// Lets a number of packets through in each pump.
+// Lets a number of packets through in each pump. It is asked only while a packet waits, so each
+// refusal is a packet left for a later pump.
 class PacketsPerPump : public ReceiveBudget {
 public:
     explicit PacketsPerPump(uint32_t perPump) : perPump(perPump) {}
@@ -258,42 +259,63 @@ public:
         server.Update(this);
     }
     bool Allows() override {
-        if (left == 0) return false;
+        if (left == 0) {
+            ++refused;
+            return false;
+        }
         --left;
         return true;
     }
+
+    uint32_t refused = 0;
 
 private:
     const uint32_t perPump;
     uint32_t left = 0;
 };
 
-TEST_F(ThreadedWebSocketServerTest, APumpRaisesWhatItsBudgetAllowsAndTheRestWaitsInOrder) {
-    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
-    std::string frames;
-    std::vector<std::string> sent;
-    for (int i = 0; i < 7; ++i) {
-        sent.push_back("message " + std::to_string(i));
-        frames += WebSocketTestClient::MaskedFrame(1, sent.back());
-    }
-    client->Send(frames);
-    // Time for the frames to reach the queue, so that the budget, not their arrival, bounds a pump.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-
-    PacketsPerPump budget(2);
-    std::vector<size_t> raisedPerPump;
-    for (int pump = 0; pump < 1000 && recorder.Count(Received) < sent.size(); ++pump) {
-        const size_t before = recorder.Count(Received);
+// Pumps with the budget every millisecond until done() holds or the time limit has passed.
+template <typename Condition>
+void PumpWithBudgetUntil(ThreadedWebSocketServer& server, PacketsPerPump& budget, Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + PumpTimeLimit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         budget.Pump(server);
-        raisedPerPump.push_back(recorder.Count(Received) - before);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Seven frames go at once, and pumps follow until all are raised. A pump may come while the
+// receive thread has queued too few of them for any to wait past it, so rounds of seven follow
+// until a packet has waited for a later pump.
+TEST_F(ThreadedWebSocketServerTest, APumpRaisesWhatItsBudgetAllowsAndTheRestWaitsInOrder) {
+    std::unique_ptr<WebSocketTestClient> client = ConnectClient();
+    PacketsPerPump budget(2);
+    std::vector<std::string> sent;
+    size_t mostPerPump = 0;
+    const auto deadline = std::chrono::steady_clock::now() + PumpTimeLimit;
+    while (budget.refused == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::string frames;
+        for (int i = 0; i < 7; ++i) {
+            sent.push_back("message " + std::to_string(sent.size()));
+            frames += WebSocketTestClient::MaskedFrame(1, sent.back());
+        }
+        client->Send(frames);
+        while (recorder.Count(Received) < sent.size() && std::chrono::steady_clock::now() < deadline) {
+            const size_t before = recorder.Count(Received);
+            budget.Pump(server);
+            mostPerPump = std::max(mostPerPump, recorder.Count(Received) - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_GT(budget.refused, 0u);
     EXPECT_EQ(recorder.ReceivedData(), sent);
-    EXPECT_EQ(*std::max_element(raisedPerPump.begin(), raisedPerPump.end()), 2u);
+    EXPECT_EQ(mostPerPump, 2u);
 }
 
 // A client that resets its connection can be answered no more: what it sent and still waits is
-// dropped at once, not raised a packet at a time.
+// dropped at once, not raised a packet at a time. Once packets wait, the client resets, and pumps
+// that let no packet through follow: they close the connection only if the backlog need not be
+// raised first.
 TEST_F(ThreadedWebSocketServerTest, AClientThatResetsItsConnectionTakesItsBacklogAlong) {
     constexpr int Backlog = 2000;
     std::unique_ptr<WebSocketTestClient> client = ConnectClient();
@@ -302,20 +324,16 @@ TEST_F(ThreadedWebSocketServerTest, AClientThatResetsItsConnectionTakesItsBacklo
         frames += WebSocketTestClient::MaskedFrame(1, "query");
     }
     client->Send(frames);
-    PacketsPerPump budget(1);
-    for (int pump = 0; pump < 5000 && recorder.Count(Received) == 0; ++pump) {
-        budget.Pump(server);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PacketsPerPump one(1);
+    PumpWithBudgetUntil(server, one, [&] { return recorder.Count(Received) > 0; });
     ASSERT_EQ(recorder.Count(Received), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PacketsPerPump none(0);
+    PumpWithBudgetUntil(server, none, [&] { return none.refused > 0; });
+    ASSERT_GT(none.refused, 0u) << "no packet waited";
     client->Reset();
-    for (int pump = 0; pump < 5000 && recorder.Count(Disconnected) == 0; ++pump) {
-        budget.Pump(server);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PumpWithBudgetUntil(server, none, [&] { return recorder.Count(Disconnected) > 0; });
     ASSERT_EQ(recorder.Count(Disconnected), 1u);
-    EXPECT_LT(recorder.Count(Received), 100u);
+    EXPECT_EQ(recorder.Count(Received), 1u);
     EXPECT_EQ(recorder.Count(Error), 0u);
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 // Debian's python3-websockets, which the system's own interpreter loads.
 constexpr const char* Python = "/usr/bin/python3";
-constexpr int ClientTimeLimitSeconds = 40;
+// Beyond the client's own bound of its whole talk.
+constexpr int ClientTimeLimitSeconds = 150;
 
 // Tests run from the repository's root.
 std::string ClientScript() { return "tests/script/debugger/websocket_client.py"; }

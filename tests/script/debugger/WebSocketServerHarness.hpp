@@ -73,11 +73,14 @@ public:
     std::function<void(WebSocketEvent&)> onEvent;
 };
 
+// How long a test pumps at most for what the server's threads bring about: only a hang takes
+// that long.
+constexpr std::chrono::milliseconds PumpTimeLimit(60000);
+
 // Pumps the server every millisecond until done() holds, for at most the time limit; answers
 // done().
 template <typename Condition>
-bool PumpUntil(ThreadedWebSocketServer& server, Condition done,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+bool PumpUntil(ThreadedWebSocketServer& server, Condition done, std::chrono::milliseconds limit = PumpTimeLimit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (int64_t pumps = 0; pumps <= limit.count() && std::chrono::steady_clock::now() < deadline; ++pumps) {
         if (done()) {

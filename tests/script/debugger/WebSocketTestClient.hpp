@@ -12,10 +12,11 @@ namespace Mivra {
 using Vorn::BoundPort;
 
 // A raw TCP client on 127.0.0.1 that speaks WebSocket by hand, so tests can send anything,
-// well-formed or not. Every read gives up after ReadTimeoutSeconds.
+// well-formed or not. Every read gives up after ReadTimeoutSeconds, which only catches a hang: no
+// test waits for a read to time out.
 class WebSocketTestClient : public Vorn::LoopbackClient {
 public:
-    static constexpr int ReadTimeoutSeconds = 5;
+    static constexpr int ReadTimeoutSeconds = 30;
     // The key of RFC 6455's sample handshake.
     static constexpr const char* SampleKey = "dGhlIHNhbXBsZSBub25jZQ==";
 

@@ -1,12 +1,15 @@
 """A debugger client session against a host that runs fixtures/Session.mv with the debugger on
-127.0.0.1 at the port given as the only argument. Prints one line per thing it checked or saw;
-every wait is bounded. Messages are read with Python's strict JSON reader."""
+127.0.0.1 at the port given as the first argument; the host creates the file given as the second
+once the script waits for a debugger at its exception, after the client's first session has gone.
+Prints one line per thing it checked or saw; every wait is bounded, by a time that only a hang runs
+out. Messages are read with Python's strict JSON reader."""
 
 import asyncio
 import json
 import os
 import re
 import sys
+import time
 
 import websockets
 
@@ -60,12 +63,20 @@ def execution_point(line, code_hash, frames):
             ', \n  "CallStack": \n  [\n' + ", \n".join(entries) + "\n  ]\n}")
 
 
+def wait_for_file(path):
+    end = time.monotonic() + STEP_SECONDS
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            raise AssertionError(f"no {path} within {STEP_SECONDS} s")
+        time.sleep(0.05)
+
+
 async def connect(port):
     return Session(await websockets.connect(f"ws://127.0.0.1:{port}/", open_timeout=STEP_SECONDS,
                                             close_timeout=STEP_SECONDS, ping_interval=None))
 
 
-async def talk(port):
+async def talk(port, waiting):
     with open(SOURCE, encoding="utf-8") as source_file:
         source = source_file.read()
     session = await connect(port)
@@ -133,7 +144,7 @@ async def talk(port):
     # Going away resumes the script and takes the breakpoints along: the loop runs through and
     # the null reference then waits for a debugger, which the next connection is, and is told of.
     await session.connection.close()
-    await asyncio.sleep(1)
+    await asyncio.to_thread(wait_for_file, waiting)
     session = await connect(port)
     _, explorer = await session.expect("UpdateExplorer")
     print("reconnected", explorer["Roots"][0]["CodeData"]["CodeHash"] == code_hash)
@@ -156,7 +167,7 @@ async def talk(port):
 
 
 def main():
-    asyncio.run(asyncio.wait_for(talk(int(sys.argv[1])), TOTAL_SECONDS))
+    asyncio.run(asyncio.wait_for(talk(int(sys.argv[1]), sys.argv[2]), TOTAL_SECONDS))
 
 
 if __name__ == "__main__":

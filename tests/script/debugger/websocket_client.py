@@ -1,13 +1,14 @@
 """A real WebSocket client for the server tests: talks to the server on 127.0.0.1 at the port
-given as the only argument and prints one line per thing it saw. Every wait is bounded."""
+given as the only argument and prints one line per thing it saw. Every wait is bounded, by a time
+that only a hang runs out."""
 
 import asyncio
 import sys
 
 import websockets
 
-STEP_SECONDS = 5
-TOTAL_SECONDS = 30
+STEP_SECONDS = 30
+TOTAL_SECONDS = 120
 
 
 async def receive(connection):

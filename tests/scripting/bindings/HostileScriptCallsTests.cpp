@@ -24,4 +24,12 @@ TEST(HostileScriptCallsTest, ObjectsOfGameClassesRefuseTheirNativePartBeforeItIs
     ScriptTest::PlayBindingProgram("GameNativePartUsedBeforeBuilt", 1);
 }
 
+TEST(HostileScriptCallsTest, DelegatesPropertiesAndAnysCarryingObjectsOfGameClassesBeforeTheyAreBuiltAreRefused) {
+    ScriptTest::PlayBindingProgram("GameNativePartCarriedBeforeBuilt", 1);
+}
+
+TEST(HostileScriptCallsTest, AComponentMadeFromTheDataFileIsRefusedAsAReceiverBeforeItIsBuilt) {
+    ScriptTest::PlayBindingProgram("DataComponentConnectsBeforeBuilt", 1);
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <utility>
@@ -45,16 +47,28 @@ void BindValues(EnumNode* node) {
         value->IntegerProperty->Get->UserData = static_cast<uintptr_t>(static_cast<uint32_t>(value->IntegerValue));
 }
 
+// Up to their limits: an enum's largest Integer, with a value given after it, and a flags type's
+// bit 31, the lowest Integer, as the 32nd of 32 values or after a value given.
 TEST(CheckerDeclarationTest, EnumsCountFromZeroAndFlagsDoubleFromOne) {
-    auto checked = CheckCode("enum E { A, B = 5, C } flags F { A, B, C = 0, D }");
+    auto checked = CheckCode(
+        "enum E { A, B = 5, C } flags F { A, B, C = 0, D } enum Top { Last = 2147483647, Again = 7, On }"
+        " flags All { F0, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, F18, F19, F20,"
+        " F21, F22, F23, F24, F25, F26, F27, F28, F29, F30, F31 } flags High { A = 1073741824, B, C = 3, D }");
     ASSERT_TRUE(checked->passed) << checked->FirstError();
     struct Expected {
         const char* type;
         std::vector<int32_t> values;
         uint32_t special;
     };
-    const Expected expected[] = {{"E", {0, 5, 6}, BoundType::Enum}, {"F", {1, 2, 0, 1}, BoundType::Flags}};
-    for (uint32_t i = 0; i < 2; ++i) {
+    std::vector<int32_t> bits;
+    for (uint32_t bit = 0; bit < 32; ++bit) bits.push_back(static_cast<int32_t>(1u << bit));
+    const Expected expected[] = {{"E", {0, 5, 6}, BoundType::Enum},
+                                 {"F", {1, 2, 0, 1}, BoundType::Flags},
+                                 {"Top", {2147483647, 7, 8}, BoundType::Enum},
+                                 {"All", bits, BoundType::Flags},
+                                 {"High", {1073741824, INT32_MIN, 3, 6}, BoundType::Flags}};
+    ASSERT_EQ(checked->tree.Root->Enums.Size(), std::size(expected));
+    for (uint32_t i = 0; i < std::size(expected); ++i) {
         EnumNode* node = checked->tree.Root->Enums[i];
         BoundType* type = checked->FindType(expected[i].type);
         ASSERT_EQ(node->Type, type);

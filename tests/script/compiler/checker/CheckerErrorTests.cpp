@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckErrorCase{"class A {} class B : A, A {}", 12, "", "A class can only inherit from a single base class."},
         CheckErrorCase{"class A : any {}", 1, "",
                        "The type 'any' cannot be a base type: only classes and structs can be inherited from."},
+        CheckErrorCase{"enum E { A = 2147483646, B, C, D }", 29, "",
+                       "The value 'C' of the enum 'E' would come after 2147483647, the largest Integer; give it a "
+                       "value with '='."},
+        CheckErrorCase{"flags F { A = 1073741824, B, C = 0, D, E = 1073741824, G, H }", 59, "",
+                       "The value 'H' of the flags 'F' would double a value whose bit 31 is set, the last bit of an "
+                       "Integer; a flags type has room for 32 bits."},
         CheckErrorCase{"enum E : Integer { A }", 1, "", "The enum 'E' names a base type, but enums cannot inherit."},
         CheckErrorCase{"struct S : EventData {}", 1, "",
                        "The struct 'S' cannot inherit from the class 'EventData': a struct is copied by value, so "
