@@ -219,8 +219,9 @@ int32_t MInterface::GetPlayerControllerNumber(IEntity* object) {
 }
 
 void MInterface::LoadLevel(const std::string& name) {
-    if (!RefusedAtShutDown("LoadLevel")) {
-        SetNextLevel(LevelChangeState, name, CallingScript());
+    if (!RefusedAtShutDown("LoadLevel") && RequestLevel(name)) {
+        NextLevelAskedBy = CallingScript();
+        Paused = false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/messages/ConsoleColor.hpp"
 #include "engine/messages/DebugText.hpp"
 #include "engine/objects/IEntity.hpp"
+#include "platform/os/Clock.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
 #include "platform/window/WindowEvent.hpp"
@@ -56,9 +57,10 @@ bool DebuggerWanted() {
     return setting == nullptr || std::strcmp(setting, "off") != 0;
 }
 
-// Whether the game is to end: asked to quit (its window closed, SIGTERM or SIGINT) while the
-// debugger holds it in a pause, or quitting already when a pause would begin.
-bool GameQuits() { return GameState == QuitState || Platform::IsQuitPending(); }
+// Once the game quits, the script code that its end still runs (the rest of the frame, the
+// destructors of the last unload) shares this much processor time, from the first time-out check
+// that finds the game quitting.
+constexpr int64_t EndingScriptMilliseconds = 500;
 
 void Write(std::FILE* stream, const String& text) { std::fwrite(text.Data(), 1, text.Size(), stream); }
 
@@ -141,6 +143,7 @@ bool ScriptSystem::Initialize() {
     std::fputs("========= Initializing Mivra ==========\n", stdout);
     const bool debugging = DebuggerWanted();
     if (debugging) {
+        // A quit ends a debugger's pause, and the game quitting lets none begin.
         debugger->SetQuitTest(&GameQuits);
         debugger->Host(DebuggerPort);
     }
@@ -155,6 +158,7 @@ bool ScriptSystem::Initialize() {
         CompileScripts(project, module);
         state = module.Link();
     }
+    state->StopTest = &ScriptSystem::ScriptsMustStop;
     Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::UnhandledException(), &ScriptSystem::PrintUnhandledException, this);
     Mivra::ConnectMemberFunction(state, Mivra::GlobalNames::FatalError(), &ScriptSystem::PrintFatalError, this);
     if (debugging) {
@@ -179,6 +183,20 @@ void ScriptSystem::EndScripts() {
     if (state != nullptr) {
         state->ScriptDestructorsRun = false;
     }
+}
+
+bool ScriptSystem::ScriptsMustStop() {
+    if (Platform::IsQuitPending()) {
+        return true;
+    }
+    if (GameState != QuitState || Instance == nullptr) {
+        return false;
+    }
+    const int64_t now = Platform::ProcessorMilliseconds();
+    if (Instance->quitSeenAt < 0) {
+        Instance->quitSeenAt = now;
+    }
+    return now - Instance->quitSeenAt > EndingScriptMilliseconds;
 }
 
 bool ScriptSystem::ScriptsMayRun() { return !Mivra::NativeTeardown::InProgress() && (Instance == nullptr || !Instance->ended); }

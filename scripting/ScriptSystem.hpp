@@ -6,6 +6,7 @@
 #include "scripting/ScriptActionCalls.hpp"
 #include "support/EventHandler.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,9 @@ class Project;
 // a debugger client can then see and debug every script of the game. The environment variable
 // QUORRIN_SCRIPT_DEBUGGER set to "off" leaves the debugger out: it neither listens nor watches,
 // so that games started side by side, as tests do, neither compete for the port nor wait for a
-// debugger at a script exception. A quit (the window closed, SIGTERM, SIGINT) ends a debugger
-// pause and the game, and once the game quits the debugger pauses nothing more.
+// debugger at a script exception. A quit (the window closed, SIGTERM, SIGINT) ends the script
+// code that runs when it comes (ScriptsMustStop), a debugger pause and the game, and once the
+// game quits the debugger pauses nothing more.
 class ScriptSystem : public ISystem, public Mivra::EventHandler {
 public:
     // The running script system; null while there is none.
@@ -65,6 +67,12 @@ public:
     // Whether engine code may call into scripts now: not while it tears native objects down, nor
     // once the scripts have ended.
     static bool ScriptsMayRun();
+    // The state's stop test, which every call that engine code makes into scripts runs under:
+    // whether the script code running now is to stop, raising at each of its time-out checks
+    // until it has returned to the engine. It is when a quit (the window closed, SIGTERM or
+    // SIGINT) waits that the frame loop has not taken, which that code holds up, and when the
+    // game has quit for longer than the script code of its end may take.
+    static bool ScriptsMustStop();
     // The class of the compiled scripts of that name; null when there is none or the scripts
     // did not compile.
     Mivra::BoundType* FindScriptClass(const std::string& name) const;
@@ -94,4 +102,6 @@ private:
     LevelScriptComponents levelComponents;
     ScriptActionCalls actionCalls;
     bool ended = false;
+    // The processor time at which ScriptsMustStop first found the game quitting; -1 before.
+    int64_t quitSeenAt = -1;
 };

@@ -148,18 +148,17 @@ bool Engine::MainLoop() {
             GameState = QuitState;
             return false;
         }
-        StartLevel();
-        while (GameState != LevelChangeState && GameState != QuitState) {
-            RunPass();
+        // A quit that came while the level loaded, which cuts the loading short, is taken before
+        // the level starts, so that its objects are not initialised.
+        PumpEvents();
+        if (GameState != QuitState) {
+            StartLevel();
+            while (GameState != LevelChangeState && GameState != QuitState) {
+                RunPass();
+            }
         }
-        // Script destructors that run once the level is torn down may ask for a level: a quit
-        // asked for before stands.
-        const bool quitting = GameState == QuitState;
         EndLevel();
         RunDeferredDestructions();
-        if (quitting) {
-            GameState = QuitState;
-        }
     } while (GameState != QuitState);
     return true;
 }

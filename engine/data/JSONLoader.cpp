@@ -18,14 +18,14 @@ void ShowSyntaxError(const char* path, const JSONTextError& error) {
 
 }  // namespace
 
-bool JSONLoader::Open(const char* path, JSONGrammar grammar) {
+bool JSONLoader::Open(const char* path, JSONGrammar grammar, bool (*abandon)()) {
     if (path == nullptr) {
         Close();
         root.SetObject();
         return true;
     }
     std::string contents;
-    if (!Platform::ReadFileContents(path, contents, MaximumFileSize)) {
+    if (!Platform::ReadFileContents(path, contents, MaximumFileSize, abandon)) {
         return false;
     }
     std::string_view text = contents;
@@ -34,9 +34,11 @@ bool JSONLoader::Open(const char* path, JSONGrammar grammar) {
     open = true;
     JSONTextError error;
     const auto newElement = [this] { return allocated.emplace_back(std::make_unique<DynamicElement>()).get(); };
-    if (!ReadJSONText(text, grammar, root, newElement, error)) {
+    if (!ReadJSONText(text, grammar, root, newElement, error, abandon)) {
         Close();
-        ShowSyntaxError(path, error);
+        if (!error.abandoned) {
+            ShowSyntaxError(path, error);
+        }
         return false;
     }
     return true;

@@ -25,8 +25,11 @@ public:
     // A null path makes the root an empty object to be filled by hand. Otherwise the file is
     // read whole into a fresh tree: false, with nothing changed, when it cannot be opened or read
     // (a folder opens, but cannot be read), and false with an empty tree, after the message box,
-    // when it is not JSON. A UTF-8 byte-order mark at its start is skipped.
-    bool Open(const char* path, JSONGrammar grammar = JSONGrammar::Standard);
+    // when it is not JSON. A UTF-8 byte-order mark at its start is skipped. abandon, when given,
+    // is asked as the file's bytes and then its values are read whether to give the reading up
+    // (ReadFileContents, ReadJSONText): false then, without a message, and with nothing changed
+    // or an empty tree.
+    bool Open(const char* path, JSONGrammar grammar = JSONGrammar::Standard, bool (*abandon)() = nullptr);
     DynamicElement* GetRoot() { return &root; }
     bool IsOpen() const { return open; }
     // Frees every element of the tree and empties the root.

@@ -112,8 +112,9 @@ struct Container {
 
 class Reader {
 public:
-    Reader(std::string_view text, JSONGrammar grammar, const std::function<DynamicElement*()>& newElement, JSONTextError& error)
-        : text(text), grammar(grammar), newElement(newElement), error(error) {}
+    Reader(std::string_view text, JSONGrammar grammar, const std::function<DynamicElement*()>& newElement, JSONTextError& error,
+           bool (*abandon)())
+        : text(text), grammar(grammar), newElement(newElement), error(error), abandon(abandon) {}
 
     bool Read(DynamicElement& root) {
         SkipSpace();
@@ -123,7 +124,11 @@ public:
         if (!ReadValue(&root)) {
             return false;
         }
-        while (!containers.empty()) {
+        for (uint32_t items = 1; !containers.empty(); ++items) {
+            if (abandon != nullptr && items % ItemsPerAbandonCheck == 0 && abandon()) {
+                error.abandoned = true;
+                return false;
+            }
             SkipSpace();
             if (AtEnd()) {
                 return grammar == JSONGrammar::Recording ||
@@ -508,6 +513,7 @@ private:
     JSONGrammar grammar;
     const std::function<DynamicElement*()>& newElement;
     JSONTextError& error;
+    bool (*abandon)();
 
     size_t position = 0;
     int32_t line = 1;
@@ -520,6 +526,6 @@ private:
 }  // namespace
 
 bool ReadJSONText(std::string_view text, JSONGrammar grammar, DynamicElement& root,
-                  const std::function<DynamicElement*()>& newElement, JSONTextError& error) {
-    return Reader(text, grammar, newElement, error).Read(root);
+                  const std::function<DynamicElement*()>& newElement, JSONTextError& error, bool (*abandon)()) {
+    return Reader(text, grammar, newElement, error, abandon).Read(root);
 }

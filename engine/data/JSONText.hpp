@@ -18,11 +18,13 @@ enum class JSONGrammar {
     Recording,
 };
 
-// Where a text stops being JSON, counted from 1, and what is wrong there.
+// Where a text stops being JSON, counted from 1, and what is wrong there; or that the reading was
+// abandoned, with no place.
 struct JSONTextError {
     int32_t line = 0;
     int32_t column = 0;
     std::string description;
+    bool abandoned = false;
 };
 
 // Reads the one value of text into root. An object becomes an object element, an array whose
@@ -34,6 +36,9 @@ struct JSONTextError {
 // keeps its text, and true and false a bool; a member whose value is null is left out. Every
 // element but the root comes from newElement. False, with error set and the tree as far as it
 // was read, when the text breaks the grammar, an escape among them that is not JSON's or half
-// of a surrogate pair alone.
+// of a surrogate pair alone. abandon, when given, is asked every ItemsPerAbandonCheck values and
+// members whether to give the reading up, as a quit does with a level that takes long to read:
+// false then too, with error.abandoned.
+inline constexpr uint32_t ItemsPerAbandonCheck = 1u << 16;
 bool ReadJSONText(std::string_view text, JSONGrammar grammar, DynamicElement& root,
-                  const std::function<DynamicElement*()>& newElement, JSONTextError& error);
+                  const std::function<DynamicElement*()>& newElement, JSONTextError& error, bool (*abandon)() = nullptr);

@@ -2,7 +2,7 @@
 
 #include "engine/objects/ComponentType.hpp"
 #include "engine/factory/FactoryManager.hpp"
-#include "engine/app/GameState.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/objects/PoolRegistry.hpp"
 #include "engine/objects/Transform.hpp"
@@ -194,4 +194,4 @@ bool FactoryAccess::LoadLevel(const std::string& name, const std::string& askedB
 
 void FactoryAccess::UnloadLevel() { factory->UnloadLevel(); }
 
-void FactoryAccess::ReloadLevel() { GameState = LevelChangeState; }
+void FactoryAccess::ReloadLevel() { RequestLevelChange(); }

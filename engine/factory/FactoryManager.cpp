@@ -1,5 +1,6 @@
 #include "engine/factory/FactoryManager.hpp"
 
+#include "engine/app/GameState.hpp"
 #include "engine/factory/ComponentCreatorTable.hpp"
 #include "engine/data/DataFileReader.hpp"
 #include "engine/messages/DebugText.hpp"
@@ -46,6 +47,9 @@ constexpr const char* ObjectLayerName = "Objects";
 // The largest grid a level file may ask for, 4096 x 4096 cells: every cell is kept in memory
 // several times over, whatever the file holds.
 constexpr int64_t MaximumGridCells = int64_t{1} << 24;
+// A level's building looks for a quit before each run of this many cells, and before each
+// object, so that a large level gives way to it.
+constexpr int32_t CellsPerQuitCheck = 4096;
 
 // A cell is 2 x 2 world units, and 512 pixels of a placed object's position make one cell.
 constexpr float WorldUnitsPerCell = 2.0f;
@@ -275,9 +279,12 @@ bool FactoryManager::LoadLevel(const std::string& name, const std::string& asked
     const std::string requester = askedBy.empty() && !levelPath.empty() ? Platform::NormalisePath(levelPath) : askedBy;
     UnloadLevel();
     levelPath.clear();
+    // A level that a quit stops says nothing: the game ends.
     DynamicElement* root = levelList.Open(name);
     if (root == nullptr) {
-        ShowMessage(levelList.DescribeFailure(name, requester));
+        if (!GameQuits()) {
+            ShowMessage(levelList.DescribeFailure(name, requester));
+        }
         return false;
     }
     levelPath = levelList.FilePath(name);
@@ -288,7 +295,9 @@ bool FactoryManager::LoadLevel(const std::string& name, const std::string& asked
         return false;
     }
     if (!LoadLevelData(root)) {
-        ShowMessage("Failure in FactoryManager creating game objects for level.");
+        if (!GameQuits()) {
+            ShowMessage("Failure in FactoryManager creating game objects for level.");
+        }
         return false;
     }
     return true;
@@ -360,6 +369,9 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
     levelGrid.cellCount = static_cast<int32_t>(cells->size());
     levelGrid.cellObjects.assign(cells->size(), -1);
     for (int32_t cell = 0; cell < levelGrid.cellCount; ++cell) {
+        if (cell % CellsPerQuitCheck == 0 && GameQuits()) {
+            return false;
+        }
         if (levelGrid.liveCells[cell] != 0) {
             CreateTile(levelGrid.liveCells[cell], cell, levelGrid.width);
         }
@@ -374,6 +386,9 @@ bool FactoryManager::LoadLevelData(DynamicElement* root) {
     wall = nullptr;
     playerTransforms.clear();
     for (DynamicElement* placed = nullptr; placedObjects->GetChild(nullptr, placed);) {
+        if (GameQuits()) {
+            return false;
+        }
         CreateLevelObject(*placed);
     }
     if (levelCamera != nullptr) {

@@ -1,5 +1,6 @@
 #include "engine/factory/LevelList.hpp"
 
+#include "engine/app/GameState.hpp"
 #include "engine/factory/MasterList.hpp"
 #include "platform/os/Path.hpp"
 
@@ -48,7 +49,7 @@ LevelList::~LevelList() { Close(); }
 
 DynamicElement* LevelList::Open(const std::string& levelName) {
     Close();
-    return levelFile.Open(levels[levelName].c_str()) ? levelFile.GetRoot() : nullptr;
+    return levelFile.Open(levels[levelName].c_str(), JSONGrammar::Standard, &GameQuits) ? levelFile.GetRoot() : nullptr;
 }
 
 std::string LevelList::DescribeFailure(const std::string& levelName, const std::string& askedBy) const {

@@ -19,7 +19,8 @@ public:
     ~LevelList();
 
     // Closes the open level file and opens the file of the named level; its root, or null when
-    // it cannot be opened or read (an unknown name has an empty path).
+    // it cannot be opened or read (an unknown name has an empty path), or when the game quits
+    // while it is read, which a large level lets it do.
     DynamicElement* Open(const std::string& levelName);
     // Why Open gave no root for the named level, naming the file that could not be read: the
     // master list, or the level's own file. An unknown name gives the factory's own message

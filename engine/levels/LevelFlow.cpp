@@ -31,10 +31,20 @@ void SetNextLevel(int state, const std::string& name, const std::string& askedBy
     NextLevelAskedBy = askedBy;
 }
 
-void RequestLevel(const std::string& name) {
+void RequestLevelChange() {
+    if (GameState != QuitState) {
+        GameState = LevelChangeState;
+    }
+}
+
+bool RequestLevel(const std::string& name) {
+    if (GameState == QuitState) {
+        return false;
+    }
     NextLevelName = name;
     NextLevelAskedBy.clear();
-    GameState = LevelChangeState;
+    RequestLevelChange();
+    return true;
 }
 
 int StateOfLevel(const std::string& name) {
@@ -53,7 +63,7 @@ bool LoadNextLevel() {
         return true;
     }
     // A quit asked for meanwhile (while a message box was up, say) ends the game as any quit does.
-    if (loaded || Platform::IsQuitPending()) {
+    if (loaded || GameQuits()) {
         return true;
     }
     const std::string text = "The level \"" + NextLevelName + "\" could not be loaded, and the game cannot go on without it: it ends.";

@@ -12,9 +12,13 @@ extern std::string NextLevelAskedBy;
 // Requests a level: GameState := state, Paused := false, NextLevelName := name,
 // NextLevelAskedBy := askedBy.
 void SetNextLevel(int state, const std::string& name, const std::string& askedBy = "");
-// Ends the level after this frame and loads the named one next, as the level that runs asks
-// for it; Paused stays as it is.
-void RequestLevel(const std::string& name);
+// Ends the level after this frame and loads the next level, whose name is stored; Paused stays
+// as it is. Nothing once the game quits: a quit, once asked, stands, and the game ends after the
+// frame.
+void RequestLevelChange();
+// Stores the name of the next level, as the level that runs asks for it, then
+// RequestLevelChange; false, with nothing changed, once the game quits.
+bool RequestLevel(const std::string& name);
 
 // The game state a level runs in: the menu state for the splash, menu, credits and player-select
 // levels (names compared exactly), the gameplay state for any other name.

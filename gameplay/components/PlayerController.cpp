@@ -2,7 +2,7 @@
 
 #include "engine/objects/ComponentType.hpp"
 #include "engine/factory/FactoryAccess.hpp"
-#include "engine/app/GameState.hpp"
+#include "engine/levels/LevelFlow.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "engine/messages/MessageDispatcher.hpp"
 #include "engine/data/SettingLookup.hpp"
@@ -554,7 +554,7 @@ void PlayerController::WaitToRestart(float dt) {
     deathTimer += dt;
     if (deathTimer > RestartDelay) {
         // The level flow loads the stored next level: this one, or the last checkpoint's.
-        GameState = LevelChangeState;
+        RequestLevelChange();
     }
 }
 

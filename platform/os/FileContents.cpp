@@ -20,13 +20,13 @@ bool KnownLargerThan(std::FILE* file, size_t maxSize) {
 
 }  // namespace
 
-bool ReadFileContents(std::string_view path, std::string& contents, size_t maxSize) {
+bool ReadFileContents(std::string_view path, std::string& contents, size_t maxSize, bool (*abandon)()) {
     contents.clear();
     std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) {
         return false;
     }
-    const bool complete = ReadRemaining(file, contents, maxSize) && std::ferror(file) == 0;
+    const bool complete = ReadRemaining(file, contents, maxSize, abandon) && std::ferror(file) == 0;
     std::fclose(file);
     if (!complete) {
         contents.clear();
@@ -34,17 +34,25 @@ bool ReadFileContents(std::string_view path, std::string& contents, size_t maxSi
     return complete;
 }
 
-bool ReadRemaining(std::FILE* file, std::string& contents, size_t maxSize) {
+bool ReadRemaining(std::FILE* file, std::string& contents, size_t maxSize, bool (*abandon)()) {
     contents.clear();
     if (KnownLargerThan(file, maxSize)) {
         return false;
     }
     char buffer[16384];
+    size_t sinceCheck = 0;
     for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
         if (read > maxSize - contents.size()) {
             return false;
         }
         contents.append(buffer, read);
+        sinceCheck += read;
+        if (abandon != nullptr && sinceCheck >= AbandonCheckBytes) {
+            sinceCheck = 0;
+            if (abandon()) {
+                return false;
+            }
+        }
     }
     return true;
 }

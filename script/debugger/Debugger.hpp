@@ -60,9 +60,10 @@ public:
 
     // What one query may take: the script code it runs (getters, and destructors of the values
     // it lets go) shares one time-out of the language of this many seconds, which holds whatever
-    // time-out blocks that code opens and which the host's quit ends at once; each value it
-    // answers shows at most this many bytes of text, in which the arrays together list at most
-    // this many elements; what is left out is counted.
+    // time-out blocks that code opens and which the host's quit ends at once, and reads no
+    // console input, which would wait (a read gets an empty line); each value it answers shows
+    // at most this many bytes of text, in which the arrays together list at most this many
+    // elements; what is left out is counted.
     static constexpr int32_t QueryTimeoutSeconds = 1;
     static constexpr uint32_t MaxTextShown = 4096;
     static constexpr uint32_t MaxElementsShown = 100;

@@ -77,25 +77,22 @@ private:
 };
 
 // The script time of one query: the getters it calls, and the destructors that releasing its
-// values runs, share one time-out of the language, which the lifting of the watched state's
-// time-outs leaves alone meanwhile. That time-out bounds the state's run meanwhile: it is charged
-// whatever time-out blocks the query's script code opens, and the host's quit spends it. The time
-// the query takes is charged to no time-out of the script it stopped.
+// values runs, share one bound of the state (a time-out of the language), which the lifting of
+// the watched state's time-outs leaves alone meanwhile, which holds whatever time-out blocks that
+// code opens and which the host's quit ends at once. The time the query takes is charged to no
+// time-out of the script it stopped.
 class QueryTimeLimit {
 public:
-    QueryTimeLimit(ExecutableState& state, Debugger::QuitTest quits)
-        : state(state), lifted(state.TimeoutsLifted), bound{state.Timeouts.Size(), quits} {
+    QueryTimeLimit(ExecutableState& state, Debugger::QuitTest quits) : state(state), lifted(state.TimeoutsLifted) {
         state.Timer.Restart();
-        state.Timeouts.PushBack()->Limit = int64_t{Debugger::QueryTimeoutSeconds} * 1000;
+        state.PushBound(int64_t{Debugger::QueryTimeoutSeconds} * 1000, quits);
         state.TimeoutsLifted = false;
-        state.Bound = &bound;
     }
     QueryTimeLimit(const QueryTimeLimit&) = delete;
     QueryTimeLimit& operator=(const QueryTimeLimit&) = delete;
-    // Every call of the query has ended, so its time-out is the innermost.
+    // Every call of the query has ended, so its bound is the innermost time-out.
     ~QueryTimeLimit() {
-        state.Bound = nullptr;
-        state.Timeouts.PopBack();
+        state.PopBound();
         state.Timer.Restart();
         state.TimeoutsLifted = lifted;
     }
@@ -103,7 +100,22 @@ public:
 private:
     ExecutableState& state;
     bool lifted;
-    TimeoutBound bound;
+};
+
+// The script code of one query reads no console input, which would hold the game until a line
+// comes: its reads get an empty line at once.
+class ClosedConsoleInput {
+public:
+    explicit ClosedConsoleInput(ExecutableState& state) : state(state), closed(state.ConsoleInputClosed) {
+        state.ConsoleInputClosed = true;
+    }
+    ClosedConsoleInput(const ClosedConsoleInput&) = delete;
+    ClosedConsoleInput& operator=(const ClosedConsoleInput&) = delete;
+    ~ClosedConsoleInput() { state.ConsoleInputClosed = closed; }
+
+private:
+    ExecutableState& state;
+    bool closed;
 };
 
 // The handle through which the value reaches its object: the value itself when it is a handle,
@@ -256,6 +268,7 @@ void Debugger::OnQueryExpression(const DebuggerMessage& message) {
     ParkedConnections parked(*state);
     PendingReturnGuard pendingReturn(*state);
     QueryTimeLimit timeLimit(*state, quitTest);
+    ClosedConsoleInput closedInput(*state);
 
     JsonBuilder reply = Begin("QueryResult");
     reply.Key("QueryId");

@@ -1,6 +1,5 @@
 #include "script/vm/ExecutableState.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,6 +44,15 @@ constexpr const char NullReferenceMessage[] = "Attempted to access a member of a
     static const String eventName("FatalError");
     EventSend(state, eventName, &event);
     std::abort();
+}
+
+// Of two time-outs that have run out, whether the first ran out before the second: a bound that
+// its host ended before any, otherwise the one over its limit by more, both having been charged
+// the same time since.
+bool RanOutBefore(const TimeoutRecord& first, const TimeoutRecord& second) {
+    if (first.Limit == TimeoutRecord::EndedLimit || second.Limit == TimeoutRecord::EndedLimit)
+        return second.Limit != TimeoutRecord::EndedLimit;
+    return first.Elapsed - first.Limit > second.Elapsed - second.Limit;
 }
 
 // The Exception object that a new handle refers to, constructed in its zero-filled memory.
@@ -288,10 +296,12 @@ void ExecutableState::SendExitFunction(const CallFrame& frame) {
     SendOpcodeEvent(frame, GlobalNames::ExitFunction(), frame.ProgramCounter);
 }
 
+// The bound of a stop test goes with the call it bounds, whose code has ended: it has no last
+// check, which would only raise once nothing is left to stop, in a native destructor too.
 void ExecutableState::CloseTimeouts(CallFrame& frame) {
     for (; frame.TimeoutCount > 0; --frame.TimeoutCount) {
         ExceptionReport* report = frame.Report;
-        if (report != nullptr && !report->HasPendingException()) CheckTimeout(*report);
+        if (report != nullptr && !report->HasPendingException() && !Timeouts.Back()->IsBound) CheckTimeout(*report);
         Timeouts.PopBack();
     }
 }
@@ -403,32 +413,39 @@ void ExecutableState::RunDeferredDestructions() {
     }
 }
 
-// Time that passes while no time-out runs is never charged; PushTimeout restarts the
+// Time that passes while no time-out runs is never charged; PushTimeout and PushBound restart the
 // measurement when the first one begins.
 bool ExecutableState::ChargeTimeout(ExceptionReport& report) {
     int64_t elapsed = Timer.Update();
     Timer.ClearAccumulated();
-    TimeoutRecord* innermost = Timeouts.Back();
-    if (TimeoutsLifted) innermost->Limit = TimeoutRecord::LiftedLimit;
-    innermost->Elapsed += elapsed;
-    if (innermost->Elapsed <= innermost->Limit && Bound == nullptr) return false;
-    return ChargeBoundAndRaise(report, elapsed, innermost);
+    jumpsUntilCheck = JumpsPerClockReading;
+    if (elapsed == 0 && !timeoutsToLookAt) return false;
+    return ChargeTimeoutsAndRaise(report, elapsed);
 }
 
-// Once spent, the bound stays over its limit, so that every later check of the run raises again.
-bool ExecutableState::ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost) {
-    const TimeoutRecord* expired = innermost->Elapsed > innermost->Limit ? innermost : nullptr;
-    if (Bound != nullptr) {
-        TimeoutRecord* bound = Timeouts[Bound->Index];
-        if (bound != innermost) bound->Elapsed += elapsed;
-        if (elapsed != 0 && Bound->Ends != nullptr && Bound->Ends())
-            bound->Elapsed = std::max(bound->Elapsed, bound->Limit + 1);
-        if (bound->Elapsed > bound->Limit) expired = bound;
+// An ended bound stays ended, so that every later check of the code above it raises again.
+bool ExecutableState::ChargeTimeoutsAndRaise(ExceptionReport& report, int64_t elapsed) {
+    const TimeoutRecord* runOut = nullptr;
+    for (uint32_t i = Timeouts.Size(); i-- > 0;) {
+        TimeoutRecord* record = Timeouts[i];
+        if (!record->IsBound) {
+            if (TimeoutsLifted) record->Limit = TimeoutRecord::LiftedLimit;
+        } else if (elapsed != 0 && record->Limit != TimeoutRecord::EndedLimit && record->Ends != nullptr && record->Ends()) {
+            record->Limit = TimeoutRecord::EndedLimit;
+        }
+        record->Elapsed += elapsed;
+        if (record->Elapsed > record->Limit && (runOut == nullptr || RanOutBefore(*record, *runOut))) runOut = record;
+        if (record->IsBound) break;
     }
-    if (expired == nullptr) return false;
-    ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "
-                                          "statement to increase allowed time",
-                                          static_cast<long long>(expired->Limit / 1000)));
+    timeoutsToLookAt = runOut != nullptr;
+    if (runOut == nullptr) return false;
+    jumpsUntilCheck = 1;
+    if (runOut->Limit == TimeoutRecord::EndedLimit)
+        ThrowException(report, String(StoppedByHostMessage));
+    else
+        ThrowException(report, String::Format("Exceeded the allowed execution time of %lld second(s). Use the timeout "
+                                              "statement to increase allowed time",
+                                              static_cast<long long>(runOut->Limit / 1000)));
     return true;
 }
 
@@ -441,6 +458,27 @@ bool ExecutableState::PushTimeout(CallFrame& frame, int32_t seconds) {
     record->Limit = static_cast<int64_t>(uint64_t{static_cast<uint32_t>(seconds)} * 1000u);
     ++frame.TimeoutCount;
     return false;
+}
+
+void ExecutableState::PushBound(int64_t limit, bool (*ends)()) {
+    if (Timeouts.Size() == 0) Timer.Restart();
+    TimeoutRecord* bound = Timeouts.PushBack();
+    bound->Limit = limit;
+    bound->IsBound = true;
+    bound->Ends = ends;
+}
+
+void ExecutableState::PopBound() {
+    Timeouts.PopBack();
+    timeoutsToLookAt = true;
+}
+
+void ExecutableState::PushCallTimeouts(CallFrame& frame) {
+    if (StopTest != nullptr) {
+        PushBound(TimeoutRecord::LiftedLimit, StopTest);
+        ++frame.TimeoutCount;
+    }
+    if (DefaultTimeout != 0) PushTimeout(frame, DefaultTimeout);
 }
 
 bool ExecutableState::PopTimeout(CallFrame& frame) {

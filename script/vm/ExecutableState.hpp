@@ -167,18 +167,37 @@ public:
     // (its NativeVirtualInfo::Guid) for the object whose table was patched; null when none.
     static Function* FindNativeOverride(const void* object, uint64_t functionId);
 
-    // Charges the time since the last check to the innermost time-out, and to the bound when one
-    // is set, and raises the time-out exception when either is over its limit, naming the bound's
-    // limit when the bound is. True when it raised. The clock is read only while a time-out runs.
+    // The message of the exception that a check raises once the host has ended the script code
+    // that runs above its bound.
+    static constexpr const char* StoppedByHostMessage = "The script was stopped because its host is shutting down";
+    // While a time-out runs, every this-many-th jump reads the clock and checks.
+    static constexpr int32_t JumpsPerClockReading = 256;
+
+    // Charges the time since the last check to every running time-out, from the innermost down
+    // to the innermost bound, and raises when one is over its limit: the exception of a bound
+    // that its host ended, or else the time-out exception of the one that ran out first. True
+    // when it raised. The clock is read only while a time-out runs.
     bool CheckTimeout(ExceptionReport& report) { return Timeouts.Size() != 0 && ChargeTimeout(report); }
+    // Whether the executor's jump checks the time-outs: while one runs, every
+    // JumpsPerClockReading-th jump does, and every jump once one has run out, until a check finds
+    // none run out. A check that raised leaves the count due at the next jump.
+    bool JumpCheckDue() { return --jumpsUntilCheck == 0; }
+    // Pushes a host's bound of the milliseconds on all the script code that runs while it stands,
+    // whatever time-out blocks that code opens: the checks charge no time-out below it, and ends,
+    // when not null, is asked whenever a check charges time whether the host ends that code, which
+    // then raises at every check (StoppedByHostMessage) until the bound is popped.
+    void PushBound(int64_t limit, bool (*ends)());
+    // Pops the innermost time-out, a bound that the host pushed; the time-outs below it are
+    // checked again at the next check.
+    void PopBound();
     // Pushes a time-out of the seconds for the frame, unless the check of the enclosing one
     // raised (true then, and nothing is pushed).
     bool PushTimeout(CallFrame& frame, int32_t seconds);
     // A last check unless an exception is pending, then pops the innermost time-out. True when
     // the check raised.
     bool PopTimeout(CallFrame& frame);
-    // Pops every time-out of the frame, innermost first, each after a last check unless an
-    // exception is pending.
+    // Pops every time-out of the frame, innermost first, each but a bound after a last check
+    // unless an exception is pending.
     void CloseTimeouts(CallFrame& frame);
 
     // Keeps the whole heap object, already marked as being destroyed, for RunDeferredDestructions:
@@ -261,14 +280,21 @@ public:
     Vorn::Array<TimeoutRecord> Timeouts;
     // Measures the time that the time-outs are charged with; a test may give it another clock.
     ElapsedTimer Timer;
-    // The host's bound on the run under way, if it set one; the host clears it when the run ends.
-    const TimeoutBound* Bound = nullptr;
-    // When not 0, pushed as a time-out for the first call on an idle state.
+    // When set, every call made on an idle state, as a host's calls into scripts are, runs under
+    // a bound without limit that this ends (PushBound): the host's way to stop whatever script
+    // code it runs, for example when it quits.
+    bool (*StopTest)() = nullptr;
+    // When not 0, pushed as a time-out for the first call on an idle state, above the bound of
+    // the StopTest.
     int32_t DefaultTimeout = 0;
-    // While set, every time-out check first lifts the innermost limit to
-    // TimeoutRecord::LiftedLimit, so no time-out expires: a debugger sets it on the states it
-    // watches, whose scripts may stand paused for any time.
+    // While set, every time-out check first lifts the limits of the time-outs that it charges,
+    // but for bounds, to TimeoutRecord::LiftedLimit, so that no timeout block expires: a debugger
+    // sets it on the states it watches, whose scripts may stand paused for any time.
     bool TimeoutsLifted = false;
+    // While set, a console read of the script code that runs on the state gets an empty line at
+    // once, without asking the host: a debugger sets it while its queries run script code, which
+    // must not wait for input.
+    bool ConsoleInputClosed = false;
     // While set, destroying an object runs its script destructors. A host clears it when the
     // systems that scripts reach are about to go: objects destroyed from then on still release
     // their fields and native parts, but no script code runs for them.
@@ -301,10 +327,11 @@ private:
     std::atomic<bool> debugEvents{false};
 
     bool ChargeTimeout(ExceptionReport& report);
-    // ChargeTimeout once the innermost time-out, charged already, is over its limit or a bound is
-    // set: charges the bound's time-out too, unless it is the innermost, and raises when either
-    // is over its limit.
-    [[gnu::noinline]] bool ChargeBoundAndRaise(ExceptionReport& report, int64_t elapsed, const TimeoutRecord* innermost);
+    // ChargeTimeout once time has passed or a time-out had run out: charges the time-outs and
+    // raises for the one that ran out, if any.
+    [[gnu::noinline]] bool ChargeTimeoutsAndRaise(ExceptionReport& report, int64_t elapsed);
+    // The bound of the StopTest, then the default time-out, for the call on an idle state.
+    void PushCallTimeouts(CallFrame& frame);
     Function* Redirect(Function* function) const;
     // The error status of a frame of the function, from base to end, pushed while frameCount
     // frames exist, which are beyond a soft limit; ends the process beyond the hard stack limit.
@@ -366,10 +393,15 @@ private:
     // Raised in place of a new exception when the heap has no free slot, so that a raise always
     // leaves the report non-empty. Never freed by reference counting.
     Handle fallbackException;
+    // The jumps left until the next one checks the time-outs (JumpCheckDue).
+    int32_t jumpsUntilCheck = JumpsPerClockReading;
+    // Set when the last check found a time-out run out, or a bound was popped over time-outs
+    // that may have: the next check looks at them even if no time has passed.
+    bool timeoutsToLookAt = false;
 };
 
 inline CallFrame* ExecutableState::PushFrame(Function* function) {
-    if (DefaultTimeout == 0 || !IsIdle()) [[likely]]
+    if ((DefaultTimeout == 0 && StopTest == nullptr) || !IsIdle()) [[likely]]
         if (CallFrame* frame = PushFrameWithinLimits(function)) return frame;
     return PushFrameSlowly(function);
 }
@@ -404,8 +436,8 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
 
     // A recycled record has no time-outs left: its pop closed them.
     StartFrame(*frame, function, base, stack + end);
-    if (DefaultTimeout != 0 && frameCount == 1) [[unlikely]]
-        PushTimeout(*frame, DefaultTimeout);
+    if (frameCount == 1 && (DefaultTimeout != 0 || StopTest != nullptr)) [[unlikely]]
+        PushCallTimeouts(*frame);
     return frame;
 }
 

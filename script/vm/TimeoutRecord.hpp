@@ -4,23 +4,24 @@
 
 namespace Mivra {
 
-// One running budget of the time-out stack of a state.
+// One running budget of the time-out stack of a state: the time-out of a script's timeout block,
+// or a host's bound on all the script code that runs while it stands, whatever time-out blocks
+// that code opens (ExecutableState::PushBound).
 struct TimeoutRecord {
-    // The limit of a lifted time-out: about 71 000 years.
+    // The limit of a lifted time-out, and of a bound that only its host ends: about 71 000 years.
     static constexpr int64_t LiftedLimit = 0x7FFFFFFFFFFFE;
+    // The limit of a bound that its host has ended: every check finds it run out.
+    static constexpr int64_t EndedLimit = -1;
 
     // The budget in milliseconds.
     int64_t Limit = 0;
     // Milliseconds charged to the block so far.
     int64_t Elapsed = 0;
-};
-
-// A host's bound on all the script code of one run, whatever time-out blocks that code opens: the
-// time-out at Index of the state's time-outs, which the host pushes before the run and pops after
-// it, is charged at every time-out check besides the innermost one, and counts as spent once Ends
-// says that the run is to end; Ends, when there is one, is asked whenever a check charges time.
-struct TimeoutBound {
-    uint32_t Index = 0;
+    // Set for a host's bound: the time-outs below it are not charged while it stands, and a
+    // debugger's lifting leaves its limit alone.
+    bool IsBound = false;
+    // For a bound, asked whenever a check charges time: whether the host ends the script code
+    // that runs above the bound; null when only the limit ends it.
     bool (*Ends)() = nullptr;
 };
 

@@ -483,28 +483,30 @@ std::string QuitDuringPause(const char* probe, const char* pause) {
     return PlayGameProgram(probe, "game_quit_during_pause.py", pause);
 }
 
-// Expects the output of game_quit_during_pause.py less its figure, how long the game took to end
-// after the signal, which is only written out: the client gives a game that does not end in time
-// up as hung.
-void ExpectEndedInTime(const std::string& client, const std::string& expected) {
+// Expects the output of a client that ended the game less its figure, how long the game took to
+// end after the signal, which is only written out: the client gives a game that does not end in
+// time up as hung.
+void ExpectEnded(const std::string& client, const std::string& expected) {
     const std::string after = " after ";
     const size_t at = client.find(after);
-    ASSERT_NE(at, std::string::npos) << client;
-    const size_t figure = at + after.size();
-    const size_t figureEnd = client.find(" s\n", figure);
-    ASSERT_NE(figureEnd, std::string::npos) << client;
-    EXPECT_EQ(client.substr(0, figure) + client.substr(figureEnd), expected);
+    const size_t figure = at == std::string::npos ? std::string::npos : at + after.size();
+    const size_t figureEnd = figure == std::string::npos ? std::string::npos : client.find(" s\n", figure);
     std::cout << client;
+    if (figureEnd == std::string::npos) {
+        ADD_FAILURE() << "the game did not end:\n" << client;
+        return;
+    }
+    EXPECT_EQ(client.substr(0, figure) + client.substr(figureEnd), expected);
 }
 
 TEST(GameQuitTest, SigtermEndsTheGameWhileAnExceptionWaitsForADebugger) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    ExpectEndedInTime(QuitDuringPause(ThrowingProbe, "exception"), "waiting at the exception\nended with status 0 after  s\n");
+    ExpectEnded(QuitDuringPause(ThrowingProbe, "exception"), "waiting at the exception\nended with status 0 after  s\n");
 }
 
 TEST(GameQuitTest, SigtermEndsTheGameWhileAClientHoldsItAtABreakpoint) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    ExpectEndedInTime(QuitDuringPause(BreakableProbe, "breakpoint"),
+    ExpectEnded(QuitDuringPause(BreakableProbe, "breakpoint"),
                       "stopped at the breakpoint\nended with status 0 after  s\nthe pause ended\nclosed by the game\n");
 }
 
@@ -595,7 +597,7 @@ class Probe : MivraComponent
 // The query of the endless getter's probe: the getter's value is the language's time-out.
 void ExpectTheEndlessGetterTimedOutAndTheQuitEndedIt(const char* getterBody) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
-    ExpectEndedInTime(PlayCase(EndlessGetterProbe(getterBody).c_str(), "endless-getter"),
+    ExpectEnded(PlayCase(EndlessGetterProbe(getterBody).c_str(), "endless-getter"),
                       "this.Looper has 3 values\n  Before = 1\n"
                       "  Endless = Exceeded the allowed execution time of 1 second(s). Use the timeout statement to "
                       "increase allowed time\n  After = 2\nended with status 0 after  s\n");
@@ -614,6 +616,117 @@ TEST(GameQuitTest, AGetterThatOpensItsOwnTimeOutKeepsToTheQuerysSecondAndSigterm
     ExpectTheEndlessGetterTimedOutAndTheQuitEndedIt(
         "var i = 0; timeout (100000) { while (i >= 0) { i = (i + 1) % 1000; } } return i;");
 }
+
+// The probes of game_quit_cases.py. An Update that loops for ever once it has said so:
+constexpr const char* SpinningProbe = R"(class Probe : MivraComponent
+{
+  var Rounds : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    Console.WriteLine("spinning");
+    while (true) { this.Rounds += 1; }
+  }
+}
+)";
+
+// A Create, which the level's building calls, that loops for ever once it has said so:
+constexpr const char* SpinningCreateProbe = R"(class Probe : MivraComponent
+{
+  var Rounds : Integer = 0;
+
+  function Create(owner : IEntity)
+  {
+    this.Owner = owner;
+    Console.WriteLine("spinning");
+    while (true) { this.Rounds += 1; }
+  }
+}
+)";
+
+// An object whose destructor never ends, which only the level's unload lets go:
+constexpr const char* EndlessDestructorProbe = R"(class Spinner
+{
+  destructor() { var i = 0; while (i >= 0) { i = (i + 1) % 1000; } }
+}
+
+class Probe : MivraComponent
+{
+  var Held : Spinner = null;
+  var Frames : Integer = 0;
+
+  function Initialize() { this.Held = new Spinner(); }
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1;
+    if (this.Frames == 2) { Console.WriteLine("playing"); }
+  }
+}
+)";
+
+// A getter that reads the console:
+constexpr const char* ConsoleReadingProbe = R"(class ProbeReader
+{
+  var Line : String { get { var line = Console.ReadString(); return "read '`line`'"; } }
+}
+
+class Probe : MivraComponent
+{
+  var R : ProbeReader = new ProbeReader();
+  var Frames : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1; // @break
+  }
+}
+)";
+
+struct QuitCase {
+    const char* name;
+    const char* probe;
+    // The case of game_quit_cases.py, with its signal.
+    const char* argument;
+    // What the client saw, less the figure of how long the game took to end.
+    const char* seen;
+};
+
+void PrintTo(const QuitCase& quit, std::ostream* out) { *out << quit.name; }
+
+class GameQuitCaseTest : public testing::TestWithParam<QuitCase> {};
+
+// Whatever holds the game when a quit comes (script code that never ends, in Update or in a Create
+// of the level's building, with the debugger off or on, with a client or after one paused it; a
+// destructor of the unload that the quit starts; a level still loading), the game ends with the
+// status of an ordinary quit, and the script code that held it is stopped. A query's getter that
+// reads the console does not wait for input. The time from the signal to the end is printed.
+TEST_P(GameQuitCaseTest, AQuitEndsTheGameWhateverHoldsIt) {
+    ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
+    const QuitCase& quit = GetParam();
+    ExpectEnded(PlayGameProgram(quit.probe, "game_quit_cases.py", quit.argument), quit.seen);
+}
+
+constexpr const char* SpinEnded = "the game wrote 'spinning'\nended with status 0 after  s\na script was stopped\n";
+
+const QuitCase quitCases[] = {
+    {"SpinSigterm", SpinningProbe, "spin", SpinEnded},
+    {"SpinSigint", SpinningProbe, "spin:SIGINT", SpinEnded},
+    {"SpinWithTheDebugger", SpinningProbe, "spin-debugger", SpinEnded},
+    {"SpinInCreate", SpinningCreateProbe, "spin", SpinEnded},
+    {"SpinWithAClient", SpinningProbe, "spin-client", SpinEnded},
+    {"SpinAfterAClientPausedIt", SpinningProbe, "spin-paused",
+     "the game wrote 'spinning'\npaused\nthe client left\nended with status 0 after  s\na script was stopped\n"},
+    {"EndlessDestructor", EndlessDestructorProbe, "endless-destructor",
+     "the game wrote 'playing'\nended with status 0 after  s\na script was stopped\n"},
+    {"EndlessDestructorWithTheDebugger", EndlessDestructorProbe, "endless-destructor-debugger",
+     "the game wrote 'playing'\nended with status 0 after  s\na script was stopped\n"},
+    {"ConsoleReadInAQuery", ConsoleReadingProbe, "console-read-query", "this.R: Line = \"read ''\"\nended with status 0 after  s\n"},
+    {"LevelLoading", BreakableProbe, "loading", "the game wrote 'System Initialized'\nended with status 0 after  s\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameQuitCaseTest, testing::ValuesIn(quitCases),
+                         [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 constexpr const char* ThrowingInitializeProbe = R"(class Probe : MivraComponent
 {

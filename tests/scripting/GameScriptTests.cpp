@@ -429,6 +429,94 @@ TEST(GameScriptTest, ALevelThatAScriptAsksForAndTheMasterListLacksIsNamedWithThe
                                    "line 5. The \"levels\" of the master list \"Assets/master.json\" do not name it."});
 }
 
+// Once a script has asked to quit, the game ends after the frame whatever asks for a level after
+// it: a LoadLevel or ReloadLevel later in the frame, or a destructor of the frame's destroy step.
+// A LoadLevel before the QuitGame gives way to it as well.
+TEST(GameScriptTest, AQuitStandsAgainstTheLevelsAskedForAfterIt) {
+    const char* const askings[] = {
+        R"(MInterface.QuitGame(); MInterface.LoadLevel("Scripted");)",
+        R"(MInterface.LoadLevel("Scripted"); MInterface.QuitGame();)",
+        R"(MInterface.QuitGame(); MInterface.Factory.ReloadLevel();)",
+        R"(var e = MInterface.Factory.CreateGameObject("D", "Unit_Square.png", Real3(0, 0, 0), Real4(255, 255, 255, 1), false);
+    e.AddMivraComponent("Dier");
+    e.Destroy();
+    MInterface.QuitGame();)",
+    };
+    for (const char* asking : askings) {
+        const GameFolder folder;
+        folder.WriteProbe(std::string(R"(class Dier : MivraComponent
+{
+  destructor() { Console.WriteLine("probe dier asks for a level"); MInterface.LoadLevel("Scripted"); }
+}
+
+class Probe : MivraComponent
+{
+  var Frame : Integer = 0;
+
+  function Initialize() { Console.WriteLine("probe level started"); }
+
+  function Update(dt : Real)
+  {
+    this.Frame += 1;
+    Console.WriteLine("probe frame `this.Frame`");
+    if (this.Frame != 2) { return; }
+    )") + asking + R"(
+  }
+}
+)");
+        int lastFrame = 0;
+        const ScriptTest::Output output = RunGame(folder, 6, [&](Engine&, int frame) { lastFrame = frame; });
+
+        EXPECT_EQ(lastFrame, 2) << asking;
+        std::vector<std::string> expected = {"probe level started", "probe frame 1", "probe frame 2"};
+        if (std::string(asking).find("Dier") != std::string::npos) {
+            expected.push_back("probe dier asks for a level");
+        }
+        EXPECT_EQ(LinesStartingWith(output.out, "probe"), expected) << asking;
+        EXPECT_EQ(output.err, "") << asking;
+    }
+}
+
+// The script code that an engine call runs for a loop inside a timeout block (the Create of each
+// component the loop adds, which spins in a block of its own) counts for the loop's block too: the
+// loop ends, and the game goes on.
+TEST(GameScriptTest, ScriptCodeOfAnEngineCallInsideATimeoutBlockCountsForTheBlock) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Slow : MivraComponent
+{
+  function Create(o : IEntity) { this.Owner = o; var n = 0; timeout (1) { while (true) { n += 1; } } }
+}
+
+class Probe : MivraComponent
+{
+  var Frame : Integer = 0;
+  var Rounds : Integer = 0;
+
+  function Update(dt : Real)
+  {
+    this.Frame += 1;
+    Console.WriteLine("probe frame `this.Frame` rounds `this.Rounds`");
+    if (this.Frame == 2) { timeout (1) { while (true) { this.Rounds += 1; this.Owner.AddMivraComponent("Slow"); } } }
+  }
+}
+)");
+    const ScriptTest::Output output = RunGame(folder, 4);
+
+    EXPECT_EQ(LinesStartingWith(output.out, "probe"),
+              (std::vector<std::string>{"probe frame 1 rounds 0", "probe frame 2 rounds 0", "probe frame 3 rounds 1",
+                                        "probe frame 4 rounds 1"}));
+    const std::string exceeded =
+        "Exceeded the allowed execution time of 1 second(s). Use the timeout statement to increase allowed time\n";
+    const std::string rule = "*************************************************************\n";
+    const std::string report = "********************** Mivra Exception **********************\n";
+    EXPECT_EQ(output.err, report + "  In Assets/Scripts/Probes.mv at line 15, character 103 (within function Update)\n"
+                                   "  In ThistleMivra at line 1, character 1 (within function AddMivraComponent)\n"
+                                   "  In Assets/Scripts/Probes.mv at line 3, character 75 (within function Create)\n" +
+                              exceeded + rule + report +
+                              "  In Assets/Scripts/Probes.mv at line 15, character 42 (within function Update)\n" + exceeded +
+                              rule);
+}
+
 uint32_t ScriptHeapObjects() {
     return static_cast<Mivra::HeapManager*>(ScriptSystem::Instance->GetState()->HeapObjects)->GetLiveCount();
 }

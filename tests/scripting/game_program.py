@@ -1,7 +1,8 @@
 """What the clients that start the game program share: the game started as its player starts it, in
 a folder whose first level runs the probe of Assets/Scripts/Probes.mv, with its debugger on
-127.0.0.1:8006; the lines of the probe marked by a comment; the debugger's messages; and the end of
-the game by SIGTERM. Every wait is bounded."""
+127.0.0.1:8006 unless asked otherwise; the lines of the probe marked by a comment; the debugger's
+messages; and the end of the game by a signal, SIGTERM unless another is given. Every wait is
+bounded."""
 
 import asyncio
 import contextlib
@@ -21,13 +22,15 @@ WAITING_LINE = "it waits for a debugger on 127.0.0.1:8006"
 
 
 @contextlib.contextmanager
-def started_game(program, folder):
-    """The game process and the path of the file its standard error goes to; killed at the end if
-    it is still running."""
+def started_game(program, folder, debugger=True, stdin=subprocess.DEVNULL):
+    """The game process and the path of the file its standard output and error go to; killed at
+    the end if it is still running. Its debugger is switched off unless debugger is true; stdin is
+    what its standard input reads, as subprocess takes it."""
     environment = {name: value for name, value in os.environ.items() if name != "QUORRIN_SCRIPT_DEBUGGER"}
+    if not debugger:
+        environment["QUORRIN_SCRIPT_DEBUGGER"] = "off"
     with tempfile.NamedTemporaryFile("w+", suffix=".err") as errors:
-        game = subprocess.Popen([program], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=errors)
+        game = subprocess.Popen([program], cwd=folder, env=environment, stdin=stdin, stdout=errors, stderr=errors)
         try:
             yield game, errors.name
         finally:
@@ -94,10 +97,10 @@ async def stop_at(connection, folder, mark):
     return await receive(connection, "SetExecutionPoint")
 
 
-async def end_game(game):
-    """Asks the game to end with SIGTERM; says how long it took, or that it did not end."""
+async def end_game(game, ending=signal.SIGTERM):
+    """Asks the game to end with the signal; says how long it took, or that it did not end."""
     signalled = time.monotonic()
-    game.send_signal(signal.SIGTERM)
+    game.send_signal(ending)
     try:
         status = await asyncio.to_thread(game.wait, STEP_SECONDS)
     except subprocess.TimeoutExpired:

@@ -89,6 +89,8 @@ void RaiseConsoleWrite(const String& text) {
 }
 
 String RaiseConsoleRead() {
+    const ExecutableState* state = ExecutableState::ThreadRunningState;
+    if (state != nullptr && state->ConsoleInputClosed) return String();
     ConsoleEvent event;
     SendConsoleEvent(ConsoleReadName(), event);
     return event.Text;

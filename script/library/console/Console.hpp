@@ -19,7 +19,8 @@ EventHandler& ConsoleEventHandler();
 
 // Sends the text as one "ConsoleWrite" event.
 void RaiseConsoleWrite(const Vorn::String& text);
-// Sends a "ConsoleRead" event and gives the text a receiver stored in it.
+// Sends a "ConsoleRead" event and gives the text a receiver stored in it; an empty text, with no
+// event sent, while the state running on the thread has its console input closed.
 Vorn::String RaiseConsoleRead();
 
 // Adds the Write, WriteLine, DumpValue and Read members of Console.

@@ -2,9 +2,9 @@
 
 #include "script/vm/instructions/Activation.hpp"
 
-// Jumps, the end of the function, scopes, time-outs, throwing and the breakpoint. Jumps and
-// time-out blocks first charge the elapsed time to the innermost time-out, so that a loop that
-// runs too long stops at its next jump.
+// Jumps, the end of the function, scopes, time-outs, throwing and the breakpoint. Time-out blocks,
+// and jumps at intervals (ExecutableState::JumpCheckDue), first charge the elapsed time to the
+// running time-outs, so that a loop that runs too long stops at one of its next jumps.
 
 namespace Mivra::Executor {
 
@@ -17,12 +17,13 @@ inline Next BeginTimeout(Activation& activation, const ValueInstruction& record,
     return pc + sizeof(record);
 }
 
-// A jump charges the elapsed time when a time-out runs; the frame's counter then names the jump,
-// for the trace of the exception.
+// A jump whose check is due charges the elapsed time when a time-out runs; the frame's counter
+// then names the jump, for the trace of the exception.
 inline bool TimeoutExpired(Activation& activation, int32_t pc) {
-    if (activation.State->Timeouts.Size() == 0) return false;
+    ExecutableState* state = activation.State;
+    if (state->Timeouts.Size() == 0 || !state->JumpCheckDue()) return false;
     activation.Frame->ProgramCounter = pc;
-    return activation.State->CheckTimeout(*activation.Report);
+    return state->CheckTimeout(*activation.Report);
 }
 
 inline Next BeginScope(Activation& activation, const BareInstruction& record, int32_t pc) {

@@ -8,6 +8,7 @@ the X server's core fonts (xfonts-base), without which SDL shows no box.
 Prints a line per step it saw and exits non-zero when a step fails; every wait is bounded.
 """
 
+import contextlib
 import ctypes
 import os
 import shutil
@@ -73,50 +74,25 @@ def close_window(window):
     xlib.XCloseDisplay(display)
 
 
-def play(program, ending):
-    folder = tempfile.mkdtemp(prefix="quorrin-message-box-")
+def end_game(game, ending):
+    """Ends the game by the signal, or by closing its window, that ending names; its exit status and
+    how many seconds it took to end."""
+    started = time.monotonic()
+    if ending == "window close":
+        [window] = windows_named("Quorrin")
+        close_window(window)
+    else:
+        game.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGINT)
     try:
-        shutil.copytree("Assets", os.path.join(folder, "Assets"))
-        level = os.path.join(folder, BROKEN_LEVEL)
-        with open(level) as file:
-            text = file.read()
-        with open(level, "w") as file:
-            file.write(text.replace(",", ",,", 1))
-        errors = os.path.join(folder, "err")
-        environment = dict(os.environ, QUORRIN_SCRIPT_DEBUGGER="off", SDL_AUDIODRIVER="dummy")
-        environment.pop("SDL_VIDEODRIVER", None)
-        with open(errors, "w") as error_file:
-            game = subprocess.Popen([program], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=error_file)
-        try:
-            wait_for(lambda: windows_named("Error"), BOX_SECONDS, "a message box")
-            with open(errors) as file:
-                said = file.read()
-            if "Error: " + BROKEN_LEVEL + ": line " not in said or "this is not JSON" not in said:
-                raise Failure("standard error does not name the level file: " + said)
-            print(f"{ending}: the box is up and its text with the file is on standard error", flush=True)
-            if ending == "window close":
-                [window] = windows_named("Quorrin")
-                close_window(window)
-            else:
-                game.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGINT)
-            try:
-                status = game.wait(END_SECONDS)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"{ending}: the game did not end")
-            print(f"{ending}: ended with status {status}", flush=True)
-            wait_for(lambda: not windows_named("Error"), END_SECONDS, "the box's closing")
-            if status != 0:
-                raise Failure(f"{ending}: status {status}")
-        finally:
-            if game.poll() is None:
-                game.kill()
-                game.wait()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        status = game.wait(END_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{ending}: the game did not end")
+    return status, time.monotonic() - started
 
 
-def main():
+def play_every_ending(play):
+    """Runs play(program, ending) with the game program given on the command line for each way to
+    end it; exits non-zero at the first failure."""
     # The game is started as a player's shell starts it, with SIGINT not ignored: a script that
     # runs this in the background ignores SIGINT, and the game would inherit that. A signal this
     # process handles is back at its default in the game.
@@ -127,6 +103,58 @@ def main():
     except Failure as failure:
         print(failure, flush=True)
         sys.exit(1)
+
+
+@contextlib.contextmanager
+def windowed_game(program, prefix, prepare):
+    """The game program started on the display with its debugger off, in a scratch copy of the
+    repository's Assets/ that prepare(folder) changes first, and the path of the file its standard
+    output and error go to; killed if it still runs, and the copy removed, at the end."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    try:
+        shutil.copytree("Assets", os.path.join(folder, "Assets"))
+        prepare(folder)
+        output = os.path.join(folder, "output")
+        environment = dict(os.environ, QUORRIN_SCRIPT_DEBUGGER="off", SDL_AUDIODRIVER="dummy")
+        environment.pop("SDL_VIDEODRIVER", None)
+        with open(output, "w") as output_file:
+            game = subprocess.Popen([program], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                                    stdout=output_file, stderr=output_file)
+        try:
+            yield game, output
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def break_level(folder):
+    level = os.path.join(folder, BROKEN_LEVEL)
+    with open(level) as file:
+        text = file.read()
+    with open(level, "w") as file:
+        file.write(text.replace(",", ",,", 1))
+
+
+def play(program, ending):
+    with windowed_game(program, "quorrin-message-box-", break_level) as (game, output):
+        wait_for(lambda: windows_named("Error"), BOX_SECONDS, "a message box")
+        with open(output) as file:
+            said = file.read()
+        if "Error: " + BROKEN_LEVEL + ": line " not in said or "this is not JSON" not in said:
+            raise Failure("standard error does not name the level file: " + said)
+        print(f"{ending}: the box is up and its text with the file is on standard error", flush=True)
+        status, _ = end_game(game, ending)
+        print(f"{ending}: ended with status {status}", flush=True)
+        wait_for(lambda: not windows_named("Error"), END_SECONDS, "the box's closing")
+        if status != 0:
+            raise Failure(f"{ending}: status {status}")
+
+
+def main():
+    play_every_ending(play)
 
 
 if __name__ == "__main__":

@@ -657,7 +657,9 @@ TEST(DebuggerTest, AQuerysSecondHoldsTheTimeOutsItsGettersOpenAndAQuitEndsThem) 
         EXPECT_EQ(query(), expired);
         quitWhenLooping.armed = true;
         const int64_t before = tickingMilliseconds;
-        EXPECT_EQ(query(), expired);
+        const std::vector<Entry> stopped = {{"endless", "Endless", false},
+                                            {"Value", ExecutableState::StoppedByHostMessage, false}};
+        EXPECT_EQ(query(), stopped);
         EXPECT_LT(tickingMilliseconds - before, int64_t{Debugger::QueryTimeoutSeconds} * 1000);
     }));
     EXPECT_TRUE(quitAsked);

@@ -302,6 +302,33 @@ TEST_F(CallTest, ADefaultTimeoutIsPushedForTheOutermostCallAndCheckedWhenItEnds)
     }
 }
 
+bool stopAsked = false;
+bool StopAsked() { return stopAsked; }
+
+// A host's stop test puts every call it makes on an idle state under a bound of its own, below the
+// default time-out; the bound goes with the call, and the test, asked once time has passed, stops
+// the call when it says so.
+TEST_F(CallTest, AStopTestBoundsEachOutermostCallUntilItEnds) {
+    state.Timer = ElapsedTimer(ReadFakeClock);
+    state.StopTest = &StopAsked;
+    state.DefaultTimeout = 3;
+    for (bool stop : {false, true}) {
+        stopAsked = stop;
+        ExceptionReport report;
+        {
+            Call call(spend, &state);
+            ASSERT_EQ(state.Timeouts.Size(), 2u);
+            EXPECT_TRUE(state.Timeouts[0]->IsBound);
+            EXPECT_EQ(state.Timeouts[0]->Ends, &StopAsked);
+            EXPECT_FALSE(state.Timeouts[1]->IsBound);
+            call.Set(0, 10);
+            call.Invoke(report);
+        }
+        EXPECT_EQ(state.Timeouts.Size(), 0u);
+        EXPECT_EQ(FirstMessage(report), stop ? ExecutableState::StoppedByHostMessage : "") << stop;
+    }
+}
+
 // Records every "EnterFunction" and "ExitFunction" it hears.
 std::vector<std::string> frameEvents;
 void RecordFrameEvent(OpcodeEvent* event) {

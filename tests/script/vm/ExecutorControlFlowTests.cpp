@@ -40,24 +40,62 @@ protected:
     }
     ~ControlFlowTest() override { watched = Handle(); }
 
+    // Count(limit : Integer) : Integer, the counting loop, alone in the program; the state's
+    // clock is the advancing one, with no reading counted yet.
+    Function* CountingProgram() {
+        Function* count = Script("Count", OneParameter(integer), integer);
+        LayOut();
+        WriteCountingLoop(count);
+        Finish();
+        state.Timer = ElapsedTimer(AdvancingClock);
+        clockReadings = 0;
+        return count;
+    }
+
     Function* probe = natives.Static(program, "Probe", Probe);
     Function* spend = natives.Static(program, "Spend", Spend);
 };
 
 TEST_F(ControlFlowTest, ALoopCountsToItsLimit) {
-    Function* count = Script("Count", OneParameter(integer), integer);
-    LayOut();
-    WriteCountingLoop(count);
-    Finish();
-
-    state.Timer = ElapsedTimer(AdvancingClock);
-    clockReadings = 0;
+    Function* count = CountingProgram();
     for (auto [limit, expected] : {std::pair{0, 0}, {1, 1}, {1000, 1000}, {-5, 0}}) {
         ExceptionReport report;
         EXPECT_EQ(RunInteger(count, {limit}, report), expected) << limit;
         EXPECT_FALSE(report.HasPendingException());
     }
     EXPECT_EQ(clockReadings, 0) << "no time-out runs, so no jump reads the clock";
+}
+
+// While a time-out runs, a jump reads the clock only at intervals: the loop makes two jumps a
+// round, and the clock moves on at every reading.
+TEST_F(ControlFlowTest, WhileATimeoutRunsJumpsReadTheClockAtIntervals) {
+    Function* count = CountingProgram();
+    state.DefaultTimeout = 1000;
+    constexpr int32_t Rounds = 100000;
+    ExceptionReport report;
+    EXPECT_EQ(RunInteger(count, {Rounds}, report), Rounds);
+    EXPECT_FALSE(report.HasPendingException());
+    EXPECT_GE(clockReadings, 2 * Rounds / ExecutableState::JumpsPerClockReading);
+    EXPECT_LE(clockReadings, 2 * Rounds / ExecutableState::JumpsPerClockReading + 3);
+}
+
+bool stopAsked = false;
+int32_t stopQuestions = 0;
+bool StopAfterTenQuestions() { return stopAsked && ++stopQuestions > 10; }
+
+// A host's stop test ends a loop that no timeout block holds, at a jump, and every call that it
+// makes on the idle state afterwards runs under a bound of its own.
+TEST_F(ControlFlowTest, AStopTestEndsALoopWithoutATimeoutBlock) {
+    Function* count = CountingProgram();
+    state.StopTest = &StopAfterTenQuestions;
+    for (bool stop : {true, false}) {
+        stopAsked = stop;
+        stopQuestions = 0;
+        ExceptionReport report;
+        EXPECT_EQ(RunInteger(count, {stop ? 2000000000 : 100000}, report), stop ? 0 : 100000);
+        EXPECT_EQ(FirstMessage(report), stop ? ExecutableState::StoppedByHostMessage : "");
+        EXPECT_EQ(state.Timeouts.Size(), 0u);
+    }
 }
 
 TEST_F(ControlFlowTest, ConditionalJumpsTestForExactlyZeroOrOne) {
@@ -132,7 +170,7 @@ TEST_F(ControlFlowTest, ScopesReleaseTheirHandlesWhenTheyEndOrWhenTheCallEnds) {
     }
 }
 
-TEST_F(ControlFlowTest, ATimeoutEndsAnEndlessLoopAtItsNextJump) {
+TEST_F(ControlFlowTest, ATimeoutEndsAnEndlessLoopAtAJump) {
     Function* spin = Script("Spin");
     LayOut();
     Assembler code(spin);
