@@ -150,16 +150,16 @@ TEST(LevelLayoutTest, ValuesThatLevel1CannotUseAreNamedOnStandardError) {
         {"import json, sys; p = sys.argv[1]; d = json.load(open(p))\n"
          "t = [l for l in d['layers'] if l['type'] == 'tilelayer'][0]; t['data'] = [str(v) for v in t['data']]\n"
          "json.dump(d, open(p, 'w'), indent='\\t')",
-         "layer \"TargetLayer\": 3936 of the tile ids in its \"data\" are not whole numbers that an int holds, and their cells are "
+         "layer \"TargetLayer\": 4592 of the tile ids in its \"data\" are not whole numbers that an int holds, and their cells are "
          "empty; the first is item 0, \"1\"."},
         {"import json, sys; p = sys.argv[1]; d = json.load(open(p))\n"
          "o = [o for l in d['layers'] for o in l.get('objects', []) if o['name'] == 'Camera'][0]; o['x'] = str(o['x'])\n"
          "json.dump(d, open(p, 'w'), indent='\\t')",
          "object \"Camera\": its \"x\" is \"2048.0\", not a number; the object is not made."},
-        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 24,', '\"height\": 24.5,', 1))",
-         "LoadLevelData failed: 'height' object did not contain an int. Its value is 24.5."},
-        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 24,', '\"height\": 2.4e10,', 1))",
-         "LoadLevelData failed: 'height' object did not contain an int. Its value is 2.4e10."},
+        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 28,', '\"height\": 28.5,', 1))",
+         "LoadLevelData failed: 'height' object did not contain an int. Its value is 28.5."},
+        {"import sys; p = sys.argv[1]; t = open(p).read(); open(p, 'w').write(t.replace('\"height\": 28,', '\"height\": 2.8e10,', 1))",
+         "LoadLevelData failed: 'height' object did not contain an int. Its value is 2.8e10."},
     };
     // Mistakes in the files that the level uses, each named once with its own file.
     const MistakeCase others[] = {
