@@ -107,9 +107,10 @@ constexpr Vec4 White{255.0f, 255.0f, 255.0f, 1.0f};
 constexpr float FadeDuration = 1.0f;
 constexpr int FadeEase = 2;  // quadratic in-out
 
-// The objects that the player's contacts recognise, by the slot of their component.
+// The objects that the player's contacts recognise, by the slot of their component. The player
+// lands on the solid blocks as on the ground: crates and debris, and spawners.
 constexpr int MovingPlatformSlot = ComponentType::MovingPlatform;
-constexpr int LandingSlots[] = {29, ComponentType::DestroyOnActivate};
+constexpr int LandingSlots[] = {29, ComponentType::DestroyOnActivate, ComponentType::SpawnerActivateSlot};
 constexpr int KillZoneSlot = ComponentType::KillPlayer;
 
 // The camera object, whose script component of this class is told of every shot.

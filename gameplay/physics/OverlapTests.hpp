@@ -11,9 +11,13 @@
 // edges do not) and ignore z; a circle's z counts as a distance from a box's plane; touching
 // circles overlap, z included.
 
+// Boxes are compared as contact resolution compares them, by the distance of their middles
+// against the sum of their half sizes: a box whose overlap holds another up, however slight, is
+// one that the other touches. Comparing their edges instead rounds each edge at the size of its
+// place in the world, and a body resting on a box's top at a height such as 28.8 would seem to
+// touch nothing.
 inline bool OverlapAABBAABB(const Primitive& boxA, Vec3 pA, const Primitive& boxB, Vec3 pB) {
-    return pB.y - boxB.HalfHeight < pA.y + boxA.HalfHeight && pA.y - boxA.HalfHeight < pB.y + boxB.HalfHeight &&
-           pB.x - boxB.HalfWidth < pA.x + boxA.HalfWidth && pA.x - boxA.HalfWidth < pB.x + boxB.HalfWidth;
+    return std::fabs(pA.y - pB.y) < boxA.HalfHeight + boxB.HalfHeight && std::fabs(pA.x - pB.x) < boxA.HalfWidth + boxB.HalfWidth;
 }
 
 inline bool OverlapAABBCircle(const Primitive& box, Vec3 pBox, const Primitive& circle, Vec3 pCircle) {

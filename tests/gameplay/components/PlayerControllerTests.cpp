@@ -212,6 +212,31 @@ TEST_F(PlayerControllerTest, PlatformsAndLandingObjectsEndAJumpOnlyAfterTheTakeO
     EXPECT_EQ(player->GetJumpState(), PlayerController::Grounded);
 }
 
+// Past the floor's end stand a crate, a lift and a spawner, each with its top level with the
+// floor. The runner stands on each where the tiles would hold it on the floor, its box's bottom on
+// the box's top, until long past the time it may still jump after leaving the ground, and jumps
+// from it as high as from the floor.
+TEST_F(PlayerControllerTest, TheRunnerJumpsFromEveryKindOfBoxItStandsOn) {
+    StartLevel("Boxes");
+    // It stands still on each box.
+    player->autoRun = false;
+    const float floorJump = JumpHeight(10);
+    ASSERT_GT(floorJump, 4.0f);
+    for (const char* name : {"Crate", "Lift", "Spawner"}) {
+        SCOPED_TRACE(name);
+        const std::vector<IEntity*> boxes = ObjectsNamed(name);
+        ASSERT_EQ(boxes.size(), 1u);
+        const float x = boxes.front()->GetTransform()->Translation.x;
+        Translation().x = x;
+        Translation().y = StandingHeight;
+        body->Position = {x, StandingHeight};
+        body->Velocity = {};
+        Run(30);
+        ASSERT_NEAR(Translation().y, StandingHeight, 0.06f) << "standing on it";
+        EXPECT_NEAR(JumpHeight(10), floorJump, 0.1f);
+    }
+}
+
 TEST_F(PlayerControllerTest, SlidingOverSolidGroundRaisesOneDustCloudThatStaysBehindWhenTheSlideEnds) {
     StartLevel("Flat");
     testing::internal::CaptureStdout();

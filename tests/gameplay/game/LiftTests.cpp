@@ -25,6 +25,9 @@ constexpr float CliffTop = 52.8f;
 constexpr float CliffEnd = 207.0f;
 constexpr float LiftX = 194.0f;
 constexpr float AboveTheLift = 2.8f;
+// A runner that lands on the lift from a jump rests up to the 0.05 units that contacts leave
+// alone into it.
+constexpr float LandedDepth = 0.06f;
 
 // What a way of meeting the lift ends in.
 enum class Outcome {
@@ -59,9 +62,9 @@ std::vector<Meeting> Meetings() {
         {"E after a second on it", with(ontoTheLift, {{VirtualKey::E, 560, 560}}), Outcome::GoesOn},
         {"a jump from it, with E on the way up", with(ontoTheLift, {{VirtualKey::Up, 600, 615}, {VirtualKey::E, 601, 601}}), Outcome::GoesOn},
         // The highest jump from the lift falls short of the cliff's top: the runner lands back on
-        // the lift, which it can still take up.
+        // the lift by frame 780, and can still take it up.
         {"the highest jump from it without E", with(ontoTheLift, {{VirtualKey::Up, 600, 630}, {VirtualKey::Up, 652, 670}}), Outcome::StaysOnIt},
-        {"the highest jump from it, then E", with(ontoTheLift, {{VirtualKey::Up, 600, 630}, {VirtualKey::Up, 652, 670}, {VirtualKey::E, 760, 760}}),
+        {"the highest jump from it, then E", with(ontoTheLift, {{VirtualKey::Up, 600, 630}, {VirtualKey::Up, 652, 670}, {VirtualKey::E, 800, 800}}),
          Outcome::GoesOn},
         {"E on the ground before it", with(shortOfIt, {{VirtualKey::E, 514, 514}}), Outcome::FallsInto},
         // The second press stops the rising lift beside the runner, which jumps onto it and
@@ -97,7 +100,7 @@ TEST(LiftTest, TheLiftCarriesTheRunnerUpOrLetsItFallNeverStrandingIt) {
             EXPECT_EQ(last.number, FrameLimit);
             EXPECT_EQ(last.levelsStarted, 1u);
             EXPECT_NEAR(last.runner.x, LiftX, 0.5f);
-            EXPECT_NEAR(last.runner.y - last.lift.y, AboveTheLift, 0.05f);
+            EXPECT_NEAR(last.runner.y - last.lift.y, AboveTheLift, LandedDepth);
             EXPECT_TRUE(last.runnerHasControl);
             break;
         case Outcome::FallsInto: {
@@ -135,6 +138,40 @@ TEST(LiftTest, TheRunnerRisesStandingOnTheLift) {
         ASSERT_NEAR(frame->runner.x, LiftX, 0.5f) << "frame " << frame->number;
     }
     EXPECT_NEAR(run.frames.back().runner.y, CliffTop, 0.05f) << "on the cliff";
+}
+
+// The runner jumps from the lift as from the ground: standing on it at the cliff's foot, where it
+// stepped onto it from the ground level with the lift's top, and riding it up. The jump takes it
+// well above the lift.
+TEST(LiftTest, TheRunnerJumpsFromTheLift) {
+    constexpr float JumpRise = 4.0f;
+    const struct {
+        const char* name;
+        int liftFrom;  // the frame of E, or 0
+        int jumpFrom;
+    } cases[] = {
+        {"standing on it at the cliff's foot", 0, 600},
+        {"riding it up", 600, 660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HeldKey> keys = ToTheLift(380, 395);
+        if (c.liftFrom != 0) {
+            keys.push_back({VirtualKey::E, c.liftFrom, c.liftFrom});
+        }
+        keys.push_back({VirtualKey::Up, c.jumpFrom, c.jumpFrom + 15});
+        const int last = c.jumpFrom + 40;
+        const GameRun::Result run = GameRun::PlayWithKeys("Level_1b", keys, last, [](const GameRun::Result&) { return false; });
+        ASSERT_TRUE(run.messages.empty()) << run.messages.front();
+        const auto takeOff = std::find_if(run.frames.begin(), run.frames.end(), [&](const Frame& frame) { return frame.number == c.jumpFrom - 1; });
+        ASSERT_NE(takeOff, run.frames.end());
+        ASSERT_NEAR(takeOff->runner.y - takeOff->lift.y, AboveTheLift, 0.05f) << "on the lift before the jump";
+        float rise = 0.0f;
+        for (auto frame = takeOff; frame != run.frames.end(); ++frame) {
+            rise = std::max(rise, frame->runner.y - frame->lift.y - AboveTheLift);
+        }
+        EXPECT_GT(rise, JumpRise);
+    }
 }
 
 }  // namespace

@@ -141,6 +141,33 @@ TEST_F(ContactTest, TriggerOverlapsAreStrictExceptBetweenCircles) {
     }
 }
 
+// A body whose box's bottom lies on a box's top, as the tiles hold the runner 1.8 above the
+// ground that a lift or a crate is level with, is held up by the contact or falls into the box;
+// whichever, the trigger pass sees the same: never a contact that holds it up while its owner
+// hears of no touch. The runner stands over the box's middle and near either of its ends.
+TEST_F(ContactTest, TheTriggerPassSeesEveryContactThatHoldsABodyUp) {
+    AABB runnerBox;
+    runnerBox.SetHalfSize(0.5f, 1.8f);
+    AABB blockBox;
+    blockBox.SetHalfSize(1.0f, 1.0f);
+    int held = 0;
+    for (int row = 0; row < 64; ++row) {
+        for (const float across : {0.0f, 1.3f, -1.4999f}) {
+            const float top = static_cast<float>(row) + 1.0f;
+            const Vec2 blockPlace{194.0f, top - 1.0f};
+            const Vec2 runnerPlace{194.0f + across, top + 1.8f};
+            RigidBody* runner = MakeBody(Box(0.5f, 1.8f), runnerPlace);
+            RigidBody* block = MakeBody(Box(1.0f, 1.0f), blockPlace);
+            ContactManifold contact(runner, block);
+            contact.Solve();
+            const bool touches = OverlapAABBAABB(runnerBox, {runnerPlace.x, runnerPlace.y, 0.0f}, blockBox, {blockPlace.x, blockPlace.y, 0.0f});
+            EXPECT_EQ(touches, contact.contactCount != 0) << "the box's top at " << top << ", the runner " << across << " to its side";
+            held += static_cast<int>(contact.contactCount);
+        }
+    }
+    EXPECT_GT(held, 0) << "some places round to a slight overlap";
+}
+
 TEST_F(ContactTest, EachImpulseTakesMostOfTheApproachingVelocityWithoutBouncing) {
     ContactManifold contact = FallingOntoStaticBox();
     RigidBody* falling = contact.a;
