@@ -5,6 +5,7 @@
 #include "engine/messages/DebugText.hpp"
 #include "engine/objects/IEntity.hpp"
 #include "platform/os/Clock.hpp"
+#include "platform/os/InputLine.hpp"
 #include "platform/os/LineReader.hpp"
 #include "platform/os/Path.hpp"
 #include "platform/window/WindowEvent.hpp"
@@ -257,13 +258,13 @@ void ScriptSystem::OnTypeParsed(Mivra::ParseEvent* event) {
 
 void ScriptSystem::WriteConsoleText(Mivra::ConsoleEvent* event) { Write(stdout, event->Text); }
 
+// A quit ends the wait for a line, as it ends any script code: the script gets what came so far
+// and stops at its next check.
 void ScriptSystem::ReadConsoleLine(Mivra::ConsoleEvent* event) {
-    char buffer[MaxConsoleLine + 1] = {};
-    if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) {
-        buffer[0] = '\0';
-    }
-    buffer[std::strcspn(buffer, "\r\n")] = '\0';
-    event->Text = String(buffer);
+    std::string line;
+    Platform::ReadInputLine(line, MaxConsoleLine, &GameQuits);
+    line.resize(std::strcspn(line.c_str(), "\r\n"));
+    event->Text = String(line.c_str());
 }
 
 void ScriptSystem::PrintCompilationError(Mivra::ErrorEvent* event) { Write(stderr, event->GetFormattedMessage(0)); }

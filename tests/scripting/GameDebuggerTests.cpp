@@ -665,6 +665,38 @@ class Probe : MivraComponent
 }
 )";
 
+// An Update that reads the console for ever once it has said so:
+constexpr const char* ConsoleReadingUpdateProbe = R"(class Probe : MivraComponent
+{
+  function Update(dt : Real)
+  {
+    Console.WriteLine("reading");
+    while (true) { Console.ReadString(); }
+  }
+}
+)";
+
+// A destructor of the level's unload that reads the console for ever:
+constexpr const char* ConsoleReadingDestructorProbe = R"(class Reader
+{
+  destructor() { while (true) { Console.ReadString(); } }
+}
+
+class Probe : MivraComponent
+{
+  var Held : Reader = null;
+  var Frames : Integer = 0;
+
+  function Initialize() { this.Held = new Reader(); }
+
+  function Update(dt : Real)
+  {
+    this.Frames += 1;
+    if (this.Frames == 2) { Console.WriteLine("playing"); }
+  }
+}
+)";
+
 // A getter that reads the console:
 constexpr const char* ConsoleReadingProbe = R"(class ProbeReader
 {
@@ -698,8 +730,9 @@ class GameQuitCaseTest : public testing::TestWithParam<QuitCase> {};
 
 // Whatever holds the game when a quit comes (script code that never ends, in Update or in a Create
 // of the level's building, with the debugger off or on, with a client or after one paused it; a
-// destructor of the unload that the quit starts; a level still loading), the game ends with the
-// status of an ordinary quit, and the script code that held it is stopped. A query's getter that
+// destructor of the unload that the quit starts; a wait for console input; a level still
+// loading), the game ends with the status of an ordinary quit, and the script code that held it
+// is stopped. A query's getter that
 // reads the console does not wait for input. The time from the signal to the end is printed.
 TEST_P(GameQuitCaseTest, AQuitEndsTheGameWhateverHoldsIt) {
     ASSERT_TRUE(ClientLibraryIsThere()) << "the test needs Debian's python3-websockets";
@@ -720,6 +753,10 @@ const QuitCase quitCases[] = {
     {"EndlessDestructor", EndlessDestructorProbe, "endless-destructor",
      "the game wrote 'playing'\nended with status 0 after  s\na script was stopped\n"},
     {"EndlessDestructorWithTheDebugger", EndlessDestructorProbe, "endless-destructor-debugger",
+     "the game wrote 'playing'\nended with status 0 after  s\na script was stopped\n"},
+    {"ConsoleReadInUpdate", ConsoleReadingUpdateProbe, "console-read",
+     "the game wrote 'reading'\nended with status 0 after  s\na script was stopped\n"},
+    {"ConsoleReadInADestructor", ConsoleReadingDestructorProbe, "console-read-destructor",
      "the game wrote 'playing'\nended with status 0 after  s\na script was stopped\n"},
     {"ConsoleReadInAQuery", ConsoleReadingProbe, "console-read-query", "this.R: Line = \"read ''\"\nended with status 0 after  s\n"},
     {"LevelLoading", BreakableProbe, "loading", "the game wrote 'System Initialized'\nended with status 0 after  s\n"},

@@ -11,6 +11,10 @@ Cases:
 - "spin-paused": the same with a client that pauses the game in the loop and then goes away.
 - "endless-destructor": the debugger is off (on with "endless-destructor-debugger"); the probe
   writes "playing", and the level's unload that the quit starts runs a destructor that never ends.
+- "console-read": the debugger is off and standard input a pipe held open; the probe's Update, once
+  it has written "reading", reads the console for ever.
+- "console-read-destructor": the same input; the probe writes "playing", and the level's unload that
+  the quit starts runs a destructor that reads the console for ever.
 - "console-read-query": the debugger is on and standard input a pipe held open; a client stopped at
   "// @break" reads "this.R", whose getter "Line" reads the console.
 - "loading": the debugger is off; the first level is a grid of 5000 x 5000 cells, which takes
@@ -75,6 +79,10 @@ async def endless_destructor(game, folder, output):
     return await wait_and_say(output, "playing")
 
 
+async def reading(game, folder, output):
+    return await wait_and_say(output, "reading")
+
+
 async def console_read_query(game, folder, output):
     connection = await connect()
     await stop_at(connection, folder, "break")
@@ -104,6 +112,8 @@ CASES = {
     "spin-paused": (spin_paused, True),
     "endless-destructor": (endless_destructor, False),
     "endless-destructor-debugger": (endless_destructor, True),
+    "console-read": (reading, False),
+    "console-read-destructor": (endless_destructor, False),
     "console-read-query": (console_read_query, True),
     "loading": (loading, False),
 }
@@ -133,7 +143,7 @@ def main():
     if case == "loading":
         write_loading_level(folder)
     debugger = CASES[case][1]
-    stdin = subprocess.PIPE if case == "console-read-query" else subprocess.DEVNULL
+    stdin = subprocess.PIPE if case.startswith("console-read") else subprocess.DEVNULL
     with started_game(program, folder, debugger, stdin) as (game, output):
         asyncio.run(asyncio.wait_for(play(game, folder, case, ending, output), 3 * STEP_SECONDS))
 
