@@ -3,10 +3,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "script/compiler/CodeEntry.hpp"
-#include "script/compiler/CompilationErrors.hpp"
-#include "script/compiler/Token.hpp"
-#include "script/compiler/Tokenizer.hpp"
+#include "script/compiler/KeywordTables.hpp"
 #include "script/types/BoundType.hpp"
 #include "script/types/CoreLibraryTypes.hpp"
 #include "script/vm/Call.hpp"
@@ -25,6 +22,18 @@ ParameterList MakeParameters(std::initializer_list<DelegateParameter> parameters
     list.SetCapacity(static_cast<uint32_t>(parameters.size()));
     for (const DelegateParameter& parameter : parameters) list.PushBack(parameter);
     return list;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the text spells a keyword or a reserved word, which a script cannot name a parameter.
+bool IsWord(const String& text) {
+    for (const Vorn::Array<String>* words : {&Keywords::Get(), &ReservedWords::Get()})
+        for (const String& word : *words)
+            if (word == text) return true;
+    return false;
 }
 
 }  // namespace
@@ -65,20 +74,18 @@ ParameterList FiveParameters(Type* type, const String& name1, const String& name
 }
 
 void SetParameterNames(ParameterList& parameters, const char* first, const char* last) {
-    if (first == last) return;
-    // A sink without listeners: no error of the scan reaches anybody.
-    CompilationErrors errors;
-    TokenStore store;
-    Tokenizer tokenizer(&errors, store);
-    CodeEntry entry{String(first, static_cast<uint32_t>(last - first)), String(), nullptr};
-    Vorn::Array<Token> tokens;
-    Vorn::Array<Token> comments;
-    tokenizer.Tokenize(entry, tokens, comments);
     uint32_t index = 0;
-    for (const Token& token : tokens) {
-        if (token.Id != TokenId::LowerIdentifier || index == parameters.Size()) continue;
-        parameters[index]->Name = token.Text();
-        ++index;
+    const char* at = first;
+    while (at != last && index != parameters.Size()) {
+        if (!IsNameCharacter(*at)) {
+            ++at;
+            continue;
+        }
+        const char* end = at;
+        while (end != last && IsNameCharacter(*end)) ++end;
+        const String word(at, static_cast<uint32_t>(end - at));
+        if (*at >= 'a' && *at <= 'z' && !IsWord(word)) parameters[index++]->Name = word;
+        at = end;
     }
 }
 

@@ -34,10 +34,10 @@ ParameterList FourParameters(Type* type, const Vorn::String& name1, const Vorn::
 ParameterList FiveParameters(Type* type, const Vorn::String& name1, const Vorn::String& name2,
                              const Vorn::String& name3, const Vorn::String& name4, const Vorn::String& name5);
 
-// Names the parameters from a binding's list of names such as "start, end, t": the script
-// tokenizer reads the text, and each identifier that begins with a lower-case letter names
-// the next parameter. Everything else (commas, blanks, upper-case identifiers, keywords,
-// reserved words, numbers, errors) names nothing. Names beyond the last parameter are ignored.
+// Names the parameters from a binding's list of names such as "start, end, t": each run of
+// letters, digits and underscores that begins with a lower-case letter and is not a keyword or
+// a reserved word names the next parameter. Everything else (commas, blanks, upper-case
+// identifiers, numbers) names nothing. Names beyond the last parameter are ignored.
 void SetParameterNames(ParameterList& parameters, const char* first, const char* last);
 
 // Strings cross the boundary between natives and scripts as String handles, which carry the
