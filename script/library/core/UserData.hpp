@@ -23,12 +23,17 @@ void CopyUserData(void* destination, const void* source) {
 inline void DestroyNothing(void*) {}
 
 // Places a copy of the record in the arena as its first block; null when the arena refuses it.
+// The arena's page is fitted to what it holds: a block added later starts a new page.
 template <typename Record>
 void* AttachUserData(Vorn::PagedArena& arena, const Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>, "user data is copied byte for byte");
-    void* block = arena.Allocate(sizeof(Record), DestroyNothing, CopyUserData<Record>);
-    if (block != nullptr) std::memcpy(block, &record, sizeof(Record));
-    return block;
+    uint32_t offset = 0;
+    void* block = arena.Allocate(sizeof(Record), DestroyNothing, CopyUserData<Record>, &offset);
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &record, sizeof(Record));
+    // Most arenas hold this one record: their page keeps only the room of what it holds.
+    arena.FitLastPage();
+    return arena.At(offset);
 }
 
 // A copy of the record that the arena's first block holds.
