@@ -18,7 +18,7 @@ namespace Mivra {
 struct CodeBuffers {
     Vorn::Array<unsigned char> Code;
     Vorn::Array<uint32_t> Offsets;
-    Vorn::Array<Function::LocationRun> Runs;
+    Vorn::Array<LocationRun> Runs;
 };
 
 // The function, which has no code yet, emits into the blocks of the buffers from now on.

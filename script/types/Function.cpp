@@ -12,12 +12,35 @@
 
 namespace Mivra {
 
-Function::Function(Vorn::Memory::Heap* finishedHeap)
-    : Member(finishedHeap),
-      Variables(finishedHeap),
-      ConstantPages(finishedHeap),
-      Handlers(finishedHeap),
-      RunSources(finishedHeap) {}
+Function::Function(Vorn::Memory::Heap* finishedHeap) : Member(finishedHeap), Variables(finishedHeap) {}
+
+namespace {
+
+template <typename Part>
+Part* MakePart(Vorn::Memory::Heap* heap) {
+    return new (heap->Allocate(sizeof(Part))) Part(heap);
+}
+
+template <typename Part>
+void DeletePart(Part* part, Vorn::Memory::Heap* heap) {
+    if (part == nullptr) return;
+    part->~Part();
+    heap->Deallocate(part, sizeof(Part));
+}
+
+}  // namespace
+
+Function::~Function() {
+    DeletePart(Code, FinishedHeap());
+    DeletePart(ComplexUserData, FinishedHeap());
+}
+
+void Function::CreateCode() { Code = MakePart<FunctionCode>(FinishedHeap()); }
+
+Vorn::PagedArena& Function::MakeComplexUserData() {
+    if (ComplexUserData == nullptr) ComplexUserData = MakePart<Vorn::PagedArena>(FinishedHeap());
+    return *ComplexUserData;
+}
 
 BoundType* Function::GetDerivedType() const { return TypeId<Function>(); }
 
@@ -40,19 +63,21 @@ std::optional<CodeLocation> Function::GetCodeLocation(int32_t programCounter) co
 }
 
 std::optional<NodeLocation> Function::GetNodeLocation(int32_t programCounter) const {
-    if (programCounter < 0) return std::nullopt;
+    if (programCounter < 0 || Code == nullptr) return std::nullopt;
+    const Vorn::Array<uint32_t>& offsets = Code->InstructionOffsets;
+    const Vorn::Array<LocationRun>& runs = Code->LocationRuns;
     // The offsets ascend: records are emitted one after another.
     const uint32_t offset = static_cast<uint32_t>(programCounter);
-    const uint32_t* found = std::lower_bound(InstructionOffsets.begin(), InstructionOffsets.end(), offset);
-    if (found == InstructionOffsets.end() || *found != offset) return std::nullopt;
-    const auto record = static_cast<uint32_t>(found - InstructionOffsets.begin());
+    const uint32_t* found = std::lower_bound(offsets.begin(), offsets.end(), offset);
+    if (found == offsets.end() || *found != offset) return std::nullopt;
+    const auto record = static_cast<uint32_t>(found - offsets.begin());
     // Every record lies in a run: the first run starts at record 0.
-    const LocationRun& run = *(std::upper_bound(LocationRuns.begin(), LocationRuns.end(), record,
+    const LocationRun& run = *(std::upper_bound(runs.begin(), runs.end(), record,
                                                 [](uint32_t index, const LocationRun& each) {
                                                     return index < each.FirstRecord;
                                                 }) -
                                1);
-    NodeLocation location = *RunSources[run.Source];
+    NodeLocation location = *Code->RunSources[run.Source];
     location.StartLine = run.StartLine;
     location.EndLine = run.EndLine;
     location.StartCharacter = run.StartCharacter;
@@ -89,47 +114,51 @@ void MoveToFittedBlock(Vorn::Array<T>& array, Vorn::Memory::Heap* heap, uint32_t
 }  // namespace
 
 void Function::StartLocationRun(const NodeLocation& location) {
+    Vorn::Array<LocationRun>& runs = Code->LocationRuns;
+    const Vorn::Array<NodeLocation>& sources = Code->RunSources;
     // Nearly always the source of the run before.
-    uint32_t source = LocationRuns.Size() != 0 ? LocationRuns.Back()->Source : 0;
-    if (RunSources.Size() == 0 || !RunSources[source]->SameSource(location)) source = FindRunSource(location);
-    const uint32_t count = LocationRuns.Size();
-    if (count == LocationRuns.Capacity()) GrowLocationRuns();
+    uint32_t source = runs.Size() != 0 ? runs.Back()->Source : 0;
+    if (sources.Size() == 0 || !sources[source]->SameSource(location)) source = FindRunSource(location);
+    const uint32_t count = runs.Size();
+    if (count == runs.Capacity()) GrowLocationRuns();
     // Written into the room made above, with no growth check of its own to keep beside it.
-    *LocationRuns.end() = {InstructionOffsets.Size(), source, location.StartLine, location.EndLine,
-                           location.StartCharacter, location.EndCharacter, location.PrimaryLine,
-                           location.PrimaryCharacter};
-    LocationRuns.SetCount(count + 1);
+    *runs.end() = {Code->InstructionOffsets.Size(), source, location.StartLine, location.EndLine,
+                   location.StartCharacter, location.EndCharacter, location.PrimaryLine, location.PrimaryCharacter};
+    runs.SetCount(count + 1);
 }
 
 uint32_t Function::FindRunSource(const NodeLocation& location) {
-    for (uint32_t source = 0; source < RunSources.Size(); ++source)
-        if (RunSources[source]->SameSource(location)) return source;
-    MakeRoomForOne(RunSources, 1);
-    RunSources.PushBack(location);
-    return RunSources.Size() - 1;
+    Vorn::Array<NodeLocation>& sources = Code->RunSources;
+    for (uint32_t source = 0; source < sources.Size(); ++source)
+        if (sources[source]->SameSource(location)) return source;
+    MakeRoomForOne(sources, 1);
+    sources.PushBack(location);
+    return sources.Size() - 1;
 }
 
-void Function::GrowLocationRuns() { MakeRoomForOne(LocationRuns, RunsStart); }
+void Function::GrowLocationRuns() { MakeRoomForOne(Code->LocationRuns, RunsStart); }
 
-void Function::GrowInstructionOffsets() { MakeRoomForOne(InstructionOffsets, RecordsStart); }
+void Function::GrowInstructionOffsets() { MakeRoomForOne(Code->InstructionOffsets, RecordsStart); }
 
 void Function::GrowCode(uint32_t needed) {
-    ExecutableCode.SetCapacity(std::max({needed, CodeStart, ExecutableCode.Capacity() * 2}));
+    Vorn::Array<unsigned char>& code = Code->ExecutableCode;
+    code.SetCapacity(std::max({needed, CodeStart, code.Capacity() * 2}));
 }
 
 void Function::FinishCode() {
-    Vorn::Memory::Heap* heap = Handlers.GetHeap();
-    MoveToFittedBlock(ExecutableCode, heap, CodeSize() + EndMarkSize);
-    MoveToFittedBlock(InstructionOffsets, heap, InstructionOffsets.Size());
-    MoveToFittedBlock(LocationRuns, heap, LocationRuns.Size());
-    ConstantPages.FitLastPage();
+    FunctionCode& code = MakeCode();
+    Vorn::Memory::Heap* heap = FinishedHeap();
+    MoveToFittedBlock(code.ExecutableCode, heap, CodeSize() + EndMarkSize);
+    MoveToFittedBlock(code.InstructionOffsets, heap, code.InstructionOffsets.Size());
+    MoveToFittedBlock(code.LocationRuns, heap, code.LocationRuns.Size());
+    code.ConstantPages.FitLastPage();
 }
 
 void Function::BuildExecutableCode() {
     FinishCode();
     // The mark lies in the array's spare capacity: the code keeps its length.
     static_assert(static_cast<int32_t>(Instruction::InvalidInstruction) == 0);
-    std::memset(ExecutableCode.end(), 0, EndMarkSize);
+    std::memset(Code->ExecutableCode.end(), 0, EndMarkSize);
     ThreadExecutableCode(*this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "script/compiler/CodeLocation.hpp"
 #include "script/compiler/syntax/NodeLocation.hpp"
+#include "script/types/FunctionCode.hpp"
 #include "script/types/Member.hpp"
 #include "script/types/NativeVirtualInfo.hpp"
 #include "script/vm/Instruction.hpp"
@@ -30,10 +31,13 @@ struct Variable;
 class Function : public Member {
 public:
     Function() = default;
-    // A function whose attributes, variables, finished code, offsets, locations and handlers, and
-    // the tables of its constant area, are kept on the heap; the code grows on the heap "Global" while it
-    // is emitted.
+    // A function whose attributes, variables and, once it has code, its finished code, offsets,
+    // locations and handlers, and the tables of its constant area, are kept on the heap; the code
+    // grows on the heap "Global" while it is emitted.
     explicit Function(Vorn::Memory::Heap* finishedHeap);
+    Function(const Function&) = delete;
+    Function& operator=(const Function&) = delete;
+    ~Function();
 
     // What runs when the function is called.
     using NativeCallback = void (*)(Call& call, ExceptionReport& report);
@@ -69,10 +73,15 @@ public:
     // The record, or the field of a record, at the code offset.
     template <typename T>
     T* CodeAt(uint32_t offset) {
-        return reinterpret_cast<T*>(ExecutableCode.begin() + offset);
+        return reinterpret_cast<T*>(Code->ExecutableCode.begin() + offset);
     }
     // The offset of the next record: the size of the code so far.
-    uint32_t CodeSize() const { return ExecutableCode.Size(); }
+    uint32_t CodeSize() const { return Code != nullptr ? Code->ExecutableCode.Size() : 0; }
+    // The function's code part, made empty when it has none yet.
+    FunctionCode& MakeCode() {
+        if (Code == nullptr) CreateCode();
+        return *Code;
+    }
     // Moves the code and its offsets and locations to blocks of just their size on the heap of
     // the finished code, keeping the room of the end mark, and gives back the constant page's
     // room beyond its constants. For a function whose code is complete: later constants go to
@@ -85,8 +94,10 @@ public:
     // Free for the host: the engine's bindings keep the script class of an extension getter
     // here, the generated field accessors keep their Field.
     uintptr_t UserData = 0;
-    // Blocks of host data owned by the function.
-    Vorn::PagedArena ComplexUserData;
+    // Blocks of host data owned by the function; null until the first is attached. Few bound
+    // functions have any.
+    Vorn::PagedArena* ComplexUserData = nullptr;
+    Vorn::PagedArena& MakeComplexUserData();
     Vorn::String Name;
     // The native binding of a bound function, the bytecode executor for a script function.
     NativeCallback BoundFunction = nullptr;
@@ -109,46 +120,22 @@ public:
     Variable* This = nullptr;
     Library* SourceLibrary = nullptr;
     NativeVirtualInfo NativeVirtual;
-    // The function's constant area.
-    Vorn::PagedArena ConstantPages;
-    // The contiguous instruction records, written in place as they are emitted; the executor
-    // runs them once the library is created. Its capacity holds the end mark too.
-    Vorn::Array<unsigned char> ExecutableCode;
-    // The executor's handler of each 4-byte word of the executable code and of its end mark,
-    // chosen for each record when the code is built, each followed by the handler that the
-    // executor takes instead while debug events are on. Made on the heap of the finished code.
-    Vorn::Array<const void*> Handlers;
+    // The code, constants and record sources of a script function; null for a bound one, and
+    // for a script function until it first gets code or a constant. Made on the heap of the
+    // finished function.
+    FunctionCode* Code = nullptr;
     // Records the offset and source of a record that follows every record recorded before.
     // Inlined into the emitting calls, as ReserveInstruction is.
     [[gnu::always_inline]] void AddInstruction(uint32_t offset, const NodeLocation& location) {
-        if (LocationRuns.Size() == 0 || !InLastRun(location)) StartLocationRun(location);
-        const uint32_t count = InstructionOffsets.Size();
-        if (count == InstructionOffsets.Capacity()) GrowInstructionOffsets();
+        FunctionCode& code = MakeCode();
+        if (code.LocationRuns.Size() == 0 || !InLastRun(location)) StartLocationRun(location);
+        Vorn::Array<uint32_t>& offsets = code.InstructionOffsets;
+        const uint32_t count = offsets.Size();
+        if (count == offsets.Capacity()) GrowInstructionOffsets();
         // Written into the room made above, with no growth check of its own to keep beside it.
-        *InstructionOffsets.end() = offset;
-        InstructionOffsets.SetCount(count + 1);
+        *offsets.end() = offset;
+        offsets.SetCount(count + 1);
     }
-
-    // The offset of every emitted record, in emission order.
-    Vorn::Array<uint32_t> InstructionOffsets;
-    // Records emitted one after another from one place, from the record at
-    // InstructionOffsets[FirstRecord] to the next run's first: the place's positions, and its
-    // entry and names as those of RunSources[Source].
-    struct LocationRun {
-        uint32_t FirstRecord;
-        uint32_t Source;
-        int32_t StartLine;
-        int32_t EndLine;
-        int32_t StartCharacter;
-        int32_t EndCharacter;
-        int32_t PrimaryLine;
-        int32_t PrimaryCharacter;
-    };
-    // Where the records came from, in runs: few are ever looked at.
-    Vorn::Array<LocationRun> LocationRuns;
-    // A location of each source that the runs name, in order of first use; the code of most
-    // functions comes from one. Runs keep an index here rather than a counted copy of the source.
-    Vorn::Array<NodeLocation> RunSources;
 
 private:
     // Room for the InvalidInstruction word that follows the code.
@@ -160,22 +147,23 @@ private:
     [[gnu::always_inline]] void* ReserveInstruction([[maybe_unused]] Instruction opcode, uint32_t size, const NodeLocation& location) {
         assert(static_cast<uint32_t>(opcode) < static_cast<uint32_t>(InstructionCount) &&
                size == GetInstructionSize(opcode) && "the record kind of the opcode");
-        const uint32_t offset = CodeSize();
-        if (offset + size + EndMarkSize > ExecutableCode.Capacity()) GrowCode(offset + size + EndMarkSize);
+        Vorn::Array<unsigned char>& code = MakeCode().ExecutableCode;
+        const uint32_t offset = code.Size();
+        if (offset + size + EndMarkSize > code.Capacity()) GrowCode(offset + size + EndMarkSize);
         AddInstruction(offset, location);
-        unsigned char* room = ExecutableCode.end();
+        unsigned char* room = code.end();
         // Zero-filled, padding included.
         std::memset(room, 0, size);
-        ExecutableCode.SetCount(offset + size);
+        code.SetCount(offset + size);
         return room;
     }
     // Whether the location is the place of the last run.
     bool InLastRun(const NodeLocation& location) const {
-        const LocationRun& run = *LocationRuns.Back();
+        const LocationRun& run = *Code->LocationRuns.Back();
         return run.StartLine == location.StartLine && run.EndLine == location.EndLine &&
                run.StartCharacter == location.StartCharacter && run.EndCharacter == location.EndCharacter &&
                run.PrimaryLine == location.PrimaryLine && run.PrimaryCharacter == location.PrimaryCharacter &&
-               RunSources[run.Source]->SameSource(location);
+               Code->RunSources[run.Source]->SameSource(location);
     }
     // The slow steps of emitting: a new location run, and more room for the offsets and code.
     void StartLocationRun(const NodeLocation& location);
@@ -184,6 +172,9 @@ private:
     [[gnu::noinline]] void GrowLocationRuns();
     void GrowInstructionOffsets();
     void GrowCode(uint32_t needed);
+    [[gnu::noinline]] void CreateCode();
+    // The heap of the finished function, which its list of variables keeps.
+    Vorn::Memory::Heap* FinishedHeap() const { return Variables.GetHeap(); }
 };
 
 }  // namespace Mivra

@@ -123,7 +123,8 @@ LibraryRef LibraryBuilder::CreateLibrary() {
         // A code generator builds the code of each function that it emits as it finishes it,
         // which its handlers tell. A build that dispatches through a switch has no handlers,
         // and building such code again only finds its blocks fitted and its end mark written.
-        if (function->BoundFunction == ExecuteScriptFunction && function->Handlers.Size() == 0)
+        if (function->BoundFunction == ExecuteScriptFunction &&
+            (function->Code == nullptr || function->Code->Handlers.Size() == 0))
             function->BuildExecutableCode();
         function->SourceLibrary = library;
     }

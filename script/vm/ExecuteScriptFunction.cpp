@@ -351,7 +351,7 @@ leave:
 // follow the flag.
 slowDispatch:
     activation.Frame->ProgramCounter = pc;
-    activation.Handlers = activation.Frame->CalledFunction->Handlers.begin();
+    activation.Handlers = activation.Frame->CalledFunction->Code->Handlers.begin();
     if (state->GetDebugEvents()) {
         activation.Handlers += 1;
         SendOpcodeEvent(*activation.Frame, GlobalNames::OpcodePostStep(), pc);

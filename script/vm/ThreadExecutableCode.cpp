@@ -219,20 +219,20 @@ int32_t CopiedBytes(const unsigned char* record) {
 // Whether the record of the index is a plain copy of an argument from the frame or the first
 // constant page into the callee, followed at once by another record.
 bool CopiesPlainArgument(const Function& function, uint32_t index) {
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     if (index + 1 >= offsets.Size() || *offsets[index + 1] != *offsets[index] + sizeof(CopyInstruction)) return false;
-    const unsigned char* record = function.ExecutableCode.begin() + *offsets[index];
+    const unsigned char* record = function.Code->ExecutableCode.begin() + *offsets[index];
     const auto& copy = *reinterpret_cast<const CopyInstruction*>(record);
     int32_t plainBytes = CopiedBytes(record);
     return plainBytes > 0 && copy.Size == plainBytes && copy.Target == CopyTarget::InitializeParameter &&
-           PlaceOf(copy.Source, function.ConstantPages.PageCount() != 0) != 'G' && copy.Destination.Kind == OperandKind::Local;
+           PlaceOf(copy.Source, function.Code->ConstantPages.PageCount() != 0) != 'G' && copy.Destination.Kind == OperandKind::Local;
 }
 
 // Whether the records of the function from the index on are plain copies of arguments from the
 // frame or the first constant page into the callee, one after the other up to a FunctionCall.
 bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     for (uint32_t i = index; i < offsets.Size(); ++i) {
         if (Load<int32_t>(code + *offsets[i]) == static_cast<int32_t>(Instruction::FunctionCall)) return true;
         if (!CopiesPlainArgument(function, i)) return false;
@@ -244,8 +244,8 @@ bool CopiesArgumentsUpToCall(const Function& function, uint32_t index) {
 // copies of plain arguments from the frame or the first constant page into the callee, and then
 // its FunctionCall, one after the other, and calls a native function with a thunk.
 bool IsThunkCall(const Function& function, uint32_t index) {
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
-    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(function.ExecutableCode.begin() + *offsets[index]);
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
+    const auto& create = *reinterpret_cast<const InstanceDelegateInstruction*>(function.Code->ExecutableCode.begin() + *offsets[index]);
     Function* called = create.CalledFunction;
     if (called == nullptr || called->Thunk == nullptr) return false;
     uint32_t arguments = index + 3;
@@ -260,11 +260,11 @@ bool IsThunkCall(const Function& function, uint32_t index) {
 // MIVRA_STATIC_CALL_OPERATIONS and then such copies, up to the FunctionCall. Null for any other
 // call.
 const void* StaticCallOf(const Function& function, uint32_t index, const HandlerTable& table) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     const auto& prepare = *reinterpret_cast<const UnaryInstruction*>(code + *offsets[index]);
     const Function* called =
-        reinterpret_cast<const Delegate*>(function.ConstantPages.At(0) + prepare.Value.Offset)->CalledFunction;
+        reinterpret_cast<const Delegate*>(function.Code->ConstantPages.At(0) + prepare.Value.Offset)->CalledFunction;
     if (called == nullptr || called->This != nullptr || called->BoundFunction != ExecuteScriptFunction) return nullptr;
     uint32_t arguments = *offsets[index] + static_cast<uint32_t>(prepare.ThisCopySkip);
     uint32_t first = index + 1;
@@ -277,15 +277,15 @@ const void* StaticCallOf(const Function& function, uint32_t index, const Handler
         RecordKinds[opcode] != RecordKind::WithTwoOperands || first + 1 == offsets.Size() ||
         *offsets[first + 1] != arguments + sizeof(BinaryInstruction))
         return nullptr;
-    const void* fused = table.StaticCallAfter(record, function.ConstantPages.PageCount() != 0);
+    const void* fused = table.StaticCallAfter(record, function.Code->ConstantPages.PageCount() != 0);
     return fused != nullptr && CopiesArgumentsUpToCall(function, first + 1) ? fused : nullptr;
 }
 
 // The record right after the FunctionCall of the thunk call that starts at the record of the
 // index (IsThunkCall); null when the code ends there.
 const unsigned char* RecordAfterThunkCall(const Function& function, uint32_t index) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     for (uint32_t i = index + 3; i + 1 < offsets.Size(); ++i)
         if (Load<int32_t>(code + *offsets[i]) == static_cast<int32_t>(Instruction::FunctionCall))
             return *offsets[i + 1] == *offsets[i] + sizeof(BareInstruction) ? code + *offsets[i + 1] : nullptr;
@@ -351,8 +351,8 @@ bool LeavesLocalAlone(const unsigned char* record, int32_t local) {
 // handle in the Local at local; 0 otherwise. Calls among those records are passed over from
 // their preparation to their FunctionCall.
 uint32_t CallLeavingLocalAlone(const Function& function, uint32_t index, int32_t local) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     uint32_t inner = 0;
     for (uint32_t i = index + 3; i < offsets.Size(); ++i) {
         const unsigned char* record = code + *offsets[i];
@@ -391,8 +391,8 @@ FusedJump JumpOnResult(const unsigned char* next, int32_t result) {
 // FunctionCalls of thunk calls whose frame the call's start pushes go to pushedThunkCalls.
 const void* ChooseByOpcode(const Function& function, uint32_t index, Shape shape, bool followed,
                            const HandlerTable& table, const void* handler, Vorn::Array<uint32_t>& pushedThunkCalls) {
-    const unsigned char* code = function.ExecutableCode.begin();
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     const unsigned char* record = code + *offsets[index];
     switch (static_cast<Instruction>(Load<int32_t>(record))) {
     case Instruction::CreateInstanceDelegate: {
@@ -441,9 +441,9 @@ void ThreadExecutableCode(Function& function) {
 #if MIVRA_THREADED_DISPATCH
     using namespace Executor;
     static const HandlerTable table;
-    const unsigned char* code = function.ExecutableCode.begin();
-    uint32_t size = function.ExecutableCode.Size();
-    Vorn::Array<const void*>& handlers = function.Handlers;
+    const unsigned char* code = function.Code->ExecutableCode.begin();
+    uint32_t size = function.Code->ExecutableCode.Size();
+    Vorn::Array<const void*>& handlers = function.Code->Handlers;
     // Each entry is written once, in order, with no zero fill before: the tables are the largest
     // arrays of a library.
     const uint32_t words = size / sizeof(int32_t) + 1;
@@ -460,8 +460,8 @@ void ThreadExecutableCode(Function& function) {
     entries[2 * words - 2] = table.labels.ByOpcode[static_cast<int32_t>(Instruction::InvalidInstruction)];
     entries[2 * words - 1] = slowDispatch;
     handlers.SetCount(2 * words);
-    bool hasConstants = function.ConstantPages.PageCount() != 0;
-    const Vorn::Array<uint32_t>& offsets = function.InstructionOffsets;
+    bool hasConstants = function.Code->ConstantPages.PageCount() != 0;
+    const Vorn::Array<uint32_t>& offsets = function.Code->InstructionOffsets;
     const uint32_t* offsetAt = offsets.begin();
     const uint32_t recordCount = offsets.Size();
     // The FunctionCalls of thunk calls whose frame the call's start pushes.

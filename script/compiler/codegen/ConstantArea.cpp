@@ -45,14 +45,14 @@ Operand ConstantAt(uint32_t offset) { return {OperandKind::Constant, static_cast
 template <typename T>
 Operand PlainConstant(Function* function, const T& value) {
     uint32_t offset = 0;
-    std::memcpy(function->ConstantPages.Allocate(sizeof(T), nullptr, nullptr, &offset), &value, sizeof(T));
+    std::memcpy(function->MakeCode().ConstantPages.Allocate(sizeof(T), nullptr, nullptr, &offset), &value, sizeof(T));
     return ConstantAt(offset);
 }
 
 Operand BooleanConstant(Function* function, bool value) {
     uint32_t offset = 0;
     auto* block = static_cast<unsigned char*>(
-        function->ConstantPages.Allocate(1, DestroyNothing, BooleanCopyCallback, &offset));
+        function->MakeCode().ConstantPages.Allocate(1, DestroyNothing, BooleanCopyCallback, &offset));
     *block = value ? 1 : 0;
     return ConstantAt(offset);
 }
@@ -101,7 +101,7 @@ Operand LiteralConstant(Function* function, const TokenCopy& literal, LibraryBui
 
 Operand HandleConstant(Function* function, BoundType* storedType, HandleManager* manager, void* object) {
     uint32_t offset = 0;
-    void* block = function->ConstantPages.AllocateAligned(HandleSize, alignof(Handle), HandleDestroyCallback,
+    void* block = function->MakeCode().ConstantPages.AllocateAligned(HandleSize, alignof(Handle), HandleDestroyCallback,
                                                           HandleCopyCallback, &offset);
     auto* handle = new (block) Handle();
     handle->StoredType = storedType;
@@ -112,14 +112,14 @@ Operand HandleConstant(Function* function, BoundType* storedType, HandleManager*
 
 Operand NullConstant(Function* function) {
     uint32_t offset = 0;
-    function->ConstantPages.AllocateAligned(NullConstantSize, alignof(Handle), nullptr, nullptr, &offset);
+    function->MakeCode().ConstantPages.AllocateAligned(NullConstantSize, alignof(Handle), nullptr, nullptr, &offset);
     return ConstantAt(offset);
 }
 
 Operand DelegateConstant(Function* function, Function* target) {
     uint32_t offset = 0;
     // A null this handle holds no reference: the block needs no callbacks.
-    void* block = function->ConstantPages.AllocateAligned(DelegateSize, alignof(Delegate), nullptr, nullptr, &offset);
+    void* block = function->MakeCode().ConstantPages.AllocateAligned(DelegateSize, alignof(Delegate), nullptr, nullptr, &offset);
     new (block) Delegate();
     static_cast<Delegate*>(block)->CalledFunction = target;
     return ConstantAt(offset);
@@ -128,8 +128,8 @@ Operand DelegateConstant(Function* function, Function* target) {
 Operand AnyConstant(Function* function, const Operand& value, Type* type) {
     uint32_t offset = 0;
     void* block =
-        function->ConstantPages.AllocateAligned(AnySize, alignof(Any), AnyDestroyCallback, AnyCopyCallback, &offset);
-    new (block) Any(function->ConstantPages.At(static_cast<uint32_t>(value.Offset)), type);
+        function->MakeCode().ConstantPages.AllocateAligned(AnySize, alignof(Any), AnyDestroyCallback, AnyCopyCallback, &offset);
+    new (block) Any(function->MakeCode().ConstantPages.At(static_cast<uint32_t>(value.Offset)), type);
     return ConstantAt(offset);
 }
 

@@ -23,12 +23,12 @@ void EnumValueGetter(Call& call, ExceptionReport&) {
 }
 
 void EventNameGetter(Call& call, ExceptionReport&) {
-    const auto* name = reinterpret_cast<const Vorn::String*>(call.GetFunction()->ComplexUserData.At(0));
+    const auto* name = reinterpret_cast<const Vorn::String*>(call.GetFunction()->ComplexUserData->At(0));
     call.Set(Call::ReturnIndex, *name);
 }
 
 void AttachEventName(Function* getter, const Vorn::String& name) {
-    void* block = getter->ComplexUserData.AllocateAligned(sizeof(Vorn::String), alignof(Vorn::String),
+    void* block = getter->MakeComplexUserData().AllocateAligned(sizeof(Vorn::String), alignof(Vorn::String),
                                                           StringDestroyCallback, StringCopyCallback);
     new (block) Vorn::String(name);
 }

@@ -68,7 +68,7 @@ void BindMembers(LibraryBuilder& builder, BoundType* owner, std::span<const Arra
                                                     member.Native, 0)->Get;
             break;
         }
-        if (member.TakesUserData) AttachUserData(function->ComplexUserData, userData);
+        if (member.TakesUserData) AttachUserData(function->MakeComplexUserData(), userData);
         function->Thunk = member.Thunk;
         function->ThunkBorrowsThis = member.Thunk != nullptr && destroysOnlyItsBuffer;
     }

@@ -28,7 +28,7 @@ inline ArrayRangeRecord& ThisRange(Call& call) {
     return *static_cast<ArrayRangeRecord*>(call.GetHandlePointer(Call::ThisIndex)->Dereference());
 }
 
-inline ArrayUserData ArrayUserDataOf(Call& call) { return ReadUserData<ArrayUserData>(call.GetFunction()->ComplexUserData); }
+inline ArrayUserData ArrayUserDataOf(Call& call) { return ReadUserData<ArrayUserData>(*call.GetFunction()->ComplexUserData); }
 
 // T, for the storages that need it; the others get null.
 template <typename Storage>

@@ -17,7 +17,7 @@ namespace {
 // ComponentCheckData describes has a byte set; stops when visit answers false.
 template <typename Visit>
 void VisitComponents(Call& call, Visit visit) {
-    auto check = ReadUserData<ComponentCheckData>(call.GetFunction()->ComplexUserData);
+    auto check = ReadUserData<ComponentCheckData>(*call.GetFunction()->ComplexUserData);
     uint32_t componentSize = static_cast<uint32_t>(check.ArgumentType->Size) / check.Count;
     const auto* bytes = static_cast<const unsigned char*>(call.GetArgumentPointer(0, 0, check.ArgumentType, 0, 0));
     for (uint32_t component = 0; component < check.Count; ++component) {

@@ -5,7 +5,7 @@
 namespace Mivra {
 
 void* AttachComponentCheckData(Function* function, const ComponentCheckData& record) {
-    return AttachUserData(function->ComplexUserData, record);
+    return AttachUserData(function->MakeComplexUserData(), record);
 }
 
 }  // namespace Mivra

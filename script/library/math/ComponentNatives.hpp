@@ -81,7 +81,7 @@ void CheckedComponentWise(Call& call, ExceptionReport& report) {
     using Components = ComponentNativeDetail::Components<decltype(Operation)>;
     const unsigned char* arguments[Components::Arity];
     Components::Gather(call, arguments);
-    auto check = ReadUserData<ComponentCheckData>(call.GetFunction()->ComplexUserData);
+    auto check = ReadUserData<ComponentCheckData>(*call.GetFunction()->ComplexUserData);
     unsigned char* result = ResultBytes(call);
     for (uint32_t i = 0; i < check.Count; ++i) {
         if (ComponentNativeDetail::Components<decltype(Fails)>::template At<Fails, 0>(arguments, i)) {

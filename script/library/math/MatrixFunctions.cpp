@@ -108,7 +108,7 @@ void InvertNative(Call& call, ExceptionReport&) {
 
 // The function's shape is that of its argument.
 void TransposeNative(Call& call, ExceptionReport&) {
-    auto shape = ReadUserData<MatrixShape>(call.GetFunction()->ComplexUserData);
+    auto shape = ReadUserData<MatrixShape>(*call.GetFunction()->ComplexUserData);
     uint32_t size = ElementSize(shape.Kind);
     const unsigned char* matrix = ArgumentBytes(call, 0);
     unsigned char* result = ResultBytes(call);
@@ -118,7 +118,7 @@ void TransposeNative(Call& call, ExceptionReport&) {
 }
 
 MatrixProductShape ProductShapeOf(Call& call) {
-    return ReadUserData<MatrixProductShape>(call.GetFunction()->ComplexUserData);
+    return ReadUserData<MatrixProductShape>(*call.GetFunction()->ComplexUserData);
 }
 
 // Every result element accumulated from zero with the kind's multiply-accumulate, left element
@@ -190,7 +190,7 @@ public:
                 for (uint32_t columns = first; columns <= MaxMatrixDimension; ++columns) {
                     Function* transpose = Unary("Transpose", TransposeNative, types.Get(kind, rows, columns),
                                                 types.Get(kind, columns, rows));
-                    AttachUserData(transpose->ComplexUserData, MatrixShape{columns, rows, kind});
+                    AttachUserData(transpose->MakeComplexUserData(), MatrixShape{columns, rows, kind});
                 }
         for (ElementKind kind : {ElementKind::Real, ElementKind::Integer}) BindProducts(kind);
         for (uint32_t n = first; n <= MaxMatrixDimension; ++n) {
@@ -216,7 +216,7 @@ private:
         Function* function =
             builder.AddBoundFunction(core.MathType, String(name), native, TwoParameters(by, byName, the, theName),
                                      result, LibraryBuilder::StaticOption, NativeVirtualInfo{});
-        AttachUserData(function->ComplexUserData, shape);
+        AttachUserData(function->MakeComplexUserData(), shape);
     }
 
     // A x B by B x C for every C, then A x B by a vector of B components.

@@ -20,7 +20,7 @@ using Vorn::String;
 
 namespace {
 
-MatrixShape ShapeOf(const Function& function) { return ReadUserData<MatrixShape>(function.ComplexUserData); }
+MatrixShape ShapeOf(const Function& function) { return ReadUserData<MatrixShape>(*function.ComplexUserData); }
 
 void Raise(Call& call, ExceptionReport& report, const char* message, uint32_t largestIndex) {
     call.GetState()->ThrowException(report, String::Format(message, static_cast<int32_t>(largestIndex)));
@@ -173,7 +173,7 @@ void MultiplyAccumulate<uint8_t>(void* accumulator, const void* a, const void* b
 }
 
 // The function, property getter or type keeps its own copy of the shape.
-void Attach(Function* function, const MatrixShape& shape) { AttachUserData(function->ComplexUserData, shape); }
+void Attach(Function* function, const MatrixShape& shape) { AttachUserData(function->MakeComplexUserData(), shape); }
 
 void BindMatrixType(LibraryBuilder& builder, const Core& core, BoundType* type, const MatrixShape& shape) {
     AttachUserData(type->ComplexUserData, shape);

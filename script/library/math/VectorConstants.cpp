@@ -19,7 +19,7 @@ using Vorn::String;
 
 namespace {
 
-VectorShape ShapeOf(const Function& function) { return ReadUserData<VectorShape>(function.ComplexUserData); }
+VectorShape ShapeOf(const Function& function) { return ReadUserData<VectorShape>(*function.ComplexUserData); }
 
 void GetStaticCount(Call& call, ExceptionReport&) {
     call.Set(Call::ReturnIndex, static_cast<int32_t>(call.GetFunction()->UserData));
@@ -98,17 +98,17 @@ void BindConstants(LibraryBuilder& builder, const Core& core, ElementKind kind, 
 
     Function* getAxis = builder.AddBoundFunction(type, String("GetAxis"), GetAxis, OneParameter(core.IntegerType), type,
                                                  LibraryBuilder::StaticOption, NativeVirtualInfo{});
-    AttachUserData(getAxis->ComplexUserData, shape);
+    AttachUserData(getAxis->MakeComplexUserData(), shape);
     getAxis->Description = String("Returns an axis vector from the given index (ie. 0 is XAxis, 1 is YAxis, etc...");
 
     Property* zero = BindStaticGetter(builder, type, "Zero", type, GetZero);
-    AttachUserData(zero->Get->ComplexUserData, shape);
+    AttachUserData(zero->Get->MakeComplexUserData(), shape);
     zero->Description = String("The zero vector (a vector containing all zeroes).");
 
     for (uint32_t axis = 0; axis < count; ++axis) {
         Property* property = BindStaticGetter(builder, type, AxisNames[axis], type, GetAxisConstant);
         property->Get->UserData = axis;
-        AttachUserData(property->Get->ComplexUserData, shape);
+        AttachUserData(property->Get->MakeComplexUserData(), shape);
     }
 
     if (kind == ElementKind::Boolean) return;

@@ -10,9 +10,9 @@ namespace {
 
 // The offset of the record that holds the operand: the last one that starts at or before it.
 int32_t RecordOffsetOf(const Activation& activation, const Operand& operand) {
-    const Function& function = *activation.Frame->CalledFunction;
-    auto at = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&operand) - function.ExecutableCode.begin());
-    const uint32_t* following = std::upper_bound(function.InstructionOffsets.begin(), function.InstructionOffsets.end(), at);
+    const FunctionCode& code = *activation.Frame->CalledFunction->Code;
+    auto at = static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(&operand) - code.ExecutableCode.begin());
+    const uint32_t* following = std::upper_bound(code.InstructionOffsets.begin(), code.InstructionOffsets.end(), at);
     return static_cast<int32_t>(*(following - 1));
 }
 
@@ -30,7 +30,7 @@ int32_t RecordOffsetOf(const Activation& activation, const Operand& operand) {
 }  // namespace
 
 Next RaiseInvalidInstruction(const Activation& activation) {
-    int32_t opcode = Load<int32_t>(activation.Frame->CalledFunction->ExecutableCode.begin() + activation.Frame->ProgramCounter);
+    int32_t opcode = Load<int32_t>(activation.Frame->CalledFunction->Code->ExecutableCode.begin() + activation.Frame->ProgramCounter);
     activation.State->ThrowException(*activation.Report, Vorn::String::Format("Invalid instruction (opcode %d)", opcode));
     return Leave;
 }
@@ -42,7 +42,7 @@ unsigned char* ResolveSlowly(const Activation& activation, const Operand& operan
         if (auto* object = static_cast<unsigned char*>(handle->Dereference())) [[likely]]
             return object + operand.FieldOffset;
     } else if (operand.Kind == OperandKind::Constant) {
-        const Vorn::PagedArena& constants = activation.Frame->CalledFunction->ConstantPages;
+        const Vorn::PagedArena& constants = activation.Frame->CalledFunction->Code->ConstantPages;
         if (static_cast<uint32_t>(operand.Offset) < constants.PageCount() * Vorn::PagedArena::PageSize)
             return constants.At(static_cast<uint32_t>(operand.Offset));
     }

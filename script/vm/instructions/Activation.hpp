@@ -47,12 +47,12 @@ struct Activation {
 
     // Makes the frame the executing one.
     [[gnu::always_inline]] void Enter(CallFrame* frame) {
-        Function* function = frame->CalledFunction;
-        const Vorn::PagedArena& constants = function->ConstantPages;
+        const FunctionCode& code = *frame->CalledFunction->Code;
+        const Vorn::PagedArena& constants = code.ConstantPages;
         Frame = frame;
         FrameBase = frame->StackBase;
-        Code = function->ExecutableCode.begin();
-        Handlers = function->Handlers.begin();
+        Code = code.ExecutableCode.begin();
+        Handlers = code.Handlers.begin();
         FirstConstantPage = constants.PageCount() != 0 ? constants.At(0) : nullptr;
     }
 };

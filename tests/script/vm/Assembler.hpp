@@ -55,7 +55,7 @@ public:
     template <typename T>
     Operand Constant(const T& value) {
         uint32_t offset = 0;
-        std::memcpy(function->ConstantPages.Allocate(sizeof(T), nullptr, nullptr, &offset), &value, sizeof(T));
+        std::memcpy(function->MakeCode().ConstantPages.Allocate(sizeof(T), nullptr, nullptr, &offset), &value, sizeof(T));
         return {OperandKind::Constant, static_cast<int32_t>(offset), 0};
     }
 

@@ -340,7 +340,7 @@ TEST_F(ControlFlowTest, RecordsThatAreNotInstructionsRaiseInsteadOfRunningOn) {
     Finish();
     for (size_t i = 0; i < functions.size(); ++i) {
         const Case& c = cases[i];
-        if (c.write == nullptr) std::memcpy(functions[i]->ExecutableCode.begin(), &c.opcode, sizeof(c.opcode));
+        if (c.write == nullptr) std::memcpy(functions[i]->Code->ExecutableCode.begin(), &c.opcode, sizeof(c.opcode));
         ExceptionReport report;
         {
             Call call(functions[i], &state);

@@ -26,12 +26,12 @@ TEST_F(InstructionFormatTest, RecordsAreZeroFilledAndLaidEndToEndWithTheirLocati
     code.AtLine(4);
     code.Bare(Instruction::Return);
     EXPECT_EQ(function->CodeSize(), 40u);
-    EXPECT_EQ(std::vector<uint32_t>(function->InstructionOffsets.begin(), function->InstructionOffsets.end()),
+    EXPECT_EQ(std::vector<uint32_t>(function->Code->InstructionOffsets.begin(), function->Code->InstructionOffsets.end()),
               (std::vector<uint32_t>{0, 36}));
     Finish();
 
-    ASSERT_EQ(function->ExecutableCode.Size(), 40u);
-    EXPECT_EQ(std::memcmp(function->ExecutableCode.begin(), &emitted, sizeof(emitted)), 0);
+    ASSERT_EQ(function->Code->ExecutableCode.Size(), 40u);
+    EXPECT_EQ(std::memcmp(function->Code->ExecutableCode.begin(), &emitted, sizeof(emitted)), 0);
     EXPECT_EQ(function->GetCodeLocation(36)->PrimaryLine, 4);
     EXPECT_FALSE(function->GetCodeLocation(4).has_value());
 }
@@ -78,12 +78,12 @@ TEST_F(InstructionFormatTest, RecordsKeepTheirOffsetsAndFieldsAsTheCodeGrows) {
     ASSERT_EQ(function->CodeSize(), count * pair + sizeof(BareInstruction));
     Finish();
 
-    ASSERT_EQ(function->ExecutableCode.Size(), count * pair + sizeof(BareInstruction));
-    ASSERT_EQ(function->InstructionOffsets.Size(), 2u * count + 1);
+    ASSERT_EQ(function->Code->ExecutableCode.Size(), count * pair + sizeof(BareInstruction));
+    ASSERT_EQ(function->Code->InstructionOffsets.Size(), 2u * count + 1);
     for (uint32_t i = 0; i < count; ++i) {
         const auto& binary = *function->CodeAt<BinaryInstruction>(i * pair);
         const auto& unary = *function->CodeAt<UnaryInstruction>(i * pair + sizeof(BinaryInstruction));
-        ASSERT_EQ(*function->InstructionOffsets[2 * i], i * pair);
+        ASSERT_EQ(*function->Code->InstructionOffsets[2 * i], i * pair);
         ASSERT_EQ(binary.Opcode, static_cast<int32_t>(Instruction::AddInteger));
         ASSERT_EQ(binary.ResultLocal, static_cast<int32_t>(i));
         ASSERT_EQ(unary.Opcode, static_cast<int32_t>(Instruction::NegateInteger));
@@ -107,20 +107,20 @@ constexpr int32_t LineCount = 60;
 void EmitReturn(Function* function) { Assembler(function).Bare(Instruction::Return); }
 
 void ExpectSameCode(const Function& function, const Function& reference) {
-    ASSERT_EQ(function.ExecutableCode.Size(), reference.ExecutableCode.Size());
-    EXPECT_EQ(std::memcmp(function.ExecutableCode.begin(), reference.ExecutableCode.begin(),
-                          reference.ExecutableCode.Size()),
+    ASSERT_EQ(function.Code->ExecutableCode.Size(), reference.Code->ExecutableCode.Size());
+    EXPECT_EQ(std::memcmp(function.Code->ExecutableCode.begin(), reference.Code->ExecutableCode.begin(),
+                          reference.Code->ExecutableCode.Size()),
               0);
-    EXPECT_EQ(std::vector<uint32_t>(function.InstructionOffsets.begin(), function.InstructionOffsets.end()),
-              std::vector<uint32_t>(reference.InstructionOffsets.begin(), reference.InstructionOffsets.end()));
-    EXPECT_EQ(function.LocationRuns.Size(), reference.LocationRuns.Size());
-    for (uint32_t offset : reference.InstructionOffsets)
+    EXPECT_EQ(std::vector<uint32_t>(function.Code->InstructionOffsets.begin(), function.Code->InstructionOffsets.end()),
+              std::vector<uint32_t>(reference.Code->InstructionOffsets.begin(), reference.Code->InstructionOffsets.end()));
+    EXPECT_EQ(function.Code->LocationRuns.Size(), reference.Code->LocationRuns.Size());
+    for (uint32_t offset : reference.Code->InstructionOffsets)
         EXPECT_EQ(function.GetCodeLocation(static_cast<int32_t>(offset))->PrimaryLine,
                   reference.GetCodeLocation(static_cast<int32_t>(offset))->PrimaryLine);
     // A finished function keeps blocks of just its size, the end mark's room included.
-    EXPECT_EQ(function.ExecutableCode.Capacity(), function.CodeSize() + sizeof(int32_t));
-    EXPECT_EQ(function.InstructionOffsets.Capacity(), function.InstructionOffsets.Size());
-    EXPECT_EQ(function.LocationRuns.Capacity(), function.LocationRuns.Size());
+    EXPECT_EQ(function.Code->ExecutableCode.Capacity(), function.CodeSize() + sizeof(int32_t));
+    EXPECT_EQ(function.Code->InstructionOffsets.Capacity(), function.Code->InstructionOffsets.Size());
+    EXPECT_EQ(function.Code->LocationRuns.Capacity(), function.Code->LocationRuns.Size());
 }
 
 TEST_F(InstructionFormatTest, FunctionsEmittedInLentBuffersGetTheSameCodeOffsetsAndLocations) {

@@ -104,7 +104,7 @@ TEST_F(CodeGeneratorTest, AVoidFunctionReturnsAtItsEndUnlessEveryPathReturned) {
     const Function* openFunction = open->DefinedFunction;
     EXPECT_EQ(Opcodes(openFunction), (std::vector<Instruction>{I::CopyInteger, I::Return}));
     std::optional<CodeLocation> end =
-        openFunction->GetCodeLocation(static_cast<int32_t>(*openFunction->InstructionOffsets[1]));
+        openFunction->GetCodeLocation(static_cast<int32_t>(*openFunction->Code->InstructionOffsets[1]));
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->StartLine, 7);
     EXPECT_EQ(end->StartCharacter, 2);
@@ -147,7 +147,7 @@ TEST_F(CodeGeneratorTest, LiteralsBecomeConstantsOfTheirTypes) {
     }
     Generate();
 
-    const Vorn::PagedArena& constants = function->DefinedFunction->ConstantPages;
+    const Vorn::PagedArena& constants = function->DefinedFunction->Code->ConstantPages;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Operand& operand = values[i]->AccessOperand;
         ASSERT_EQ(operand.Kind, OperandKind::Constant) << cases[i].text;
@@ -171,7 +171,7 @@ TEST_F(CodeGeneratorTest, EachStringLiteralIsFiledAndHeldByAnAlignedHandle) {
     EXPECT_EQ(std::string(library->StringLiterals[1]->Data()), "a\tb");
     EXPECT_NE(first->AccessOperand.Offset, second->AccessOperand.Offset);
     for (const ValueNode* value : {first, second}) {
-        const Vorn::PagedArena& constants = function->DefinedFunction->ConstantPages;
+        const Vorn::PagedArena& constants = function->DefinedFunction->Code->ConstantPages;
         const unsigned char* at = constants.At(static_cast<uint32_t>(value->AccessOperand.Offset));
         EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % alignof(Handle), 0u);
         const auto* text = static_cast<const Vorn::String*>(reinterpret_cast<const Handle*>(at)->Dereference());
@@ -393,7 +393,7 @@ TEST_F(CodeGeneratorTest, ABreakOutOfSeveralLoopsClosesTheScopesOfTheScopedLoops
 
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Function* function = breaks[k].first->DefinedFunction;
-        const Vorn::Array<uint32_t>& offsets = function->InstructionOffsets;
+        const Vorn::Array<uint32_t>& offsets = function->Code->InstructionOffsets;
         const auto jumpAt = static_cast<uint32_t>(
             std::find(offsets.begin(), offsets.end(), static_cast<uint32_t>(breaks[k].second->JumpOffset)) -
             offsets.begin());

@@ -263,7 +263,7 @@ TEST(CompiledSourceTest, InstructionsAreLocatedAtTheirNodes) {
     for (const Case& c : cases) {
         int32_t index = IndexOf(function, c.opcode, c.skip);
         ASSERT_GE(index, 0);
-        uint32_t offset = *function->InstructionOffsets[static_cast<uint32_t>(index)];
+        uint32_t offset = *function->Code->InstructionOffsets[static_cast<uint32_t>(index)];
         std::optional<CodeLocation> location = function->GetCodeLocation(static_cast<int32_t>(offset));
         ASSERT_TRUE(location.has_value());
         EXPECT_EQ(location->PrimaryLine, 6);

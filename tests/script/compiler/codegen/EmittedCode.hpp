@@ -9,12 +9,13 @@
 
 namespace Mivra {
 
-// The opcodes of a generated function's records, in code order.
+// The opcodes of a generated function's records, in code order; none for a function without code.
 inline std::vector<Instruction> Opcodes(const Function* function) {
     std::vector<Instruction> opcodes;
-    for (uint32_t offset : function->InstructionOffsets) {
+    if (function->Code == nullptr) return opcodes;
+    for (uint32_t offset : function->Code->InstructionOffsets) {
         int32_t opcode;
-        std::memcpy(&opcode, function->ExecutableCode.begin() + offset, sizeof(opcode));
+        std::memcpy(&opcode, function->Code->ExecutableCode.begin() + offset, sizeof(opcode));
         opcodes.push_back(static_cast<Instruction>(opcode));
     }
     return opcodes;
@@ -23,7 +24,7 @@ inline std::vector<Instruction> Opcodes(const Function* function) {
 // The record with the index among the function's records.
 template <typename Record>
 const Record& RecordAt(const Function* function, uint32_t index) {
-    return *reinterpret_cast<const Record*>(function->ExecutableCode.begin() + *function->InstructionOffsets[index]);
+    return *reinterpret_cast<const Record*>(function->Code->ExecutableCode.begin() + *function->Code->InstructionOffsets[index]);
 }
 
 }  // namespace Mivra

@@ -53,13 +53,13 @@ TEST_F(SharedNativesTest, UserDataIsTheFirstBlockAndCopiesWhole) {
     Function* function = natives.Static(math, "Checked", AllNonZero);
     ComponentCheckData record{3, "Sqrt of the negative number '%s' is invalid.", TypeId<Real3>()};
     void* block = AttachComponentCheckData(function, record);
-    ASSERT_EQ(block, function->ComplexUserData.At(0));
-    ComponentCheckData read = ReadUserData<ComponentCheckData>(function->ComplexUserData);
+    ASSERT_EQ(block, function->ComplexUserData->At(0));
+    ComponentCheckData read = ReadUserData<ComponentCheckData>(*function->ComplexUserData);
     EXPECT_EQ(read.Count, 3u);
     EXPECT_EQ(read.MessageFormat, record.MessageFormat);
     EXPECT_EQ(read.ArgumentType, record.ArgumentType);
 
-    const auto& records = function->ComplexUserData.Records();
+    const auto& records = function->ComplexUserData->Records();
     ASSERT_EQ(records.Size(), 1u);
     alignas(ComponentCheckData) unsigned char copy[sizeof(ComponentCheckData) + 1];
     std::memset(copy, 0xAB, sizeof(copy));
