@@ -139,6 +139,17 @@ void ExecutableState::FillStackTo(size_t end) {
     if (newEnd <= filledEnd) return;
     std::memset(filledEnd, StackFill, static_cast<size_t>(newEnd - filledEnd));
     filledEnd = newEnd;
+    BoundInLineFrames();
+}
+
+void ExecutableState::SetSoftStackLimit(uint32_t limit) {
+    softStackLimit = limit;
+    BoundInLineFrames();
+}
+
+// A frame ends a byte or more past the stack's start, so a soft limit of 0 bounds as one of 1.
+void ExecutableState::BoundInLineFrames() {
+    inLineEnd = std::min(filledEnd, stack + std::max(softStackLimit, 1u) - 1);
 }
 
 CallFrame* ExecutableState::PushFrameSlowly(Function* function) {
@@ -153,9 +164,9 @@ Function* ExecutableState::Redirect(Function* function) const {
 }
 
 int32_t ExecutableState::StackErrorStatus(size_t end, uint32_t frameCount, Function* function) {
-    if (end >= size_t{SoftStackLimit} + HardStackMargin) EndProcess(this, function);
+    if (end >= size_t{softStackLimit} + HardStackMargin) EndProcess(this, function);
     if (frameCount >= 2 * RecursionLimit) return CallFrame::RecursionAtCeiling;
-    return end >= SoftStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
+    return end >= softStackLimit ? CallFrame::StackOutOfSpace : CallFrame::RecursionTooDeep;
 }
 
 bool ExecutableState::EnterFrameChecked(CallFrame& frame, ExceptionReport& report) {

@@ -236,9 +236,9 @@ public:
 
     // The start of the script stack.
     unsigned char* GetStackStart() const { return stack; }
-    // Whether the bytes up to the offset from the stack's start are filled already, so that a
-    // frame ending there may be used without PushFrame's slow path.
-    bool IsStackFilledTo(size_t end) const { return stack + end <= filledEnd; }
+    // Whether a frame ending at the offset from the stack's start lies below the soft limit on
+    // stack filled already, so that it may be used without PushFrame's slow path.
+    bool FitsInLine(size_t end) const { return stack + end <= inLineEnd; }
     // Only the base frame is on the chain.
     bool IsIdle() const { return Frames.Size() == 1; }
 
@@ -251,8 +251,9 @@ public:
     void SetDebugEvents(bool on) { debugEvents.store(on, std::memory_order_relaxed); }
     // Every call of a key function runs the mapped function instead.
     Vorn::HashMap<Function*, Function*> FunctionRedirection;
-    // A frame ending at or beyond stack start + this records the stack error.
-    uint32_t SoftStackLimit = DefaultSoftStackLimit;
+    // A frame ending at or beyond stack start + the soft limit records the stack error.
+    uint32_t GetSoftStackLimit() const { return softStackLimit; }
+    void SetSoftStackLimit(uint32_t limit);
     // A frame ending at or beyond stack start + soft limit + this ends the process.
     uint32_t HardStackMargin = DefaultHardStackMargin;
     // A call made while this many frames exist records the recursion error; at twice as many it
@@ -378,9 +379,15 @@ private:
     // always its first Frames.Size() records; the others wait for the next call that deep.
     Vorn::Array<CallFrame*> frameRecords;
     unsigned char* stack;
+    uint32_t softStackLimit = DefaultSoftStackLimit;
     // The end of the part of the stack filled with StackFill so far; PlaceFrame fills on as far as
     // a frame reaches.
     unsigned char* filledEnd;
+    // The furthest end of a frame pushed in line: the lower of filledEnd and the last byte below
+    // the soft limit, kept as one bound so that a push tests both limits at once.
+    unsigned char* inLineEnd;
+    // Sets inLineEnd after either limit has moved.
+    void BoundInLineFrames();
     // Fills the stack with StackFill up to at least the offset (at most its whole size).
     [[gnu::noinline]] void FillStackTo(size_t end);
     // The function of the base frame.
@@ -411,7 +418,7 @@ inline CallFrame* ExecutableState::PushFrameWithinLimits(Function* function) {
     unsigned char* base = (*Frames.Back())->StackTop;
     unsigned char* top = base + FrameSize(*function);
     if (FunctionRedirection.Count() != 0 || depth >= frameRecords.Size() || depth >= RecursionLimit ||
-        top >= stack + SoftStackLimit || top > filledEnd) [[unlikely]]
+        top > inLineEnd) [[unlikely]]
         return nullptr;
     CallFrame* frame = *frameRecords[depth];
     frame->ErrorStatus = CallFrame::NoStackError;
@@ -429,7 +436,7 @@ inline CallFrame* ExecutableState::PlaceFrame(CallFrame* frame, Function* functi
     size_t end = static_cast<size_t>(base - stack) + FrameSize(*function);
     frame->ErrorStatus = CallFrame::NoStackError;
     // The hard limits lie beyond the soft ones, so one test serves all of them.
-    if (frameCount >= RecursionLimit || end >= SoftStackLimit) [[unlikely]]
+    if (frameCount >= RecursionLimit || end >= softStackLimit) [[unlikely]]
         frame->ErrorStatus = StackErrorStatus(end, frameCount, function);
     if (stack + end > filledEnd) [[unlikely]]
         FillStackTo(end);

@@ -155,8 +155,19 @@ struct HashMapNatives {
         call.Set(Call::ReturnIndex, static_cast<int32_t>(call.Get<Map*>(Call::ThisIndex)->Count()));
     }
 
+    // A map of plain keys and values is made with their sizes.
+    static void Construct(Call& call, ExceptionReport&) {
+        void* object = call.Get<Map*>(Call::ThisIndex);
+        if constexpr (KeyStorage::IsPlain && ValueStorage::IsPlain) {
+            const TemplatePair types = TemplatePairOf(call.GetFunction());
+            new (object) Map(KeyStorage::SizeOf(types.Key), ValueStorage::SizeOf(types.Value));
+        } else {
+            new (object) Map();
+        }
+    }
+
     static void Bind(LibraryBuilder& builder, BoundType* type, Type* key, Type* value) {
-        BindConstructor<Map>(builder, type);
+        builder.AddBoundConstructor(type, Construct, ParameterList());
         builder.AddBoundDestructor(type, Destruct);
 
         ParameterList noParameters;

@@ -18,7 +18,9 @@ namespace Mivra {
 // - the home slot of a key is its hash modulo the capacity less one, an odd number, and the hash
 //   keeps the order of keys in a row (Traits::Hash): keys in a row, as ids and counters are, lie
 //   in slots in a row, and a map filled or read in their order walks its memory in order, while
-//   keys a power of two apart still get homes of their own;
+//   keys a power of two apart still get homes of their own. The remainder is taken by two
+//   multiplications with a factor made when the table is, not by a division, whose latency every
+//   lookup, insertion and removal would wait for before it reads the table;
 // - a key whose home is taken goes to the next free slot of a cursor that walks down from the top
 //   of the table, as in Lua's tables, rather than to the first free slot after its chain, which
 //   would walk through every run of keys in a row that lies there; it is linked right after its
@@ -26,7 +28,8 @@ namespace Mivra {
 // - a chain word holds the index of the next member, so a slot is its key, its value and 4 bytes.
 // The map grows as the support HashMap does: before an insertion that would make the count
 // exceed 0.8 times the capacity, to twice the capacity, or to 16 slots from none; and it never
-// shrinks. Its table is counted on the heap "Global".
+// shrinks. The limit is compared in whole numbers, without a division. Its table is counted on
+// the heap "Global".
 template <typename Key, typename Value, typename Traits>
 class PlainHashMap {
 public:
@@ -34,7 +37,8 @@ public:
     static_assert(std::is_trivially_copyable_v<Key> && std::is_trivially_copyable_v<Value>);
 
     static constexpr uint32_t InitialCapacity = 16;
-    static constexpr float MaximumLoadFactor = 0.8f;
+    // The count may reach 4/5 of the capacity.
+    static constexpr uint32_t LoadNumerator = 4, LoadDenominator = 5;
 
     PlainHashMap() = default;
     PlainHashMap(const PlainHashMap&) = delete;
@@ -61,7 +65,7 @@ public:
     // and its answer is returned. The table grows before anything else.
     template <typename Policy>
     PairType* InsertWithPolicy(const PairType& pair, Policy policy) {
-        if (capacity == 0 || static_cast<float>(count + 1) / static_cast<float>(capacity) > MaximumLoadFactor)
+        if (uint64_t{count + 1} * LoadDenominator > uint64_t{capacity} * LoadNumerator)
             Rehash(capacity == 0 ? InitialCapacity : capacity * 2);
         const uint32_t home = HomeOf(pair.key);
         Slot& head = table[home];
@@ -87,19 +91,24 @@ public:
     // moves into the home slot, and pointers held to that successor become stale.
     void Erase(PairType* pair) {
         const uint32_t index = IndexOf(pair);
-        Slot& slot = table[index];
         const uint32_t home = HomeOf(pair->key);
-        if (index != home) {
-            PredecessorOf(home, index).next = slot.next;
-            slot.next = EmptyLink;
-        } else if (slot.next == ChainEnd) {
-            slot.next = EmptyLink;
-        } else {
-            Slot& successor = table[slot.next - FirstIndexLink];
-            std::memcpy(static_cast<void*>(&slot), &successor, sizeof(Slot));
-            successor.next = EmptyLink;
+        Unlink(table[index], index != home ? &PredecessorOf(home, index) : nullptr);
+    }
+
+    // Removes the entry of the key as Erase does, found in the same walk down its chain; whether
+    // there was one.
+    bool EraseKey(const Key& key) {
+        if (capacity == 0) return false;
+        Slot* slot = &table[HomeOf(key)];
+        if (slot->next == EmptyLink) return false;
+        Slot* predecessor = nullptr;
+        while (!Traits::Equal(slot->Pair().key, key)) {
+            if (slot->next == ChainEnd) return false;
+            predecessor = slot;
+            slot = &table[slot->next - FirstIndexLink];
         }
-        --count;
+        Unlink(*slot, predecessor);
+        return true;
     }
 
     // Rebuilds the table with n slots, a power of two, moving the entries over. Does nothing when
@@ -110,6 +119,7 @@ public:
         const uint32_t oldCapacity = capacity;
         table = static_cast<Slot*>(Vorn::Memory::GetGlobalHeap()->AllocateZeroed(size_t{n} * sizeof(Slot)));
         capacity = n;
+        homeFactor = UINT64_MAX / (n - 1) + 1;
         count = 0;
         freeCursor = n;
         if (oldTable == nullptr) return;
@@ -124,6 +134,7 @@ public:
         Vorn::Memory::GetGlobalHeap()->Deallocate(table, size_t{capacity} * sizeof(Slot));
         table = nullptr;
         capacity = 0;
+        homeFactor = 0;
         count = 0;
         freeCursor = 0;
     }
@@ -132,6 +143,7 @@ public:
     void Swap(PlainHashMap& other) {
         std::swap(table, other.table);
         std::swap(capacity, other.capacity);
+        std::swap(homeFactor, other.homeFactor);
         std::swap(count, other.count);
         std::swap(freeCursor, other.freeCursor);
     }
@@ -150,7 +162,12 @@ private:
         PairType& Pair() { return *std::launder(reinterpret_cast<PairType*>(pair)); }
     };
 
-    uint32_t HomeOf(const Key& key) const { return Traits::Hash(key) % (capacity - 1); }
+    // The hash modulo capacity - 1, exact for every 32-bit hash and divisor: the fraction of the
+    // hash by the divisor, kept in 64 bits, times the divisor.
+    uint32_t HomeOf(const Key& key) const {
+        const uint64_t fraction = homeFactor * Traits::Hash(key);
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * (capacity - 1)) >> 64);
+    }
     uint32_t IndexOf(const PairType* pair) const {
         return static_cast<uint32_t>((reinterpret_cast<const unsigned char*>(pair) -
                                       reinterpret_cast<const unsigned char*>(table)) / sizeof(Slot));
@@ -161,6 +178,22 @@ private:
         slot.next = next;
         ++count;
         return stored;
+    }
+
+    // Takes the slot out of its chain: a member after the head through its predecessor, a head
+    // by moving its successor into it.
+    void Unlink(Slot& slot, Slot* predecessor) {
+        if (predecessor != nullptr) {
+            predecessor->next = slot.next;
+            slot.next = EmptyLink;
+        } else if (slot.next == ChainEnd) {
+            slot.next = EmptyLink;
+        } else {
+            Slot& successor = table[slot.next - FirstIndexLink];
+            std::memcpy(static_cast<void*>(&slot), &successor, sizeof(Slot));
+            successor.next = EmptyLink;
+        }
+        --count;
     }
 
     // The member of the chain from the home slot that links to the slot of the index.
@@ -183,6 +216,8 @@ private:
 
     // Null until the first insertion, and again after Deallocate.
     Slot* table = nullptr;
+    // 2^64 / (capacity - 1), rounded up, for HomeOf; 0 without a table.
+    uint64_t homeFactor = 0;
     // 0, or 16 doubled any number of times.
     uint32_t capacity = 0;
     uint32_t count = 0;

@@ -46,29 +46,33 @@ struct PlainMapStorage {
     using Traits = MapBytesTraits<N>;
     static constexpr bool IsPlain = true;
 
-    static Stored From(const void* value, Type* type) {
+    // The size of a value of T, a value type of at most N bytes.
+    static uint32_t SizeOf(Type* type) { return static_cast<uint32_t>(static_cast<const BoundType*>(type)->Size); }
+
+    static Stored From(const void* value, Type* type) { return From(value, SizeOf(type)); }
+    // The same for a value of the size.
+    static Stored From(const void* value, uint32_t size) {
         Stored stored{};
-        Copy(stored.Bytes, value, type);
+        Copy(stored.Bytes, value, size);
         return stored;
     }
     // The key argument as the map looks it up and stores it.
     class Probe {
     public:
         Probe(const void* value, Type* type) : key(From(value, type)) {}
+        Probe(const void* value, uint32_t size) : key(From(value, size)) {}
         const Stored& Get() const { return key; }
 
     private:
         Stored key;
     };
     static const void* ValueOf(const Stored& stored) { return stored.Bytes; }
-    // Copies the T value into a frame slot of T.
-    static void Write(void* place, const Stored& stored, Type* type) { Copy(place, stored.Bytes, type); }
+    // Copies the T value into a frame slot of T, of the size.
+    static void Write(void* place, const Stored& stored, uint32_t size) { Copy(place, stored.Bytes, size); }
 
 private:
-    // Copies the bytes of a value of T, a value type of at most N bytes; a copy of all N bytes,
-    // the most common, takes no call.
-    static void Copy(void* destination, const void* source, Type* type) {
-        const auto size = static_cast<uint32_t>(static_cast<const BoundType*>(type)->Size);
+    // Copies the bytes of a value of the size; a copy of all N bytes, the most common, takes no call.
+    static void Copy(void* destination, const void* source, uint32_t size) {
         if (size == N)
             std::memcpy(destination, source, N);
         else
@@ -159,18 +163,40 @@ struct RowKeyTraits {
     static bool Equal(const MapBytes<N>& a, const MapBytes<N>& b) { return MapBytesTraits<N>::Equal(a, b); }
 };
 
-// The object of a HashMap[K, V] whose keys and values lie in the two storages: a PlainHashMap
+// The object of a HashMap[K, V] whose keys and values both lie in plain bytes: its table, and the
+// sizes of K and V, by which its members copy keys and values on every call. They are kept here,
+// in the object that a call reads anyway, rather than read through the called function's owner
+// and its template arguments, a chain of loads that each waits for the last.
+template <uint32_t KeyN, uint32_t ValueN>
+class PlainScriptHashMap : public PlainHashMap<MapBytes<KeyN>, MapBytes<ValueN>, RowKeyTraits<KeyN>> {
+public:
+    // A map of keys and values that fill their storage, as one that only holds a table for a
+    // while (Swap) is.
+    PlainScriptHashMap() = default;
+    PlainScriptHashMap(uint32_t keySize, uint32_t valueSize)
+        : keySize(static_cast<uint8_t>(keySize)), valueSize(static_cast<uint8_t>(valueSize)) {}
+
+    uint32_t KeySize() const { return keySize; }
+    uint32_t ValueSize() const { return valueSize; }
+
+private:
+    uint8_t keySize = KeyN;
+    uint8_t valueSize = ValueN;
+};
+
+// The object of a HashMap[K, V] whose keys and values lie in the two storages: a PlainScriptHashMap
 // when both are plain bytes, whose order nothing can tell; otherwise the support HashMap, whose
 // order is that in which the entries' destructors run when the map is cleared or destroyed.
 template <typename KeyStorage, typename ValueStorage>
 using ScriptHashMap = std::conditional_t<
     KeyStorage::IsPlain && ValueStorage::IsPlain,
-    PlainHashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, RowKeyTraits<sizeof(typename KeyStorage::Stored)>>,
+    PlainScriptHashMap<sizeof(typename KeyStorage::Stored), sizeof(typename ValueStorage::Stored)>,
     Vorn::HashMap<typename KeyStorage::Stored, typename ValueStorage::Stored, typename KeyStorage::Traits>>;
 
 // Every map object has the same size, whatever its storages, and every map fits it.
 inline constexpr size_t ScriptHashMapSize = sizeof(ScriptHashMap<KeyMapStorage, ValueMapStorage>);
 static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, ValueMapStorage>) <= ScriptHashMapSize);
 static_assert(sizeof(ScriptHashMap<PlainMapStorage<4>, PlainMapStorage<16>>) <= ScriptHashMapSize);
+static_assert(sizeof(ScriptHashMap<PlainMapStorage<16>, PlainMapStorage<16>>) <= ScriptHashMapSize);
 
 }  // namespace Mivra

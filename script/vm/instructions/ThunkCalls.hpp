@@ -27,7 +27,7 @@ inline constexpr Next NotInPlace = -3;
     constexpr uint32_t alignmentMask = ExecutableState::FrameAlignment - 1;
     size_t end = static_cast<size_t>(NewestFrame(activation)->StackTop - state->GetStackStart()) +
                  ((function.RequiredStackSize + alignmentMask) & ~alignmentMask);
-    return state->Frames.Size() < state->RecursionLimit && end < state->SoftStackLimit && state->IsStackFilledTo(end);
+    return state->Frames.Size() < state->RecursionLimit && state->FitsInLine(end);
 }
 
 // Copies the bytes of a plain argument: 4 to 16 bytes with two moves each way, which overlap for

@@ -259,25 +259,29 @@ TEST_F(CallTest, ARefusedCallLeavesTheStaleBytesOfItsReturnSlotAlone) {
     EXPECT_EQ(ReferenceCount(counter), 1) << "only the argument was released";
 }
 
+// At the default limit, and at a lower one set later, whose frames lie on stack filled already.
 TEST_F(CallTest, AFrameEndingAtTheSoftStackLimitRaisesTheStackError) {
-    for (uint32_t size : {ExecutableState::DefaultSoftStackLimit - ExecutableState::FrameAlignment,
-                          ExecutableState::DefaultSoftStackLimit}) {
-        doNothing->RequiredStackSize = size;
-        ExceptionReport report;
-        Handle counter = NewCounter(1.0f);
-        {
-            Call call(doNothing, &state);
-            call.SetHandle(Call::ThisIndex, counter);
-            call.Invoke(report);
+    for (uint32_t limit : {ExecutableState::DefaultSoftStackLimit, 4096u}) {
+        state.SetSoftStackLimit(limit);
+        for (uint32_t size : {limit - ExecutableState::FrameAlignment, limit}) {
+            doNothing->RequiredStackSize = size;
+            ExceptionReport report;
+            Handle counter = NewCounter(1.0f);
+            {
+                Call call(doNothing, &state);
+                call.SetHandle(Call::ThisIndex, counter);
+                call.Invoke(report);
+            }
+            bool atLimit = size == limit;
+            EXPECT_EQ(report.HasPendingException(), atLimit) << size;
+            if (atLimit) {
+                EXPECT_EQ(FirstMessage(report),
+                          "The stack ran out of space (too many function called inside of other functions)");
+            }
+            EXPECT_EQ(ReferenceCount(counter), 1) << "the unrun call released its this";
         }
-        bool atLimit = size == ExecutableState::DefaultSoftStackLimit;
-        EXPECT_EQ(report.HasPendingException(), atLimit) << size;
-        if (atLimit) {
-            EXPECT_EQ(FirstMessage(report),
-                      "The stack ran out of space (too many function called inside of other functions)");
-        }
-        EXPECT_EQ(ReferenceCount(counter), 1) << "the unrun call released its this";
     }
+    state.SetSoftStackLimit(ExecutableState::DefaultSoftStackLimit);
 }
 
 TEST_F(CallTest, ADefaultTimeoutIsPushedForTheOutermostCallAndCheckedWhenItEnds) {

@@ -54,7 +54,7 @@ TEST(FreshStateTest, HoldsOneBaseFrameAtTheStartOfAStackFilledWith0xCD) {
     state.PopFrame(*state.Frames[1]);
     EXPECT_EQ(state.Name, String("ExecutableState"));
     EXPECT_EQ(state.GetDerivedType(), TypeId<EventHandler>());
-    EXPECT_EQ(state.SoftStackLimit, 2u * 1024 * 1024);
+    EXPECT_EQ(state.GetSoftStackLimit(), 2u * 1024 * 1024);
     EXPECT_EQ(state.RecursionLimit, 40u);
 }
 
