@@ -3,13 +3,21 @@
 #include "engine/objects/IEntity.hpp"
 #include "scripting/ScriptComponents.hpp"
 
-bool LevelScriptComponents::AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) {
+ScriptComponentFactory::Attached LevelScriptComponents::AttachComponent(IEntity& owner, const std::string& className,
+                                                                         DynamicElement* properties, DataNode* node) {
+    Mivra::BoundType* type = ScriptComponents::FindClass(className);
+    if (type == nullptr) {
+        return Attached::NoSuchClass;
+    }
+    if (!ScriptComponents::IsComponentClass(type)) {
+        return Attached::NotAComponent;
+    }
     const Mivra::Handle component = ScriptComponents::New(className);
     if (component.IsNull()) {
-        return false;
+        return Attached::NotMade;
     }
     owner.AddMivraComponentHandle(component);
     ScriptComponents::CallSerialize(component, properties, node);
     ScriptComponents::CallCreate(component, &owner);
-    return true;
+    return Attached::Yes;
 }

@@ -6,5 +6,5 @@
 // first, then "Serialize" with the node, then "Create" with the owner.
 class LevelScriptComponents : public ScriptComponentFactory {
 public:
-    bool AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) override;
+    Attached AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) override;
 };

@@ -58,10 +58,16 @@ void CallOn(Mivra::Function* function, const Mivra::Handle& component, WriteArgu
 
 }  // namespace
 
+Mivra::BoundType* FindClass(const std::string& className) {
+    return GameState() != nullptr ? ScriptSystem::Instance->FindScriptClass(className) : nullptr;
+}
+
+bool IsComponentClass(Mivra::BoundType* type) { return Mivra::IsA(type, Mivra::TypeId<MivraComponent>()); }
+
 Mivra::Handle New(const std::string& className) {
     Mivra::ExecutableState* state = GameState();
-    Mivra::BoundType* type = state != nullptr ? ScriptSystem::Instance->FindScriptClass(className) : nullptr;
-    if (type == nullptr || !Mivra::IsA(type, Mivra::TypeId<MivraComponent>())) {
+    Mivra::BoundType* type = FindClass(className);
+    if (type == nullptr || !IsComponentClass(type)) {
         return Mivra::Handle();
     }
     Mivra::ExceptionReport report;

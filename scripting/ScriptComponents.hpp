@@ -6,6 +6,7 @@
 #include <string>
 
 namespace Mivra {
+class BoundType;
 class Function;
 }  // namespace Mivra
 
@@ -17,6 +18,11 @@ class IEntity;
 // their script functions. Each call is a top-level call of its own: a script exception ends
 // only that call. A component whose handle no longer resolves is not called.
 namespace ScriptComponents {
+
+// The script class of the name; null when the game scripts have none or there is no script state.
+Mivra::BoundType* FindClass(const std::string& className);
+// Whether the script class derives from MivraComponent.
+bool IsComponentClass(Mivra::BoundType* type);
 
 // A new default-constructed object of the named script class, which must derive from
 // MivraComponent, holding its own handle. Reference counting never frees it: whoever lists it

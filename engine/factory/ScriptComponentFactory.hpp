@@ -11,10 +11,22 @@ class IEntity;
 // it to the factory.
 class ScriptComponentFactory {
 public:
+    // What came of attaching a script component.
+    enum class Attached {
+        Yes,
+        // The game scripts have no class of the name.
+        NoSuchClass,
+        // The class does not derive from MivraComponent.
+        NotAComponent,
+        // Its object could not be made: its constructor raised, or the script heap is full.
+        NotMade,
+    };
+
     virtual ~ScriptComponentFactory() = default;
 
     // Attaches a new object of the script class className to owner as a script component, then
-    // calls its "Serialize" with properties and node and its "Create" with owner. False, with
-    // nothing attached, when the game scripts have no such class.
-    virtual bool AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) = 0;
+    // calls its "Serialize" with properties and node and its "Create" with owner. Anything but
+    // Yes leaves nothing attached.
+    virtual Attached AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties,
+                                     DataNode* node) = 0;
 };

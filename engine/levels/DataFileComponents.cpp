@@ -77,32 +77,47 @@ struct Shortcuts {
     SoundEmitter* soundEmitter;
 };
 
+// Why a component of a ".data" file was skipped.
+const char* SkippedBecause(ScriptComponentFactory::Attached attached) {
+    switch (attached) {
+    case ScriptComponentFactory::Attached::NotAComponent:
+        return "is a script class that does not derive from MivraComponent";
+    case ScriptComponentFactory::Attached::NotMade:
+        return "is a script component that could not be made";
+    default:
+        return "is neither a component nor a script class";
+    }
+}
+
 void AddComponent(LevelObject& level, const DataNode& node, const std::string& dataName) {
-    if (!AddDataFileComponent(level.factory, level.object, level.properties, node)) {
-        level.Note("\"" + node.GetName() + "\" of \"" + dataName + ".data\" is neither a component nor a script class; skipped.");
+    const ScriptComponentFactory::Attached attached = AddDataFileComponent(level.factory, level.object, level.properties, node);
+    if (attached != ScriptComponentFactory::Attached::Yes) {
+        level.Note("\"" + node.GetName() + "\" of \"" + dataName + ".data\" " + SkippedBecause(attached) + "; skipped.");
     }
 }
 
 }  // namespace
 
-bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties, const DataNode& node) {
+ScriptComponentFactory::Attached AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties,
+                                                      const DataNode& node) {
     const std::string& name = node.GetName();
     ComponentCreator* creator = factory.FindCreator(name);
     if (creator == nullptr) {
         ScriptComponentFactory* scripts = factory.GetScriptComponentFactory();
-        return scripts != nullptr && scripts->AttachComponent(object, name, properties, node.GetFirstChild());
+        return scripts != nullptr ? scripts->AttachComponent(object, name, properties, node.GetFirstChild())
+                                  : ScriptComponentFactory::Attached::NoSuchClass;
     }
     const Shortcuts shortcuts(object);
     IComponent* component = creator->Create(&object);
     if (component == nullptr) {
-        return true;
+        return ScriptComponentFactory::Attached::Yes;
     }
     component->Serialize(properties, node.GetFirstChild());
     if (!object.AddComponent(component->GetTypeId(), component)) {
         shortcuts.RestoreTo(object);
         DestroyComponent(component);
     }
-    return true;
+    return ScriptComponentFactory::Attached::Yes;
 }
 
 void AddDataFileComponents(LevelObject& level, const std::string& dataName) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/factory/ScriptComponentFactory.hpp"
+
 class DataNode;
 class DynamicElement;
 class FactoryManager;
@@ -10,9 +12,10 @@ class LevelObject;
 
 // Adds to object the component that node names, made by the factory's creator of that name or
 // else as a script component of the script class of that name, and configured from the node's
-// first child and the placed object's properties (null when there are none). False, with
-// nothing added, when the name is neither.
-bool AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties, const DataNode& node);
+// first child and the placed object's properties (null when there are none). Anything but Yes
+// leaves nothing added: NoSuchClass when the name is neither.
+ScriptComponentFactory::Attached AddDataFileComponent(FactoryManager& factory, IEntity& object, DynamicElement* properties,
+                                                      const DataNode& node);
 
 // Adds to the level object the components that the ".data" file dataName (a name in
 // "Assets/DataFiles/", without folder or extension) lists under the object's name, in file

@@ -202,6 +202,59 @@ TEST(GameScriptTest, WhileTheKeyBIsHeldNoScriptComponentIsUpdated) {
     EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.5f}));
 }
 
+// A ".data" component that cannot be attached is noted with the reason: its name may name no
+// class, a script class that is not a component, or a component whose constructor raised, which
+// is reported as every script exception is. The level plays on with the rest.
+TEST(GameScriptTest, ADataFileComponentThatCannotBeAttachedIsNotedWithItsReason) {
+    const GameFolder folder;
+    folder.WriteProbe(R"(class Refuser : MivraComponent
+{
+  constructor() : base() { throw new Exception("Refuser cannot be made"); }
+}
+
+class Helper
+{
+  var Count : Integer = 0;
+}
+)");
+    folder.Write("Assets/DataFiles/Scripted.data", R"(Scripted
+{
+Walker 
+{
+Info 
+{
+string name = "Walker",
+},
+Refuser 
+{
+},
+Helper 
+{
+},
+Nowhere 
+{
+},
+Mover 
+{
+float Speed = 0.5,
+string Target = "Walker",
+},
+},
+},
+)");
+    std::vector<float> walkerX;
+    const ScriptTest::Output output = RunGame(folder, 2, [&](Engine& engine, int) { walkerX.push_back(WalkerX(engine)); });
+
+    const std::string notes =
+        "\nLevel object \"Walker\": \"Refuser\" of \"Scripted.data\" is a script component that could not be made; skipped.\n\n"
+        "\nLevel object \"Walker\": \"Helper\" of \"Scripted.data\" is a script class that does not derive from "
+        "MivraComponent; skipped.\n\n"
+        "\nLevel object \"Walker\": \"Nowhere\" of \"Scripted.data\" is neither a component nor a script class; skipped.\n\n";
+    EXPECT_NE(output.err.find("Refuser cannot be made"), std::string::npos) << output.err;
+    EXPECT_NE(output.err.find(notes), std::string::npos) << output.err;
+    EXPECT_EQ(walkerX, (std::vector<float>{1.0f, 1.5f})) << "the Mover after them is attached and moves";
+}
+
 // The probe holds the object named Beacon, in a field and in the process-wide players list,
 // which keeps its entries across levels. The level's unload destroys Beacon before the probe,
 // whose destructor then finds its handle null; the next level's Beacon, which may well take

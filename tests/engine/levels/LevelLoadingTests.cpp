@@ -40,9 +40,9 @@ public:
         std::string firstValue;  // the name of the node's first value, or empty
     };
 
-    bool AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) override {
+    Attached AttachComponent(IEntity& owner, const std::string& className, DynamicElement* properties, DataNode* node) override {
         requests.push_back({owner.Name, className, properties != nullptr, node != nullptr ? node->GetName() : ""});
-        return className != "MissingScript";
+        return className != "MissingScript" ? Attached::Yes : Attached::NoSuchClass;
     }
 
     std::vector<Request> requests;
