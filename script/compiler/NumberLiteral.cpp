@@ -110,24 +110,23 @@ LiteralFault FindLiteralFault(TokenId kind, const char* text, bool negated) {
     return LiteralFault::None;
 }
 
-bool CheckNumberLiteral(CompilationErrors& errors, const CodeLocation& location, TokenId kind, const char* text,
-                        bool negated) {
+void RaiseLiteralFault(CompilationErrors& errors, const CodeLocation& location, LiteralFault fault, TokenId kind,
+                       const char* text) {
     static const char* const typeNames[] = {"Integer", "DoubleInteger", "Real", "DoubleReal"};
     const char* typeName = typeNames[static_cast<int>(kind) - static_cast<int>(TokenId::IntegerLiteral)];
-    switch (FindLiteralFault(kind, text, negated)) {
+    switch (fault) {
     case LiteralFault::None:
-        return true;
+        return;
     case LiteralFault::Malformed:
         errors.Raise(location, ErrorCode::LiteralMalformed, text);
-        return false;
+        return;
     case LiteralFault::NotWhole:
         errors.Raise(location, ErrorCode::LiteralNotWholeNumber, text, typeName);
-        return false;
+        return;
     case LiteralFault::OutOfRange:
         errors.Raise(location, ErrorCode::LiteralOutOfRange, text, typeName);
-        return false;
+        return;
     }
-    return false;
 }
 
 int32_t IntegerLiteralValue(const char* text) {

@@ -31,9 +31,21 @@ enum class LiteralFault {
 // lowest value.
 LiteralFault FindLiteralFault(TokenId kind, const char* text, bool negated);
 
-// Raises the error of the literal's fault, if it has one, at the location; false when it has one.
-bool CheckNumberLiteral(CompilationErrors& errors, const CodeLocation& location, TokenId kind, const char* text,
-                        bool negated);
+// Raises the error of the fault, which is not None, of the literal of the kind and text at the
+// location.
+void RaiseLiteralFault(CompilationErrors& errors, const CodeLocation& location, LiteralFault fault, TokenId kind,
+                       const char* text);
+
+// Raises the error of the literal's fault, if it has one, at the location that locate() gives;
+// false when it has one. Literals are many and their faults few, so the full location is built
+// only for a fault.
+template <typename Locate>
+bool CheckNumberLiteral(CompilationErrors& errors, Locate&& locate, TokenId kind, const char* text, bool negated) {
+    const LiteralFault fault = FindLiteralFault(kind, text, negated);
+    if (fault == LiteralFault::None) return true;
+    RaiseLiteralFault(errors, locate(), fault, kind, text);
+    return false;
+}
 
 // The value of an Integer or DoubleInteger literal without fault. The magnitude of the type's
 // lowest value reads as that lowest value, which its minus, wrapping, leaves as it is.

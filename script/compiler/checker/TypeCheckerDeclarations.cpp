@@ -159,8 +159,8 @@ void TypeChecker::CollectEnum(SyntaxNode** slot, CheckerContext&) {
         }
         if (valueNode->Value.Size() != 0) {
             const char* literal = valueNode->Value.Data();
-            if (!CheckNumberLiteral(*Errors, Locate(valueNode->Location), TokenId::IntegerLiteral, literal, false))
-                return;
+            const auto locate = [&] { return Locate(valueNode->Location); };
+            if (!CheckNumberLiteral(*Errors, locate, TokenId::IntegerLiteral, literal, false)) return;
             value = static_cast<uint32_t>(IntegerLiteralValue(literal));
         } else if (countedPastInteger) {
             RaiseError(valueNode, node->IsFlags ? ErrorCode::FlagsValuePastLastBit : ErrorCode::EnumValuePastLargestInteger,
@@ -461,7 +461,8 @@ void TypeChecker::ApplyAttributes(SyntaxNode* owner, const NodeList<AttributeNod
             case TokenId::DoubleIntegerLiteral:
             case TokenId::RealLiteral:
             case TokenId::DoubleRealLiteral:
-                if (!CheckNumberLiteral(*Errors, Locate(argument->Location), literal.Id, literal.Text.Data(), false))
+                if (!CheckNumberLiteral(*Errors, [&] { return Locate(argument->Location); }, literal.Id,
+                                        literal.Text.Data(), false))
                     return;
                 parameter->Kind = AttributeParameter::ValueKind::Number;
                 parameter->Value = std::strtod(literal.Text.Data(), nullptr);

@@ -106,7 +106,8 @@ void TypeChecker::CheckValue(SyntaxNode** slot, CheckerContext&) {
         // Only a minus written right before it lets a literal be its type's lowest value.
         const auto* sign = NodeCast<UnaryOperatorNode>(node->Parent);
         const bool negated = sign != nullptr && sign->Operator == TokenId::Negative;
-        CheckNumberLiteral(*Errors, Locate(node->Location), node->Value.Id, node->Value.Text.Data(), negated);
+        const auto locate = [&] { return Locate(node->Location); };
+        CheckNumberLiteral(*Errors, locate, node->Value.Id, node->Value.Text.Data(), negated);
     }
 }
 

@@ -35,7 +35,7 @@ bool Parser::RaiseNestingError() {
 
 bool Parser::ReadCount(const Token& literal, int32_t& count) {
     const char* text = literal.Text().Data();
-    if (!CheckNumberLiteral(*Errors, literal.Location(), TokenId::IntegerLiteral, text, false)) return false;
+    if (!CheckNumberLiteral(*Errors, [&] { return literal.Location(); }, TokenId::IntegerLiteral, text, false)) return false;
     count = IntegerLiteralValue(text);
     return true;
 }
