@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "script/library/core/SharedNatives.hpp"
 #include "script/library/core/UserData.hpp"
@@ -209,29 +210,48 @@ String DescriptionOf(const MathFunction& function, uint32_t count) {
                                Vorn::StringRange(componentWise));
 }
 
+// The texts of a function that its overloads for every type of a family share.
+struct SharedTexts {
+    explicit SharedTexts(const MathFunction& function)
+        : name(function.name),
+          parameterNames{String(function.parameters[0].name), String(function.parameters[1].name),
+                         String(function.parameters[2].name)},
+          scalarDescription(DescriptionOf(function, 1)),
+          vectorDescription(DescriptionOf(function, 2)) {}
+
+    String name;
+    std::array<String, 3> parameterNames;
+    String scalarDescription;
+    String vectorDescription;
+};
+
 // The functions of one family, for each type of its list: the scalar, the vectors in order of
 // component count, then the matrices. The Boolean list holds the types of the same shapes in the
 // same order, so its entry n is the Boolean result of type n.
 void BindFamily(LibraryBuilder& builder, const Core& core, const Vorn::Array<BoundType*>& family,
                 std::span<const MathFunction> functions) {
     const Vorn::Array<BoundType*>& booleans = core.BooleanFamilyList;
+    std::vector<SharedTexts> texts(functions.begin(), functions.end());
     for (uint32_t n = 0; n < family.Size(); ++n) {
         BoundType* type = *family[n];
         auto count = static_cast<uint32_t>(type->Size / (*family[0])->Size);
-        for (const MathFunction& function : functions) {
+        for (size_t f = 0; f < functions.size(); ++f) {
+            const MathFunction& function = functions[f];
+            const SharedTexts& shared = texts[f];
             if (function.form == Form::VectorsOnly && count == 1) continue;
             ParameterList parameters;
-            for (const ParameterSpec& parameter : function.parameters) {
+            for (size_t p = 0; p < function.parameters.size(); ++p) {
+                const ParameterSpec& parameter = function.parameters[p];
                 Type* parameterType = parameter.type == ParameterType::Same      ? type
                                       : parameter.type == ParameterType::Integer ? core.IntegerType
                                                                                  : core.RealType;
                 if (parameter.type != ParameterType::None)
-                    parameters.PushBack(DelegateParameter{String(parameter.name), parameterType});
+                    parameters.PushBack(DelegateParameter{shared.parameterNames[p], parameterType});
             }
             Type* result = function.result == ResultType::Same      ? type
                            : function.result == ResultType::Boolean ? core.BooleanType
                                                                     : *booleans[n];
-            Function* bound = builder.AddBoundFunction(core.MathType, String(function.name), function.native.callback,
+            Function* bound = builder.AddBoundFunction(core.MathType, shared.name, function.native.callback,
                                                        parameters, result, LibraryBuilder::StaticOption,
                                                        NativeVirtualInfo{});
             bound->Thunk = function.native.thunk;
@@ -239,7 +259,7 @@ void BindFamily(LibraryBuilder& builder, const Core& core, const Vorn::Array<Bou
                 AttachComponentCheckData(bound, {count, function.message, type});
             else
                 bound->UserData = count;
-            bound->Description = DescriptionOf(function, count);
+            bound->Description = count > 1 ? shared.vectorDescription : shared.scalarDescription;
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "script/types/CoreLibrary.hpp"
+#include "support/String.hpp"
 
 namespace Mivra {
 
@@ -23,12 +25,23 @@ struct SwizzleCode {
     }
 };
 
+// The names of the swizzles, each made once for every owner that has it.
+class SwizzleNames {
+public:
+    // The name of the letters of the component indices, made when first asked for.
+    const Vorn::String& Of(const uint32_t* indices, uint32_t length);
+
+private:
+    // By length, then by the indices read as a number in base 4, the first index lowest.
+    std::array<Vorn::String, 4 + 16 + 64 + 256> names;
+};
+
 // Gives owner, a value of count components of the kind, every swizzle of the letters "XYZW"
 // of lengths 4 down to 1, each of the family type of its length. Letters that follow each
 // other ("X", "YZ", "XYZW") make a field over the owner's memory; other distinct letters
 // ("ZYX") a property with getter and setter; repeated letters ("XX") a read-only property. All
 // are hidden except the single letters of a vector or Quaternion.
 void BindSwizzles(LibraryBuilder& builder, BoundType* owner, const Core::Family& family, ElementKind kind,
-                  uint32_t count);
+                  uint32_t count, SwizzleNames& names);
 
 }  // namespace Mivra

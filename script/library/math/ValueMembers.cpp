@@ -193,7 +193,9 @@ void BindValueMembers(LibraryBuilder& builder, Core& core) {
                 owner.splat;
     for (const ValueOwner& owner : owners)
         if (owner.count > 1) BindComponentConstructors(builder, owner);
-    for (const ValueOwner& owner : owners) BindSwizzles(builder, owner.type, *owner.family, owner.kind, owner.count);
+    SwizzleNames swizzleNames;
+    for (const ValueOwner& owner : owners)
+        BindSwizzles(builder, owner.type, *owner.family, owner.kind, owner.count, swizzleNames);
 
     Type* integer = core.IntegerType;
     for (const ValueOwner& owner : owners) {
