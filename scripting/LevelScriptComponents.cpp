@@ -12,7 +12,7 @@ ScriptComponentFactory::Attached LevelScriptComponents::AttachComponent(IEntity&
     if (!ScriptComponents::IsComponentClass(type)) {
         return Attached::NotAComponent;
     }
-    const Mivra::Handle component = ScriptComponents::New(className);
+    const Mivra::Handle component = ScriptComponents::New(type);
     if (component.IsNull()) {
         return Attached::NotMade;
     }

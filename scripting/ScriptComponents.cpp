@@ -64,18 +64,18 @@ Mivra::BoundType* FindClass(const std::string& className) {
 
 bool IsComponentClass(Mivra::BoundType* type) { return Mivra::IsA(type, Mivra::TypeId<MivraComponent>()); }
 
-Mivra::Handle New(const std::string& className) {
-    Mivra::ExecutableState* state = GameState();
-    Mivra::BoundType* type = FindClass(className);
-    if (type == nullptr || !IsComponentClass(type)) {
-        return Mivra::Handle();
-    }
+Mivra::Handle New(Mivra::BoundType* componentClass) {
     Mivra::ExceptionReport report;
-    Mivra::Handle component = state->AllocateDefaultConstructedHeapObject(type, report, Uncounted);
+    Mivra::Handle component = GameState()->AllocateDefaultConstructedHeapObject(componentClass, report, Uncounted);
     if (auto* native = static_cast<MivraComponent*>(component.Dereference())) {
         native->Self = component;
     }
     return component;
+}
+
+Mivra::Handle New(const std::string& className) {
+    Mivra::BoundType* type = FindClass(className);
+    return type != nullptr && IsComponentClass(type) ? New(type) : Mivra::Handle();
 }
 
 void CallSerialize(const Mivra::Handle& component, DynamicElement* properties, DataNode* node) {

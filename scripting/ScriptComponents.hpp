@@ -24,10 +24,12 @@ Mivra::BoundType* FindClass(const std::string& className);
 // Whether the script class derives from MivraComponent.
 bool IsComponentClass(Mivra::BoundType* type);
 
-// A new default-constructed object of the named script class, which must derive from
-// MivraComponent, holding its own handle. Reference counting never frees it: whoever lists it
-// deletes it through its handle. A null handle when there is no such class, no script state,
-// or the object could not be made (its constructor raised, or the heap is full).
+// A new default-constructed object of the script class, which derives from MivraComponent,
+// holding its own handle. Reference counting never frees it: whoever lists it deletes it through
+// its handle. A null handle when the object could not be made (its constructor raised, or the
+// heap is full).
+Mivra::Handle New(Mivra::BoundType* componentClass);
+// The same for the named class; a null handle also when there is no such component class.
 Mivra::Handle New(const std::string& className);
 
 // "Serialize"(DynamicElement, DataNode), "Create"(IEntity), "Initialize"() and "Destroy"(), each

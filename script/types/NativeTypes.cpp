@@ -83,8 +83,10 @@ void SetParameterNames(ParameterList& parameters, const char* first, const char*
         }
         const char* end = at;
         while (end != last && IsNameCharacter(*end)) ++end;
-        const String word(at, static_cast<uint32_t>(end - at));
-        if (*at >= 'a' && *at <= 'z' && !IsWord(word)) parameters[index++]->Name = word;
+        if (*at >= 'a' && *at <= 'z') {
+            const String word(at, static_cast<uint32_t>(end - at));
+            if (!IsWord(word)) parameters[index++]->Name = word;
+        }
         at = end;
     }
 }
